@@ -1,0 +1,58 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace testing_support {
+
+LogCapture::LogCapture() {
+    mPrevious = eng::SetLogSink([this](eng::LogLevel level, const std::string& tag, const std::string& message) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.push_back(tag + ": " + message);
+        if (level == eng::LogLevel::Error) mHasErrors = true;
+    });
+}
+
+LogCapture::~LogCapture() { eng::SetLogSink(std::move(mPrevious)); }
+
+std::vector<std::string> LogCapture::GetLines() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLines;
+}
+
+bool LogCapture::Contains(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const std::string& line : mLines) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool LogCapture::HasErrors() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mHasErrors;
+}
+
+TempDir::TempDir() {
+    std::random_device device;
+    for (;;) {
+        mPath = std::filesystem::temp_directory_path() / ("brivel-test-" + std::to_string(device()));
+        std::error_code error;
+        if (std::filesystem::create_directory(mPath, error)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(mPath, error);
+}
+
+static std::filesystem::path FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::filesystem::path(value) : std::filesystem::current_path();
+}
+
+std::filesystem::path SourceDir() { return FromEnvironment("BRIVEL_SOURCE_DIR"); }
+std::filesystem::path BuildDir() { return FromEnvironment("BRIVEL_BUILD_DIR"); }
+
+}  // namespace testing_support
