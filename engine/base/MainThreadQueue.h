@@ -1,0 +1,46 @@
+// The one hand-off from worker threads (HTTP, texture loader, resource updater) to the main thread.
+// The director runs the pending calls once per frame; nothing else runs them.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace eng {
+
+class MainThreadQueue {
+public:
+    static MainThreadQueue& Instance();
+
+    // Queues `call` for the main thread's next pass. Any thread.
+    void Post(std::function<void()> call);
+    // Queues `call` and blocks until the main thread has run it. Worker threads only: from the main
+    // thread it runs `call` at once. Returns false (without running it) once the queue is shut down.
+    bool PostAndWait(std::function<void()> call);
+    // Runs the calls queued before this pass began; calls they post wait for the next pass. Main thread.
+    void RunPending();
+    // Number of calls waiting.
+    size_t GetPendingCount() const;
+
+    // Marks the calling thread as the main thread (the first thread to use the queue is, by default).
+    void SetMainThread();
+    bool IsMainThread() const;
+
+    // Drops the waiting calls and releases every PostAndWait caller with false; later posts are refused.
+    void Shutdown();
+    // Accepts posts again after a shutdown (tests and a restarted host).
+    void Restart();
+
+private:
+    MainThreadQueue();
+
+    mutable std::mutex mMutex;
+    std::condition_variable mRan;
+    std::deque<std::function<void()>> mCalls;
+    std::thread::id mMainThread;
+    bool mShutdown = false;
+};
+
+}  // namespace eng
