@@ -12,7 +12,9 @@ namespace {
 constexpr int kDefaultFrames = 600;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-void PrintUsage() { fprintf(stderr, "usage: brivel-host [--frames N]\n"); }
+void PrintUsage() {
+    fprintf(stderr, "usage: brivel-host [--frames N]\n");
+}
 
 }  // namespace
 

@@ -22,10 +22,14 @@ std::atomic<LogLevel> gMinimumLevel{LogLevel::Debug};
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -78,6 +82,8 @@ LogSink SetLogSink(LogSink sink) {
     return previous;
 }
 
-void SetLogLevel(LogLevel level) { gMinimumLevel = level; }
+void SetLogLevel(LogLevel level) {
+    gMinimumLevel = level;
+}
 
 }  // namespace eng

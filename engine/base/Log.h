@@ -13,7 +13,8 @@ enum class LogLevel { Debug, Info, Warning, Error };
 using LogSink = std::function<void(LogLevel level, const std::string& tag, const std::string& message)>;
 
 // Writes one printf-style line under `tag`.
-void LogTagged(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void LogTagged(LogLevel level, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 // Debug line under the engine's tag.
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Error line under the engine's tag.

@@ -8,7 +8,9 @@ namespace eng {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++mReferenceCount; }
+void Ref::retain() {
+    ++mReferenceCount;
+}
 
 void Ref::release() {
     if (mReferenceCount == 0) {

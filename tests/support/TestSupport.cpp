@@ -6,14 +6,17 @@
 namespace testing_support {
 
 LogCapture::LogCapture() {
-    mPrevious = eng::SetLogSink([this](eng::LogLevel level, const std::string& tag, const std::string& message) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.push_back(tag + ": " + message);
-        if (level == eng::LogLevel::Error) mHasErrors = true;
-    });
+    mPrevious =
+        eng::SetLogSink([this](eng::LogLevel level, const std::string& tag, const std::string& message) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mLines.push_back(tag + ": " + message);
+            if (level == eng::LogLevel::Error) mHasErrors = true;
+        });
 }
 
-LogCapture::~LogCapture() { eng::SetLogSink(std::move(mPrevious)); }
+LogCapture::~LogCapture() {
+    eng::SetLogSink(std::move(mPrevious));
+}
 
 std::vector<std::string> LogCapture::GetLines() const {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -52,7 +55,11 @@ static std::filesystem::path FromEnvironment(const char* name) {
     return value && *value ? std::filesystem::path(value) : std::filesystem::current_path();
 }
 
-std::filesystem::path SourceDir() { return FromEnvironment("BRIVEL_SOURCE_DIR"); }
-std::filesystem::path BuildDir() { return FromEnvironment("BRIVEL_BUILD_DIR"); }
+std::filesystem::path SourceDir() {
+    return FromEnvironment("BRIVEL_SOURCE_DIR");
+}
+std::filesystem::path BuildDir() {
+    return FromEnvironment("BRIVEL_BUILD_DIR");
+}
 
 }  // namespace testing_support
