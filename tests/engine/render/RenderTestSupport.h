@@ -1,0 +1,54 @@
+// Shared pieces of the render tests: a fixture that starts the gles2 back-end on a small frame buffer
+// with a pixel-exact screen target, solid-colour textures, quads for rectangles, and pixel reads.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderState.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace render_test {
+
+using Rgba = std::array<int, 4>;
+
+// Starts `kind` with a width x height default frame buffer and a screen target of one design unit per
+// pixel (origin bottom-left); stops it again at tear-down.
+class RendererFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 64;
+    explicit RendererFixture(eng::RendererKind kind) : mKind(kind) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    eng::RendererKind mKind;
+};
+
+class Gles2Test : public RendererFixture {
+protected:
+    Gles2Test() : RendererFixture(eng::RendererKind::Gles2) {}
+};
+
+class NullRendererTest : public RendererFixture {
+protected:
+    NullRendererTest() : RendererFixture(eng::RendererKind::Null) {}
+};
+
+// A pixel-exact target for a frame buffer of width x height.
+eng::RenderTarget MakePixelTarget(int width, int height);
+// A new texture of width x height pixels of one premultiplied colour (caller releases).
+eng::Texture2D* MakeSolidTexture(int width, int height, eng::Color4B color, bool premultiplied = true);
+// The quad covering `rect` with the whole texture (v = 0 at the top) and one vertex colour.
+eng::Quad MakeQuad(const eng::Rect& rect, eng::Color4B color = eng::Color4B(255, 255, 255, 255));
+// Pixel (x, y) of the bound frame buffer, origin bottom-left.
+Rgba ReadPixel(int x, int y);
+// Equal within `tolerance` per channel.
+::testing::AssertionResult NearColor(const Rgba& actual, const Rgba& expected, int tolerance = 1);
+
+}  // namespace render_test
