@@ -1,0 +1,202 @@
+#include "engine/io/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/io/ZipArchive.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kDefaultReadMode = "rb";
+constexpr const char* kAppFolderName = "brivel";
+
+std::mutex& InstanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unique_ptr<FileUtils>& Instance() {
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Only read modes: a write mode given by mistake must never truncate the file.
+bool IsReadMode(const char* mode) {
+    return mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+}
+
+std::string DefaultWritablePath() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+        return std::string(data) + "/" + kAppFolderName;
+    }
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        return std::string(home) + "/.local/share/" + kAppFolderName;
+    }
+    std::error_code error;
+    return (std::filesystem::temp_directory_path(error) / kAppFolderName).string();
+}
+
+}  // namespace
+
+FileUtils* FileUtils::GetInstance() {
+    std::lock_guard<std::mutex> lock(InstanceMutex());
+    if (!Instance()) {
+        auto utils = std::make_unique<FileUtils>();
+        utils->Init();
+        Instance() = std::move(utils);
+    }
+    return Instance().get();
+}
+
+bool FileUtils::SetInstance(std::unique_ptr<FileUtils> utils) {
+    std::lock_guard<std::mutex> lock(InstanceMutex());
+    Instance().reset();
+    if (!utils || !utils->Init()) {
+        LogError("FileUtils: the new file utilities failed to initialise; none installed");
+        return false;
+    }
+    Instance() = std::move(utils);
+    return true;
+}
+
+void FileUtils::PurgeInstance() {
+    std::lock_guard<std::mutex> lock(InstanceMutex());
+    Instance().reset();
+}
+
+FileUtils::FileUtils() = default;
+FileUtils::~FileUtils() = default;
+
+bool FileUtils::Init() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSearchPaths.clear();
+    mWritablePath = WithSeparator(DefaultWritablePath());
+    return true;
+}
+
+std::string FileUtils::WithSeparator(const std::string& path) {
+    if (path.empty() || path.back() == '/') return path;
+    return path + "/";
+}
+
+void FileUtils::SetSearchPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> normalised;
+    for (const std::string& path : paths) normalised.push_back(WithSeparator(path));
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSearchPaths = std::move(normalised);
+}
+
+void FileUtils::AddSearchPath(const std::string& path, bool front) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (front) {
+        mSearchPaths.insert(mSearchPaths.begin(), WithSeparator(path));
+    } else {
+        mSearchPaths.push_back(WithSeparator(path));
+    }
+}
+
+std::vector<std::string> FileUtils::GetSearchPaths() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSearchPaths;
+}
+
+std::string FileUtils::GetFullPath(const std::string& name) const {
+    if (name.empty()) return {};
+    if (IsAbsolutePath(name)) return IsRegularFile(name) ? name : std::string();
+    const std::vector<std::string> folders = GetSearchPaths();
+    if (folders.empty()) return IsRegularFile(name) ? name : std::string();
+    for (const std::string& folder : folders) {
+        std::string path = folder + name;
+        if (IsRegularFile(path)) return path;
+    }
+    return {};
+}
+
+bool FileUtils::IsFileExist(const std::string& name) const {
+    return !GetFullPath(name).empty();
+}
+
+std::string FileUtils::GetWritablePath() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mWritablePath;
+}
+
+void FileUtils::SetWritablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mWritablePath = WithSeparator(path);
+}
+
+FileBytes FileUtils::GetFileData(const std::string& name, const char* mode, size_t* size) {
+    return ReadFileData(name, mode, size);
+}
+
+FileBytes FileUtils::GetFileDataForAsync(const std::string& name, const char* mode, size_t* size) {
+    return ReadFileData(name, mode, size);
+}
+
+FileBytes FileUtils::ReadFileData(const std::string& name, const char* mode, size_t* size) const {
+    if (size) *size = 0;
+    if (!mode) mode = kDefaultReadMode;
+    if (!IsReadMode(mode)) {
+        LogError("FileUtils: refused to read \"%s\" with mode \"%s\"", name.c_str(), mode);
+        return nullptr;
+    }
+    const std::string path = GetFullPath(name);
+    if (path.empty()) {
+        LogError("FileUtils: file not found: \"%s\"", name.c_str());
+        return nullptr;
+    }
+    FILE* file = std::fopen(path.c_str(), mode);
+    if (!file) {
+        LogError("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || info.st_size < 0) {
+        LogError("FileUtils: cannot size \"%s\": %s", path.c_str(), std::strerror(errno));
+        std::fclose(file);
+        return nullptr;
+    }
+    const size_t length = static_cast<size_t>(info.st_size);
+    FileBytes bytes(new (std::nothrow) uint8_t[length > 0 ? length : 1]);
+    if (!bytes) {
+        LogError("FileUtils: no memory for \"%s\" (%zu bytes)", path.c_str(), length);
+        std::fclose(file);
+        return nullptr;
+    }
+    const size_t read = length > 0 ? std::fread(bytes.get(), 1, length, file) : 0;
+    const bool failed = read != length || std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        LogError("FileUtils: read error in \"%s\" (%zu of %zu bytes)", path.c_str(), read, length);
+        return nullptr;
+    }
+    if (size) *size = length;
+    return bytes;
+}
+
+FileBytes FileUtils::GetFileDataFromZip(const std::string& zipPath, const std::string& entryName,
+                                        size_t* size) {
+    if (size) *size = 0;
+    const std::string path = GetFullPath(zipPath);
+    if (path.empty()) {
+        LogError("FileUtils: zip archive not found: \"%s\"", zipPath.c_str());
+        return nullptr;
+    }
+    ZipArchive archive;
+    if (!archive.Open(path)) return nullptr;
+    return archive.ReadEntry(entryName, size);
+}
+
+}  // namespace eng

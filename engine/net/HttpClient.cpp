@@ -1,0 +1,286 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <type_traits>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+
+namespace eng {
+namespace {
+
+static_assert(std::is_same_v<curl_off_t, int64_t>, "the progress callback's declaration assumes this");
+
+// The worker wakes at least this often even without network activity or a wake-up call.
+constexpr int kPollMilliseconds = 100;
+constexpr const char* kAllowedProtocols = "http,https";
+constexpr const char* kFormContentType = "Content-Type: application/x-www-form-urlencoded";
+// curl would otherwise wait for a "100 Continue" before sending larger bodies.
+constexpr const char* kNoExpectHeader = "Expect:";
+
+std::unique_ptr<HttpClient>& Instance() {
+    static std::unique_ptr<HttpClient> instance;
+    return instance;
+}
+
+// The URL without its query, for log lines: queries may carry values that must not be logged.
+std::string LoggableUrl(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
+const char* MethodName(HttpRequest::Type type) {
+    return type == HttpRequest::Type::Post ? "POST" : "GET";
+}
+
+}  // namespace
+
+// Everything the worker needs for one transfer: plain data only; the request pointer is carried back to
+// the main thread untouched (reference counts are main-thread only).
+struct HttpClient::Transfer {
+    HttpRequest* request = nullptr;
+    HttpClient* client = nullptr;
+    std::string url;
+    HttpRequest::Type type = HttpRequest::Type::Get;
+    std::vector<char> body;
+    long timeoutSeconds = kDefaultReadTimeoutSeconds;
+    std::vector<char> received;
+    char error[CURL_ERROR_SIZE] = {};
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+struct HttpClient::Result {
+    long code = 0;
+    bool succeed = false;
+    bool timedOut = false;
+    std::vector<char> data;
+    std::string error;
+};
+
+HttpClient* HttpClient::GetInstance() {
+    if (!Instance()) Instance().reset(new HttpClient());
+    return Instance().get();
+}
+
+void HttpClient::DestroyInstance() {
+    Instance().reset();
+}
+
+HttpClient::HttpClient() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised) LogError("HTTP: libcurl failed to initialise");
+}
+
+HttpClient::~HttpClient() {
+    *mAlive = false;
+    StopWorker();
+}
+
+void HttpClient::SetTimeoutForRead(int seconds) {
+    if (seconds <= 0) {
+        LogError("HTTP: read time-out must be positive (got %d); kept %d s", seconds, GetTimeoutForRead());
+        return;
+    }
+    mReadTimeoutSeconds = seconds;
+}
+
+void HttpClient::Send(HttpRequest* request) {
+    if (!request) return;
+    request->retain();
+    ++mInFlight;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = request;
+    transfer->client = this;
+    transfer->url = request->GetUrl();
+    transfer->type = request->GetRequestType();
+    transfer->body = request->GetRequestData();
+    transfer->timeoutSeconds = GetTimeoutForRead();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mQueued.push_back(std::move(transfer));
+    }
+    if (!mWorker.joinable()) StartWorker();
+    if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+}
+
+void HttpClient::StartWorker() {
+    mMulti = curl_multi_init();
+    if (!mMulti) {
+        LogError("HTTP: cannot create the transfer handle; requests fail");
+    }
+    mStopping = false;
+    mWorker = std::thread([this] { RunWorker(); });
+}
+
+void HttpClient::StopWorker() {
+    mStopping = true;
+    if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    if (mWorker.joinable()) mWorker.join();
+    std::vector<std::unique_ptr<Transfer>> abandoned;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        abandoned.swap(mQueued);
+    }
+    for (auto& transfer : mRunning) abandoned.push_back(std::move(transfer));
+    mRunning.clear();
+    for (auto& transfer : abandoned) {
+        if (transfer->easy && mMulti) curl_multi_remove_handle(static_cast<CURLM*>(mMulti), transfer->easy);
+        transfer->request->release();
+    }
+    if (!abandoned.empty()) LogError("HTTP: %zu request(s) abandoned at shutdown", abandoned.size());
+    if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+    mMulti = nullptr;
+}
+
+void HttpClient::RunWorker() {
+    CURLM* multi = static_cast<CURLM*>(mMulti);
+    while (!mStopping) {
+        StartTransfers(multi);
+        if (!multi) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+            continue;
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE)
+                FinishTransfer(multi, message->easy_handle, message->data.result);
+        }
+        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+}
+
+void HttpClient::StartTransfers(void* multiHandle) {
+    CURLM* multi = static_cast<CURLM*>(multiHandle);
+    std::vector<std::unique_ptr<Transfer>> queued;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        queued.swap(mQueued);
+    }
+    for (auto& transfer : queued) {
+        CURL* easy = multi ? curl_easy_init() : nullptr;
+        transfer->easy = easy;
+        if (!easy) {
+            std::snprintf(transfer->error, sizeof transfer->error, "cannot create a transfer");
+            mRunning.push_back(std::move(transfer));
+            FinishTransfer(multi, nullptr, CURLE_FAILED_INIT);
+            continue;
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, transfer->timeoutSeconds);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT,
+                         std::min<long>(transfer->timeoutSeconds, kConnectTimeoutSeconds));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        if (transfer->type == HttpRequest::Type::Post) {
+            transfer->headers = curl_slist_append(transfer->headers, kFormContentType);
+            transfer->headers = curl_slist_append(transfer->headers, kNoExpectHeader);
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(transfer->body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
+        const CURLMcode added = curl_multi_add_handle(multi, easy);
+        mRunning.push_back(std::move(transfer));
+        if (added != CURLM_OK) {
+            std::snprintf(mRunning.back()->error, CURL_ERROR_SIZE, "%s", curl_multi_strerror(added));
+            FinishTransfer(nullptr, easy, CURLE_FAILED_INIT);
+        }
+    }
+}
+
+void HttpClient::FinishTransfer(void* multiHandle, void* easyHandle, int code) {
+    auto found = std::find_if(mRunning.begin(), mRunning.end(),
+                              [easyHandle](const auto& transfer) { return transfer->easy == easyHandle; });
+    if (found == mRunning.end()) return;
+    std::unique_ptr<Transfer> transfer = std::move(*found);
+    mRunning.erase(found);
+    CURL* easy = transfer->easy;
+    if (easy && multiHandle) curl_multi_remove_handle(static_cast<CURLM*>(multiHandle), easy);
+
+    auto result = std::make_shared<Result>();
+    const CURLcode curlCode = static_cast<CURLcode>(code);
+    if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result->code);
+    result->data = std::move(transfer->received);
+    result->timedOut = curlCode == CURLE_OPERATION_TIMEDOUT;
+    if (curlCode != CURLE_OK) {
+        result->error = transfer->error[0] ? transfer->error : curl_easy_strerror(curlCode);
+    } else if (result->code < 200 || result->code > 299) {
+        result->error = "HTTP status " + std::to_string(result->code);
+    } else {
+        result->succeed = true;
+    }
+    if (!result->succeed) {
+        LogError("HTTP: %s %s failed: %s", MethodName(transfer->type), LoggableUrl(transfer->url).c_str(),
+                 result->error.c_str());
+    }
+    HttpRequest* request = transfer->request;
+    std::shared_ptr<bool> alive = mAlive;
+    MainThreadQueue::Instance().Post([this, alive, request, result] {
+        if (!*alive) {
+            request->release();
+            return;
+        }
+        Deliver(request, *result);
+    });
+}
+
+void HttpClient::Deliver(HttpRequest* request, Result& result) {
+    --mInFlight;
+    Ref* target = request->GetTarget();
+    SEL_HttpResponse selector = request->GetSelector();
+    if (target && selector) {
+        HttpResponse* response = new HttpResponse(request);
+        response->mSucceed = result.succeed;
+        response->mTimedOut = result.timedOut;
+        response->mResponseCode = result.code;
+        response->mData = std::move(result.data);
+        response->mError = std::move(result.error);
+        // The target may clear the request's callback (and so its own last reference) while it runs.
+        target->retain();
+        (target->*selector)(this, response);
+        target->release();
+        response->release();
+    }
+    request->release();
+}
+
+size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* transferPointer) {
+    auto* transfer = static_cast<Transfer*>(transferPointer);
+    const size_t length = size * count;
+    transfer->received.insert(transfer->received.end(), data, data + length);
+    return length;
+}
+
+int HttpClient::OnProgress(void* clientPointer, int64_t downloadTotal, int64_t downloadNow, int64_t,
+                           int64_t) {
+    auto* client = static_cast<HttpClient*>(clientPointer);
+    if (downloadTotal > 0) {
+        const float progress = static_cast<float>(static_cast<double>(downloadNow) / downloadTotal);
+        client->mProgress.store(std::clamp(progress, 0.0f, 1.0f));
+    }
+    return client->mStopping ? 1 : 0;  // non-zero aborts the transfer at shutdown
+}
+
+}  // namespace eng

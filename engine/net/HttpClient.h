@@ -1,0 +1,79 @@
+// The engine's HTTP client: requests run on one worker thread (libcurl multi) and their completions are
+// delivered on the main thread through MainThreadQueue. https is verified (peer and host), redirects are
+// not followed, POST bodies go out as application/x-www-form-urlencoded. Sending never blocks.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+
+namespace eng {
+
+class HttpClient {
+public:
+    // Read time-out of a new client, in seconds.
+    static constexpr int kDefaultReadTimeoutSeconds = 60;
+    // Longest wait for a connection, in seconds (the read time-out bounds it when shorter).
+    static constexpr int kConnectTimeoutSeconds = 30;
+
+    static HttpClient* GetInstance();
+    // Stops the worker (transfers in flight are abandoned, their completions dropped). Main thread.
+    static void DestroyInstance();
+
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    ~HttpClient();
+
+    // Queues `request` for the worker and holds it until its completion has been delivered (or dropped
+    // because its target was cleared). Main thread.
+    void Send(HttpRequest* request);
+
+    // Longest time a whole transfer may take, in seconds; applies to transfers started afterwards.
+    void SetTimeoutForRead(int seconds);
+    int GetTimeoutForRead() const { return mReadTimeoutSeconds.load(); }
+
+    // Progress of the transfer that last reported one, 0..1 (received / announced length). Any thread.
+    float GetProgress() const { return mProgress.load(); }
+    void ResetProgress() { mProgress.store(0.0f); }
+
+    // Requests sent whose completion has not been delivered yet.
+    size_t GetInFlightCount() const { return mInFlight; }
+
+private:
+    struct Transfer;
+    struct Result;
+
+    HttpClient();
+    void StartWorker();
+    void StopWorker();
+    void RunWorker();
+    void StartTransfers(void* multi);
+    void FinishTransfer(void* multi, void* easy, int code);
+    void Deliver(HttpRequest* request, Result& result);
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
+    static int OnProgress(void* client, int64_t downloadTotal, int64_t downloadNow, int64_t, int64_t);
+
+    std::atomic<int> mReadTimeoutSeconds{kDefaultReadTimeoutSeconds};
+    std::atomic<float> mProgress{0.0f};
+    std::atomic<bool> mStopping{false};
+
+    std::mutex mMutex;  // guards mQueued; the worker alone touches the rest of the transfer state
+    std::vector<std::unique_ptr<Transfer>> mQueued;
+    std::vector<std::unique_ptr<Transfer>> mRunning;  // worker thread only
+    void* mMulti = nullptr;
+    std::thread mWorker;
+
+    size_t mInFlight = 0;  // main thread only
+    // Shared with posted completions, so one that runs after the client is gone drops itself.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+// One HTTP request as the client sends it: URL, method, body bytes, a tag, and the completion target and
+// member that the client calls on the main thread. Reference counted; main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class HttpClient;
+class HttpResponse;
+
+// A completion member of a Ref subclass, cast with httpresponse_selector.
+using SEL_HttpResponse = void (Ref::*)(HttpClient* client, HttpResponse* response);
+#define httpresponse_selector(SELECTOR) static_cast<eng::SEL_HttpResponse>(&SELECTOR)
+
+class HttpRequest : public Ref {
+public:
+    enum class Type { Get, Post };
+
+    HttpRequest() = default;
+    ~HttpRequest() override;
+
+    void SetUrl(const std::string& url) { mUrl = url; }
+    const std::string& GetUrl() const { return mUrl; }
+    void SetRequestType(Type type) { mType = type; }
+    Type GetRequestType() const { return mType; }
+    // The body sent with a POST (form text, without any terminator).
+    void SetRequestData(const char* data, size_t length) { mData.assign(data, data + length); }
+    const std::vector<char>& GetRequestData() const { return mData; }
+    void SetTag(const std::string& tag) { mTag = tag; }
+    const std::string& GetTag() const { return mTag; }
+
+    // Names who hears of the completion; the request holds a reference to `target` until it is cleared
+    // or the request goes.
+    void SetResponseCallback(Ref* target, SEL_HttpResponse selector);
+    // Cancels delivery: the transfer goes on, but no completion reaches the former target.
+    void ClearResponseCallback() { SetResponseCallback(nullptr, nullptr); }
+    Ref* GetTarget() const { return mTarget; }
+    SEL_HttpResponse GetSelector() const { return mSelector; }
+
+private:
+    std::string mUrl;
+    Type mType = Type::Get;
+    std::vector<char> mData;
+    std::string mTag;
+    Ref* mTarget = nullptr;
+    SEL_HttpResponse mSelector = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+// The outcome of one HTTP request as delivered on the main thread: status code, success flag, the
+// received bytes and an error text. Reference counted; holds its request.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/net/HttpRequest.h"
+
+namespace eng {
+
+class HttpResponse : public Ref {
+public:
+    // Holds a reference to `request`.
+    explicit HttpResponse(HttpRequest* request);
+    ~HttpResponse() override;
+
+    HttpRequest* GetRequest() const { return mRequest; }
+    // True when the transfer completed and the server answered with a 2xx status.
+    bool IsSucceed() const { return mSucceed; }
+    // The HTTP status received; 0 when no answer arrived (refused connection, time-out before headers).
+    long GetResponseCode() const { return mResponseCode; }
+    // The received body (also for error statuses), possibly partial after a failed transfer.
+    const std::vector<char>& GetResponseData() const { return mData; }
+    // Why it failed (empty on success): the transfer's error or "HTTP status <code>".
+    const std::string& GetErrorBuffer() const { return mError; }
+    // True when the read time-out ended the transfer.
+    bool IsTimedOut() const { return mTimedOut; }
+
+private:
+    friend class HttpClient;
+
+    HttpRequest* mRequest;
+    bool mSucceed = false;
+    bool mTimedOut = false;
+    long mResponseCode = 0;
+    std::vector<char> mData;
+    std::string mError;
+};
+
+}  // namespace eng

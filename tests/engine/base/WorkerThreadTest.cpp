@@ -1,0 +1,70 @@
+#include "engine/base/WorkerThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/base/MainThreadQueue.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using eng::MainThreadQueue;
+using eng::WorkerThread;
+
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    for (int step = 0; step < 5000 && !condition(); ++step) {
+        MainThreadQueue::Instance().RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+TEST(WorkerThreadTest, JobRunsOffTheMainThreadAndHandsItsResultBack) {
+    MainThreadQueue::Instance().SetMainThread();
+    WorkerThread worker;
+    EXPECT_FALSE(worker.IsEnd());
+    std::atomic<bool> release{false};
+    bool ranOnWorker = false;
+    int handedBack = 0;
+    ASSERT_TRUE(worker.Begin([&] {
+        ranOnWorker = !MainThreadQueue::Instance().IsMainThread();
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The worker waits until the main thread has run its step, as the resource updater does.
+        MainThreadQueue::Instance().PostAndWait([&] { handedBack = 42; });
+    }));
+    EXPECT_TRUE(worker.IsStarted());
+    EXPECT_FALSE(worker.IsEnd());
+    release = true;
+    ASSERT_TRUE(PumpUntil([&] { return worker.IsEnd(); }));
+    EXPECT_TRUE(ranOnWorker);
+    EXPECT_EQ(handedBack, 42);
+}
+
+TEST(WorkerThreadTest, SecondBeginAndEmptyJobAreRefused) {
+    testing_support::LogCapture log;
+    WorkerThread worker;
+    EXPECT_FALSE(worker.Begin(nullptr));
+    EXPECT_TRUE(worker.Begin([] {}));
+    EXPECT_FALSE(worker.Begin([] {}));
+    EXPECT_TRUE(log.Contains("already started"));
+    ASSERT_TRUE(PumpUntil([&] { return worker.IsEnd(); }));
+}
+
+TEST(WorkerThreadTest, HolderMayGoBeforeTheJobEnds) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> done{false};
+    {
+        WorkerThread worker;
+        ASSERT_TRUE(worker.Begin([&] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            done = true;
+        }));
+    }
+    release = true;
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+}
+
+}  // namespace

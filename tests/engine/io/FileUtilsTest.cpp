@@ -1,0 +1,141 @@
+#include "engine/io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using eng::FileBytes;
+using eng::FileUtils;
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string AsText(const FileBytes& bytes, const size_t& size) {
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes.get()), size) : std::string("<null>");
+}
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(mPackage.GetPath() / "UI/title.json", "package");
+        WriteFile(mPackage.GetPath() / "only_in_package.txt", "p");
+        WriteFile(mOverlay.GetPath() / "UI/title.json", "overlay");
+    }
+    void TearDown() override { FileUtils::PurgeInstance(); }
+
+    testing_support::TempDir mPackage;
+    testing_support::TempDir mOverlay;
+};
+
+TEST_F(FileUtilsTest, SearchPathsDecideTheFullPathInOrder) {
+    FileUtils* files = FileUtils::GetInstance();
+    files->SetSearchPaths({mOverlay.GetPath().string(), mPackage.GetPath().string()});
+    EXPECT_EQ(files->GetSearchPaths()[0], mOverlay.GetPath().string() + "/");
+    EXPECT_EQ(files->GetFullPath("UI/title.json"), mOverlay.File("UI/title.json"));
+    EXPECT_EQ(files->GetFullPath("only_in_package.txt"), mPackage.File("only_in_package.txt"));
+    EXPECT_EQ(files->GetFullPath(mPackage.File("UI/title.json")), mPackage.File("UI/title.json"));
+    EXPECT_EQ(files->GetFullPath("missing.png"), "");
+    EXPECT_EQ(files->GetFullPath("UI"), "") << "a directory is not a file";
+    EXPECT_TRUE(files->IsFileExist("only_in_package.txt"));
+    EXPECT_FALSE(files->IsFileExist("missing.png"));
+
+    files->AddSearchPath(mPackage.GetPath().string(), true);
+    EXPECT_EQ(files->GetFullPath("UI/title.json"), mPackage.File("UI/title.json"));
+}
+
+TEST_F(FileUtilsTest, WholeFileReadsAndTheirFailures) {
+    FileUtils* files = FileUtils::GetInstance();
+    files->SetSearchPaths({mPackage.GetPath().string()});
+    size_t size = 99;
+    FileBytes data = files->GetFileData("UI/title.json", "rb", &size);
+    EXPECT_EQ(AsText(data, size), "package");
+    WriteFile(mPackage.GetPath() / "empty.bin", "");
+    data = files->GetFileData("empty.bin", nullptr, &size);
+    EXPECT_NE(data, nullptr) << "an empty file is read, not missing";
+    EXPECT_EQ(size, 0u);
+
+    testing_support::LogCapture log;
+    size = 99;
+    EXPECT_EQ(files->GetFileData("missing.png", "rb", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_TRUE(log.Contains("file not found: \"missing.png\""));
+    // A write mode must never reach fopen: it would truncate the file.
+    EXPECT_EQ(files->GetFileData("UI/title.json", "wb", &size), nullptr);
+    EXPECT_EQ(AsText(files->GetFileData("UI/title.json", "r", &size), size), "package");
+}
+
+TEST_F(FileUtilsTest, WritablePathAlwaysEndsWithASeparator) {
+    FileUtils* files = FileUtils::GetInstance();
+    EXPECT_EQ(files->GetWritablePath().back(), '/');
+    files->SetWritablePath(mOverlay.GetPath().string());
+    EXPECT_EQ(files->GetWritablePath(), mOverlay.GetPath().string() + "/");
+}
+
+// Stands in for the game's file-access layer: serves its own bytes for one name and counts both paths.
+class HookedFileUtils : public FileUtils {
+public:
+    HookedFileUtils(std::atomic<int>& syncReads, std::atomic<int>& asyncReads)
+        : mSyncReads(syncReads), mAsyncReads(asyncReads) {}
+
+    FileBytes GetFileData(const std::string& name, const char* mode, size_t* size) override {
+        ++mSyncReads;
+        return Serve(name, mode, size);
+    }
+    FileBytes GetFileDataForAsync(const std::string& name, const char* mode, size_t* size) override {
+        ++mAsyncReads;
+        return Serve(name, mode, size);
+    }
+    std::string GetWritablePath() const override { return "/hooked/"; }
+
+private:
+    FileBytes Serve(const std::string& name, const char* mode, size_t* size) {
+        if (name != "UI/title.json") return ReadFileData(name, mode, size);
+        static const char kDeciphered[] = "deciphered";
+        FileBytes bytes(new uint8_t[sizeof kDeciphered - 1]);
+        std::memcpy(bytes.get(), kDeciphered, sizeof kDeciphered - 1);
+        if (size) *size = sizeof kDeciphered - 1;
+        return bytes;
+    }
+
+    std::atomic<int>& mSyncReads;
+    std::atomic<int>& mAsyncReads;
+};
+
+TEST_F(FileUtilsTest, InstalledSubclassServesSyncAndAsyncReads) {
+    std::atomic<int> syncReads{0};
+    std::atomic<int> asyncReads{0};
+    ASSERT_TRUE(FileUtils::SetInstance(std::make_unique<HookedFileUtils>(syncReads, asyncReads)));
+    FileUtils* files = FileUtils::GetInstance();
+    files->SetSearchPaths({mPackage.GetPath().string()});  // the engine's own lookup still applies
+    EXPECT_EQ(files->GetWritablePath(), "/hooked/");
+
+    size_t size = 0;
+    EXPECT_EQ(AsText(files->GetFileData("UI/title.json", "rb", &size), size), "deciphered");
+    EXPECT_EQ(AsText(files->GetFileData("only_in_package.txt", "rb", &size), size), "p");
+    std::string asyncText;
+    std::thread loader([&] {
+        size_t asyncSize = 0;
+        asyncText = AsText(FileUtils::GetInstance()->GetFileDataForAsync("UI/title.json", "rb", &asyncSize),
+                           asyncSize);
+    });
+    loader.join();
+    EXPECT_EQ(asyncText, "deciphered");
+    EXPECT_EQ(syncReads, 2);
+    EXPECT_EQ(asyncReads, 1);
+
+    FileUtils::PurgeInstance();
+    FileUtils::GetInstance()->SetSearchPaths({mPackage.GetPath().string()});
+    EXPECT_EQ(AsText(FileUtils::GetInstance()->GetFileData("UI/title.json", "rb", &size), size), "package");
+    EXPECT_EQ(syncReads, 2);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "engine/io/ZipArchive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/io/FileUtils.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using eng::ZipArchive;
+
+struct Entry {
+    std::string name;
+    std::string data;  // ignored for names ending in "/"
+};
+
+// Writes a zip archive with `entries` in order, stored uncompressed so a test can corrupt the bytes.
+void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    for (const Entry& entry : entries) {
+        zip_int64_t index;
+        if (!entry.name.empty() && entry.name.back() == '/') {
+            index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_RAW);
+        } else {
+            zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
+            index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
+            zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+        }
+        ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string AsText(const eng::FileBytes& bytes, const size_t& size) {
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes.get()), size) : std::string("<null>");
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void TearDown() override { eng::FileUtils::PurgeInstance(); }
+
+    testing_support::TempDir mDir;
+};
+
+TEST_F(ZipArchiveTest, EntriesInOrderAndReadsByName) {
+    const std::string path = mDir.File("resident.zip");
+    WriteZip(path,
+             {{"b.txt", "bee"}, {"tex/", ""}, {"tex/a.png", std::string("\x89PNG\0x", 6)}, {"empty", ""}});
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(path));
+    ASSERT_EQ(archive.GetEntryCount(), 4u);
+    EXPECT_EQ(archive.GetEntryName(0), "b.txt");
+    EXPECT_EQ(archive.GetEntryName(1), "tex/");
+    EXPECT_EQ(archive.GetEntryName(2), "tex/a.png");
+    EXPECT_EQ(archive.GetEntryName(9), "");
+    size_t size = 0;
+    EXPECT_EQ(AsText(archive.ReadEntry("tex/a.png", &size), size), std::string("\x89PNG\0x", 6));
+    EXPECT_EQ(AsText(archive.ReadEntry("empty", &size), size), "");
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(archive.ReadEntry("a.png", &size), nullptr) << "names are matched whole";
+    EXPECT_EQ(size, 0u);
+    EXPECT_TRUE(log.Contains("no entry \"a.png\""));
+
+    // The same read through the file utilities, as the game's file layer asks for it.
+    EXPECT_EQ(AsText(eng::FileUtils::GetInstance()->GetFileDataFromZip(path, "b.txt", &size), size), "bee");
+    EXPECT_EQ(eng::FileUtils::GetInstance()->GetFileDataFromZip(mDir.File("none.zip"), "b.txt", &size),
+              nullptr);
+}
+
+TEST_F(ZipArchiveTest, ExtractionWritesFilesAndDirectories0755) {
+    const std::string path = mDir.File("set.zip");
+    WriteZip(path, {{"Sound/", ""}, {"Sound/se/SE_OK.mp3", "ok"}, {"txp/card_list.xtb", "table"}});
+    const std::filesystem::path target = mDir.GetPath() / "out";
+    ASSERT_TRUE(eng::UnzipFileToDirectory(path, target.string() + "/"));
+    EXPECT_EQ(ReadText(target / "Sound/se/SE_OK.mp3"), "ok");
+    EXPECT_EQ(ReadText(target / "txp/card_list.xtb"), "table");
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat info;
+    ASSERT_EQ(stat((target / "Sound").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u & ~mask);
+    ASSERT_EQ(stat((target / "txp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u & ~mask);
+}
+
+TEST_F(ZipArchiveTest, UnsafeNamesRefuseTheWholeArchiveBeforeWriting) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"../x", false},      {"a/../../x", false}, {"a/..", false}, {"..", false},
+        {"/etc/x", false},    {"a\\..\\x", false},  {"a\\b", false}, {"", false},
+        {"a..b/c.txt", true}, {"./a", true},        {"dir/", true},  {"...", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ZipArchive::IsSafeEntryName(c.name), c.safe) << c.name;
+    EXPECT_FALSE(ZipArchive::IsSafeEntryName(std::string(ZipArchive::kMaxEntryNameLength + 1, 'a')));
+    EXPECT_TRUE(ZipArchive::IsSafeEntryName(std::string(ZipArchive::kMaxEntryNameLength, 'a')));
+
+    const std::string path = mDir.File("slip.zip");
+    WriteZip(path, {{"fine.txt", "fine"}, {"../x", "escaped"}});
+    const std::filesystem::path target = mDir.GetPath() / "out";
+    testing_support::LogCapture log;
+    EXPECT_FALSE(eng::UnzipFileToDirectory(path, target.string()));
+    EXPECT_TRUE(log.Contains("refused"));
+    EXPECT_TRUE(log.Contains("\"../x\""));
+    EXPECT_FALSE(std::filesystem::exists(mDir.GetPath() / "x"));
+    EXPECT_FALSE(std::filesystem::exists(target / "fine.txt"));
+}
+
+TEST_F(ZipArchiveTest, CorruptEntryAndUnreadableArchiveFailWithALogLine) {
+    const std::string path = mDir.File("bad.zip");
+    WriteZip(path, {{"good.txt", "good"}, {"bad.txt", "0123456789"}});
+    // Flip one data byte of the second entry (stored): its checksum no longer matches.
+    std::string bytes = ReadText(path);
+    const size_t at = bytes.find("0123456789");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 3] ^= 0x20;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    testing_support::LogCapture log;
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(path));
+    size_t size = 0;
+    EXPECT_EQ(AsText(archive.ReadEntry("good.txt", &size), size), "good");
+    EXPECT_EQ(archive.ReadEntry("bad.txt", &size), nullptr);
+    EXPECT_TRUE(log.Contains("read error in entry \"bad.txt\""));
+
+    const std::filesystem::path target = mDir.GetPath() / "out";
+    EXPECT_FALSE(archive.ExtractTo(target.string()));
+    EXPECT_EQ(ReadText(target / "good.txt"), "good");
+    EXPECT_FALSE(std::filesystem::exists(target / "bad.txt")) << "no half-written file is left";
+
+    std::ofstream(mDir.File("text.zip")) << "this is not a zip archive";
+    EXPECT_FALSE(archive.Open(mDir.File("text.zip")));
+    EXPECT_FALSE(archive.IsOpen());
+    EXPECT_FALSE(eng::UnzipFileToDirectory(mDir.File("missing.zip"), target.string()));
+    EXPECT_TRUE(log.Contains("cannot open \"" + mDir.File("text.zip") + "\""));
+}
+
+}  // namespace
