@@ -1,0 +1,19 @@
+#include "app/CAppSettings.h"
+
+#include <algorithm>
+
+CAppSettings::CAppSettings() {
+    ResetToDefaults();
+}
+
+CAppSettings& CAppSettings::Instance() {
+    static CAppSettings settings;
+    return settings;
+}
+
+void CAppSettings::ResetToDefaults() {
+    mResourceFileKey = kDefaultResourceFileKey;
+    mSystemFileKey = kDefaultSystemFileKey;
+    std::copy(std::begin(kDefaultFileCipherTables), std::end(kDefaultFileCipherTables),
+              mFileCipherTables.begin());
+}
