@@ -1,6 +1,8 @@
 #include "engine/io/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -184,6 +186,39 @@ FileBytes FileUtils::ReadFileData(const std::string& name, const char* mode, siz
     }
     if (size) *size = length;
     return bytes;
+}
+
+bool FileUtils::WriteFileData(const std::string& path, const void* data, size_t size, mode_t mode) {
+    if (path.empty() || path.back() == '/' || (size > 0 && !data)) {
+        LogError("FileUtils: nothing to write or no file name (\"%s\")", path.c_str());
+        return false;
+    }
+    std::string temporary = path + ".tmpXXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        LogError("FileUtils: cannot create a temporary file for \"%s\": %s", path.c_str(),
+                 std::strerror(errno));
+        return false;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    int failure = fchmod(descriptor, mode) == 0 ? 0 : errno;
+    for (size_t written = 0; !failure && written < size;) {
+        const ssize_t step = write(descriptor, bytes + written, size - written);
+        if (step > 0) {
+            written += static_cast<size_t>(step);
+        } else if (step == 0) {
+            failure = EIO;
+        } else if (errno != EINTR) {
+            failure = errno;
+        }
+    }
+    if (!failure && fsync(descriptor) != 0) failure = errno;
+    if (close(descriptor) != 0 && !failure) failure = errno;
+    if (!failure && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (!failure) return true;
+    LogError("FileUtils: cannot write \"%s\": %s", path.c_str(), std::strerror(failure));
+    unlink(temporary.c_str());
+    return false;
 }
 
 FileBytes FileUtils::GetFileDataFromZip(const std::string& zipPath, const std::string& entryName,

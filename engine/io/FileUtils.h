@@ -4,6 +4,8 @@
 // serves every read, on the main thread and on the texture loader's thread alike.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,6 +62,14 @@ public:
     // Reads the entry `entryName` of the zip archive `zipPath` into a new buffer; null when the archive or
     // the entry cannot be read.
     FileBytes GetFileDataFromZip(const std::string& zipPath, const std::string& entryName, size_t* size);
+
+    // Permission of files written by WriteFileData unless the caller names another.
+    static constexpr mode_t kPrivateFileMode = 0600;
+    // Replaces the file at `path` with `size` bytes as a whole: written to a temporary file beside it,
+    // flushed to disk and renamed over it, with permission `mode`. False (logged) on any failure, and the
+    // previous file is then left as it was.
+    static bool WriteFileData(const std::string& path, const void* data, size_t size,
+                              mode_t mode = kPrivateFileMode);
 
 protected:
     // The engine's own lookup and read, shared by both read paths; subclasses call it for the plain read.

@@ -5,13 +5,15 @@
 #include <rapidjson/reader.h>
 
 #include <cstdint>
+#include <iterator>
 
 #include "engine/base/Log.h"
 
 namespace eng {
 
-// Builds the tree from the reader's events. Open containers wait on a stack and move into their parent
-// when they close, so nothing points into a vector that may grow.
+// Builds the tree from the reader's events. Finished values and member names wait on two shared stacks;
+// a container that closes takes its children off the top into a vector of exactly their size, so no
+// vector grows element by element and nothing points into one that may move.
 class JsonTreeBuilder {
 public:
     bool Null() { return Add(JsonValue(JsonValue::Type::Null)); }
@@ -29,7 +31,7 @@ public:
     }
     bool StartObject() { return Open(JsonValue::Type::Object); }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        mOpen.back().mNames.emplace_back(text, length);
+        mNames.emplace_back(text, length);
         return true;
     }
     bool EndObject(rapidjson::SizeType) { return Close(); }
@@ -37,45 +39,58 @@ public:
     bool EndArray(rapidjson::SizeType) { return Close(); }
 
     bool IsTooDeep() const { return mTooDeep; }
-    JsonValue TakeRoot() { return std::move(mRoot); }
+    JsonValue TakeRoot() { return mValues.empty() ? JsonValue() : std::move(mValues.front()); }
 
 private:
+    struct Frame {
+        JsonValue::Type type;
+        size_t firstValue;
+        size_t firstName;
+    };
+
     bool AddNumber(double number) {
         JsonValue value(JsonValue::Type::Number);
         value.mNumber = number;
         return Add(std::move(value));
     }
     bool Add(JsonValue&& value) {
-        if (mOpen.empty()) {
-            mRoot = std::move(value);
-        } else {
-            mOpen.back().mChildren.push_back(std::move(value));
-        }
+        mValues.push_back(std::move(value));
         return true;
     }
     bool Open(JsonValue::Type type) {
-        if (mOpen.size() >= JsonValue::kMaxDepth) {
+        if (mFrames.size() >= JsonValue::kMaxDepth) {
             mTooDeep = true;
             return false;
         }
-        mOpen.emplace_back(type);
+        mFrames.push_back({type, mValues.size(), mNames.size()});
         return true;
     }
     bool Close() {
-        JsonValue value = std::move(mOpen.back());
-        mOpen.pop_back();
-        return Add(std::move(value));
+        const Frame frame = mFrames.back();
+        mFrames.pop_back();
+        JsonValue container(frame.type);
+        container.mChildren.assign(std::make_move_iterator(mValues.begin() + frame.firstValue),
+                                   std::make_move_iterator(mValues.end()));
+        mValues.resize(frame.firstValue);
+        if (frame.type == JsonValue::Type::Object) {
+            container.mNames.assign(std::make_move_iterator(mNames.begin() + frame.firstName),
+                                    std::make_move_iterator(mNames.end()));
+            mNames.resize(frame.firstName);
+        }
+        return Add(std::move(container));
     }
 
-    std::vector<JsonValue> mOpen;
-    JsonValue mRoot;
+    std::vector<JsonValue> mValues;
+    std::vector<std::string> mNames;
+    std::vector<Frame> mFrames;
     bool mTooDeep = false;
 };
 
 namespace {
 
-// The first complete value only; iterative, so hostile nesting cannot exhaust the stack.
-constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
+// The first complete value only. The builder refuses nesting beyond kMaxDepth, which bounds the reader's
+// recursion as well.
+constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag;
 
 const JsonValue& NullValue() {
     static const JsonValue value;

@@ -1,6 +1,7 @@
 #include "engine/io/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstring>
@@ -78,6 +79,32 @@ TEST_F(FileUtilsTest, WritablePathAlwaysEndsWithASeparator) {
     EXPECT_EQ(files->GetWritablePath().back(), '/');
     files->SetWritablePath(mOverlay.GetPath().string());
     EXPECT_EQ(files->GetWritablePath(), mOverlay.GetPath().string() + "/");
+}
+
+TEST_F(FileUtilsTest, WholeFileWritesReplaceTheFileOrReportFailure) {
+    const std::string path = mOverlay.File("save.dat");
+    ASSERT_TRUE(FileUtils::WriteFileData(path, "first", 5));
+    ASSERT_TRUE(FileUtils::WriteFileData(path, "second!", 7));
+    size_t size = 0;
+    EXPECT_EQ(AsText(FileUtils::GetInstance()->GetFileData(path, "rb", &size), size), "second!");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_TRUE(FileUtils::WriteFileData(path, nullptr, 0));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+
+    testing_support::LogCapture log;
+    EXPECT_FALSE(FileUtils::WriteFileData(mOverlay.File("no/such/dir/save.dat"), "x", 1));
+    EXPECT_FALSE(FileUtils::WriteFileData(mOverlay.File("UI"), "x", 1)) << "a directory is not replaced";
+    EXPECT_TRUE(std::filesystem::is_directory(mOverlay.GetPath() / "UI"));
+    EXPECT_TRUE(log.Contains("cannot"));
+    // Nothing but the files written on purpose is left behind.
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(mOverlay.GetPath())) {
+        ++entries;
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(entries, 2u);
 }
 
 // Stands in for the game's file-access layer: serves its own bytes for one name and counts both paths.
