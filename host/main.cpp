@@ -5,12 +5,16 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
 constexpr int kDefaultFrames = 600;
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The null path draws at the design size itself.
+constexpr float kDesignWidth = 1136.0f;
+constexpr float kDesignHeight = 640.0f;
 
 void PrintUsage() {
     fprintf(stderr, "usage: brivel-host [--frames N]\n");
@@ -34,15 +38,23 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    eng::Director& director = eng::Director::Instance();
+    director.SetFrameSize(eng::Size(kDesignWidth, kDesignHeight));
+    director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
+    director.SetAnimationInterval(kFrameSeconds);
+    director.SetDisplayStats(false);
+    director.RunWithScene(eng::Scene::create());
+
     double gameTime = 0.0;
     int lastSecond = -1;
     for (int frame = 0; frame < frames; ++frame) {
-        gameTime += kFrameSeconds;
-        eng::AutoreleasePool::Current().Drain();
+        director.MainLoop(kFrameSeconds);
+        gameTime += director.GetDeltaTime();
         if (static_cast<int>(gameTime) != lastSecond) {
             lastSecond = static_cast<int>(gameTime);
             printf("frame %d, game time %.2f s\n", frame + 1, gameTime);
         }
     }
+    director.Reset();
     return 0;
 }

@@ -1,0 +1,154 @@
+// The director: owns the running scene, the scheduler, the model-view stack and the frame. The host (or
+// a test) calls MainLoop(dt) once per frame; nothing runs on a timer of its own. One frame:
+//   1. a pending scene replacement takes effect;
+//   2. scheduled updates (ascending priority) and timers, with the scaled delta;
+//   3. actions, with the scaled delta;
+//   4. MainThreadQueue::RunPending() (worker completions);
+//   5. drawing: RendererHook::BeginFrame(), visit of the running scene (each node's draw()), EndFrame();
+//      with no hook the scene is still visited and transformed;
+//   6. the autorelease pool is drained.
+// Services of the engine (director, queues, dispatchers) use Pascal-case names; node and action classes
+// use the lower-camel names the game overrides. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Mat4.h"
+#include "engine/scene/MatrixStack.h"
+#include "engine/scene/RendererHook.h"
+#include "engine/scene/Scheduler.h"
+
+namespace eng {
+
+class Scene;
+
+// How the design resolution is fitted to the frame (the numbers are the modes callers store).
+enum class ResolutionPolicy {
+    ExactFit = 0,     // both axes stretched independently
+    NoBorder = 1,     // uniform, fills the frame, crops the overflow
+    ShowAll = 2,      // uniform, whole design visible, bars on the short axis
+    FixedHeight = 3,  // design height kept; the width in design units follows the frame's aspect
+    FixedWidth = 4,   // design width kept; the height follows the frame's aspect
+};
+
+class Director {
+public:
+    // Nominal frame time: the default animation interval and the step of fixed-frame mode.
+    static constexpr double kNominalFrameSeconds = 1.0 / 60.0;
+
+    static Director& Instance();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // Runs one frame of `dt` measured seconds (see the file comment for the order).
+    void MainLoop(float dt);
+
+    // Scenes. RunWithScene starts the first scene at once; ReplaceScene takes effect at the start of
+    // the next frame (the old scene exits and is cleaned up and released).
+    void RunWithScene(Scene* scene);
+    void ReplaceScene(Scene* scene);
+    Scene* GetRunningScene() const { return mRunningScene; }
+
+    // Delta of the current frame in seconds: scaled by the game speed (what updates and actions got)
+    // and real (after the fixed-frame switch, before the game speed).
+    float GetDeltaTime() const { return mDeltaTime; }
+    float GetRealDeltaTime() const { return mRealDeltaTime; }
+    // Game speed: multiplies the delta given to scheduled updates and actions. 0 freezes them (they are
+    // still called, with dt 0) while the real delta goes on.
+    void SetGameSpeed(float speed);
+    float GetGameSpeed() const { return mGameSpeed; }
+    // While on, every frame advances by kNominalFrameSeconds whatever dt MainLoop was given.
+    void SetFixedFrameRate(bool on) { mFixedFrameRate = on; }
+    bool IsFixedFrameRate() const { return mFixedFrameRate; }
+    void SetAnimationInterval(double seconds);
+    double GetAnimationInterval() const { return mAnimationInterval; }
+    // Stopped: MainLoop only drains the autorelease pool (nothing updates or draws; queued worker calls
+    // wait) until started again.
+    void StopAnimation() { mAnimating = false; }
+    void StartAnimation() { mAnimating = true; }
+    bool IsAnimating() const { return mAnimating; }
+    uint64_t GetTotalFrames() const { return mTotalFrames; }
+
+    // Frame statistics: when on, frames per second are measured over each second of real time.
+    void SetDisplayStats(bool on);
+    bool IsDisplayStats() const { return mDisplayStats; }
+    float GetFramesPerSecond() const { return mFramesPerSecond; }
+
+    // Sizes. The frame size is the view's in pixels; the window size is in design units.
+    void SetFrameSize(const Size& pixels);
+    const Size& GetFrameSize() const { return mFrameSize; }
+    void SetDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& GetDesignResolutionSize() const { return mDesignSize; }
+    ResolutionPolicy GetResolutionPolicy() const { return mPolicy; }
+    const Size& GetWinSize() const { return mWinSize; }
+    // The part of the design space that is on screen, and its origin.
+    const Size& GetVisibleSize() const { return mVisibleSize; }
+    const Point& GetVisibleOrigin() const { return mVisibleOrigin; }
+    // Pixels per design unit on each axis.
+    float GetScaleX() const { return mScaleX; }
+    float GetScaleY() const { return mScaleY; }
+    // Where the design space lands in the frame, in pixels (bottom-left origin).
+    const Rect& GetViewportRect() const { return mViewport; }
+    float GetContentScaleFactor() const { return 1.0f; }
+    // A view point (pixels, top-left origin, y down) in design coordinates (y up), and back.
+    Point ConvertToGL(const Point& viewPoint) const;
+    Point ConvertToUI(const Point& glPoint) const;
+
+    // Drawing.
+    MatrixStack& GetMatrixStack() { return mMatrixStack; }
+    // Orthographic projection of the window (design units, origin bottom-left).
+    const Mat4& GetProjectionMatrix() const { return mProjection; }
+    // The renderer's entry into the frame (not owned; null for the null path).
+    void SetRendererHook(RendererHook* hook) { mRendererHook = hook; }
+    RendererHook* GetRendererHook() const { return mRendererHook; }
+
+    Scheduler& GetScheduler() { return mScheduler; }
+
+    // Back to the start-up state: the scene is ended and released, schedules cleared, settings at their
+    // defaults, the pool drained. For tests and a restarted host.
+    void Reset();
+
+private:
+    Director();
+    ~Director() = default;
+
+    void SetNextScene();
+    void DrawScene();
+    void UpdateSizes();
+    void UpdateStats(float realDt);
+
+    Scheduler mScheduler;
+    MatrixStack mMatrixStack;
+    Mat4 mProjection;
+    RendererHook* mRendererHook = nullptr;
+
+    Scene* mRunningScene = nullptr;
+    Scene* mNextScene = nullptr;
+
+    float mDeltaTime = 0.0f;
+    float mRealDeltaTime = 0.0f;
+    float mGameSpeed = 1.0f;
+    bool mFixedFrameRate = false;
+    double mAnimationInterval = kNominalFrameSeconds;
+    bool mAnimating = true;
+    uint64_t mTotalFrames = 0;
+
+    bool mDisplayStats = false;
+    float mFramesPerSecond = 0.0f;
+    double mStatsSeconds = 0.0;
+    unsigned mStatsFrames = 0;
+
+    Size mFrameSize;
+    Size mDesignSize;
+    ResolutionPolicy mPolicy = ResolutionPolicy::ShowAll;
+    bool mHasDesignResolution = false;
+    Size mWinSize;
+    Size mVisibleSize;
+    Point mVisibleOrigin;
+    Rect mViewport;
+    float mScaleX = 1.0f;
+    float mScaleY = 1.0f;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#include "engine/scene/MatrixStack.h"
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+// Deep enough for any scene tree without reallocating during a visit.
+constexpr size_t kReservedDepth = 64;
+
+}  // namespace
+
+MatrixStack::MatrixStack() {
+    mStack.reserve(kReservedDepth);
+    mStack.emplace_back();
+}
+
+void MatrixStack::Push() {
+    Mat4 top = mStack.back();
+    mStack.push_back(top);
+}
+
+void MatrixStack::Pop() {
+    if (mStack.size() <= 1) {
+        LogError("MatrixStack: pop of the last matrix refused");
+        return;
+    }
+    mStack.pop_back();
+}
+
+void MatrixStack::Load(const Mat4& matrix) {
+    mStack.back() = matrix;
+}
+
+void MatrixStack::Multiply(const Mat4& matrix) {
+    mStack.back() = mStack.back() * matrix;
+}
+
+void MatrixStack::Reset() {
+    mStack.clear();
+    mStack.emplace_back();
+}
+
+}  // namespace eng

@@ -1,0 +1,398 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace eng {
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+Scheduler& GetScheduler() {
+    return Director::Instance().GetScheduler();
+}
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Nothing may keep calling into a destroyed node.
+    Director& director = Director::Instance();
+    director.GetScheduler().unscheduleAllForTarget(this);
+    for (Node* child : mChildren) {
+        child->mParent = nullptr;
+        child->release();
+    }
+    mChildren.clear();
+    if (mUserObject) mUserObject->release();
+}
+
+Node* Node::create() {
+    Node* node = new Node;
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Node::init() {
+    return true;
+}
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->mZOrder : 0, child ? child->mTag : kInvalidTag);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->mTag : kInvalidTag);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) {
+        LogError("Node::addChild: null child refused");
+        return;
+    }
+    if (child->mParent) {
+        LogError("Node::addChild: child already has a parent");
+        return;
+    }
+    if (child == this) {
+        LogError("Node::addChild: a node cannot be its own child");
+        return;
+    }
+    child->retain();
+    child->mTag = tag;
+    child->mParent = this;
+    insertChild(child, zOrder);
+    if (mCascadeOpacity) child->updateDisplayedOpacity(mDisplayedOpacity);
+    if (mCascadeColor) child->updateDisplayedColor(mDisplayedColor);
+    if (mRunning) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->mZOrder = zOrder;
+    auto pos = std::upper_bound(mChildren.begin(), mChildren.end(), zOrder,
+                                [](int z, const Node* node) { return z < node->mZOrder; });
+    mChildren.insert(pos, child);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (mRunning) child->onExit();
+    if (cleanup) child->cleanup();
+    // The child may have been removed by its own exit handler.
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it == mChildren.end()) return;
+    mChildren.erase(it);
+    child->mParent = nullptr;
+    if (mCascadeOpacity) child->updateDisplayedOpacity(255);
+    if (mCascadeColor) child->updateDisplayedColor(Color3B::White());
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->mParent != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    Node* child = getChildByTag(tag);
+    if (!child) {
+        Log("Node::removeChildByTag: no child with tag %d", tag);
+        return;
+    }
+    removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!mChildren.empty()) detachChild(mChildren.back(), cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (mParent) mParent->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : mChildren) {
+        if (child->mTag == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->mParent != this) return;
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    mChildren.erase(it);
+    insertChild(child, zOrder);
+}
+
+void Node::exchangeChildren(size_t first, size_t second) {
+    if (first >= mChildren.size() || second >= mChildren.size()) {
+        LogError("Node::exchangeChildren: index out of range (%zu, %zu; %zu children)", first, second,
+                 mChildren.size());
+        return;
+    }
+    std::swap(mChildren[first], mChildren[second]);
+    std::swap(mChildren[first]->mZOrder, mChildren[second]->mZOrder);
+}
+
+void Node::setPosition(const Point& position) {
+    mPosition = position;
+    setTransformDirty();
+}
+
+void Node::setAnchorPoint(const Point& anchor) {
+    mAnchorPoint = anchor;
+    mAnchorPointInPoints = Point(mContentSize.width * anchor.x, mContentSize.height * anchor.y);
+    setTransformDirty();
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    mIgnoreAnchorPointForPosition = ignore;
+    setTransformDirty();
+}
+
+void Node::setScale(float scale) {
+    mScaleX = scale;
+    mScaleY = scale;
+    setTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    mScaleX = scaleX;
+    mScaleY = scaleY;
+    setTransformDirty();
+}
+
+void Node::setScaleX(float scaleX) {
+    mScaleX = scaleX;
+    setTransformDirty();
+}
+
+void Node::setScaleY(float scaleY) {
+    mScaleY = scaleY;
+    setTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    mRotation = degrees;
+    setTransformDirty();
+}
+
+void Node::setZOrder(int zOrder) {
+    if (mParent) {
+        mParent->reorderChild(this, zOrder);
+    } else {
+        mZOrder = zOrder;
+    }
+}
+
+void Node::setContentSize(const Size& size) {
+    mContentSize = size;
+    mAnchorPointInPoints = Point(size.width * mAnchorPoint.x, size.height * mAnchorPoint.y);
+    setTransformDirty();
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(0, 0, mContentSize.width, mContentSize.height));
+}
+
+void Node::setAdditionalTransform(const AffineTransform& transform) {
+    mAdditionalTransform = transform;
+    mHasAdditionalTransform = !transform.isIdentity();
+    setTransformDirty();
+}
+
+AffineTransform Node::nodeToParentTransform() const {
+    if (!mTransformDirty) return mTransform;
+    float x = mPosition.x;
+    float y = mPosition.y;
+    if (mIgnoreAnchorPointForPosition) {
+        x += mAnchorPointInPoints.x;
+        y += mAnchorPointInPoints.y;
+    }
+    // Clockwise degrees are a negative angle in the y-up plane.
+    float c = 1.0f;
+    float s = 0.0f;
+    if (mRotation != 0.0f) {
+        float radians = -mRotation * kRadiansPerDegree;
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    float a = c * mScaleX;
+    float b = s * mScaleX;
+    float cc = -s * mScaleY;
+    float d = c * mScaleY;
+    float tx = x - (a * mAnchorPointInPoints.x + cc * mAnchorPointInPoints.y);
+    float ty = y - (b * mAnchorPointInPoints.x + d * mAnchorPointInPoints.y);
+    mTransform = AffineTransform(a, b, cc, d, tx, ty);
+    if (mHasAdditionalTransform) mTransform = mTransform.concat(mAdditionalTransform);
+    mTransformDirty = false;
+    return mTransform;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = mParent; p; p = p->mParent) t = t.concat(p->nodeToParentTransform());
+    return t;
+}
+
+Point Node::convertToNodeSpace(const Point& world) const {
+    return worldToNodeTransform().apply(world);
+}
+
+Point Node::convertToWorldSpace(const Point& local) const {
+    return nodeToWorldTransform().apply(local);
+}
+
+Point Node::convertToNodeSpaceAR(const Point& world) const {
+    return convertToNodeSpace(world) - mAnchorPointInPoints;
+}
+
+Point Node::convertToWorldSpaceAR(const Point& local) const {
+    return convertToWorldSpace(local + mAnchorPointInPoints);
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    mRealOpacity = opacity;
+    uint8_t parentOpacity = (mParent && mParent->mCascadeOpacity) ? mParent->mDisplayedOpacity : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    mDisplayedOpacity = static_cast<uint8_t>(mRealOpacity * parentOpacity / 255);
+    if (!mCascadeOpacity) return;
+    for (Node* child : mChildren) child->updateDisplayedOpacity(mDisplayedOpacity);
+}
+
+void Node::setColor(const Color3B& color) {
+    mRealColor = color;
+    Color3B parentColor = (mParent && mParent->mCascadeColor) ? mParent->mDisplayedColor : Color3B::White();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    mDisplayedColor = Color3B(static_cast<uint8_t>(mRealColor.r * parentColor.r / 255),
+                              static_cast<uint8_t>(mRealColor.g * parentColor.g / 255),
+                              static_cast<uint8_t>(mRealColor.b * parentColor.b / 255));
+    if (!mCascadeColor) return;
+    for (Node* child : mChildren) child->updateDisplayedColor(mDisplayedColor);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    mCascadeOpacity = enabled;
+    for (Node* child : mChildren) child->updateDisplayedOpacity(enabled ? mDisplayedOpacity : 255);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    mCascadeColor = enabled;
+    for (Node* child : mChildren) child->updateDisplayedColor(enabled ? mDisplayedColor : Color3B::White());
+}
+
+void Node::setUserObject(Ref* object) {
+    if (object) object->retain();
+    if (mUserObject) mUserObject->release();
+    mUserObject = object;
+}
+
+void Node::onEnter() {
+    mRunning = true;
+    // Index loops: a handler may add or remove children.
+    for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->onEnter();
+    resumeSchedulerAndActions();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->onEnterTransitionDidFinish();
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    mRunning = false;
+    for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->onExit();
+}
+
+void Node::cleanup() {
+    GetScheduler().unscheduleAllForTarget(this);
+    for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->cleanup();
+}
+
+void Node::visit() {
+    if (!mVisible) return;
+    MatrixStack& stack = Director::Instance().GetMatrixStack();
+    stack.Push();
+    transform();
+    size_t i = 0;
+    for (; i < mChildren.size() && mChildren[i]->mZOrder < 0; ++i) mChildren[i]->visit();
+    draw();
+    for (; i < mChildren.size(); ++i) mChildren[i]->visit();
+    stack.Pop();
+}
+
+void Node::transform() {
+    Director::Instance().GetMatrixStack().Multiply(Mat4::FromAffine(nodeToParentTransform()));
+}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    GetScheduler().scheduleUpdate(this, priority, !mRunning, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() {
+    GetScheduler().unscheduleUpdate(this);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) {
+    schedule(selector, interval, Scheduler::kRepeatForever, 0.0f);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay) {
+    GetScheduler().scheduleSelector(selector, this, interval, repeat, delay, !mRunning);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    schedule(selector, 0.0f, 0, delay);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) {
+    GetScheduler().unscheduleSelector(selector, this);
+}
+
+bool Node::isScheduled(SEL_SCHEDULE selector) const {
+    return GetScheduler().isSelectorScheduled(selector, this);
+}
+
+void Node::schedule(std::function<void(float)> call, const std::string& key, float interval) {
+    GetScheduler().scheduleFunction(std::move(call), this, key, interval, Scheduler::kRepeatForever, 0.0f,
+                                    !mRunning);
+}
+
+void Node::scheduleOnce(std::function<void(float)> call, const std::string& key, float delay) {
+    GetScheduler().scheduleFunction(std::move(call), this, key, 0.0f, 0, delay, !mRunning);
+}
+
+void Node::unschedule(const std::string& key) {
+    GetScheduler().unscheduleFunction(this, key);
+}
+
+void Node::unscheduleAllSelectors() {
+    GetScheduler().unscheduleAllForTarget(this);
+}
+
+void Node::pauseSchedulerAndActions() {
+    GetScheduler().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    GetScheduler().resumeTarget(this);
+}
+
+}  // namespace eng

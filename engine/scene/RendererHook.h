@@ -1,0 +1,25 @@
+// Where drawing plugs into the frame. The director calls BeginFrame() before it visits the running scene
+// and EndFrame() after; between them every visible node's draw() runs with its model-view matrix on top
+// of Director::GetMatrixStack() and the projection in Director::GetProjectionMatrix(). With no hook set
+// (the null path) the tree is still visited and transformed, and nothing is drawn.
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class RendererHook {
+public:
+    virtual ~RendererHook() = default;
+
+    // Start of the drawing part of a frame (clear, viewport, projection).
+    virtual void BeginFrame() {}
+    // End of the drawing part of a frame (flush, present or read back).
+    virtual void EndFrame() {}
+    // Fills `rect` (node space, under the current model-view) with `color` (straight alpha). Colour
+    // layers draw through this.
+    virtual void DrawSolidRect(const Rect& rect, const Color4B& color) {}
+};
+
+}  // namespace eng
