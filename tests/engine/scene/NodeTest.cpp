@@ -24,13 +24,15 @@ struct Probe : Node {
     int* mDeaths;
 };
 
+using NodeTest = engine_testing::SceneTest;
+
 std::vector<int> Tags(const Node* parent) {
     std::vector<int> tags;
     for (const Node* child : parent->getChildren()) tags.push_back(child->getTag());
     return tags;
 }
 
-TEST(NodeTest, ChildrenStaySortedByZWithStableOrderForEqualZ) {
+TEST_F(NodeTest, ChildrenStaySortedByZWithStableOrderForEqualZ) {
     Node* parent = Node::create();
     const int zs[] = {0, -1, 0, 2, -1, 0};
     for (int i = 0; i < 6; ++i) parent->addChild(Node::create(), zs[i], i);
@@ -48,7 +50,7 @@ TEST(NodeTest, ChildrenStaySortedByZWithStableOrderForEqualZ) {
     EXPECT_EQ(other->getChildrenCount(), 0u);
 }
 
-TEST(NodeTest, RemovalReleasesTheChildAndOrphanRemovalIsANoOp) {
+TEST_F(NodeTest, RemovalReleasesTheChildAndOrphanRemovalIsANoOp) {
     int deaths = 0;
     Node* parent = Node::create();
     parent->retain();
@@ -65,7 +67,7 @@ TEST(NodeTest, RemovalReleasesTheChildAndOrphanRemovalIsANoOp) {
     EXPECT_EQ(deaths, 2);
 }
 
-TEST(NodeTest, UniformScaleBypassesTheVirtualAxisSetters) {
+TEST_F(NodeTest, UniformScaleBypassesTheVirtualAxisSetters) {
     struct Overriding : Node {
         void setScaleX(float s) override {
             ++calls;
@@ -87,7 +89,7 @@ TEST(NodeTest, UniformScaleBypassesTheVirtualAxisSetters) {
     node->release();
 }
 
-TEST(NodeTest, TransformsAndSpaceConversions) {
+TEST_F(NodeTest, TransformsAndSpaceConversions) {
     Node* parent = Node::create();
     parent->setContentSize(eng::Size(100, 50));
     parent->setAnchorPoint(Point(0.5f, 0.5f));
@@ -128,7 +130,7 @@ TEST(NodeTest, TransformsAndSpaceConversions) {
     EXPECT_NEAR(p.x, 122, kEpsilon);
 }
 
-TEST(NodeTest, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
+TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     auto* parent = eng::LayerColor::create(eng::Color4B(0, 0, 0, 255));
     Node* child = Node::create();
     parent->addChild(child);
@@ -145,7 +147,7 @@ TEST(NodeTest, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
-class VisitTest : public engine_testing::SceneTest {};
+using VisitTest = NodeTest;
 
 TEST_F(VisitTest, VisitDrawsNegativeZFirstWithTheNodeMatrixOnTop) {
     std::vector<std::string> drawn;
