@@ -1,0 +1,90 @@
+#include "data/CCJson.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+class CCJsonTest : public ::testing::Test {
+protected:
+    ~CCJsonTest() override { eng::AutoreleasePool::Current().Drain(); }
+
+    template <class T>
+    static T* As(eng::Ref* object) {
+        return dynamic_cast<T*>(object);
+    }
+};
+
+TEST_F(CCJsonTest, ConvertsEveryKindAndKeepsMemberOrder) {
+    eng::Dictionary* dict = CCJson::JSONObjectWithString(
+        R"({"z":"last?","a":1.5,"t":true,"f":false,"n":null,"o":{"k":"v"},"l":[1,"2",[]],"e":""})");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->allKeys(), (std::vector<std::string>{"z", "a", "t", "f", "o", "l", "e"}));
+    EXPECT_EQ(As<eng::String>(dict->objectForKey("z"))->getString(), "last?");
+    EXPECT_EQ(As<eng::Float>(dict->objectForKey("a"))->getValue(), 1.5f);
+    EXPECT_TRUE(As<eng::Bool>(dict->objectForKey("t"))->getValue());
+    EXPECT_FALSE(As<eng::Bool>(dict->objectForKey("f"))->getValue());
+    EXPECT_FALSE(dict->hasKey("n"));
+    EXPECT_EQ(As<eng::String>(As<eng::Dictionary>(dict->objectForKey("o"))->objectForKey("k"))->getString(),
+              "v");
+    eng::Array* list = As<eng::Array>(dict->objectForKey("l"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3u);
+    EXPECT_NE(As<eng::Float>(list->objectAtIndex(0)), nullptr);
+    EXPECT_NE(As<eng::String>(list->objectAtIndex(1)), nullptr);
+    EXPECT_EQ(As<eng::Array>(list->objectAtIndex(2))->count(), 0u);
+    EXPECT_EQ(As<eng::String>(dict->objectForKey("e"))->getString(), "");
+}
+
+TEST_F(CCJsonTest, NumbersPassThroughSinglePrecision) {
+    eng::Dictionary* dict = CCJson::JSONObjectWithString(R"({"big":16777217,"neg":-2.5e3,"frac":0.1})");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(As<eng::Float>(dict->objectForKey("big"))->getValue(), 16777216.0f);
+    EXPECT_EQ(As<eng::Float>(dict->objectForKey("neg"))->getValue(), -2500.0f);
+    EXPECT_EQ(As<eng::Float>(dict->objectForKey("frac"))->getValue(), 0.1f);
+}
+
+TEST_F(CCJsonTest, NullElementsAreDroppedAndLaterOnesMoveUp) {
+    eng::Dictionary* dict = CCJson::JSONObjectWithString(R"({"l":["a",null,"c"]})");
+    ASSERT_NE(dict, nullptr);
+    eng::Array* list = As<eng::Array>(dict->objectForKey("l"));
+    ASSERT_EQ(list->count(), 2u);
+    EXPECT_EQ(As<eng::String>(list->objectAtIndex(1))->getString(), "c");
+}
+
+TEST_F(CCJsonTest, BytesAfterTheFirstValueAreIgnored) {
+    // Deciphered replies may carry padding bytes after the object.
+    const std::string text = std::string(R"({"a":"1"})") + "\xB1\xB1\xB1garbage{";
+    eng::Dictionary* dict = CCJson::JSONObjectWithString(text);
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->count(), 1u);
+    eng::String* boxed = eng::String::create(R"({"b":2} {"c":3})");
+    eng::Dictionary* second = CCJson::JSONObjectWithString(boxed);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->allKeys(), std::vector<std::string>{"b"});
+}
+
+TEST_F(CCJsonTest, TextsThatAreNotAnObjectGiveNull) {
+    testing_support::LogCapture log;
+    for (const char* text : {"", "{", "{\"a\":}", "nonsense", "[1,2]", "42", "null"}) {
+        EXPECT_EQ(CCJson::JSONObjectWithString(text), nullptr) << text;
+    }
+    EXPECT_EQ(CCJson::JSONObjectWithString(static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(CCJson::JSONObjectWithString(static_cast<const eng::String*>(nullptr)), nullptr);
+    EXPECT_TRUE(log.HasErrors());
+}
+
+TEST_F(CCJsonTest, NamedNodeWrapsItsValue) {
+    eng::JsonValue node;
+    ASSERT_TRUE(eng::JsonValue::Parse(R"({"x":[1],"y":null})", node));
+    auto* wrapped = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.GetAt(0), node.GetName(0).c_str()));
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(As<eng::Array>(wrapped->objectForKey("x"))->count(), 1u);
+    auto* empty = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.GetAt(1), node.GetName(1).c_str()));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->count(), 0u);
+    EXPECT_EQ(CCJson::dictionaryWithJson(node.GetAt(1)), nullptr);
+}
+
+}  // namespace
