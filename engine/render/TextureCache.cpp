@@ -1,0 +1,178 @@
+#include "engine/render/TextureCache.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderFiles.h"
+
+namespace eng {
+
+namespace {
+
+std::shared_ptr<Image> LoadImage(const std::string& path, bool forLoader) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRenderFile(path, &bytes, forLoader)) return nullptr;
+    auto image = std::make_shared<Image>();
+    if (!image->initWithPngData(bytes.data(), bytes.size(), path)) return nullptr;
+    return image;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::~TextureCache() {
+    stopLoader();
+    // Process exit: the GL context may be gone already, so the textures' names are left to the OS.
+}
+
+std::string TextureCache::keyFor(const std::string& path) {
+    std::string resolved = ResolveRenderPath(path);
+    return resolved.empty() ? path : resolved;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    std::string key = keyFor(path);
+    if (Texture2D* cached = textureForKey(key)) return cached;
+    std::shared_ptr<Image> image = LoadImage(path, false);
+    if (!image) return nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(*image)) {
+        texture->release();
+        return nullptr;
+    }
+    mTextures.setObject(texture, key);
+    texture->release();
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Completion completion) {
+    std::string key = keyFor(path);
+    if (Texture2D* cached = textureForKey(key)) {
+        if (completion) completion(cached);
+        return;
+    }
+    auto pending = mPending.find(key);
+    if (pending != mPending.end()) {
+        pending->second.push_back(std::move(completion));
+        return;
+    }
+    mPending[key].push_back(std::move(completion));
+    std::lock_guard<std::mutex> lock(mMutex);
+    mStopLoader = false;
+    mJobs.push_back({key, path});
+    if (!mLoader.joinable()) mLoader = std::thread([this] { loaderMain(); });
+    mWake.notify_one();
+}
+
+void TextureCache::loaderMain() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWake.wait(lock, [this] { return mStopLoader || !mJobs.empty(); });
+            if (mStopLoader) return;
+            job = std::move(mJobs.front());
+            mJobs.pop_front();
+        }
+        std::shared_ptr<Image> image = LoadImage(job.path, true);
+        MainThreadQueue::Instance().Post([this, key = job.key, image] { complete(key, image); });
+    }
+}
+
+void TextureCache::complete(const std::string& key, std::shared_ptr<Image> image) {
+    auto pending = mPending.find(key);
+    if (pending == mPending.end()) return;
+    std::vector<Completion> completions = std::move(pending->second);
+    mPending.erase(pending);
+    // A synchronous load of the same picture may have finished first: that texture stands, this late
+    // result is dropped.
+    Texture2D* texture = textureForKey(key);
+    if (!texture && image) {
+        texture = new Texture2D();
+        if (texture->initWithImage(*image)) {
+            mTextures.setObject(texture, key);
+            texture->release();
+        } else {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    for (Completion& completion : completions) {
+        if (completion) completion(texture);
+    }
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture || key.empty()) {
+        LogError("TextureCache: addTexture needs a texture and a key");
+        return;
+    }
+    mTextures.setObject(texture, key);
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    Ref* found = mTextures.objectForKey(key);
+    if (!found) found = mTextures.objectForKey(keyFor(key));
+    return static_cast<Texture2D*>(found);
+}
+
+std::string TextureCache::keyForTexture(const Texture2D* texture) const {
+    for (const auto& [key, value] : mTextures) {
+        if (value == texture) return key;
+    }
+    return std::string();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    std::string key = keyForTexture(texture);
+    if (!key.empty()) mTextures.removeObjectForKey(key);
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (mTextures.hasKey(key)) {
+        mTextures.removeObjectForKey(key);
+        return;
+    }
+    mTextures.removeObjectForKey(keyFor(key));
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::vector<std::string> unused;
+    for (const auto& [key, value] : mTextures) {
+        if (value->getReferenceCount() == 1) unused.push_back(key);
+    }
+    for (const std::string& key : unused) mTextures.removeObjectForKey(key);
+}
+
+void TextureCache::removeAllTextures() { mTextures.removeAllObjects(); }
+
+void TextureCache::reloadAllTextures() {
+    for (const auto& [key, value] : mTextures) {
+        auto* texture = static_cast<Texture2D*>(value);
+        if (ResolveRenderPath(key).empty()) continue;  // made in memory (labels, render targets): its owner remakes it
+        std::shared_ptr<Image> image = LoadImage(key, false);
+        if (!image || !texture->initWithImage(*image)) {
+            LogError("TextureCache: '%s' did not reload", key.c_str());
+        }
+    }
+}
+
+void TextureCache::stopLoader() {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStopLoader = true;
+        mJobs.clear();
+        mWake.notify_all();
+    }
+    if (mLoader.joinable()) mLoader.join();
+    mPending.clear();
+}
+
+}  // namespace eng

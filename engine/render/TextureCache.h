@@ -1,0 +1,85 @@
+// The process's texture cache: pictures by key (the resolved path), loaded synchronously or on a loader
+// thread that reads through the file utilities' loader path and decodes there; textures are made and
+// completions run on the main thread (through the main-thread queue), with null when the picture failed.
+// The cache holds exactly one reference to each texture it keeps; every other holder adds one.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Dictionary.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+class Image;
+
+class TextureCache {
+public:
+    using Completion = std::function<void(Texture2D* texture)>;
+
+    static TextureCache& instance();
+
+    // The cached texture for the picture, loading it now when it is not cached; null (logged) when the
+    // file is missing or not a readable PNG. Not retained for the caller.
+    Texture2D* addImage(const std::string& path);
+    // Starts loading on the loader thread; `completion` runs on the main thread with the texture, or with
+    // null when the picture failed (the failed request is dropped, so asking again retries). A picture
+    // already cached completes at once. Requests for a picture already loading share one read.
+    void addImageAsync(const std::string& path, Completion completion);
+    // Keeps `texture` under `key` (retained), replacing what the key held.
+    void addTexture(Texture2D* texture, const std::string& key);
+
+    // The texture cached for `key` (a path as given to addImage), or null.
+    Texture2D* textureForKey(const std::string& key) const;
+    // The key the texture is cached under; empty when it is not cached.
+    std::string keyForTexture(const Texture2D* texture) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops every texture that nothing but the cache holds (reference count 1), in insertion order.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // After a context loss: every texture from a file is read and uploaded again into the same object.
+    void reloadAllTextures();
+
+    size_t getTextureCount() const { return mTextures.count(); }
+    // Keys in insertion order.
+    std::vector<std::string> getKeys() const { return mTextures.allKeys(); }
+    // Requests whose completions have not run yet.
+    size_t getPendingCount() const { return mPending.size(); }
+
+    // Stops the loader thread after the request it is on (completions not delivered yet are dropped
+    // with the queue's own shutdown, never run on a dead cache).
+    void stopLoader();
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+    struct Job {
+        std::string key;
+        std::string path;
+    };
+
+    static std::string keyFor(const std::string& path);
+    void loaderMain();
+    void complete(const std::string& key, std::shared_ptr<Image> image);
+
+    Dictionary mTextures;
+    // Main thread only: completions waiting per key.
+    std::map<std::string, std::vector<Completion>> mPending;
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::deque<Job> mJobs;
+    std::thread mLoader;
+    bool mStopLoader = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,166 @@
+// The texture cache over the null back-end: keys, reference counts, removal of unused textures, and
+// asynchronous loads completing on the main thread (failures with null, late results ignored).
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "RenderTestSupport.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/Image.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class TextureCacheTest : public render_test::NullRendererTest {
+protected:
+    void SetUp() override {
+        NullRendererTest::SetUp();
+        eng::MainThreadQueue::Instance().SetMainThread();
+    }
+    void TearDown() override {
+        cache().stopLoader();
+        cache().removeAllTextures();
+        NullRendererTest::TearDown();
+    }
+    static eng::TextureCache& cache() { return eng::TextureCache::instance(); }
+
+    // A width x height opaque picture written as PNG into the scratch folder.
+    std::string WritePicture(const std::string& name, int width, int height) {
+        eng::Image image;
+        EXPECT_TRUE(image.initWithRgba(width, height, std::vector<uint8_t>(size_t(width) * height * 4, 255), false));
+        std::string path = mDir.File(name);
+        EXPECT_TRUE(image.saveToPng(path));
+        return path;
+    }
+
+    // Runs main-thread passes until `done` or a generous bound on the loader's work.
+    static bool PumpUntil(const std::function<bool()>& done) {
+        for (int pass = 0; pass < 5000 && !done(); ++pass) {
+            eng::MainThreadQueue::Instance().RunPending();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    testing_support::TempDir mDir;
+};
+
+TEST_F(TextureCacheTest, CacheHoldsOneReferenceAndRemovesUnusedOnes) {
+    std::string a = WritePicture("a.png", 8, 4);
+    std::string b = WritePicture("b.png", 2, 2);
+    eng::Texture2D* first = cache().addImage(a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPixelsWide(), 8);
+    EXPECT_EQ(first->getPixelsHigh(), 4);
+    EXPECT_TRUE(first->hasPremultipliedAlpha());
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(cache().addImage(a), first);
+    EXPECT_EQ(cache().textureForKey(a), first);
+    eng::Texture2D* second = cache().addImage(b);
+    ASSERT_NE(second, nullptr);
+
+    second->retain();  // a sprite holding it
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().textureForKey(a), nullptr);
+    EXPECT_EQ(cache().textureForKey(b), second);
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+
+    cache().removeTexture(second);
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+    second->release();
+
+    ASSERT_NE(cache().addImage(a), nullptr);
+    cache().removeTextureForKey(a);
+    EXPECT_EQ(cache().textureForKey(a), nullptr);
+    ASSERT_NE(cache().addImage(a), nullptr);
+    ASSERT_NE(cache().addImage(b), nullptr);
+    cache().removeAllTextures();
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, MissingOrCorruptPicturesGiveNullAndALoggedError) {
+    std::string corrupt = mDir.File("corrupt.png");
+    FILE* file = std::fopen(corrupt.c_str(), "wb");
+    std::fputs("\x89PNG not really", file);
+    std::fclose(file);
+    for (const std::string& path : {mDir.File("missing.png"), corrupt}) {
+        testing_support::LogCapture log;
+        EXPECT_EQ(cache().addImage(path), nullptr) << path;
+        EXPECT_TRUE(log.HasErrors()) << path;
+    }
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadCompletesOnTheMainThreadAndSharesOneRead) {
+    std::string path = WritePicture("async.png", 4, 4);
+    std::vector<eng::Texture2D*> results;
+    std::thread::id completedOn;
+    for (int i = 0; i < 2; ++i) {
+        cache().addImageAsync(path, [&](eng::Texture2D* texture) {
+            results.push_back(texture);
+            completedOn = std::this_thread::get_id();
+        });
+    }
+    EXPECT_EQ(cache().getPendingCount(), 1u);
+    // Nothing completes outside the main thread's pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(results.empty());
+    ASSERT_TRUE(PumpUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(completedOn, std::this_thread::get_id());
+    ASSERT_NE(results[0], nullptr);
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(cache().textureForKey(path), results[0]);
+    EXPECT_EQ(results[0]->getReferenceCount(), 1u);
+
+    // Already cached: completes at once.
+    eng::Texture2D* immediate = nullptr;
+    cache().addImageAsync(path, [&](eng::Texture2D* texture) { immediate = texture; });
+    EXPECT_EQ(immediate, results[0]);
+}
+
+TEST_F(TextureCacheTest, FailedAsyncLoadCompletesWithNullAndLaterRequestsRetry) {
+    testing_support::LogCapture log;
+    std::string path = mDir.File("later.png");
+    bool done = false;
+    eng::Texture2D* result = reinterpret_cast<eng::Texture2D*>(1);
+    cache().addImageAsync(path, [&](eng::Texture2D* texture) {
+        result = texture;
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(cache().getPendingCount(), 0u);
+    EXPECT_TRUE(log.HasErrors());
+
+    WritePicture("later.png", 2, 2);
+    done = false;
+    cache().addImageAsync(path, [&](eng::Texture2D* texture) {
+        result = texture;
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_NE(result, nullptr);
+}
+
+TEST_F(TextureCacheTest, LateAsyncResultAfterASynchronousLoadIsIgnored) {
+    std::string path = WritePicture("both.png", 2, 2);
+    eng::Texture2D* asyncResult = nullptr;
+    bool done = false;
+    cache().addImageAsync(path, [&](eng::Texture2D* texture) {
+        asyncResult = texture;
+        done = true;
+    });
+    eng::Texture2D* sync = cache().addImage(path);
+    ASSERT_NE(sync, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_EQ(asyncResult, sync);
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_EQ(sync->getReferenceCount(), 1u);
+}
+
+}  // namespace
