@@ -151,12 +151,15 @@ void TextureCache::removeUnusedTextures() {
     for (const std::string& key : unused) mTextures.removeObjectForKey(key);
 }
 
-void TextureCache::removeAllTextures() { mTextures.removeAllObjects(); }
+void TextureCache::removeAllTextures() {
+    mTextures.removeAllObjects();
+}
 
 void TextureCache::reloadAllTextures() {
     for (const auto& [key, value] : mTextures) {
         auto* texture = static_cast<Texture2D*>(value);
-        if (ResolveRenderPath(key).empty()) continue;  // made in memory (labels, render targets): its owner remakes it
+        if (ResolveRenderPath(key).empty())
+            continue;  // made in memory (labels, render targets): its owner remakes it
         std::shared_ptr<Image> image = LoadImage(key, false);
         if (!image || !texture->initWithImage(*image)) {
             LogError("TextureCache: '%s' did not reload", key.c_str());

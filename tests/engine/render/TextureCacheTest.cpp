@@ -30,7 +30,8 @@ protected:
     // A width x height opaque picture written as PNG into the scratch folder.
     std::string WritePicture(const std::string& name, int width, int height) {
         eng::Image image;
-        EXPECT_TRUE(image.initWithRgba(width, height, std::vector<uint8_t>(size_t(width) * height * 4, 255), false));
+        EXPECT_TRUE(
+            image.initWithRgba(width, height, std::vector<uint8_t>(size_t(width) * height * 4, 255), false));
         std::string path = mDir.File(name);
         EXPECT_TRUE(image.saveToPng(path));
         return path;
