@@ -1,5 +1,5 @@
-// How the render loaders (pictures, plists, fonts) read whole files. One place, so that the switch to the
-// engine's replaceable file utilities is a change of this file only.
+// How the render loaders (pictures, plists, fonts) read whole files: through the engine's replaceable
+// file utilities, the loader thread through their asynchronous read.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace eng {
 
@@ -28,6 +29,10 @@ RenderState& RenderState::instance() {
 }
 
 RenderState::RenderState() : mTargets(1) {}
+
+const Mat4& RenderState::getModelView() const {
+    return Director::Instance().GetMatrixStack().Top();
+}
 
 void RenderState::pushTarget(const RenderTarget& target) {
     mTargets.push_back(target);

@@ -1,7 +1,7 @@
 // What the drawing code needs to know about where it draws: a stack of render targets (the screen at the
-// bottom, then each render texture being drawn into), each with its projection, viewport and mapping from
-// design units to its pixels; the model-view matrix of the node being drawn; the scissor in design units.
-// Main thread only.
+// bottom, then each render texture being drawn into), each with its projection, viewport, mapping from
+// design units to its pixels and scissor in design units. The model-view matrix is the top of the
+// director's matrix stack. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -38,10 +38,10 @@ public:
     size_t getTargetDepth() const { return mTargets.size(); }
 
     const Mat4& getProjection() const { return mTargets.back().projection; }
-    const Mat4& getModelView() const { return mModelView; }
-    void setModelView(const Mat4& modelView) { mModelView = modelView; }
+    // The director's model-view top: the transform of the node being drawn.
+    const Mat4& getModelView() const;
     // Projection x model-view, for the built-in matrix uniform.
-    Mat4 getModelViewProjection() const { return getProjection() * mModelView; }
+    Mat4 getModelViewProjection() const { return getProjection() * getModelView(); }
 
     // Scissor of the current target in design units (applied through the target's mapping).
     bool isScissorEnabled() const { return mTargets.back().scissorEnabled; }
@@ -55,7 +55,6 @@ private:
     void applyTarget();
 
     std::vector<RenderTarget> mTargets;
-    Mat4 mModelView;
 };
 
 // Nested clipping in design units: each push intersects with the enclosing clip and pop restores it.

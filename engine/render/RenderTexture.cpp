@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 
 namespace eng {
 
@@ -78,10 +79,10 @@ void RenderTexture::begin() {
                                                static_cast<float>(mHeight), -1024.0f, 1024.0f);
     target.viewportWidth = mWidth;
     target.viewportHeight = mHeight;
-    RenderState& state = RenderState::instance();
-    state.pushTarget(target);
-    mPreviousModelView = state.getModelView();
-    state.setModelView(Mat4::Identity());
+    RenderState::instance().pushTarget(target);
+    MatrixStack& stack = Director::Instance().GetMatrixStack();
+    stack.Push();
+    stack.LoadIdentity();
     mDrawing = true;
 }
 
@@ -98,10 +99,9 @@ void RenderTexture::end() {
     mDrawing = false;
     Renderer* renderer = Renderer::get();
     renderer->finish();
-    RenderState& state = RenderState::instance();
-    state.setModelView(mPreviousModelView);
+    Director::Instance().GetMatrixStack().Pop();
     renderer->bindFramebuffer(mPreviousFramebuffer);
-    state.popTarget();
+    RenderState::instance().popTarget();
 }
 
 void RenderTexture::clear(float red, float green, float blue, float alpha) {

@@ -23,7 +23,8 @@ public:
     bool initWithSize(int width, int height);
 
     // Draws go into the texture until end(): viewport, projection and scissor of the target, and an
-    // identity model-view (saved and restored by end()).
+    // identity model-view pushed on the director's matrix stack (popped by end()), so nodes visited
+    // inside land at their own positions in texture pixels.
     void begin();
     // begin() and a clear of the whole texture to the colour (0..1 channels).
     void beginWithClear(float red, float green, float blue, float alpha);
@@ -62,7 +63,6 @@ private:
     int mHeight = 0;
     bool mDrawing = false;
     GLuint mPreviousFramebuffer = 0;
-    Mat4 mPreviousModelView;
 };
 
 }  // namespace eng

@@ -6,13 +6,14 @@
 #include "engine/base/Ref.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/scene/Director.h"
 
 namespace render_test {
 
 void RendererFixture::SetUp() {
     ASSERT_TRUE(eng::Renderer::initialize(mKind, kWidth, kHeight)) << eng::Renderer::kindName(mKind);
     eng::RenderState::instance().setScreenTarget(MakePixelTarget(kWidth, kHeight));
-    eng::RenderState::instance().setModelView(eng::Mat4::Identity());
+    eng::Director::Instance().GetMatrixStack().Reset();
     eng::GLStateCache::instance().invalidate();
     eng::Renderer::get()->viewport(0, 0, kWidth, kHeight);
 }
