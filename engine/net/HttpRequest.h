@@ -12,9 +12,14 @@ namespace eng {
 class HttpClient;
 class HttpResponse;
 
-// A completion member of a Ref subclass, cast with httpresponse_selector.
+// A completion member of a Ref subclass, converted like the other selectors of engine/base/Selectors.h:
+// eng::HttpResponseSelector(&CMyServer::OnResponse).
 using SEL_HttpResponse = void (Ref::*)(HttpClient* client, HttpResponse* response);
-#define httpresponse_selector(SELECTOR) static_cast<eng::SEL_HttpResponse>(&SELECTOR)
+
+template <class T>
+SEL_HttpResponse HttpResponseSelector(void (T::*member)(HttpClient*, HttpResponse*)) {
+    return static_cast<SEL_HttpResponse>(member);
+}
 
 class HttpRequest : public Ref {
 public:

@@ -122,7 +122,7 @@ protected:
         request->SetRequestType(type);
         request->SetRequestData(body.data(), body.size());
         request->SetTag(tag);
-        request->SetResponseCallback(receiver, httpresponse_selector(Receiver::OnResponse));
+        request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
         HttpClient::GetInstance()->Send(request);
         request->release();
     }
@@ -226,7 +226,7 @@ TEST_F(HttpClientTest, ClearedTargetGetsNoCompletionButTheTransferRuns) {
     auto* receiver = new Receiver();
     auto* request = new HttpRequest();
     request->SetUrl(Url("/hello"));
-    request->SetResponseCallback(receiver, httpresponse_selector(Receiver::OnResponse));
+    request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
     EXPECT_EQ(receiver->getReferenceCount(), 2u);
     HttpClient::GetInstance()->Send(request);
     request->ClearResponseCallback();

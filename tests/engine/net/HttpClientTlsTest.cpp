@@ -116,7 +116,7 @@ TEST(HttpClientTlsTest, SelfSignedPeerIsRefused) {
     auto* receiver = new Receiver();
     auto* request = new HttpRequest();
     request->SetUrl("https://127.0.0.1:" + std::to_string(server.GetPort()) + "/hello");
-    request->SetResponseCallback(receiver, httpresponse_selector(Receiver::OnResponse));
+    request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
     HttpClient::GetInstance()->Send(request);
     request->release();
     for (int step = 0; step < 10000 && receiver->calls == 0; ++step) {
