@@ -1,0 +1,301 @@
+#include "devserver/DevServer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include <httplib.h>
+
+#include "devserver/ActionTable.h"
+#include "devserver/ResourceFiles.h"
+#include "engine/base/Log.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* kTag = "devserver";
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr const char* kResourcePrefix = "res/";
+constexpr const char* kMarkupPage =
+    "<html><head><title>502 Bad Gateway</title></head><body>bad gateway</body></html>";
+// How long Start waits for the listening thread to take connections.
+constexpr std::chrono::seconds kStartTimeout{5};
+constexpr std::chrono::milliseconds kStartPoll{1};
+
+uint32_t SystemClock() {
+    return static_cast<uint32_t>(std::time(nullptr));
+}
+
+}  // namespace
+
+Fault Fault::ServerError(int code, std::string message) {
+    Fault fault;
+    fault.kind = Kind::ServerError;
+    fault.code = code;
+    fault.message = std::move(message);
+    return fault;
+}
+
+Fault Fault::HttpStatus(int status) {
+    Fault fault;
+    fault.kind = Kind::HttpStatus;
+    fault.code = status;
+    return fault;
+}
+
+Fault Fault::MarkupPage() {
+    Fault fault;
+    fault.kind = Kind::MarkupPage;
+    return fault;
+}
+
+Fault Fault::TruncatedBody(size_t keepBytes) {
+    Fault fault;
+    fault.kind = Kind::TruncatedBody;
+    fault.keepBytes = keepBytes;
+    return fault;
+}
+
+Fault Fault::Delay(std::chrono::milliseconds delay) {
+    Fault fault;
+    fault.kind = Kind::Delay;
+    fault.delay = delay;
+    return fault;
+}
+
+struct DevServer::Impl {
+    DevServerOptions options;
+    const WireCodec& codec;
+    std::string replyKey;
+
+    std::mutex stateMutex;  // the game state and the protocol over it
+    GameState state;
+    CannedReplies canned;
+    std::unique_ptr<Protocol> protocol;
+    std::unique_ptr<ResourceFiles> resources;
+
+    mutable std::mutex logMutex;
+    std::vector<RequestRecord> log;
+
+    std::mutex faultMutex;
+    std::vector<std::pair<int, Fault>> faults;
+
+    std::mutex stopMutex;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    explicit Impl(DevServerOptions from)
+        : options(std::move(from)),
+          codec(options.codec ? *options.codec : GameWireCodec()),
+          replyKey(MakeReplyKey(options.replyKey)) {
+        if (!options.clock) options.clock = SystemClock;
+    }
+
+    // The fault for `action`, counted as used; nullopt when none applies. Resource requests take only
+    // their own faults.
+    std::optional<Fault> TakeFault(int action) {
+        std::lock_guard<std::mutex> lock(faultMutex);
+        auto pick = faults.end();
+        for (auto it = faults.begin(); it != faults.end(); ++it) {
+            if (it->first == action && action != kAnyAction) pick = it;
+        }
+        if (pick == faults.end() && action != kResourceRequests) {
+            for (auto it = faults.begin(); it != faults.end(); ++it) {
+                if (it->first == kAnyAction) pick = it;
+            }
+        }
+        if (pick == faults.end()) return std::nullopt;
+        Fault fault = pick->second;
+        if (pick->second.times > 0 && --pick->second.times == 0) faults.erase(pick);
+        return fault;
+    }
+
+    // Sleeps for `delay` unless the server stops first.
+    void Wait(std::chrono::milliseconds delay) {
+        std::unique_lock<std::mutex> lock(stopMutex);
+        stopSignal.wait_for(lock, delay, [this] { return stopping; });
+    }
+
+    void Record(RequestRecord record) {
+        if (options.onRequest) options.onRequest(record);
+        std::lock_guard<std::mutex> lock(logMutex);
+        log.push_back(std::move(record));
+    }
+
+    void ServeAction(const httplib::Request& request, httplib::Response& response) {
+        RequestRecord record;
+        record.path = request.target;
+        std::string actionPath = request.matches[1];
+        std::string plain;
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            plain = protocol->Answer(actionPath, request.body, options.clock(), record);
+        }
+        std::optional<Fault> fault = TakeFault(record.action);
+        response.status = 200;
+        if (fault && fault->kind == Fault::Kind::HttpStatus) {
+            response.status = fault->code;
+            response.set_content("injected status", "text/plain");
+        } else if (fault && fault->kind == Fault::Kind::MarkupPage) {
+            response.set_content(kMarkupPage, "text/html");
+        } else {
+            if (fault && fault->kind == Fault::Kind::ServerError) {
+                plain = Reply::Error(fault->code, fault->message).ToText();
+            }
+            if (fault && fault->kind == Fault::Kind::Delay) Wait(fault->delay);
+            std::string sealed = codec.Seal(replyKey, plain);
+            if (fault && fault->kind == Fault::Kind::TruncatedBody) {
+                size_t keep = fault->keepBytes ? fault->keepBytes : sealed.size() / 2;
+                sealed.resize(std::min(keep, sealed.size()));
+            }
+            response.set_content(sealed, "text/plain");
+        }
+        record.httpStatus = response.status;
+        Record(std::move(record));
+    }
+
+    void ServeResource(const httplib::Request& request, httplib::Response& response) {
+        RequestRecord record;
+        record.path = request.target;
+        std::optional<std::string> bytes = resources ? resources->Read(request.matches[1]) : std::nullopt;
+        std::optional<Fault> fault = TakeFault(kResourceRequests);
+        if (fault && fault->kind == Fault::Kind::HttpStatus) {
+            response.status = fault->code;
+        } else if (fault && fault->kind == Fault::Kind::Delay) {
+            Wait(fault->delay);
+        }
+        if (response.status == -1 || response.status == 200) {
+            if (bytes) {
+                response.status = 200;
+                response.set_content(*bytes, "application/octet-stream");
+                record.accepted = true;
+            } else {
+                response.status = 404;
+                record.error = "no such resource file";
+            }
+        }
+        record.httpStatus = response.status;
+        Record(std::move(record));
+    }
+};
+
+DevServer::DevServer(DevServerOptions options) : mImpl(std::make_unique<Impl>(std::move(options))) {}
+
+DevServer::~DevServer() {
+    Stop();
+}
+
+bool DevServer::Start() {
+    Impl& impl = *mImpl;
+    if (impl.thread.joinable()) return true;
+    if (!impl.state.Load(impl.options.contentDir)) return false;
+    if (!impl.canned.Load(impl.options.contentDir / "replies")) return false;
+    impl.protocol = std::make_unique<Protocol>(impl.codec, impl.replyKey, impl.state, impl.canned);
+    if (!impl.options.resourceDir.empty()) {
+        impl.resources = std::make_unique<ResourceFiles>(impl.codec, impl.options.resourceDir);
+    }
+
+    impl.server.set_payload_max_length(impl.options.maxRequestBytes);
+    impl.server.Post(std::string("/") + std::string(kVersionPath) + "(.+)",
+                     [&impl](const httplib::Request& request, httplib::Response& response) {
+                         impl.ServeAction(request, response);
+                     });
+    impl.server.Get(std::string("/") + kResourcePrefix + "([^/]+)",
+                    [&impl](const httplib::Request& request, httplib::Response& response) {
+                        impl.ServeResource(request, response);
+                    });
+
+    if (impl.options.port == 0) {
+        impl.port = impl.server.bind_to_any_port(kLoopback);
+    } else {
+        impl.port = impl.server.bind_to_port(kLoopback, impl.options.port) ? impl.options.port : -1;
+    }
+    if (impl.port <= 0) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "cannot listen on %s port %d", kLoopback,
+                       impl.options.port);
+        impl.port = 0;
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(impl.stopMutex);
+        impl.stopping = false;
+    }
+    impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+    // stop() before the accept loop runs would be lost, so Start returns only once it runs.
+    auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (!impl.server.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kStartPoll);
+    }
+    if (!impl.server.is_running()) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "the server thread did not start");
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+void DevServer::Stop() {
+    Impl& impl = *mImpl;
+    {
+        std::lock_guard<std::mutex> lock(impl.stopMutex);
+        impl.stopping = true;
+    }
+    impl.stopSignal.notify_all();
+    impl.server.stop();
+    if (impl.thread.joinable()) impl.thread.join();
+}
+
+bool DevServer::IsRunning() const {
+    return mImpl->server.is_running();
+}
+
+int DevServer::GetPort() const {
+    return mImpl->port;
+}
+
+std::string DevServer::GetBaseUrl() const {
+    return std::string("http://") + kLoopback + ":" + std::to_string(mImpl->port) + "/";
+}
+
+std::string DevServer::GetResourceBaseUrl() const {
+    return GetBaseUrl() + kResourcePrefix;
+}
+
+std::string DevServer::GetReplyKey() const {
+    return mImpl->replyKey;
+}
+
+std::vector<RequestRecord> DevServer::GetRequestLog() const {
+    std::lock_guard<std::mutex> lock(mImpl->logMutex);
+    return mImpl->log;
+}
+
+void DevServer::ClearRequestLog() {
+    std::lock_guard<std::mutex> lock(mImpl->logMutex);
+    mImpl->log.clear();
+}
+
+void DevServer::InjectFault(int action, Fault fault) {
+    std::lock_guard<std::mutex> lock(mImpl->faultMutex);
+    mImpl->faults.emplace_back(action, std::move(fault));
+}
+
+void DevServer::ClearFaults() {
+    std::lock_guard<std::mutex> lock(mImpl->faultMutex);
+    mImpl->faults.clear();
+}
+
+void DevServer::WithState(const std::function<void(GameState&)>& visit) {
+    std::lock_guard<std::mutex> lock(mImpl->stateMutex);
+    visit(mImpl->state);
+}
+
+}  // namespace devserver

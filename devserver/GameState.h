@@ -1,0 +1,194 @@
+// The dev server's in-memory game: players (the seeded ones and those made by start-up requests), what
+// they own, and the offers of the shops; loaded from the readable seed in content/server/. It answers
+// the main-road actions; the others are canned (CannedReplies). Not thread-safe: the server locks it.
+//   GameState.cpp         seed loading, players, clock rules
+//   GameState_Blocks.cpp  the reply blocks written from the state
+//   GameState_Actions.cpp the action handlers
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "devserver/ActionRequest.h"
+#include "devserver/Reply.h"
+
+namespace devserver {
+
+inline constexpr int kDeckCount = 10;      // card decks a card has a position in
+inline constexpr int kQuestSlotCount = 5;  // quest slots of a map
+inline constexpr int kLibraryWords = 32;   // 1024 collection bits
+
+struct Card {
+    int serial = 0;
+    std::string id;
+    int level = 1;
+    int exp = 0;
+    int skillLevel = 1;
+    int passiveLevel = 1;
+    std::array<int, kDeckCount> decks{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool locked = false;
+    uint32_t getTime = 0;
+};
+
+struct ShipPart {
+    std::string id;
+    double x = 0.0;
+    double y = 0.0;
+    int flag = 0;
+};
+
+struct ShipDeck {
+    int deckNo = 0;
+    std::vector<ShipPart> parts;
+};
+
+struct PartOrder {
+    std::string partId;
+    uint32_t finishTime = 0;
+};
+
+struct QuestSlot {
+    int open = -1;  // highest open rank, -1 when the slot is closed
+    int cleared = -1;
+    int starMask = 0;
+    int newMask = 0;
+};
+
+struct MapProgress {
+    std::string mapId;
+    int bossHave = 0;
+    int bossClear = 0;
+    uint32_t keyUseTime = 0;
+    std::array<QuestSlot, kQuestSlotCount> slots;
+};
+
+struct Present {
+    std::string id;
+    std::string itemId;
+    int num = 1;
+    std::string text;
+    uint32_t time = 0;
+};
+
+struct LoginBonus {
+    std::string id;
+    int num = 1;
+    int type = 0;
+    int day = 0;
+};
+
+struct Player {
+    std::string deviceId;
+    std::string networkId;
+    rapidjson::Document status;  // the "status" block, wire keys, large values as decimal text
+    bool tutorial = false;
+    bool notificationsOn = true;
+    std::vector<Card> cards;
+    std::vector<ShipDeck> ships;
+    std::vector<PartOrder> orders;
+    std::vector<std::pair<std::string, int>> items;
+    std::vector<MapProgress> maps;
+    std::vector<Present> presents;
+    std::vector<std::string> friends;         // user ids
+    std::vector<std::string> friendRequests;  // user ids that asked this player
+    std::vector<std::pair<std::string, int>> buyCounts;
+    std::string transferCode;
+    uint32_t transferLimit = 0;
+    std::array<int, 2> loginDays{0, 0};  // consecutive, total
+    std::vector<LoginBonus> pendingBonus;
+
+    std::string UserId() const;
+    int GetInt(const char* key) const;
+    uint32_t GetU32(const char* key) const;
+    std::string GetText(const char* key) const;
+    void SetInt(const char* key, int64_t value);
+    void SetU32(const char* key, uint32_t value);
+    void SetText(const char* key, std::string_view value);
+    int ItemCount(std::string_view itemId) const;
+    void AddItem(std::string_view itemId, int delta);
+    Card* FindCard(int serial);
+};
+
+class GameState {
+public:
+    GameState();
+    ~GameState();
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+
+    // Reads "state.json" of `directory`; false (state unchanged) with a logged error when it fails.
+    bool Load(const std::filesystem::path& directory);
+
+    // The network id of the player with that user id, nullopt when there is none.
+    std::optional<std::string> NetworkIdOf(std::string_view userId) const;
+    // Answers a deciphered request; nullopt when the action is not kept in the state.
+    std::optional<Reply> Handle(const ActionRequest& request);
+
+    Player* FindByUserId(std::string_view userId);
+    const Player* FindByUserId(std::string_view userId) const;
+    Player* FindByDevice(std::string_view deviceId);
+    const std::vector<std::unique_ptr<Player>>& GetPlayers() const { return mPlayers; }
+    int GetResourceVersion() const { return mResourceVersion; }
+
+private:
+    using HandlerFunction = std::optional<Reply> (GameState::*)(const ActionRequest&, Player*);
+
+    Player& CreatePlayer(std::string_view deviceId, uint32_t now);
+    void RecoverStamina(Player& player, uint32_t now) const;
+    std::string NextNetworkId();
+
+    // Blocks (GameState_Blocks.cpp).
+    void WriteStatus(Player& player, Reply& reply) const;
+    void WriteCards(const Player& player, Reply& reply) const;
+    void WriteShips(const Player& player, Reply& reply) const;
+    void WriteOrders(const Player& player, Reply& reply) const;
+    void WriteItems(const Player& player, Reply& reply) const;
+    void WriteQuest(const Player& player, Reply& reply) const;
+    void WriteLibraries(const Player& player, Reply& reply) const;
+    void WritePresents(const Player& player, Reply& reply) const;
+    void WriteFriendList(const std::vector<std::string>& userIds, const char* block, Reply& reply,
+                         uint32_t now) const;
+    void WriteBuyCounts(const Player& player, Reply& reply) const;
+    void WriteLoginBonus(const Player& player, Reply& reply) const;
+    void WriteTitleInfo(Reply& reply) const;
+    void WriteWholePlayer(Player& player, Reply& reply, uint32_t now) const;
+
+    // Handlers (GameState_Actions.cpp); `player` is the sender, null for start-up actions.
+    std::optional<Reply> OnTitleInfo(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnStartUp(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnBuild(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnAsk(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnEntryTransferCode(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnPreEntryTransferCode(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnIssueTransferCode(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnLogin(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnStatus(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnItems(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnOption(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnUserSet(const ActionRequest& request, Player* player);
+
+    static const std::map<int, HandlerFunction>& Handlers();
+
+    std::vector<std::unique_ptr<Player>> mPlayers;
+    rapidjson::Document mNewPlayer;                        // seed of players made by start-up requests
+    std::vector<std::vector<std::string>> mStarterCards;   // card ids by starter choice
+    std::vector<std::vector<LoginBonus>> mLoginCalendars;  // consecutive, total
+    int mResourceVersion = 1;
+    std::string mNotice;
+    uint32_t mApRecoverySeconds = 300;
+    uint32_t mTransferCodeSeconds = 86400;
+    uint32_t mLoginHour = 5;
+    uint64_t mNextUserId = 20000001;
+    uint64_t mIssuedIds = 0;
+};
+
+}  // namespace devserver

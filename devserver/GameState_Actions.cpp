@@ -1,0 +1,267 @@
+#include <algorithm>
+#include <ctime>
+
+#include "devserver/GameState.h"
+
+namespace devserver {
+
+namespace {
+
+// Game error codes the client knows.
+constexpr int kErrorTransferCode = 1005;
+constexpr int kErrorTransferCodeTimeOver = 1006;
+constexpr int kErrorNgName = 1007;
+constexpr int kErrorNameLength = 1008;
+
+constexpr size_t kMaxNameBytes = 30;  // ten Japanese characters in UTF-8
+constexpr int kTransferCodeDigits = 8;
+constexpr int kSecondsPerHour = 3600;
+
+// The local calendar day of a time, with the game day starting at `loginHour`.
+int64_t GameDay(uint32_t time, uint32_t loginHour) {
+    time_t shifted = static_cast<time_t>(time) - static_cast<time_t>(loginHour) * kSecondsPerHour;
+    if (shifted < 0) shifted = 0;
+    std::tm local{};
+    localtime_r(&shifted, &local);
+    return (static_cast<int64_t>(local.tm_year) * 12 + local.tm_mon) * 32 + local.tm_mday;
+}
+
+}  // namespace
+
+const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
+    static const std::map<int, HandlerFunction> handlers = {
+        {0, &GameState::OnStartUp},
+        {1, &GameState::OnUserSet},
+        {15, &GameState::OnUserSet},
+        {16, &GameState::OnUserSet},
+        {29, &GameState::OnBuild},
+        {30, &GameState::OnIssueTransferCode},
+        {31, &GameState::OnEntryTransferCode},
+        {32, &GameState::OnPreEntryTransferCode},
+        {42, &GameState::OnItems},
+        {44, &GameState::OnLogin},
+        {45, &GameState::OnStatus},
+        {46, &GameState::OnTitleInfo},
+        {47, &GameState::OnOption},
+        {48, &GameState::OnAsk},
+    };
+    return handlers;
+}
+
+std::optional<Reply> GameState::Handle(const ActionRequest& request) {
+    const auto& handlers = Handlers();
+    auto found = handlers.find(request.action);
+    if (found == handlers.end()) return std::nullopt;
+    Player* player = FindByUserId(request.Form("uid"));
+    if (player) RecoverStamina(*player, request.now);
+    return (this->*(found->second))(request, player);
+}
+
+std::optional<Reply> GameState::OnTitleInfo(const ActionRequest& request, Player* player) {
+    Reply reply;
+    WriteTitleInfo(reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnStartUp(const ActionRequest& request, Player* player) {
+    std::string device = request.Text("uuid");
+    if (device.empty()) return Reply::Error(kErrorBadRequest, "no \"uuid\"");
+    Player* known = FindByDevice(device);
+    Player& target = known ? *known : CreatePlayer(device, request.now);
+    target.notificationsOn = request.Int("pue") != 0;
+    Reply reply;
+    WriteWholePlayer(target, reply, request.now);
+    JsonValue startUp = MakeObject();
+    PutInt(startUp, "st", target.tutorial ? 1 : 0, reply.Allocator());
+    reply.SetTop("stup", startUp);
+    // A device that holds no network id (or a new one) is given its player's.
+    if (request.Int("ht") == 0 || !known) {
+        JsonValue user = MakeObject();
+        PutText(user, "sc", target.networkId, reply.Allocator());
+        reply.SetTop("ut", user);
+    }
+    return reply;
+}
+
+std::optional<Reply> GameState::OnBuild(const ActionRequest& request, Player* player) {
+    std::string name = request.Text("na");
+    if (name.empty()) return Reply::Error(kErrorNgName, "empty name");
+    if (name.size() > kMaxNameBytes) return Reply::Error(kErrorNameLength, "name too long");
+    std::string device = request.Text("uuid");
+    if (device.empty()) return Reply::Error(kErrorBadRequest, "no \"uuid\"");
+    Player* known = FindByDevice(device);
+    Player& target = known ? *known : CreatePlayer(device, request.now);
+    target.SetText("na", name);
+    int64_t choice = request.Int("dt");
+    if (target.tutorial && choice >= 0 && static_cast<size_t>(choice) < mStarterCards.size()) {
+        int serial = 0;
+        for (const Card& card : target.cards) serial = std::max(serial, card.serial);
+        int position = 0;
+        for (const std::string& id : mStarterCards[static_cast<size_t>(choice)]) {
+            Card card;
+            card.serial = ++serial;
+            card.id = id;
+            card.decks.fill(position < 5 ? position : -1);
+            card.getTime = request.now;
+            ++position;
+            target.cards.push_back(std::move(card));
+        }
+    }
+    target.tutorial = false;
+    Reply reply;
+    WriteWholePlayer(target, reply, request.now);
+    JsonValue startUp = MakeObject();
+    PutInt(startUp, "st", 0, reply.Allocator());
+    reply.SetTop("stup", startUp);
+    JsonValue user = MakeObject();
+    PutText(user, "sc", target.networkId, reply.Allocator());
+    reply.SetTop("ut", user);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnAsk(const ActionRequest& request, Player* player) {
+    std::string networkId = request.Text("cd");
+    Player* found = nullptr;
+    for (const auto& candidate : mPlayers) {
+        if (!networkId.empty() && candidate->networkId == networkId) found = candidate.get();
+    }
+    if (!found) found = FindByDevice(request.Text("uuid"));
+    if (!found) return Reply::Error(kErrorUnknownPlayer, "no player for this device");
+    Reply reply;
+    JsonValue ask = MakeObject();
+    PutText(ask, "id", "ASK" + found->UserId(), reply.Allocator());
+    reply.SetTop("ask", ask);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnIssueTransferCode(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    // A code made of the user id's digits and the time: unique enough for the dev server.
+    uint32_t mixed =
+        static_cast<uint32_t>(std::strtoul(player->UserId().c_str(), nullptr, 10)) * 2654435761u ^
+        request.now;
+    std::string code = std::to_string(mixed % 100000000u);
+    code.insert(0, kTransferCodeDigits - code.size(), '0');
+    player->transferCode = code;
+    player->transferLimit = request.now + mTransferCodeSeconds;
+    Reply reply;
+    JsonValue block = MakeObject();
+    PutText(block, "cd", player->transferCode, reply.Allocator());
+    PutU32(block, "ti", player->transferLimit, reply.Allocator());
+    reply.SetTop("trc", block);
+    return reply;
+}
+
+namespace {
+
+// The player whose transfer code the request names, or the error to answer.
+std::optional<Reply> CheckTransfer(Player* owner, const ActionRequest& request) {
+    if (!owner || owner->transferCode.empty() || owner->transferCode != request.Text("cd")) {
+        return Reply::Error(kErrorTransferCode, "wrong transfer code");
+    }
+    if (request.now > owner->transferLimit)
+        return Reply::Error(kErrorTransferCodeTimeOver, "transfer code expired");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Reply> GameState::OnPreEntryTransferCode(const ActionRequest& request, Player* player) {
+    Player* owner = FindByUserId(request.Text("uid"));
+    if (std::optional<Reply> error = CheckTransfer(owner, request)) return error;
+    Reply reply;
+    JsonValue block = MakeObject();
+    PutText(block, "na", owner->GetText("na"), reply.Allocator());
+    reply.SetTop("trr", block);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnEntryTransferCode(const ActionRequest& request, Player* player) {
+    Player* owner = FindByUserId(request.Text("uid"));
+    if (std::optional<Reply> error = CheckTransfer(owner, request)) return error;
+    owner->deviceId = request.Text("uuid");
+    owner->networkId = NextNetworkId();
+    owner->transferCode.clear();
+    owner->transferLimit = 0;
+    Reply reply;
+    WriteWholePlayer(*owner, reply, request.now);
+    JsonValue startUp = MakeObject();
+    PutInt(startUp, "st", owner->tutorial ? 1 : 0, reply.Allocator());
+    reply.SetTop("stup", startUp);
+    JsonValue user = MakeObject();
+    PutText(user, "sc", owner->networkId, reply.Allocator());
+    reply.SetTop("ut", user);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnLogin(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    player->pendingBonus.clear();
+    uint32_t lastLogin = player->GetU32("li");
+    int64_t today = GameDay(request.now, mLoginHour);
+    int64_t lastDay = GameDay(lastLogin, mLoginHour);
+    if (today != lastDay) {
+        bool consecutive = GameDay(request.now - 24 * kSecondsPerHour, mLoginHour) == lastDay;
+        player->loginDays[0] = consecutive ? player->loginDays[0] + 1 : 1;
+        player->loginDays[1] += 1;
+        for (size_t t = 0; t < mLoginCalendars.size(); ++t) {
+            const auto& calendar = mLoginCalendars[t];
+            if (calendar.empty()) continue;
+            LoginBonus bonus = calendar[static_cast<size_t>(player->loginDays[t] - 1) % calendar.size()];
+            player->AddItem(bonus.id, bonus.num);
+            player->pendingBonus.push_back(bonus);
+        }
+    }
+    player->SetU32("li", request.now);
+    Reply reply;
+    WriteStatus(*player, reply);
+    WriteItems(*player, reply);
+    WriteLoginBonus(*player, reply);
+    WritePresents(*player, reply);
+    WriteTitleInfo(reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnStatus(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    Reply reply;
+    WriteStatus(*player, reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnItems(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    Reply reply;
+    WriteItems(*player, reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnOption(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    player->notificationsOn = request.Int("pu") != 0;
+    Reply reply;
+    WriteStatus(*player, reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnUserSet(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    std::string kind = request.Text("ke");
+    if (kind == "name") {
+        std::string name = request.Text("pa");
+        if (name.empty()) return Reply::Error(kErrorNgName, "empty name");
+        if (name.size() > kMaxNameBytes) return Reply::Error(kErrorNameLength, "name too long");
+        player->SetText("na", name);
+    } else if (kind == "deck") {
+        player->SetInt("de", std::clamp<int64_t>(request.Int("pa"), 0, kDeckCount - 1));
+    } else if (kind == "ship") {
+        player->SetInt("sh", request.Int("pa"));
+    } else {
+        return Reply::Error(kErrorBadRequest, "unknown \"ke\"");
+    }
+    Reply reply;
+    WriteStatus(*player, reply);
+    return reply;
+}
+
+}  // namespace devserver

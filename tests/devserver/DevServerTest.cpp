@@ -1,0 +1,275 @@
+// The dev server started in-process and driven over loopback the way the game talks to it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TestClient.h"
+#include "app/CMD5.h"
+#include "support/TestSupport.h"
+
+namespace devserver_test {
+namespace {
+
+using devserver::DevServer;
+using devserver::DevServerOptions;
+using devserver::Fault;
+
+constexpr uint32_t kNow = 1767229000;  // 2026-01-01 10:56:40 in Tokyo
+
+DevServerOptions TestOptions() {
+    DevServerOptions options;
+    options.contentDir = ServerContentDir();
+    options.clock = [] { return kNow; };
+    return options;
+}
+
+class DevServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<DevServer>(TestOptions());
+        ASSERT_TRUE(server->Start());
+        client = std::make_unique<TestClient>(*server);
+    }
+
+    Answer SendAsSeedPlayer(int action, const Members& members = {}) {
+        return client->Send(action, members, kSeedUserId, kSeedNetworkId);
+    }
+
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<TestClient> client;
+};
+
+const rapidjson::Value& Block(const Answer& answer, const char* key) {
+    static const rapidjson::Value kNull;
+    if (!answer.document.IsObject() || !answer.document.HasMember(key)) return kNull;
+    return answer.document[key];
+}
+
+TEST_F(DevServerTest, ListensOnLoopbackAndStopsCleanly) {
+    EXPECT_GT(server->GetPort(), 0);
+    EXPECT_EQ(server->GetBaseUrl(), "http://127.0.0.1:" + std::to_string(server->GetPort()) + "/");
+    EXPECT_TRUE(server->IsRunning());
+    server->Stop();
+    EXPECT_FALSE(server->IsRunning());
+    server->Stop();
+    Answer answer = client->Send(46, {});
+    EXPECT_EQ(answer.status, -1);
+}
+
+TEST_F(DevServerTest, StartUpOfTheSeededDeviceReturnsItsPlayer) {
+    Answer answer = client->Send(0, {{"uuid", kSeedDevice},
+                                     {"ht", "1"},
+                                     {"pue", "1"},
+                                     {"pi", ""},
+                                     {"bn", "brand"},
+                                     {"dn", "model"},
+                                     {"ov", "14"}});
+    ASSERT_EQ(answer.status, 200);
+    ASSERT_TRUE(answer.json) << "the reply does not decipher with the reply key";
+    EXPECT_EQ(answer.DataStatus(), "ok");
+    const auto& status = Block(answer, "status");
+    ASSERT_TRUE(status.IsObject());
+    EXPECT_STREQ(status["id"].GetString(), kSeedUserId);
+    EXPECT_STREQ(status["na"].GetString(), "テスト船長");
+    EXPECT_EQ(status["lv"].GetInt(), 12);
+    EXPECT_EQ(status["us"].GetInt(), 6);
+    EXPECT_TRUE(status["li"].IsString()) << "times travel as decimal text";
+    EXPECT_EQ(Block(answer, "stup")["st"].GetInt(), 0);
+    EXPECT_FALSE(answer.document.HasMember("ut")) << "a device with a network id keeps it";
+    // Cards carry all ten deck positions; ships their numbered parts.
+    const auto& card = Block(answer, "card")["0"];
+    EXPECT_EQ(card["so"].GetInt(), 1);
+    EXPECT_EQ(card["d0"].GetInt(), 0);
+    EXPECT_EQ(card["d9"].GetInt(), -1);
+    const auto& ship = Block(answer, "ship")["0"];
+    EXPECT_EQ(ship["pc"].GetInt(), 3);
+    EXPECT_STREQ(ship["p1"].GetString(), "pt0003");
+    EXPECT_DOUBLE_EQ(ship["y1"].GetDouble(), -12.5);
+    EXPECT_EQ(Block(answer, "item")["it0002"].GetInt(), 40);
+    // Collection words: cards 1, 2, 3, 4, 10 and 21 set bits of word 0.
+    EXPECT_STREQ(
+        Block(answer, "lib")["f0"].GetString(),
+        std::to_string((1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 10) | (1u << 21)).c_str());
+    EXPECT_EQ(Block(answer, "quest")["0"]["o1"].GetInt(), 1);
+    EXPECT_EQ(Block(answer, "quest")["0"]["o3"].GetInt(), -1);
+    EXPECT_EQ(Block(answer, "ver")["rv"].GetInt(), 1);
+}
+
+TEST_F(DevServerTest, NewDeviceGetsAPlayerInTutorialAndANetworkId) {
+    Answer first = client->Send(0, {{"uuid", "new-device"}, {"ht", "0"}, {"pue", "0"}});
+    ASSERT_EQ(first.DataStatus(), "ok");
+    EXPECT_EQ(Block(first, "stup")["st"].GetInt(), 1);
+    std::string networkId = Block(first, "ut")["sc"].GetString();
+    std::string userId = Block(first, "status")["id"].GetString();
+    EXPECT_EQ(networkId.size(), 16u);
+    EXPECT_NE(userId, kSeedUserId);
+
+    Answer built = client->Send(29, {{"uuid", "new-device"}, {"na", "新しい船長"}, {"dt", "1"}, {"ht", "1"}});
+    ASSERT_EQ(built.DataStatus(), "ok");
+    EXPECT_STREQ(Block(built, "status")["na"].GetString(), "新しい船長");
+    EXPECT_EQ(Block(built, "stup")["st"].GetInt(), 0);
+    EXPECT_STREQ(Block(built, "card")["0"]["id"].GetString(), "cd0005");
+    EXPECT_EQ(Block(built, "card").MemberCount(), 4u);
+
+    // From now on the new player's requests are keyed with its network id.
+    Answer status = client->Send(45, {}, userId, networkId);
+    EXPECT_EQ(status.DataStatus(), "ok");
+    EXPECT_EQ(Block(status, "status")["id"].GetString(), userId);
+}
+
+TEST_F(DevServerTest, RequestsOfAPlayerAreKeyedWithItsNetworkId) {
+    Answer ok = SendAsSeedPlayer(15, {{"ke", "deck"}, {"pa", "3"}});
+    ASSERT_EQ(ok.DataStatus(), "ok");
+    EXPECT_EQ(Block(ok, "status")["de"].GetInt(), 3);
+
+    Answer wrongKey = client->Send(45, {}, kSeedUserId, "ffffffffffffffff");
+    EXPECT_EQ(wrongKey.status, 200);
+    EXPECT_EQ(wrongKey.DataStatus(), "ng");
+    EXPECT_EQ(wrongKey.ErrorCode(), devserver::kErrorBadRequest);
+
+    Answer unknownUser = client->Send(45, {}, "99999999", kSeedNetworkId);
+    EXPECT_EQ(unknownUser.ErrorCode(), devserver::kErrorUnknownPlayer);
+}
+
+TEST_F(DevServerTest, BrokenRequestsGetAnErrorReply) {
+    struct Case {
+        const char* path;
+        std::string form;
+        int code;
+    };
+    std::string sealed = UrlEncode::UrlEncode(client->SealRequest(46, "{\"acs\":\"46\"}", ""));
+    std::string notJson = UrlEncode::UrlEncode(client->SealRequest(46, "{\"acs\":46}", ""));
+    std::string otherAction = UrlEncode::UrlEncode(client->SealRequest(46, "{\"acs\":\"0\"}", ""));
+    const Case cases[] = {
+        {"no/such/action", "plf=Android&contents=" + sealed, devserver::kErrorUnknownAction},
+        {"title/info", "plf=Android", devserver::kErrorBadRequest},
+        {"title/info", "plf=Android&contents=%zz", devserver::kErrorBadRequest},
+        {"title/info", "contents=bm90IGJsb2Nrcw%3D%3D", devserver::kErrorBadRequest},
+        {"title/info", "contents=not-base64", devserver::kErrorBadRequest},
+        {"title/info", "contents=" + notJson, devserver::kErrorBadRequest},
+        {"title/info", "contents=" + otherAction, devserver::kErrorBadRequest},
+        {"title/info", "contents=" + sealed, 0},
+    };
+    for (const Case& test : cases) {
+        Answer answer = client->PostRaw(test.path, test.form);
+        EXPECT_EQ(answer.status, 200) << test.form;
+        ASSERT_TRUE(answer.json) << test.form;
+        EXPECT_EQ(answer.ErrorCode(), test.code) << test.form;
+        EXPECT_EQ(answer.DataStatus(), test.code ? "ng" : "ok") << test.form;
+    }
+    EXPECT_TRUE(server->IsRunning());
+}
+
+TEST_F(DevServerTest, OversizedBodiesAreRefused) {
+    std::string huge(300 * 1024, 'a');
+    Answer answer = client->PostRaw("title/info", "contents=" + huge);
+    EXPECT_EQ(answer.status, 413);
+}
+
+TEST_F(DevServerTest, LogKeepsDecodedMembersInOrder) {
+    SendAsSeedPlayer(16, {{"ke", "ship"}, {"pa", "1"}});
+    std::vector<devserver::RequestRecord> log = server->GetRequestLog();
+    ASSERT_EQ(log.size(), 1u);
+    const devserver::RequestRecord& record = log[0];
+    EXPECT_EQ(record.action, 16);
+    EXPECT_EQ(record.path, "/v10000/user/set");
+    EXPECT_TRUE(record.accepted);
+    EXPECT_EQ(record.httpStatus, 200);
+    std::vector<std::string> names;
+    for (const auto& member : record.json) names.push_back(member.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"ke", "pa", "acs", "tms", "nnc", "aid"}));
+    EXPECT_EQ(record.json[0].second, "ship");
+    std::vector<std::string> fields;
+    for (const auto& field : record.form) fields.push_back(field.first);
+    EXPECT_EQ(fields, (std::vector<std::string>{"uid", "plf", "ver", "rve", "contents"}));
+    server->ClearRequestLog();
+    EXPECT_TRUE(server->GetRequestLog().empty());
+}
+
+TEST_F(DevServerTest, InjectedFaultsArriveAsConfigured) {
+    server->InjectFault(45, Fault::ServerError(1000, "no stamina"));
+    Answer serverError = SendAsSeedPlayer(45);
+    EXPECT_EQ(serverError.status, 200);
+    EXPECT_EQ(serverError.ErrorCode(), 1000);
+    EXPECT_STREQ(serverError.document["statusHeader"]["errorMessage"].GetString(), "no stamina");
+    EXPECT_FALSE(serverError.document.HasMember("status"));
+    // Other actions are not touched.
+    EXPECT_EQ(SendAsSeedPlayer(42).DataStatus(), "ok");
+
+    server->InjectFault(45, Fault::HttpStatus(503));
+    EXPECT_EQ(SendAsSeedPlayer(45).status, 503);
+
+    server->InjectFault(45, Fault::MarkupPage());
+    Answer markup = SendAsSeedPlayer(45);
+    EXPECT_EQ(markup.status, 200);
+    EXPECT_EQ(markup.body.front(), '<');
+
+    server->InjectFault(45, Fault::TruncatedBody(10));
+    Answer truncated = SendAsSeedPlayer(45);
+    EXPECT_EQ(truncated.status, 200);
+    EXPECT_EQ(truncated.body.size(), 10u);
+    EXPECT_FALSE(truncated.json);
+
+    Fault once = Fault::HttpStatus(500);
+    once.times = 1;
+    server->InjectFault(devserver::kAnyAction, once);
+    server->ClearFaults();
+    server->InjectFault(devserver::kAnyAction, once);
+    EXPECT_EQ(SendAsSeedPlayer(42).status, 500);
+    EXPECT_EQ(SendAsSeedPlayer(42).status, 200) << "a fault given for one request is used up";
+}
+
+TEST_F(DevServerTest, DelayPastTheReadTimeOut) {
+    server->InjectFault(46, Fault::Delay(std::chrono::seconds(3)));
+    TestClient impatient(*server, std::chrono::milliseconds(300));
+    Answer late = impatient.Send(46, {});
+    EXPECT_EQ(late.status, -1) << "the client gave up before the reply";
+    // Stopping cuts the delayed reply short instead of waiting for it.
+    auto before = std::chrono::steady_clock::now();
+    server->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+}
+
+TEST(DevServerResourceTest, ServesFilesByTheDigestOfTheirName) {
+    testing_support::TempDir directory;
+    std::ofstream(directory.File("00100.txt")) << "set_a.zip\r\nset_b.zip\n";
+    DevServerOptions options = TestOptions();
+    options.resourceDir = directory.GetPath();
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    // Built after the start: a miss reads the directory again.
+    std::ofstream(directory.File("filelist100.xtb"), std::ios::binary) << std::string("\x01\x00\x02", 3);
+
+    httplib::Client client("127.0.0.1", server.GetPort());
+    auto list = client.Get(("/res/" + CMD5::HexDigest("00100.txt")).c_str());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->status, 200);
+    EXPECT_EQ(list->body, "set_a.zip\r\nset_b.zip\n");
+    auto table = client.Get(("/res/" + CMD5::HexDigest("filelist100.xtb")).c_str());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->body, std::string("\x01\x00\x02", 3));
+    for (const char* missing :
+         {"/res/0123456789abcdef0123456789abcdef", "/res/..%2Fstate.json", "/res/%2Fetc%2Fpasswd"}) {
+        auto answer = client.Get(missing);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 404) << missing;
+    }
+    std::vector<devserver::RequestRecord> log = server.GetRequestLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log[0].accepted);
+}
+
+TEST(DevServerStartTest, BrokenSeedIsRefused) {
+    testing_support::TempDir directory;
+    std::ofstream(directory.File("state.json")) << "{\"players\": [ {\"status\": {}} ], \"newPlayer\": {}}";
+    DevServerOptions options;
+    options.contentDir = directory.GetPath();
+    testing_support::LogCapture capture;
+    DevServer server(options);
+    EXPECT_FALSE(server.Start());
+    EXPECT_TRUE(capture.HasErrors());
+    EXPECT_EQ(server.GetPort(), 0);
+}
+
+}  // namespace
+}  // namespace devserver_test
