@@ -1,6 +1,7 @@
 // Static tool functions that every subsystem uses; no instances, no state beyond the debug flags.
 // Implemented by concern: CAppTool_Random.cpp (random draws from lrand48), CAppTool_Geometry.cpp (angles,
-// vectors, rectangles), CAppTool_Bits.cpp (bit sets, bit words, debug flags and the silent debug printers).
+// vectors, rectangles), CAppTool_Node.cpp (node-space conversions, sprite scaling), CAppTool_Bits.cpp (bit
+// sets, bit words, debug flags and the silent debug printers).
 // The draws of the random functions and their order are game behaviour: change neither.
 #pragma once
 
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+
+namespace eng {
+class Node;
+}
 
 class CAppTool {
 public:
@@ -59,6 +64,23 @@ public:
     static bool IsHitCircleByLine(const eng::Point& a, const eng::Point& b, const eng::Point& centre,
                                   float radiusSquared, eng::Point* out = nullptr);
 
+    // Node spaces. Rectangles convert their origin only; the size stays. A null node leaves the value as
+    // it is (logged).
+
+    static eng::Rect toWorld(const eng::Node* node, const eng::Rect& rect);
+    static eng::Rect toLocal(const eng::Node* node, const eng::Rect& rect);
+    static eng::Point toWorld(const eng::Node* node, const eng::Point& point);
+    static eng::Point toLocal(const eng::Node* node, const eng::Point& point);
+    // The node's position converted through its parent to world space.
+    static eng::Point toWorld(const eng::Node* node);
+    // A point in node's parent space, converted to world space and then into other's space.
+    static eng::Point toNode(const eng::Node* node, const eng::Point& point, const eng::Node* other);
+    static eng::Rect toNode(const eng::Node* node, const eng::Rect& rect, const eng::Node* other);
+    // The node's position in other's space.
+    static eng::Point toNode(const eng::Node* node, const eng::Node* other);
+    // Scales a sprite so its content shows at w x h; a scale that is not positive takes the other one.
+    static void SpriteScale(eng::Node* sprite, float w, float h);
+
     // Rectangles and sizes.
 
     // origin + size / 2.
@@ -93,6 +115,7 @@ public:
     static uint32_t IsDebug(uint32_t flag, bool on);
 
     // Debug printers kept for their callers; they output nothing.
+    static void PrintHierarchy(const eng::Node* node);
     static void Print(const char* text, const eng::Rect& rect);
     static void Print(const char* text, const eng::Size& size);
     static void Print(const char* text, bool value);
