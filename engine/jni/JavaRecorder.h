@@ -1,0 +1,54 @@
+// A Java side without a VM, for tests and the host without --jvm: while alive it takes every typed call of
+// JavaCall.h, records it, and answers what the test set (the type's default otherwise). Main thread.
+// It must not be used together with a started VM's stand-ins: the recorder replaces the VM while alive.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/jni/JavaCall.h"
+
+namespace eng::jni {
+
+class JavaRecorder {
+public:
+    // Installs the recorder as the call handler.
+    JavaRecorder();
+    // Puts the previous handler back.
+    ~JavaRecorder();
+    JavaRecorder(const JavaRecorder&) = delete;
+    JavaRecorder& operator=(const JavaRecorder&) = delete;
+
+    // Answers `answer` for `method` of every class, or of `classPath` only (that wins).
+    void SetAnswer(const std::string& method, Answer answer);
+    void SetAnswer(const std::string& classPath, const std::string& method, Answer answer);
+    // The next calls of `method` take these answers in order, before the set answer applies again.
+    void QueueAnswers(const std::string& method, std::vector<Answer> answers);
+    // `method` behaves as missing: no record, the caller gets the default.
+    void SetMissing(const std::string& method);
+
+    std::vector<StaticCall> GetCalls() const;
+    // Each call as "method(arg,arg)" (the Java stand-ins' format), optionally of one class only.
+    std::vector<std::string> GetCallTexts() const;
+    std::vector<std::string> GetCallTexts(const std::string& classPath) const;
+    // Number of recorded calls of `method`.
+    size_t CountCalls(const std::string& method) const;
+    // Forgets the recorded calls; answers stay.
+    void ClearCalls();
+
+private:
+    std::optional<Answer> OnCall(const StaticCall& call);
+
+    mutable std::mutex mMutex;
+    std::vector<StaticCall> mCalls;
+    std::map<std::string, Answer> mAnswers;
+    std::map<std::string, std::deque<Answer>> mQueued;
+    std::set<std::string> mMissing;
+    CallHandler mPrevious;
+};
+
+}  // namespace eng::jni

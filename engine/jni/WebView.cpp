@@ -1,0 +1,261 @@
+#include "engine/jni/WebView.h"
+
+#include <jni.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/jni/JavaCall.h"
+#include "engine/jni/JniHelper.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "webview";
+// The native method of the activity class through which the Java side hands page-script calls over:
+// (view address, address of the page showing, text).
+constexpr const char* kNativeMethod = "nativeCallbackFromJS";
+constexpr const char* kNativeSignature = "(JLjava/lang/String;Ljava/lang/String;)V";
+constexpr int kHttpPort = 80;
+constexpr int kHttpsPort = 443;
+constexpr int kLargestPort = 65535;
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    int port = 0;
+    bool operator==(const Origin&) const = default;
+};
+
+std::mutex& StateMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::set<const WebView*>& LiveViews() {
+    static std::set<const WebView*> views;
+    return views;
+}
+std::string& JavaClass() {
+    static std::string path = WebView::kDefaultJavaClass;
+    return path;
+}
+std::optional<Origin>& TrustedOrigin() {
+    static std::optional<Origin> origin;
+    return origin;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return text;
+}
+
+// Scheme, host and port of an http or https address; nullopt for anything else.
+std::optional<Origin> ParseOrigin(const std::string& url) {
+    size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos) return std::nullopt;
+    Origin origin;
+    origin.scheme = Lower(url.substr(0, schemeEnd));
+    if (origin.scheme != "http" && origin.scheme != "https") return std::nullopt;
+    size_t start = schemeEnd + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority = authority.substr(at + 1);
+    std::string portText;
+    if (!authority.empty() && authority[0] == '[') {
+        size_t close = authority.find(']');
+        if (close == std::string::npos) return std::nullopt;
+        origin.host = authority.substr(0, close + 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':') return std::nullopt;
+            portText = authority.substr(close + 2);
+        }
+    } else {
+        size_t colon = authority.rfind(':');
+        origin.host = authority.substr(0, colon);
+        if (colon != std::string::npos) portText = authority.substr(colon + 1);
+    }
+    origin.host = Lower(origin.host);
+    if (origin.host.empty()) return std::nullopt;
+    if (portText.empty()) {
+        origin.port = origin.scheme == "https" ? kHttpsPort : kHttpPort;
+    } else {
+        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        origin.port = std::stoi(portText);
+        if (origin.port > kLargestPort) return std::nullopt;
+    }
+    return origin;
+}
+
+bool IsPlainText(const std::string& text) {
+    if (text.size() > WebView::kMaxCallBytes) return false;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    std::u16string wide;
+    return jni::Utf8ToUtf16(text, wide);
+}
+
+// Java's way in: the call is handed to the main thread, which checks and delivers it next pass.
+void JNICALL NativeCallbackFromJS(JNIEnv* env, jclass, jlong address, jstring pageUrl, jstring text) {
+    std::string page = jni::ToUtf8(env, pageUrl);
+    std::string message = jni::ToUtf8(env, text);
+    MainThreadQueue::Instance().Post([address, page = std::move(page), message = std::move(message)] {
+        WebView::DeliverJavascriptCall(address, page, message);
+    });
+}
+
+// Binds the native method to the activity class; false (logged) when the class lacks it.
+bool RegisterNativeCallback(const std::string& classPath) {
+    JNIEnv* env = jni::GetEnv();
+    if (!env) return false;
+    jclass classRef = env->FindClass(classPath.c_str());
+    if (!classRef) {
+        env->ExceptionClear();
+        LogTagged(LogLevel::Warning, kTag, "class %s is missing; page scripts cannot call",
+                  classPath.c_str());
+        return false;
+    }
+    JNINativeMethod method{const_cast<char*>(kNativeMethod), const_cast<char*>(kNativeSignature),
+                           reinterpret_cast<void*>(&NativeCallbackFromJS)};
+    bool registered = env->RegisterNatives(classRef, &method, 1) == JNI_OK;
+    if (jni::CheckAndClearException(env, "RegisterNatives(nativeCallbackFromJS)")) registered = false;
+    env->DeleteLocalRef(classRef);
+    return registered;
+}
+
+}  // namespace
+
+std::unique_ptr<WebView> WebView::Create(WebViewDelegate* receiver) {
+    std::unique_ptr<WebView> view(new WebView(receiver));
+    std::string classPath;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        LiveViews().insert(view.get());
+        classPath = JavaClass();
+    }
+    jni::CallStaticVoid(classPath.c_str(), "createWebView", "()V");
+    if (receiver) {
+        if (jni::GetJavaVM()) RegisterNativeCallback(classPath);
+        jni::CallStaticVoid(classPath.c_str(), "setJavascriptIfWebView", "(J)V", {view->GetAddress()});
+    }
+    return view;
+}
+
+WebView::WebView(WebViewDelegate* receiver) : mReceiver(receiver) {}
+
+WebView::~WebView() {
+    std::string classPath;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        LiveViews().erase(this);
+        classPath = JavaClass();
+    }
+    jni::CallStaticVoid(classPath.c_str(), "destroyWebView", "()V");
+}
+
+void WebView::SetRect(const Rect& rect) {
+    mRect = rect;
+    std::string classPath;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        classPath = JavaClass();
+    }
+    jni::CallStaticVoid(classPath.c_str(), "setRectWebView", "(IIII)V",
+                        {int32_t{rect.x}, int32_t{rect.y}, int32_t{rect.width}, int32_t{rect.height}});
+}
+
+void WebView::SetVisible(bool visible) {
+    mVisible = visible;
+    std::string classPath;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        classPath = JavaClass();
+    }
+    jni::CallStaticVoid(classPath.c_str(), "setVisibilityWebView", "(Z)V", {visible});
+}
+
+void WebView::LoadUrl(const std::string& url) {
+    mUrl = url;
+    std::string classPath;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        classPath = JavaClass();
+    }
+    jni::CallStaticVoid(classPath.c_str(), "loadUrlWebView", "(Ljava/lang/String;)V", {url});
+}
+
+void WebView::EvaluateJavascript(const std::string& script) {
+    std::string classPath;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        classPath = JavaClass();
+    }
+    jni::CallStaticVoid(classPath.c_str(), "evaluateJS_WebView", "(Ljava/lang/String;)V", {script});
+}
+
+int64_t WebView::GetAddress() const {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(this));
+}
+
+void WebView::SetTrustedOrigin(const std::string& baseUrl) {
+    std::optional<Origin> origin = baseUrl.empty() ? std::nullopt : ParseOrigin(baseUrl);
+    if (!baseUrl.empty() && !origin)
+        LogTagged(LogLevel::Error, kTag, "the trusted origin is not an http(s) address");
+    std::lock_guard<std::mutex> lock(StateMutex());
+    TrustedOrigin() = origin;
+}
+
+void WebView::SetJavaClass(const std::string& classPath) {
+    std::lock_guard<std::mutex> lock(StateMutex());
+    JavaClass() = classPath;
+}
+
+bool WebView::IsTrustedPage(const std::string& pageUrl) {
+    std::optional<Origin> page = ParseOrigin(pageUrl);
+    std::lock_guard<std::mutex> lock(StateMutex());
+    return page && TrustedOrigin() && *page == *TrustedOrigin();
+}
+
+bool WebView::DeliverJavascriptCall(int64_t address, const std::string& pageUrl, const std::string& text) {
+    WebView* view = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        for (const WebView* live : LiveViews()) {
+            if (live->GetAddress() == address) view = const_cast<WebView*>(live);
+        }
+    }
+    if (!view) {
+        LogTagged(LogLevel::Warning, kTag, "a page-script call for a web view that is gone; dropped");
+        return false;
+    }
+    if (!view->mReceiver) {
+        LogTagged(LogLevel::Warning, kTag, "a page-script call for a web view without receiver; dropped");
+        return false;
+    }
+    if (!IsTrustedPage(pageUrl)) {
+        LogTagged(LogLevel::Error, kTag,
+                  "a page-script call from a page outside the game's web server; refused");
+        return false;
+    }
+    if (!IsPlainText(text)) {
+        LogTagged(LogLevel::Error, kTag, "a page-script call with a bad text (%zu bytes); refused",
+                  text.size());
+        return false;
+    }
+    view->mReceiver->callbackFromJS(view, text);
+    return true;
+}
+
+bool WebView::InjectJavascriptCall(const std::string& text) {
+    return DeliverJavascriptCall(GetAddress(), mUrl, text);
+}
+
+}  // namespace eng

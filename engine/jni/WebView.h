@@ -1,0 +1,89 @@
+// The web-view plug-in: a native object per web view over the activity class's web-view methods
+// and the JavaScript channel back from page scripts. The Java side shows one
+// web view at a time. Page-script calls are accepted only from pages of the trusted origin (the game's
+// own web server), only for live views with a receiver, and only for short plain texts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class WebView;
+
+// Receives the page scripts' calls of the views it was given to.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // One call's text, on the main thread; `view` is the view whose page called.
+    virtual void callbackFromJS(WebView* view, const std::string& text) = 0;
+};
+
+class WebView {
+public:
+    // Device-pixel rectangle in the order setRectWebView takes it.
+    struct Rect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // The activity class whose web-view methods the plug-in calls, unless SetJavaClass changes it.
+    static constexpr const char* kDefaultJavaClass = "jp/co/vantel/sp/rulk/brivel/brivel";
+    // Longest text a page script may hand over; the game's calls are a kind, "$" and a serial code.
+    static constexpr size_t kMaxCallBytes = 1024;
+
+    // Makes the Java web view ("createWebView"). With a receiver, the JavaScript channel is opened
+    // ("setJavascriptIfWebView" with this object's address); a null receiver opens none. The receiver
+    // must outlive the view. Main thread.
+    static std::unique_ptr<WebView> Create(WebViewDelegate* receiver);
+    // Removes the Java web view ("destroyWebView"); calls still on their way are then dropped.
+    ~WebView();
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+
+    // "setRectWebView" with x, y, width, height in device pixels.
+    void SetRect(const Rect& rect);
+    // "setVisibilityWebView".
+    void SetVisible(bool visible);
+    // "loadUrlWebView".
+    void LoadUrl(const std::string& url);
+    // "evaluateJS_WebView": runs `script` in the page.
+    void EvaluateJavascript(const std::string& script);
+
+    const Rect& GetRect() const { return mRect; }
+    bool IsVisible() const { return mVisible; }
+    // The address loaded last ("" before any).
+    const std::string& GetUrl() const { return mUrl; }
+    WebViewDelegate* GetReceiver() const { return mReceiver; }
+    // The number the Java side gets for this view and hands back with each page-script call.
+    int64_t GetAddress() const;
+
+    // Only pages whose scheme, host and port equal those of `baseUrl` (http or https) may call native
+    // code; "" (the start value) refuses every call. Main thread.
+    static void SetTrustedOrigin(const std::string& baseUrl);
+    // Changes the activity class path (tests).
+    static void SetJavaClass(const std::string& classPath);
+
+    // Delivers one page-script call as the Java side reports it: `address` names the view, `pageUrl` is
+    // the page showing. False (logged) for an unknown view, a view without receiver, a page of another
+    // origin, or a text that is too long, not UTF-8 or has control characters. Main thread.
+    static bool DeliverJavascriptCall(int64_t address, const std::string& pageUrl, const std::string& text);
+    // Test hook: as if the page loaded last had called with `text`; the same checks apply.
+    bool InjectJavascriptCall(const std::string& text);
+
+    // Whether `pageUrl` has the trusted origin.
+    static bool IsTrustedPage(const std::string& pageUrl);
+
+private:
+    explicit WebView(WebViewDelegate* receiver);
+
+    WebViewDelegate* mReceiver = nullptr;
+    Rect mRect;
+    bool mVisible = false;
+    std::string mUrl;
+};
+
+}  // namespace eng

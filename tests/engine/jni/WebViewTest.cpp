@@ -1,0 +1,139 @@
+// The web-view plug-in against the recorder: the Java calls it makes and the checks on page-script calls.
+#include "engine/jni/WebView.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/jni/JavaRecorder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using eng::WebView;
+
+constexpr const char* kGameWeb = "http://127.0.0.1:8080/";
+
+struct Receiver : eng::WebViewDelegate {
+    void callbackFromJS(WebView* view, const std::string& text) override {
+        views.push_back(view);
+        texts.push_back(text);
+    }
+    std::vector<WebView*> views;
+    std::vector<std::string> texts;
+};
+
+class WebViewTest : public testing::Test {
+protected:
+    void SetUp() override { WebView::SetTrustedOrigin(kGameWeb); }
+    void TearDown() override { WebView::SetTrustedOrigin(""); }
+
+    eng::jni::JavaRecorder mJava;
+    Receiver mReceiver;
+};
+
+TEST_F(WebViewTest, TheViewDrivesTheActivitysWebViewMethods) {
+    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
+    view->SetRect({10, 20, 300, 400});
+    view->SetVisible(true);
+    view->LoadUrl("http://127.0.0.1:8080/serial");
+    view->EvaluateJavascript("go('a\"b')");
+    int64_t address = view->GetAddress();
+    view.reset();
+
+    std::vector<std::string> expected = {
+        "createWebView()",
+        "setJavascriptIfWebView(" + std::to_string(address) + ")",
+        "setRectWebView(10,20,300,400)",
+        "setVisibilityWebView(true)",
+        "loadUrlWebView(\"http://127.0.0.1:8080/serial\")",
+        "evaluateJS_WebView(\"go('a\\\"b')\")",
+        "destroyWebView()",
+    };
+    EXPECT_EQ(mJava.GetCallTexts(WebView::kDefaultJavaClass), expected);
+}
+
+TEST_F(WebViewTest, WithoutAReceiverNoJavascriptChannelIsOpened) {
+    testing_support::LogCapture log;
+    std::unique_ptr<WebView> view = WebView::Create(nullptr);
+    view->LoadUrl("http://127.0.0.1:8080/help");
+    EXPECT_EQ(mJava.CountCalls("setJavascriptIfWebView"), 0u);
+    EXPECT_FALSE(view->InjectJavascriptCall("ivt$123"));
+}
+
+TEST_F(WebViewTest, ACallFromTheGamesOwnPageReachesTheReceiver) {
+    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
+    view->LoadUrl("http://127.0.0.1:8080/serial?x=1");
+    EXPECT_TRUE(view->InjectJavascriptCall("ivt$AB12-CD34"));
+    EXPECT_TRUE(WebView::DeliverJavascriptCall(view->GetAddress(), "HTTP://127.0.0.1:8080#top", "srl$9"));
+    ASSERT_EQ(mReceiver.texts.size(), 2u);
+    EXPECT_EQ(mReceiver.texts[0], "ivt$AB12-CD34");
+    EXPECT_EQ(mReceiver.views[0], view.get());
+    EXPECT_EQ(mReceiver.texts[1], "srl$9");
+}
+
+TEST_F(WebViewTest, CallsFromOtherPagesAreRefused) {
+    testing_support::LogCapture log;
+    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
+    const char* foreign[] = {
+        "http://127.0.0.1:8081/serial",         // another port
+        "https://127.0.0.1:8080/serial",        // another scheme
+        "http://evil.example/serial",           // another host
+        "http://127.0.0.1:8080@evil.example/",  // the trusted address as user info only
+        "file:///sdcard/page.html",             // not a web page
+        "javascript:alert(1)",
+        "",
+    };
+    for (const char* page : foreign) {
+        EXPECT_FALSE(WebView::DeliverJavascriptCall(view->GetAddress(), page, "ivt$1")) << page;
+    }
+    EXPECT_TRUE(mReceiver.texts.empty());
+    EXPECT_TRUE(log.HasErrors());
+}
+
+TEST_F(WebViewTest, WithoutATrustedOriginEveryCallIsRefused) {
+    testing_support::LogCapture log;
+    WebView::SetTrustedOrigin("");
+    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
+    view->LoadUrl("http://127.0.0.1:8080/serial");
+    EXPECT_FALSE(view->InjectJavascriptCall("ivt$1"));
+    EXPECT_TRUE(mReceiver.texts.empty());
+}
+
+TEST_F(WebViewTest, BadTextsAreRefused) {
+    testing_support::LogCapture log;
+    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
+    view->LoadUrl("http://127.0.0.1:8080/serial");
+    EXPECT_FALSE(view->InjectJavascriptCall(std::string(WebView::kMaxCallBytes + 1, 'a')));
+    EXPECT_FALSE(view->InjectJavascriptCall("ivt$1\n2"));
+    EXPECT_FALSE(view->InjectJavascriptCall("ivt$\xC3"));
+    EXPECT_TRUE(mReceiver.texts.empty());
+    EXPECT_TRUE(view->InjectJavascriptCall(std::string(WebView::kMaxCallBytes, 'a')));
+    EXPECT_TRUE(view->InjectJavascriptCall(""));
+    EXPECT_EQ(mReceiver.texts.size(), 2u);
+}
+
+TEST_F(WebViewTest, ACallForAViewThatIsGoneIsDropped) {
+    testing_support::LogCapture log;
+    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
+    int64_t address = view->GetAddress();
+    view.reset();
+    EXPECT_FALSE(WebView::DeliverJavascriptCall(address, "http://127.0.0.1:8080/serial", "ivt$1"));
+    EXPECT_FALSE(WebView::DeliverJavascriptCall(12345, "http://127.0.0.1:8080/serial", "ivt$1"));
+    EXPECT_TRUE(mReceiver.texts.empty());
+}
+
+TEST(WebViewOriginTest, TrustedPagesAreTheOnesOfTheBaseAddress) {
+    WebView::SetTrustedOrigin("https://Game.Example.com/web/");
+    EXPECT_TRUE(WebView::IsTrustedPage("https://game.example.com/web/serial"));
+    EXPECT_TRUE(WebView::IsTrustedPage("https://game.example.com:443/other"));
+    EXPECT_TRUE(WebView::IsTrustedPage("https://game.example.com?x"));
+    EXPECT_FALSE(WebView::IsTrustedPage("http://game.example.com/web/serial"));
+    EXPECT_FALSE(WebView::IsTrustedPage("https://game.example.com.evil/"));
+    EXPECT_FALSE(WebView::IsTrustedPage("https://game.example.com:99999/"));
+    WebView::SetTrustedOrigin("http://[::1]:8080/");
+    EXPECT_TRUE(WebView::IsTrustedPage("http://[::1]:8080/serial"));
+    EXPECT_FALSE(WebView::IsTrustedPage("http://[::1]/serial"));
+    WebView::SetTrustedOrigin("");
+    EXPECT_FALSE(WebView::IsTrustedPage("https://game.example.com/web/serial"));
+}
+
+}  // namespace
