@@ -1,15 +1,21 @@
 // Static tool functions that every subsystem uses; no instances, no state beyond the debug flags.
 // Implemented by concern: CAppTool_Random.cpp (random draws from lrand48), CAppTool_Geometry.cpp (angles,
 // vectors, rectangles), CAppTool_Node.cpp (node-space conversions, sprite scaling), CAppTool_Bits.cpp (bit
-// sets, bit words, debug flags and the silent debug printers).
+// sets, bit words, debug flags and the silent debug printers), CAppTool_File.cpp (package and
+// writable-directory files), CAppTool_Text.cpp (time, number and UTF-8 texts, dates, wildcards, the
+// search by name).
 // The draws of the random functions and their order are game behaviour: change neither.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/io/FileUtils.h"
 
 namespace eng {
 class Node;
@@ -109,6 +115,67 @@ public:
     // Each byte of x replaced by (1 << n) - 1, n being that byte's low 3 bits.
     static uint32_t FillMask(uint32_t x);
 
+    // Files. Names below the writable directory are relative to the engine's writable path.
+
+    // The whole file the engine's search (package and search paths) finds, read "rb"; `size` (when
+    // given) receives its length, 0 when missing. Null when missing or unreadable.
+    static eng::FileBytes pData(const char* file, size_t* size = nullptr);
+    // The same for writable path + name.
+    static eng::FileBytes pReadStrage(const char* name, size_t* size = nullptr);
+    // Replaces writable path + name with `length` bytes, mode 0600. The bytes go to a temporary file in
+    // the same directory, flushed to disk, then renamed over the old one, so a failed write leaves the
+    // old file whole. False (logged) on any failure.
+    static bool WriteStrage(const char* name, const void* bytes, size_t length);
+    // Copies the package file `name` into the writable directory under the same name.
+    static bool MoveStrage(const char* name);
+    // Kept for its callers; writes nothing.
+    static void WriteResource(const char* name, const void* bytes, size_t length);
+    // Deletes writable path + name; true when it is gone.
+    static bool UnlinkStrage(const char* name);
+    // Whether the engine's file search finds the file.
+    static bool IsFileExist(const char* name);
+    // Creates the directory writable path + name (0755); true when it exists afterwards.
+    static bool CreateDirectry(const char* name);
+
+    // Texts.
+
+    // nTimeStringType: 0 "hh:mm:ss", 1 "total minutes:ss", 2 "ss", 3 the largest non-zero unit in words.
+    enum nTimeStringType { kTimeHMS = 0, kTimeMS = 1, kTimeS = 2, kTimeWords = 3 };
+    // Seconds as a remaining-time text; "" above kMaxRemainingSeconds.
+    static std::string RemainingTimeBySecond(int64_t seconds, int type);
+    // RemainingTimeBySecond(time - now, type), now from the engine clock.
+    static std::string RemainingTimeByUnixTime(int64_t time, int type);
+    static constexpr int64_t kMaxRemainingSeconds = 1893423599;
+    // Number of UTF-8 characters (a leading byte-order mark skipped; a lead byte's leading 1 bits give
+    // the character's byte count). With n > 0 and `out`, *out becomes the byte offset after character n
+    // (unchanged when there are fewer).
+    static int StringLenByUtf8(const char* text, int n = 0, int* out = nullptr);
+    // Cuts the text to its first n UTF-8 characters; null, n = 0 or a short enough text stay.
+    static void StringClamp(std::string* text, int n);
+    // Replaces every "[BR]" by a line break; null ignored.
+    static void StringConvertByBR(std::string* text);
+    // Decimal text of value with "," between groups of three digits; null ignored.
+    static void StringConvertByComma(unsigned value, std::string* out);
+    // Lower-case hexadecimal, two characters a byte.
+    static std::string HashToString(const void* bytes, size_t n);
+    // MD5 digest of the text's bytes in lower-case hexadecimal.
+    static std::string md5string(const char* text);
+    // Local time of "year/month/day hour:minute:second" (the ":" parts optional, 0 when missing);
+    // `fallback` for null or when a "/" or the " " is missing. dateOnly gives midnight of the day.
+    static time_t str2time_t(const char* text, time_t fallback, bool dateOnly);
+    // The non-empty pieces between delimiters. After a delimiter the search goes on one character after
+    // its first character, so the rest of a longer delimiter starts the next piece.
+    static std::vector<std::string> split(const std::string& text, const std::string& delimiter);
+    // Wildcard match of the whole text: "*" any run (also empty), "?" any one character.
+    static bool StrMatch(const char* pattern, const char* text);
+    // Binary search over `last` + 1 records of `recordSize` bytes sorted by strcmp of the name that each
+    // record's first field (a prepared table-image text field, see RParserImage) names; the index or -1.
+    // An empty table (last = -1) reads no record; a null name field sorts first.
+    static int TwoWaySearchByName(const char* name, const void* table, size_t recordSize, int last);
+    // The same search over any list: nameOf(i) gives the name of element i (0 .. last).
+    template <class NameOf>
+    static int TwoWaySearchByName(const char* name, int last, NameOf nameOf);
+
     // Debug flags (3 at start). Whether any of flag's bits is set.
     static bool IsDebug(uint32_t flag);
     // Sets (on) or clears flag's bits; returns the new flags.
@@ -123,3 +190,23 @@ public:
     static void PrintS(const char* text, const eng::Size& size);
     static void PrintBin(const char* text, const uint8_t* bytes, size_t length);
 };
+
+template <class NameOf>
+int CAppTool::TwoWaySearchByName(const char* name, int last, NameOf nameOf) {
+    if (!name) return -1;
+    int lo = 0;
+    int hi = last;
+    while (hi >= lo) {
+        const int mid = lo + (hi - lo) / 2;
+        const char* midName = nameOf(mid);
+        const int order = std::strcmp(midName ? midName : "", name);
+        if (order > 0) {
+            hi = mid - 1;
+        } else if (order < 0) {
+            lo = mid + 1;
+        } else {
+            return mid;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,136 @@
+// The file half of CAppTool: whole-file reads from the package and the writable directory, and writes
+// into the writable directory that never leave a half-written file behind.
+// It reads through the engine's plain lookup, never through the game's file-access layer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/CAppTool.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+constexpr const char* kLogTag = "CAppTool";
+// Written files are the game's own records: only this user may read them.
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kDirectoryMode = 0755;
+// mkstemp's pattern after the target's own name, so the temporary sits in the target's directory.
+constexpr const char* kTemporarySuffix = ".tmp.XXXXXX";
+
+std::string WritablePath(const char* name) {
+    return eng::FileUtils::GetInstance()->GetWritablePath() + name;
+}
+
+eng::FileBytes ReadWholeFile(const std::string& path, size_t* size) {
+    if (size) *size = 0;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return nullptr;
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    const size_t length = static_cast<size_t>(info.st_size);
+    eng::FileBytes bytes(new (std::nothrow) uint8_t[length > 0 ? length : 1]);
+    if (!bytes) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no memory for \"%s\" (%zu bytes)", path.c_str(),
+                       length);
+        std::fclose(file);
+        return nullptr;
+    }
+    const size_t read = length > 0 ? std::fread(bytes.get(), 1, length, file) : 0;
+    const bool failed = read != length || std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "read error in \"%s\"", path.c_str());
+        return nullptr;
+    }
+    if (size) *size = length;
+    return bytes;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+eng::FileBytes CAppTool::pData(const char* file, size_t* size) {
+    if (size) *size = 0;
+    if (!file) return nullptr;
+    const std::string path = eng::FileUtils::GetInstance()->GetFullPath(file);
+    if (path.empty()) return nullptr;
+    return ReadWholeFile(path, size);
+}
+
+eng::FileBytes CAppTool::pReadStrage(const char* name, size_t* size) {
+    if (size) *size = 0;
+    if (!name) return nullptr;
+    return ReadWholeFile(WritablePath(name), size);
+}
+
+bool CAppTool::WriteStrage(const char* name, const void* bytes, size_t length) {
+    if (!name || (!bytes && length > 0)) return false;
+    const std::string path = WritablePath(name);
+    std::string temporary = path + kTemporarySuffix;
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "cannot create a file beside \"%s\": %s", path.c_str(),
+                       std::strerror(errno));
+        return false;
+    }
+    bool ok = fchmod(fd, kFileMode) == 0 && WriteAll(fd, static_cast<const uint8_t*>(bytes), length) &&
+              fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "cannot write \"%s\": %s", path.c_str(),
+                       std::strerror(errno));
+        ::unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+bool CAppTool::MoveStrage(const char* name) {
+    size_t size = 0;
+    eng::FileBytes bytes = pData(name, &size);
+    if (!bytes) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "package file \"%s\" not found", name ? name : "");
+        return false;
+    }
+    return WriteStrage(name, bytes.get(), size);
+}
+
+void CAppTool::WriteResource(const char*, const void*, size_t) {}
+
+bool CAppTool::UnlinkStrage(const char* name) {
+    if (!name) return false;
+    return ::unlink(WritablePath(name).c_str()) == 0 || errno == ENOENT;
+}
+
+bool CAppTool::IsFileExist(const char* name) {
+    return name && eng::FileUtils::GetInstance()->IsFileExist(name);
+}
+
+bool CAppTool::CreateDirectry(const char* name) {
+    if (!name) return false;
+    const std::string path = WritablePath(name);
+    if (::mkdir(path.c_str(), kDirectoryMode) == 0) return true;
+    struct stat info;
+    return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
