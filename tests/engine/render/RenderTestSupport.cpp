@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/RenderHook.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/Director.h"
 
@@ -22,6 +23,26 @@ void RendererFixture::TearDown() {
     eng::AutoreleasePool::Current().Drain();
     eng::ShaderCache::instance().purge();
     eng::Renderer::terminate();
+}
+
+void SceneRenderTest::SetUp() {
+    eng::Director& director = eng::Director::Instance();
+    director.Reset();
+    director.SetFrameSize(eng::Size(kSide, kSide));
+    director.SetDesignResolutionSize(kSide, kSide, eng::ResolutionPolicy::ShowAll);
+    ASSERT_TRUE(eng::RenderHook::install(mKind, kSide, kSide));
+    mScene = eng::Scene::create();
+    director.RunWithScene(mScene);
+}
+
+void SceneRenderTest::TearDown() {
+    eng::Director::Instance().Reset();
+    eng::RenderHook::uninstall();
+    eng::AutoreleasePool::Current().Drain();
+}
+
+void SceneRenderTest::StepFrame() {
+    eng::Director::Instance().MainLoop(1.0f / 60.0f);
 }
 
 eng::RenderTarget MakePixelTarget(int width, int height) {

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
 
 namespace render_test {
 
@@ -38,6 +39,32 @@ protected:
 class NullRendererTest : public RendererFixture {
 protected:
     NullRendererTest() : RendererFixture(eng::RendererKind::Null) {}
+};
+
+// The director at start-up state with a 64 x 64 frame and design size, the renderer of `kind` hooked into
+// its frame, and a running scene; frames are stepped with StepFrame().
+class SceneRenderTest : public ::testing::Test {
+protected:
+    static constexpr int kSide = 64;
+    explicit SceneRenderTest(eng::RendererKind kind) : mKind(kind) {}
+    void SetUp() override;
+    void TearDown() override;
+    eng::Scene* scene() const { return mScene; }
+    // One frame of 1/60 s: update, draw into the default frame buffer.
+    static void StepFrame();
+
+    eng::RendererKind mKind;
+    eng::Scene* mScene = nullptr;
+};
+
+class Gles2SceneTest : public SceneRenderTest {
+protected:
+    Gles2SceneTest() : SceneRenderTest(eng::RendererKind::Gles2) {}
+};
+
+class NullSceneTest : public SceneRenderTest {
+protected:
+    NullSceneTest() : SceneRenderTest(eng::RendererKind::Null) {}
 };
 
 // A pixel-exact target for a frame buffer of width x height.

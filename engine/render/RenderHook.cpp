@@ -1,0 +1,126 @@
+#include "engine/render/RenderHook.h"
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/QuadDrawer.h"
+#include "engine/render/RenderState.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+RenderHook& RenderHook::instance() {
+    static RenderHook hook;
+    return hook;
+}
+
+bool RenderHook::install(RendererKind kind, int width, int height) {
+    Director& director = Director::Instance();
+    const Size& frame = director.GetFrameSize();
+    if (frame.width >= 1.0f && frame.height >= 1.0f) {
+        width = static_cast<int>(frame.width);
+        height = static_cast<int>(frame.height);
+    }
+    if (!Renderer::initialize(kind, width, height)) return false;
+    GLStateCache::instance().invalidate();
+    director.SetRendererHook(&instance());
+    return true;
+}
+
+void RenderHook::uninstall() {
+    Director& director = Director::Instance();
+    if (director.GetRendererHook() == &instance()) director.SetRendererHook(nullptr);
+    TextureCache::instance().stopLoader();
+    SpriteFrameCache::instance().purge();
+    TextureCache::instance().removeAllTextures();
+    ShaderCache::instance().purge();
+    Renderer::terminate();
+}
+
+void RenderHook::applyScreenTarget() {
+    Director& director = Director::Instance();
+    RenderTarget target;
+    target.projection = director.GetProjectionMatrix();
+    const Rect& viewport = director.GetViewportRect();
+    Renderer* renderer = Renderer::get();
+    if (viewport.size.width >= 1.0f && viewport.size.height >= 1.0f) {
+        target.viewportX = static_cast<int>(viewport.origin.x);
+        target.viewportY = static_cast<int>(viewport.origin.y);
+        target.viewportWidth = static_cast<int>(viewport.size.width);
+        target.viewportHeight = static_cast<int>(viewport.size.height);
+    } else {
+        target.viewportWidth = renderer->getWidth();
+        target.viewportHeight = renderer->getHeight();
+    }
+    target.scaleX = director.GetScaleX();
+    target.scaleY = director.GetScaleY();
+    target.originX = viewport.origin.x;
+    target.originY = viewport.origin.y;
+    RenderState::instance().setScreenTarget(target);
+}
+
+void RenderHook::BeginFrame() {
+    Renderer* renderer = Renderer::get();
+    renderer->bindFramebuffer(0);
+    applyScreenTarget();
+    const RenderTarget& target = RenderState::instance().getScreenTarget();
+    // The clear covers the whole frame, bars included.
+    renderer->setScissorEnabled(false);
+    renderer->viewport(0, 0, renderer->getWidth(), renderer->getHeight());
+    renderer->clear(mClear[0], mClear[1], mClear[2], mClear[3]);
+    renderer->viewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
+}
+
+void RenderHook::EndFrame() {
+    if (RenderState::instance().getTargetDepth() != 1) {
+        LogError("RenderHook: a render texture was left begun at the end of the frame");
+    }
+    Renderer::get()->finish();
+}
+
+void RenderHook::DrawSolidRect(const Rect& rect, const Color4B& color) {
+    GLProgram* program = ShaderCache::instance().getProgram(ShaderCache::kPositionColor);
+    if (!program) return;
+    // Premultiplied, so the layer blends like every premultiplied picture.
+    Color4B premultiplied(static_cast<uint8_t>(color.r * color.a / 255),
+                          static_cast<uint8_t>(color.g * color.a / 255),
+                          static_cast<uint8_t>(color.b * color.a / 255), color.a);
+    Quad quad;
+    quad.tl.vertices = {rect.getMinX(), rect.getMaxY(), 0.0f};
+    quad.bl.vertices = {rect.getMinX(), rect.getMinY(), 0.0f};
+    quad.tr.vertices = {rect.getMaxX(), rect.getMaxY(), 0.0f};
+    quad.br.vertices = {rect.getMaxX(), rect.getMinY(), 0.0f};
+    quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = premultiplied;
+    QuadDrawer::drawQuads(&quad, 1, nullptr, BlendFunc::AlphaPremultiplied(), program,
+                          RenderState::instance().getModelViewProjection());
+}
+
+void RenderHook::setClearColor(float red, float green, float blue, float alpha) {
+    mClear[0] = red;
+    mClear[1] = green;
+    mClear[2] = blue;
+    mClear[3] = alpha;
+}
+
+bool RenderHook::saveScreenshot(const std::string& path) {
+    Renderer* renderer = Renderer::get();
+    GLuint previous = renderer->getBoundFramebuffer();
+    renderer->bindFramebuffer(0);
+    std::vector<uint8_t> pixels;
+    renderer->readPixels(0, 0, renderer->getWidth(), renderer->getHeight(), &pixels);
+    renderer->bindFramebuffer(previous);
+    Image::flipRows(&pixels, renderer->getWidth(), renderer->getHeight());
+    Image image;
+    if (!image.initWithRgba(renderer->getWidth(), renderer->getHeight(), std::move(pixels), true))
+        return false;
+    if (!image.saveToPng(path)) return false;
+    Log("RenderHook: screenshot %s (%d x %d)", path.c_str(), renderer->getWidth(), renderer->getHeight());
+    return true;
+}
+
+}  // namespace eng

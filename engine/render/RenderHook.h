@@ -1,0 +1,43 @@
+// The renderer's entry into the director's frame: at the start of the drawing part it makes the screen
+// the render target (viewport and design-unit mapping from the director's fit, its projection) and clears
+// it; at the end it finishes the GL work; colour layers fill through it. install() picks the back-end at
+// start-up and hooks it into the director. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/RendererHook.h"
+
+namespace eng {
+
+class RenderHook : public RendererHook {
+public:
+    static RenderHook& instance();
+
+    // Starts `kind` with a frame buffer of the director's frame size (width x height when it has none
+    // yet) and hooks the renderer into the director's frame. False when the back-end cannot start.
+    static bool install(RendererKind kind, int width, int height);
+    // Unhooks and stops the renderer (programs and cached textures are released first).
+    static void uninstall();
+
+    void BeginFrame() override;
+    void EndFrame() override;
+    void DrawSolidRect(const Rect& rect, const Color4B& color) override;
+
+    // The colour the screen is cleared to at the start of each frame (0..1 channels).
+    void setClearColor(float red, float green, float blue, float alpha);
+
+    // The default frame buffer as a PNG file (what the last frame drew). False when it cannot be written.
+    bool saveScreenshot(const std::string& path);
+
+    // Makes the screen target from the director's viewport, scale and projection (BeginFrame does this).
+    void applyScreenTarget();
+
+private:
+    RenderHook() = default;
+
+    float mClear[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace eng
