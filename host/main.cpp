@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/RenderHook.h"
+#include "engine/render/RenderShowcase.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -17,14 +19,27 @@ constexpr float kDesignWidth = 1136.0f;
 constexpr float kDesignHeight = 640.0f;
 
 void PrintUsage() {
-    fprintf(stderr, "usage: brivel-host [--frames N]\n");
+    fprintf(stderr, "usage: brivel-host [--frames N] [--renderer null|gles2] [--screenshot FILE.png]\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = kDefaultFrames;
+    eng::RendererKind renderer = eng::RendererKind::Null;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--renderer") == 0 && i + 1 < argc) {
+            if (!eng::Renderer::parseKind(argv[++i], &renderer)) {
+                PrintUsage();
+                return 2;
+            }
+            continue;
+        }
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            screenshot = argv[++i];
+            continue;
+        }
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             char* end = nullptr;
             long value = std::strtol(argv[++i], &end, 10);
@@ -43,7 +58,13 @@ int main(int argc, char** argv) {
     director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
     director.SetAnimationInterval(kFrameSeconds);
     director.SetDisplayStats(false);
-    director.RunWithScene(eng::Scene::create());
+    if (!eng::RenderHook::install(renderer, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight))) {
+        fprintf(stderr, "brivel-host: the %s renderer cannot start\n", eng::Renderer::kindName(renderer));
+        return 1;
+    }
+    // A screenshot without the game shows the renderer's showcase scene.
+    director.RunWithScene(screenshot.empty() ? eng::Scene::create() : eng::CreateRenderShowcaseScene());
+    if (!screenshot.empty() && frames == 0) frames = 1;
 
     double gameTime = 0.0;
     int lastSecond = -1;
@@ -55,6 +76,8 @@ int main(int argc, char** argv) {
             printf("frame %d, game time %.2f s\n", frame + 1, gameTime);
         }
     }
+    bool saved = screenshot.empty() || eng::RenderHook::instance().saveScreenshot(screenshot);
     director.Reset();
-    return 0;
+    eng::RenderHook::uninstall();
+    return saved ? 0 : 1;
 }

@@ -115,8 +115,10 @@ bool RenderHook::saveScreenshot(const std::string& path) {
     renderer->readPixels(0, 0, renderer->getWidth(), renderer->getHeight(), &pixels);
     renderer->bindFramebuffer(previous);
     Image::flipRows(&pixels, renderer->getWidth(), renderer->getHeight());
+    // A screen shows the colour whatever the frame buffer's alpha: the picture is opaque.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     Image image;
-    if (!image.initWithRgba(renderer->getWidth(), renderer->getHeight(), std::move(pixels), true))
+    if (!image.initWithRgba(renderer->getWidth(), renderer->getHeight(), std::move(pixels), false))
         return false;
     if (!image.saveToPng(path)) return false;
     Log("RenderHook: screenshot %s (%d x %d)", path.c_str(), renderer->getWidth(), renderer->getHeight());

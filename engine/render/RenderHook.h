@@ -28,7 +28,8 @@ public:
     // The colour the screen is cleared to at the start of each frame (0..1 channels).
     void setClearColor(float red, float green, float blue, float alpha);
 
-    // The default frame buffer as a PNG file (what the last frame drew). False when it cannot be written.
+    // The default frame buffer as an opaque PNG file (what the last frame showed). False when it cannot
+    // be written.
     bool saveScreenshot(const std::string& path);
 
     // Makes the screen target from the director's viewport, scale and projection (BeginFrame does this).

@@ -10,6 +10,12 @@
 
 namespace eng {
 
+namespace {
+
+constexpr float kHalfTexel = 0.5f;
+
+}  // namespace
+
 Scale9Sprite::~Scale9Sprite() {
     if (mFrame) mFrame->release();
 }
@@ -146,10 +152,16 @@ void Scale9Sprite::rebuild() {
             quad.bl.vertices = {left, bottom, 0.0f};
             quad.tr.vertices = {right, top, 0.0f};
             quad.br.vertices = {right, bottom, 0.0f};
-            quad.tl.texCoords = uv(sourceX[column], sourceY[row]);
-            quad.bl.texCoords = uv(sourceX[column], sourceY[row + 1]);
-            quad.tr.texCoords = uv(sourceX[column + 1], sourceY[row]);
-            quad.br.texCoords = uv(sourceX[column + 1], sourceY[row + 1]);
+            // A stretched band samples half a texel inside its edges, so that linear filtering does not
+            // smear the neighbouring cap across the whole stretch.
+            float u0 = sourceX[column], u1 = sourceX[column + 1];
+            float v0 = sourceY[row], v1 = sourceY[row + 1];
+            if (column == 1 && u1 - u0 > 1.0f) u0 += kHalfTexel, u1 -= kHalfTexel;
+            if (row == 1 && v1 - v0 > 1.0f) v0 += kHalfTexel, v1 -= kHalfTexel;
+            quad.tl.texCoords = uv(u0, v0);
+            quad.bl.texCoords = uv(u0, v1);
+            quad.tr.texCoords = uv(u1, v0);
+            quad.br.texCoords = uv(u1, v1);
             quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = color;
             mQuads.push_back(quad);
         }

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderFiles.h"
+#include "engine/render/RenderHook.h"
+#include "engine/render/RenderShowcase.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "support/TestSupport.h"
 
@@ -129,8 +134,10 @@ TEST_F(NullSceneTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_FLOAT_EQ(top.tl.vertices.y, 40.0f);
     EXPECT_FLOAT_EQ(top.bl.vertices.y, 39.0f);
     EXPECT_FLOAT_EQ(middle.bl.vertices.y, 1.0f);
-    EXPECT_FLOAT_EQ(middle.tl.texCoords.v, 0.25f);
-    EXPECT_FLOAT_EQ(middle.bl.texCoords.v, 0.75f);
+    // The stretched band samples half a texel inside its edges (rows 1.5 to 2.5 of 4).
+    EXPECT_FLOAT_EQ(middle.tl.texCoords.v, 1.5f / 4.0f);
+    EXPECT_FLOAT_EQ(middle.bl.texCoords.v, 2.5f / 4.0f);
+    EXPECT_FLOAT_EQ(top.bl.texCoords.v, 0.25f);
 }
 
 TEST_F(Gles2SceneTest, SpritesDrawWithTheirBlendFunctionsOverAColourLayer) {
@@ -201,6 +208,20 @@ TEST_F(Gles2SceneTest, NineSliceStretchesOnlyItsCentre) {
     EXPECT_TRUE(NearColor(ReadPixel(11, 11), {255, 0, 0, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(48, 28), {255, 0, 0, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(50, 20), {0, 0, 0, 255}));
+}
+
+TEST_F(Gles2SceneTest, ShowcaseSceneScreenshotIsAnOpaquePngOfTheFrame) {
+    eng::Director::Instance().ReplaceScene(eng::CreateRenderShowcaseScene());
+    StepFrame();
+    testing_support::TempDir dir;
+    ASSERT_TRUE(eng::RenderHook::instance().saveScreenshot(dir.File("frame.png")));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(eng::ReadRenderFile(dir.File("frame.png"), &bytes));
+    eng::Image image;
+    ASSERT_TRUE(image.initWithPngData(bytes.data(), bytes.size(), "frame.png"));
+    EXPECT_EQ(image.getWidth(), kSide);
+    EXPECT_EQ(image.getHeight(), kSide);
+    for (size_t i = 3; i < image.getPixels().size(); i += 4) ASSERT_EQ(image.getPixels()[i], 255);
 }
 
 }  // namespace
