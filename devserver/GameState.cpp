@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kTag = "devserver";
 constexpr const char* kStateFile = "state.json";
+constexpr const char* kCatalogueFile = "catalogue.json";
 
 // Status keys whose values are unsigned 32-bit times or counters, sent as decimal text.
 constexpr std::array<const char*, 10> kStatusU32Keys = {"au", "li", "bu", "ku", "du",
@@ -66,6 +67,36 @@ std::vector<std::string> ReadTextList(const JsonValue& object, const char* key) 
 const JsonValue* ReadArray(const JsonValue& object, const char* key) {
     auto found = object.FindMember(key);
     return found != object.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
+}
+
+// Reads and parses one JSON object file; false with a logged error.
+bool ReadJsonFile(const std::filesystem::path& file, rapidjson::Document& document) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "cannot read %s", file.string().c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    document.Parse(text.str().c_str());
+    if (document.HasParseError() || !document.IsObject()) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "%s is not a JSON object (%s at %zu)",
+                       file.string().c_str(), rapidjson::GetParseError_En(document.GetParseError()),
+                       document.GetErrorOffset());
+        return false;
+    }
+    return true;
+}
+
+std::vector<PricedOffer> ReadPriced(const JsonValue& object, const char* key) {
+    std::vector<PricedOffer> offers;
+    if (const JsonValue* list = ReadArray(object, key)) {
+        for (const JsonValue& entry : list->GetArray()) {
+            offers.push_back({ReadText(entry, "id"), ReadInt(entry, "money", 0), ReadU32(entry, "seconds"),
+                              ReadText(entry, "keyItem"), ReadText(entry, "effect")});
+        }
+    }
+    return offers;
 }
 
 LoginBonus ParseBonus(const JsonValue& entry) {
@@ -256,23 +287,72 @@ GameState::GameState() {
 
 GameState::~GameState() = default;
 
+bool GameState::LoadCatalogue(const std::filesystem::path& file, Catalogue& catalogue) const {
+    rapidjson::Document document;
+    if (!ReadJsonFile(file, document)) return false;
+    if (const JsonValue* quests = ReadArray(document, "quests")) {
+        for (const JsonValue& entry : quests->GetArray()) {
+            QuestOffer quest;
+            quest.id = ReadText(entry, "id");
+            quest.mapId = ReadText(entry, "map");
+            quest.slot = std::clamp(ReadInt(entry, "slot", 0), 0, kQuestSlotCount - 1);
+            quest.ap = ReadInt(entry, "ap", 0);
+            quest.money = ReadInt(entry, "money", 0);
+            quest.exp = ReadInt(entry, "exp", 0);
+            quest.islands = std::clamp(ReadInt(entry, "islands", 0), 0, 2);
+            if (const JsonValue* boxes = ReadArray(entry, "boxes")) {
+                for (rapidjson::SizeType i = 0; i < boxes->Size() && i < quest.boxes.size(); ++i) {
+                    if ((*boxes)[i].IsNumber()) quest.boxes[i] = (*boxes)[i].GetInt();
+                }
+            }
+            if (const JsonValue* rewards = ReadArray(entry, "rewards")) {
+                for (const JsonValue& reward : rewards->GetArray()) {
+                    quest.rewards.push_back(
+                        {ReadInt(reward, "ic", 0), ReadText(reward, "id"), ReadInt(reward, "nu", 0)});
+                }
+            }
+            quest.opensMap = ReadText(entry, "opensMap");
+            catalogue.quests.push_back(std::move(quest));
+        }
+    }
+    catalogue.maxRank = std::max(0, ReadInt(document, "maxRank", 4));
+    if (const JsonValue* levels = ReadArray(document, "levelExp")) {
+        for (const JsonValue& exp : levels->GetArray()) {
+            if (exp.IsNumber()) catalogue.levelExp.push_back(exp.GetInt());
+        }
+    }
+    if (const JsonValue* gachas = ReadArray(document, "gachas")) {
+        for (const JsonValue& entry : gachas->GetArray()) {
+            catalogue.gachas.push_back({ReadText(entry, "id"), ReadText(entry, "payItem"),
+                                        ReadInt(entry, "payNum", 0), ReadTextList(entry, "pool")});
+        }
+    }
+    if (const JsonValue* goods = ReadArray(document, "goods")) {
+        for (const JsonValue& entry : goods->GetArray()) {
+            catalogue.goods.push_back({ReadText(entry, "id"), ReadText(entry, "payItem"),
+                                       ReadInt(entry, "payNum", 0), ReadText(entry, "giveItem"),
+                                       ReadInt(entry, "giveNum", 0), ReadInt(entry, "cardSlots", 0)});
+        }
+    }
+    catalogue.parts = ReadPriced(document, "parts");
+    catalogue.shipBases = ReadPriced(document, "shipBases");
+    catalogue.itemUses = ReadPriced(document, "itemUses");
+    catalogue.maps = ReadPriced(document, "maps");
+    catalogue.helpers = ReadTextList(document, "helpers");
+    catalogue.rivals = ReadTextList(document, "rivals");
+    catalogue.defenceLog.SetArray();
+    if (const JsonValue* log = ReadArray(document, "defenceLog")) {
+        catalogue.defenceLog.CopyFrom(*log, catalogue.defenceLog.GetAllocator());
+    }
+    return true;
+}
+
 bool GameState::Load(const std::filesystem::path& directory) {
     std::filesystem::path file = directory / kStateFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        eng::LogTagged(eng::LogLevel::Error, kTag, "cannot read the seed state %s", file.string().c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     rapidjson::Document seed;
-    seed.Parse(text.str().c_str());
-    if (seed.HasParseError() || !seed.IsObject()) {
-        eng::LogTagged(eng::LogLevel::Error, kTag, "seed state %s is not a JSON object (%s at %zu)",
-                       file.string().c_str(), rapidjson::GetParseError_En(seed.GetParseError()),
-                       seed.GetErrorOffset());
-        return false;
-    }
+    if (!ReadJsonFile(file, seed)) return false;
+    Catalogue catalogue;
+    if (!LoadCatalogue(directory / kCatalogueFile, catalogue)) return false;
 
     std::vector<std::unique_ptr<Player>> players;
     std::string error;
@@ -296,6 +376,7 @@ bool GameState::Load(const std::filesystem::path& directory) {
     }
 
     mPlayers = std::move(players);
+    mCatalogue = std::move(catalogue);
     mNewPlayer.CopyFrom(newPlayer->value, mNewPlayer.GetAllocator());
     mStarterCards.clear();
     if (const JsonValue* starters = ReadArray(seed, "starters")) {

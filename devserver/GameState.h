@@ -86,6 +86,65 @@ struct LoginBonus {
     int day = 0;
 };
 
+struct Reward {
+    int kind = 0;
+    std::string id;
+    int num = 0;
+};
+
+// What the shops, gachas and quests offer (catalogue.json).
+struct QuestOffer {
+    std::string id;
+    std::string mapId;
+    int slot = 0;
+    int ap = 0;
+    int money = 0;
+    int exp = 0;
+    int islands = 0;
+    std::array<int, 8> boxes{};
+    std::vector<Reward> rewards;
+    std::string opensMap;
+};
+
+struct GachaOffer {
+    std::string id;
+    std::string payItem;  // "" for friendship points
+    int payNum = 0;
+    std::vector<std::string> pool;
+};
+
+struct GoodsOffer {
+    std::string id;
+    std::string payItem;
+    int payNum = 0;
+    std::string giveItem;
+    int giveNum = 0;
+    int cardSlots = 0;
+};
+
+struct PricedOffer {
+    std::string id;
+    int money = 0;
+    uint32_t seconds = 0;  // build time of a part
+    std::string keyItem;   // the item that opens a map instead of money
+    std::string effect;    // what an item use does
+};
+
+struct Catalogue {
+    std::vector<QuestOffer> quests;
+    int maxRank = 4;
+    std::vector<int> levelExp;
+    std::vector<GachaOffer> gachas;
+    std::vector<GoodsOffer> goods;
+    std::vector<PricedOffer> parts;
+    std::vector<PricedOffer> shipBases;
+    std::vector<PricedOffer> itemUses;
+    std::vector<PricedOffer> maps;
+    std::vector<std::string> helpers;
+    std::vector<std::string> rivals;
+    rapidjson::Document defenceLog;
+};
+
 struct Player {
     std::string deviceId;
     std::string networkId;
@@ -105,6 +164,12 @@ struct Player {
     uint32_t transferLimit = 0;
     std::array<int, 2> loginDays{0, 0};  // consecutive, total
     std::vector<LoginBonus> pendingBonus;
+    std::vector<std::string> ownedParts;  // parts received and not placed on a ship
+    std::string questMap;                 // the quest session started last; empty when none
+    std::string questId;
+    int questRank = 0;
+    size_t gachaDraws = 0;  // draws so far, which pick the next card of a pool
+    std::string lastGacha;  // the gacha drawn last (its extra draws follow it)
 
     std::string UserId() const;
     int GetInt(const char* key) const;
@@ -125,7 +190,8 @@ public:
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
-    // Reads "state.json" of `directory`; false (state unchanged) with a logged error when it fails.
+    // Reads "state.json" and "catalogue.json" of `directory`; false (state unchanged) with a logged
+    // error when either fails.
     bool Load(const std::filesystem::path& directory);
 
     // The network id of the player with that user id, nullopt when there is none.
@@ -175,10 +241,38 @@ private:
     std::optional<Reply> OnItems(const ActionRequest& request, Player* player);
     std::optional<Reply> OnOption(const ActionRequest& request, Player* player);
     std::optional<Reply> OnUserSet(const ActionRequest& request, Player* player);
+    // (GameState_Play.cpp)
+    std::optional<Reply> OnCardUpdate(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnShipSetup(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnQuestStart(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnQuestEnd(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnQuestFailed(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnQuestHelper(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnQuestRival(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnMapOpen(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnGacha(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnUseItem(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnShop(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnPartOrder(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnShipBase(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnFriends(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnFriendChange(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnFriendSearch(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnPresents(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnDuelList(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnDuelLog(const ActionRequest& request, Player* player);
+
+    bool LoadCatalogue(const std::filesystem::path& file, Catalogue& catalogue) const;
+    // Gives a reward by its id: a card ("cd..."), a part ("pt...") or an item.
+    void Give(Player& player, const std::string& id, int num, uint32_t now);
+    // Takes `num` of `itemId` ("" for friendship points; either gem pays for a gem price); false
+    // when the player has too few.
+    bool Pay(Player& player, const std::string& itemId, int num);
 
     static const std::map<int, HandlerFunction>& Handlers();
 
     std::vector<std::unique_ptr<Player>> mPlayers;
+    Catalogue mCatalogue;
     rapidjson::Document mNewPlayer;                        // seed of players made by start-up requests
     std::vector<std::vector<std::string>> mStarterCards;   // card ids by starter choice
     std::vector<std::vector<LoginBonus>> mLoginCalendars;  // consecutive, total

@@ -131,7 +131,7 @@ void GameState::WriteLibraries(const Player& player, Reply& reply) const {
     for (const ShipDeck& deck : player.ships) {
         for (const ShipPart& part : deck.parts) SetBit(parts, IdNumber(part.id, "pt"));
     }
-    for (const PartOrder& order : player.orders) SetBit(parts, IdNumber(order.partId, "pt"));
+    for (const std::string& part : player.ownedParts) SetBit(parts, IdNumber(part, "pt"));
     JsonValue lib = MakeObject();
     PutBitWords(lib, cards, reply.Allocator());
     reply.SetTop("lib", lib);

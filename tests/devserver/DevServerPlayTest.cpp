@@ -1,0 +1,196 @@
+// The main-road actions against the seeded game state, and an answer for every action.
+#include <gtest/gtest.h>
+
+#include "TestClient.h"
+
+namespace devserver_test {
+namespace {
+
+using devserver::DevServer;
+using devserver::DevServerOptions;
+
+constexpr uint32_t kNow = 1767229000;
+
+class DevServerPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DevServerOptions options;
+        options.contentDir = ServerContentDir();
+        options.clock = [this] { return now; };
+        server = std::make_unique<DevServer>(options);
+        ASSERT_TRUE(server->Start());
+        client = std::make_unique<TestClient>(*server);
+    }
+
+    Answer Send(int action, const Members& members = {}) {
+        return client->Send(action, members, kSeedUserId, kSeedNetworkId);
+    }
+
+    static const rapidjson::Value& At(const Answer& answer, std::initializer_list<const char*> path) {
+        static const rapidjson::Value kNull;
+        const rapidjson::Value* value = &answer.document;
+        for (const char* key : path) {
+            if (!value->IsObject() || !value->HasMember(key)) return kNull;
+            value = &(*value)[key];
+        }
+        return *value;
+    }
+
+    uint32_t now = kNow;
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<TestClient> client;
+};
+
+TEST_F(DevServerPlayTest, EveryActionIsAnswered) {
+    for (int action = 0; action < devserver::kActionCount; ++action) {
+        Members members = {{"uuid", kSeedDevice}};
+        if (action == 1 || action == 15 || action == 16) members = {{"ke", "deck"}, {"pa", "0"}};
+        Answer answer = action == 29 || action == 59
+                            ? client->Send(action, {{"uuid", kSeedDevice}, {"na", "船長"}})
+                            : Send(action, members);
+        EXPECT_EQ(answer.status, 200) << action;
+        ASSERT_TRUE(answer.document.IsObject()) << action;
+        EXPECT_NE(answer.ErrorCode(), devserver::kErrorUnknownAction) << action;
+        EXPECT_NE(answer.ErrorCode(), devserver::kErrorBadRequest) << action;
+    }
+    for (const auto& record : server->GetRequestLog())
+        EXPECT_TRUE(record.accepted) << record.path << record.error;
+}
+
+TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
+    server->WithState([this](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetInt("ap", 24);
+        player->SetU32("au", now);
+        player->maps.pop_back();  // so that the first clear of qu00003 opens mp0002
+    });
+    Answer start =
+        Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "0"}, {"he", "10000002"}, {"ra", ""}});
+    ASSERT_EQ(start.DataStatus(), "ok") << *start.json;
+    EXPECT_EQ(At(start, {"status", "ap"}).GetInt(), 24 - 5);
+    EXPECT_EQ(At(start, {"qsta", "tc"}).GetInt(), 2);
+    EXPECT_EQ(At(start, {"qsta", "dr", "d1"}).GetInt(), 1);
+    EXPECT_TRUE(At(start, {"qsta", "tl", "ic1", "p9"}).IsNumber());
+
+    Answer end = Send(5, {{"lim", "1"}, {"tm", "50"}, {"sc", "0"}, {"br", "1"}});
+    ASSERT_EQ(end.DataStatus(), "ok");
+    EXPECT_EQ(At(end, {"qend", "mo"}).GetInt(), 650);
+    EXPECT_STREQ(At(end, {"qend", "fq"}).GetString(), "qu00003");
+    EXPECT_STREQ(At(end, {"qend", "nm"}).GetString(), "mp0002") << "a first clear opens the next map once";
+    EXPECT_EQ(At(end, {"status", "mo"}).GetInt(), 12500 + 650);
+    EXPECT_EQ(At(end, {"quest", "0", "c2"}).GetInt(), 0);
+    EXPECT_EQ(At(end, {"quest", "0", "o2"}).GetInt(), 1);
+    EXPECT_STREQ(At(end, {"reward", "0", "id"}).GetString(), "it0001");
+    EXPECT_EQ(At(end, {"item", "it0001"}).GetInt(), 320 + 20);
+
+    // Without a started quest there is nothing to end; a closed rank cannot start.
+    EXPECT_EQ(Send(5, {}).ErrorCode(), 1014);
+    EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "3"}}).ErrorCode(), 1014);
+}
+
+TEST_F(DevServerPlayTest, StaminaLimitsQuestsAndRecoversWithTime) {
+    server->WithState([this](devserver::GameState& state) {
+        state.FindByUserId(kSeedUserId)->SetInt("ap", 2);
+        state.FindByUserId(kSeedUserId)->SetU32("au", now);
+    });
+    EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00001"}, {"rank", "0"}}).ErrorCode(), 1000);
+    now += 300;  // one stamina point per 300 s since "au"
+    Answer start = Send(4, {{"map", "mp0001"}, {"que", "qu00001"}, {"rank", "0"}});
+    EXPECT_EQ(start.DataStatus(), "ok");
+}
+
+TEST_F(DevServerPlayTest, GachaShopAndPartsSpendAndGive) {
+    Answer gacha = Send(6, {{"ty", "0"}, {"gid", "ga0001"}, {"ct", "2"}, {"ii", "it0002"}, {"in", "10"}});
+    ASSERT_EQ(gacha.DataStatus(), "ok");
+    EXPECT_STREQ(At(gacha, {"grwd", "0", "id"}).GetString(), "cd0013");
+    EXPECT_STREQ(At(gacha, {"grwd", "1", "id"}).GetString(), "cd0014");
+    EXPECT_EQ(At(gacha, {"status", "us"}).GetInt(), 8);
+    EXPECT_EQ(At(gacha, {"item", "it0003"}).GetInt() + At(gacha, {"item", "it0002"}).GetInt(), 55 - 10);
+
+    Answer shop = Send(26, {{"gid", "gd0001"}});
+    ASSERT_EQ(shop.DataStatus(), "ok");
+    EXPECT_EQ(At(shop, {"status", "cs"}).GetInt(), 65);
+    EXPECT_EQ(At(shop, {"bct", "gd0001"}).GetInt(), 1);
+    EXPECT_EQ(Send(26, {{"gid", "gd9999"}}).DataStatus(), "ng");
+
+    Answer order = Send(9, {{"pa", "pt0005"}});
+    ASSERT_EQ(order.DataStatus(), "ok");
+    EXPECT_EQ(At(order, {"order", "ct"}).GetInt(), 2);
+    EXPECT_STREQ(At(order, {"order", "li", "1", "fi"}).GetString(), std::to_string(kNow + 3600).c_str());
+    EXPECT_EQ(Send(11, {{"pa", "pt0005"}}).DataStatus(), "ng") << "not finished yet";
+    EXPECT_EQ(Send(10, {{"pa", "pt0005"}, {"nu", "5"}}).DataStatus(), "ok");
+    Answer taken = Send(11, {{"pa", "pt0005"}});
+    ASSERT_EQ(taken.DataStatus(), "ok");
+    EXPECT_EQ(At(taken, {"order", "ct"}).GetInt(), 1);
+    EXPECT_STREQ(At(taken, {"plib", "f0"}).GetString(),
+                 std::to_string((1u << 1) | (1u << 2) | (1u << 3) | (1u << 5) | (1u << 7)).c_str());
+}
+
+TEST_F(DevServerPlayTest, FriendsAndPresents) {
+    Answer friends = Send(19);
+    EXPECT_EQ(At(friends, {"fri", "ct"}).GetInt(), 1);
+    EXPECT_STREQ(At(friends, {"fri", "li", "0", "le"}).GetString(), "cd0015");
+    EXPECT_STREQ(At(friends, {"frrq", "li", "0", "id"}).GetString(), "10000003");
+
+    Answer granted = Send(21, {{"tid", "10000003"}});
+    ASSERT_EQ(granted.DataStatus(), "ok");
+    EXPECT_EQ(At(granted, {"fri", "ct"}).GetInt(), 2);
+    EXPECT_EQ(At(granted, {"frrq", "ct"}).GetInt(), 0);
+    EXPECT_EQ(At(granted, {"status", "fr"}).GetInt(), 2);
+    EXPECT_EQ(At(granted, {"frlt", "st"}).GetInt(), 1);
+    EXPECT_EQ(At(Send(28, {{"ki", "id"}, {"tid", "10000004"}}), {"fsea", "li", "0", "na"}).GetString(),
+              std::string("アヤメ"));
+
+    EXPECT_EQ(At(Send(24), {"pre", "ct"}).GetInt(), 2);
+    Answer received = Send(25, {{"pid", "pr0001,pr0404"}});
+    ASSERT_EQ(received.DataStatus(), "ok");
+    EXPECT_EQ(At(received, {"prlt", "ct"}).GetInt(), 1);
+    EXPECT_EQ(At(received, {"pre", "ct"}).GetInt(), 1);
+    EXPECT_EQ(At(received, {"item", "it0002"}).GetInt(), 45);
+    EXPECT_EQ(At(Send(25, {{"pid", ""}}), {"prlt", "ct"}).GetInt(), 0);
+}
+
+TEST_F(DevServerPlayTest, LoginOnANewDayGivesTheCalendarBonus) {
+    now = kNow + 86400;
+    Answer login = Send(44);
+    ASSERT_EQ(login.DataStatus(), "ok");
+    EXPECT_STREQ(At(login, {"lgb", "0", "id"}).GetString(), "it0001");
+    EXPECT_EQ(At(login, {"lgbl", "ty0da"}).GetInt(), 1);
+    EXPECT_EQ(At(login, {"lgbl", "ty0", "6", "da"}).GetInt(), 7);
+    EXPECT_STREQ(At(login, {"status", "li"}).GetString(), std::to_string(now).c_str());
+    EXPECT_EQ(At(Send(44), {"lgb"}).MemberCount(), 0u) << "a second log-in the same day gives nothing";
+}
+
+TEST_F(DevServerPlayTest, DuelListsAndCannedReplies) {
+    Answer list = Send(51, {{"re", "0"}, {"ii", ""}, {"in", "0"}, {"ot", "0"}});
+    ASSERT_EQ(list.DataStatus(), "ok");
+    EXPECT_STREQ(At(list, {"pvl", "0", "id"}).GetString(), "10000004");
+    EXPECT_EQ(At(list, {"pvl", "0", "vl"}).GetInt(), 3);
+    Answer log = Send(52);
+    EXPECT_EQ(At(log, {"pvh", "ct"}).GetInt(), 2);
+    EXPECT_STREQ(At(log, {"pvh", "li", "0", "ti"}).GetString(), "1767210000");
+    EXPECT_EQ(At(log, {"pvh", "li", "1", "gk"}).GetInt(), 15);
+    Answer medals = Send(55);
+    EXPECT_EQ(medals.DataStatus(), "ok");
+    EXPECT_EQ(At(medals, {"medal", "ln"}).GetInt(), 2);
+    Answer token = Send(34, {{"snsType", "1"}});
+    EXPECT_STREQ(At(token, {"prepareToken"}).GetString(), "devserver-prepare-token");
+}
+
+TEST_F(DevServerPlayTest, TransferCodeMovesThePlayerToANewDevice) {
+    Answer issued = Send(30, {{"uuid", kSeedDevice}});
+    std::string code = At(issued, {"trc", "cd"}).GetString();
+    ASSERT_EQ(code.size(), 8u);
+    EXPECT_EQ(client->Send(32, {{"uid", kSeedUserId}, {"cd", "00000000"}}).ErrorCode(), 1005);
+    EXPECT_STREQ(At(client->Send(32, {{"uid", kSeedUserId}, {"cd", code}}), {"trr", "na"}).GetString(),
+                 "テスト船長");
+    Answer moved = client->Send(31, {{"uuid", "other-device"}, {"uid", kSeedUserId}, {"cd", code}});
+    ASSERT_EQ(moved.DataStatus(), "ok");
+    std::string networkId = At(moved, {"ut", "sc"}).GetString();
+    EXPECT_NE(networkId, kSeedNetworkId);
+    EXPECT_EQ(Send(45).ErrorCode(), devserver::kErrorBadRequest) << "the old device key no longer deciphers";
+    EXPECT_EQ(client->Send(45, {}, kSeedUserId, networkId).DataStatus(), "ok");
+}
+
+}  // namespace
+}  // namespace devserver_test
