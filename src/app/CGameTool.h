@@ -1,0 +1,37 @@
+// Game-wide static helpers, one nested class per concern.
+// ResourceData (CGameTool_ResourceData.cpp): the term and weekday rules by which every master record
+// reads its open period. Times are seconds since 1970 in 64 bits, dates are read as local time.
+#pragma once
+
+#include <ctime>
+
+static_assert(sizeof(time_t) >= 8, "term ends up to the year 3000 need 64-bit time values");
+
+class CGameTool {
+public:
+    class ResourceData {
+    public:
+        // Largest term end that counts as a date; later ends are open-ended.
+        static constexpr time_t kLastDatedEnd = 1893423599;
+        // Remaining time reported for an open-ended term.
+        static constexpr time_t kOpenEndedLimit = 1893423600;
+        // Remaining time reported for a row without an end text.
+        static constexpr time_t kNoEndLimit = 10000000;
+
+        // False when either text is null, "0" or "-1"; true otherwise.
+        static bool IsTermEnable(const char* start, const char* end);
+        // True when the texts form a term and start <= t <= end; an unreadable start counts as 0 and
+        // an unreadable end as the year 3000.
+        static bool IsTermTime(const char* start, const char* end, time_t t);
+        // Seconds from t until `end` (0 when past); open-ended and missing ends give the fixed limits.
+        static time_t GetLimitSec(const char* end, time_t t);
+        // Seconds from t until midnight at the end of weekday w (0 Sunday .. 6 Saturday) of this week;
+        // a w earlier in the week than today counts to the end of the coming Sunday.
+        static time_t GetLimitSecByWeek(int w, time_t t);
+        // Local time of "year/month/day hour:minute:second" (the ":" parts optional); `fallback` when
+        // the text is null or lacks the date part and its following space.
+        static time_t ParseTime(const char* text, time_t fallback);
+        // The app's package name, as the purchase kit needs it.
+        static const char* ApkName();
+    };
+};

@@ -1,0 +1,43 @@
+// Shared fixture of the master-data tests: a live holder whose tables are built from JSON rows in the
+// test, and local times for the term rules (the suite runs with TZ pinned).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "data/CResourceData.h"
+#include "masterdata/MasterTableBuilder.h"
+
+namespace master_test {
+
+// Local time of a date and time.
+inline time_t LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = 0;
+    return std::mktime(&fields);
+}
+
+class MasterDataTest : public ::testing::Test {
+protected:
+    // Replaces a table by the rows of a JSON array.
+    void Load(eMasterTable table, const std::string& rows, bool sorted = false) {
+        std::string error;
+        std::vector<uint8_t> image = masterdata::BuildTable(
+            GetMasterTableLayout(table),
+            std::string("{\"sorted\": ") + (sorted ? "true" : "false") + ", \"rows\": " + rows + "}", &error);
+        ASSERT_FALSE(image.empty()) << error;
+        ASSERT_TRUE(mData.LoadTable(table, std::vector<unsigned char>(image.begin(), image.end())));
+    }
+
+    CResourceData mData;
+};
+
+}  // namespace master_test
