@@ -28,9 +28,6 @@ public:
         // Seconds from t until midnight at the end of weekday w (0 Sunday .. 6 Saturday) of this week;
         // a w earlier in the week than today counts to the end of the coming Sunday.
         static time_t GetLimitSecByWeek(int w, time_t t);
-        // Local time of "year/month/day hour:minute:second" (the ":" parts optional); `fallback` when
-        // the text is null or lacks the date part and its following space.
-        static time_t ParseTime(const char* text, time_t fallback);
         // The app's package name, as the purchase kit needs it.
         static const char* ApkName();
     };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/CAppTool.h"
 #include "data/RParserImage.h"
 #include "data/tBomParam.h"
 #include "data/tBulletParam.h"
@@ -19,8 +20,6 @@
 #include "data/tShipbaseParam.h"
 #include "data/tShopParam.h"
 #include "engine/base/Log.h"
-
-CResourceData* CResourceData::mpInstance = nullptr;
 
 namespace {
 
@@ -71,17 +70,8 @@ bool KeyEquals(const unsigned char* row, const char* id) {
     return key && std::strcmp(key, id) == 0;
 }
 
-bool ReadPlainFile(const char* path, std::vector<unsigned char>* bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    bytes->clear();
-    unsigned char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
+eng::FileBytes ReadWithEngine(const char* path, size_t* size) {
+    return CAppTool::pData(path, size);
 }
 
 // Player-rank curves: the first of a pair covers ranks 0..100, the second 101..200.
@@ -89,35 +79,36 @@ constexpr unsigned kRanksPerCurve = 100;
 
 }  // namespace
 
-CResourceData::CResourceData() : mReader(ReadPlainFile) {
-    mpInstance = this;
+CResourceData::CResourceData() : mReader(ReadWithEngine) {
+    TSingleton<CResourceData>::mpInstance = this;
 }
 
 CResourceData::~CResourceData() {
-    if (mpInstance == this) mpInstance = nullptr;
+    if (TSingleton<CResourceData>::mpInstance == this) TSingleton<CResourceData>::mpInstance = nullptr;
 }
 
 void CResourceData::SetFileReader(FileReader reader) {
-    mReader = reader ? std::move(reader) : FileReader(ReadPlainFile);
+    mReader = reader ? std::move(reader) : FileReader(ReadWithEngine);
 }
 
 bool CResourceData::Initialize() {
     bool ok = true;
     for (size_t i = 0; i < kMasterTableCount; ++i) {
         const tMasterTableLayout& layout = master_layout::kTables[i];
-        std::vector<unsigned char> bytes;
-        if (!mReader(layout.mFile, &bytes)) {
+        size_t size = 0;
+        eng::FileBytes bytes = mReader(layout.mFile, &size);
+        if (!bytes) {
             eng::LogError("master table %s is missing; it stays empty", layout.mFile);
             mSlots[i] = Slot{};
             ok = false;
             continue;
         }
-        ok = LoadTable(layout.mTable, std::move(bytes)) && ok;
+        ok = LoadTable(layout.mTable, std::move(bytes), size) && ok;
     }
     return ok;
 }
 
-bool CResourceData::LoadTable(eMasterTable table, std::vector<unsigned char> bytes) {
+bool CResourceData::LoadTable(eMasterTable table, eng::FileBytes bytes, size_t size) {
     const tMasterTableLayout& layout = GetMasterTableLayout(table);
     Slot& slot = mSlots[Index(table)];
     auto reject = [&](const char* reason) {
@@ -127,7 +118,7 @@ bool CResourceData::LoadTable(eMasterTable table, std::vector<unsigned char> byt
     };
 
     RParserImage image;
-    if (!image.Init(bytes.data(), bytes.size())) return reject("not a table image");
+    if (!bytes || !image.Init(bytes.get(), size)) return reject("not a table image");
     const int count = image.NumStruct();
     const unsigned char* first = count > 0 ? image.GetStructTop(nullptr) : nullptr;
     if (count > 0) {
@@ -140,7 +131,7 @@ bool CResourceData::LoadTable(eMasterTable table, std::vector<unsigned char> byt
         }
     }
     // Every text field must be null or a text inside the buffer, relocated or not.
-    const unsigned char* end = bytes.data() + bytes.size();
+    const unsigned char* end = bytes.get() + size;
     for (int r = 0; r < count; ++r) {
         const unsigned char* row = first + static_cast<size_t>(r) * layout.mRowSize;
         for (const tMasterFieldLayout& field : layout.mFields) {
@@ -155,7 +146,7 @@ bool CResourceData::LoadTable(eMasterTable table, std::vector<unsigned char> byt
             }
         }
     }
-    bool sorted = RParserImage::IsSort(bytes.data(), bytes.size());
+    bool sorted = RParserImage::IsSort(bytes.get(), size);
     for (int r = 1; sorted && r < count; ++r) {
         const char* previous = RowKey(first + static_cast<size_t>(r - 1) * layout.mRowSize);
         const char* key = RowKey(first + static_cast<size_t>(r) * layout.mRowSize);
@@ -166,7 +157,6 @@ bool CResourceData::LoadTable(eMasterTable table, std::vector<unsigned char> byt
         }
     }
 
-    // Moving the vector keeps its heap block, so `first` stays valid in the slot.
     slot.mBuffer = std::move(bytes);
     slot.mFirst = first;
     slot.mCount = static_cast<unsigned>(count);
@@ -185,21 +175,8 @@ const unsigned char* CResourceData::FindRow(eMasterTable table, const char* id) 
     if (!id || slot.mCount == 0) return nullptr;
     const size_t size = GetMasterTableLayout(table).mRowSize;
     if (slot.mSorted) {
-        int low = 0;
-        int high = static_cast<int>(slot.mCount) - 1;
-        while (low <= high) {
-            int middle = (low + high) / 2;
-            const unsigned char* row = slot.mFirst + static_cast<size_t>(middle) * size;
-            int order = std::strcmp(RowKey(row), id);
-            if (order > 0) {
-                high = middle - 1;
-            } else if (order < 0) {
-                low = middle + 1;
-            } else {
-                return row;
-            }
-        }
-        return nullptr;
+        int index = CAppTool::TwoWaySearchByName(id, slot.mFirst, size, static_cast<int>(slot.mCount) - 1);
+        return index < 0 ? nullptr : slot.mFirst + static_cast<size_t>(index) * size;
     }
     for (unsigned i = 0; i < slot.mCount; ++i) {
         const unsigned char* row = slot.mFirst + static_cast<size_t>(i) * size;

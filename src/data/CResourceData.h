@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/TSingleton.h"
 #include "data/MasterTableLayout.h"
+#include "engine/io/FileUtils.h"
 
 class tMapParam;
 class tQuestParam;
@@ -42,10 +44,10 @@ class tMedalItemBaseParam;
 class tDuelReachParam;
 class tReachRewardParam;
 
-class CResourceData {
+class CResourceData : public TSingleton<CResourceData> {
 public:
-    // Reads a whole file into `bytes`; false when the file is missing or cannot be read.
-    using FileReader = std::function<bool(const char* path, std::vector<unsigned char>* bytes)>;
+    // Reads a whole file into a new buffer and its length; null when missing or unreadable.
+    using FileReader = std::function<eng::FileBytes(const char* path, size_t* size)>;
 
     CResourceData();
     ~CResourceData();
@@ -53,15 +55,16 @@ public:
     CResourceData& operator=(const CResourceData&) = delete;
 
     // The live holder, or null before one is made.
-    static CResourceData* Instance() { return mpInstance; }
+    static CResourceData* Instance() { return TSingleton<CResourceData>::mpInstance; }
 
-    // Replaces the file reader (by default plain files, paths relative to the working directory).
+    // Replaces the file reader; by default CAppTool::pData, the engine's file utilities (and so the
+    // file-access layer once it is installed as them). An empty reader restores the default.
     void SetFileReader(FileReader reader);
     // Loads all 36 tables in order. A table that is missing or malformed stays empty, with a logged
     // error; false when any table failed. Each table replaces the old one only once it is prepared.
     bool Initialize();
-    // Loads one table from bytes already in memory; false (table left empty) when they are malformed.
-    bool LoadTable(eMasterTable table, std::vector<unsigned char> bytes);
+    // Loads one table from a whole file in memory (taken over); false, table left empty, when malformed.
+    bool LoadTable(eMasterTable table, eng::FileBytes bytes, size_t size);
     // Keeps the tables: they live as long as the holder.
     void Terminate() {}
 
@@ -209,7 +212,7 @@ public:
 
 private:
     struct Slot {
-        std::vector<unsigned char> mBuffer;
+        eng::FileBytes mBuffer;
         const unsigned char* mFirst = nullptr;
         unsigned mCount = 0;
         bool mSorted = false;
@@ -219,7 +222,6 @@ private:
     void MedalList(eMasterTable table, const char* event,
                    std::vector<const tMedalItemBaseParam*>& list) const;
 
-    static CResourceData* mpInstance;
     std::array<Slot, kMasterTableCount> mSlots;
     FileReader mReader;
 };

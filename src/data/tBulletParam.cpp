@@ -1,9 +1,9 @@
 #include "data/tBulletParam.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
+#include "app/CAppTool.h"
 #include "data/CResourceData.h"
 #include "data/tBomParam.h"
 #include "data/tCurveParam.h"
@@ -16,7 +16,6 @@ constexpr int kEndRuleTime = 1;
 constexpr int kEndRuleTop = 2;
 constexpr int kLayoutPartWay = 5;
 constexpr float kDegreesToRadians = static_cast<float>(M_PI / 180.0);
-constexpr float kRandScale = 1.0f / 2147483648.0f;  // lrand48 draws 31 bits
 
 // The picture families: each stands for six ids chosen by element 0..5.
 constexpr int kFamilySize = 6;
@@ -93,7 +92,7 @@ const tBulletPosParam* tBulletParam::pPosParam() const {
     if (std::strcmp(id, "random") != 0) return data->pBulletPos(id);
     unsigned n = data->NumBulletPos();
     if (n == 0) return nullptr;
-    float r = static_cast<float>(lrand48()) * kRandScale;
+    float r = CAppTool::Rand();
     return data->pBulletPosByIndex(MasterTruncate(r * static_cast<float>(n)) % n);
 }
 

@@ -98,7 +98,7 @@ public:
     // The buff of a buff bullet with a buff id; null otherwise.
     const tBuffParam* pBuff() const;
     const tSkillResourceParam* pSkillResource() const;
-    // The bullet-position record: null without one; "random" picks one by a draw from lrand48.
+    // The bullet-position record: null without one; "random" picks one with a random draw.
     const class tBulletPosParam* pPosParam() const;
     // Picture ids by index for an element: family ids are replaced by their member for elements 0..5.
     const char* pBulletResource(int index, nElement element) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CAppTool.h"
 #include "data/CResourceData.h"
 #include "data/tCurveParam.h"
 
@@ -24,10 +25,7 @@ enum : int { kIconStraight = 1, kIconDown = 2, kIconWave = 3, kIconUp = 4, kIcon
 void ConvertBr(const char* text, std::string* out) {
     if (!out) return;
     *out = text ? text : "";
-    static constexpr const char kMark[] = "[BR]";
-    for (size_t at = out->find(kMark); at != std::string::npos; at = out->find(kMark, at + 1)) {
-        out->replace(at, sizeof(kMark) - 1, "\n");
-    }
+    CAppTool::StringConvertByBR(out);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "data/tCurveParam.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "app/CAppTool.h"
 #include "data/CResourceData.h"
 
 namespace {
@@ -15,7 +15,6 @@ const CResourceData* Data() {
 constexpr int kFirstOtherSideType = 4;
 constexpr int kLastOtherSideType = 9;
 constexpr float kPercent = 100.0f;
-constexpr float kRandScale = 1.0f / 2147483648.0f;  // lrand48 draws 31 bits
 constexpr size_t kTipIdSize = 16;
 // The bullet move kind (tBulletParam::nMove) that the buff types test for.
 constexpr int kMoveOne = 1;
@@ -84,9 +83,7 @@ const tTipsParam* tTipsParam::Find(const char* id) {
 void tTipsParam::Find(int n, std::vector<const tTipsParam*>& list) {
     int count = static_cast<int>(Data() ? Data()->NumTips() : 0);
     for (int i = 0; i < n; ++i) {
-        // The draw of RandArea(0, count): a float in [0, count], cut to an index.
-        float draw = static_cast<float>(lrand48()) * kRandScale * static_cast<float>(count);
-        int index = static_cast<int>(MasterTruncate(draw));
+        int index = static_cast<int>(MasterTruncate(CAppTool::RandArea(0.0f, static_cast<float>(count))));
         if (index > count - 1) index = count - 1;
         if (index < 0) index = 0;
         char id[kTipIdSize];

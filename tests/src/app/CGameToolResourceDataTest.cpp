@@ -46,14 +46,6 @@ TEST(TermRules, UnreadableEndIsOpenEndedAndUnreadableStartIsTheEpoch) {
     EXPECT_TRUE(RD::IsTermTime("someday", "2026/01/20 00:00:00", 0));
 }
 
-TEST(TermRules, ParseTimeNeedsTheDateAndItsSpace) {
-    EXPECT_EQ(RD::ParseTime("2014/07/11 10:00:00", -5), Local(2014, 7, 11, 10));
-    EXPECT_EQ(RD::ParseTime("2014/07/11", -5), -5);
-    EXPECT_EQ(RD::ParseTime("2014/07/11 ", -5), Local(2014, 7, 11));
-    EXPECT_EQ(RD::ParseTime("2014/07/11 08", -5), Local(2014, 7, 11, 8));
-    EXPECT_EQ(RD::ParseTime(nullptr, -5), -5);
-}
-
 TEST(TermRules, LimitSec) {
     time_t now = Local(2026, 3, 1, 12);
     EXPECT_EQ(RD::GetLimitSec(nullptr, now), 10000000);

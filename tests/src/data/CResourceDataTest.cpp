@@ -22,19 +22,25 @@ using master_test::LocalTime;
 using master_test::MasterDataTest;
 using E = eMasterTable;
 
-std::vector<unsigned char> Image(const tableimage::TableImageWriter& writer) {
-    std::vector<uint8_t> bytes = writer.Build();
-    return {bytes.begin(), bytes.end()};
+class HolderTest : public MasterDataTest {
+protected:
+    bool LoadImage(E table, const std::vector<uint8_t>& image) {
+        return mData.LoadTable(table, Bytes(image), image.size());
+    }
+};
+
+std::vector<uint8_t> Image(const tableimage::TableImageWriter& writer) {
+    return writer.Build();
 }
 
-TEST_F(MasterDataTest, HolderIsTheLiveInstance) {
+TEST_F(HolderTest, HolderIsTheLiveInstance) {
     EXPECT_EQ(CResourceData::Instance(), &mData);
     EXPECT_EQ(mData.NumCard(), 0u);
     EXPECT_EQ(mData.pCard("cd0001"), nullptr);
     EXPECT_EQ(mData.pCard(nullptr), nullptr);
 }
 
-TEST_F(MasterDataTest, SortedAndUnsortedTablesGiveTheSameAnswers) {
+TEST_F(HolderTest, SortedAndUnsortedTablesGiveTheSameAnswers) {
     const std::string rows =
         R"([{"id":"it0005"},{"id":"it0001"},{"id":"it0100"},{"id":"it0003"},{"id":"it0050"}])";
     const char* probes[] = {"it0001", "it0003", "it0005", "it0050", "it0100",
@@ -54,7 +60,7 @@ TEST_F(MasterDataTest, SortedAndUnsortedTablesGiveTheSameAnswers) {
     EXPECT_FALSE(found["it0004"]);
 }
 
-TEST_F(MasterDataTest, PairedTablesAskTheFirstThenTheSecond) {
+TEST_F(HolderTest, PairedTablesAskTheFirstThenTheSecond) {
     Load(E::kCard1, R"([{"id":"cd0001","bookNo":1},{"id":"cd0002","bookNo":-1},{"id":"cd0003","bookNo":0}])",
          true);
     Load(E::kCard2, R"([{"id":"cd0001","name":"second"},{"id":"cd0900","bookNo":5}])", true);
@@ -78,7 +84,7 @@ TEST_F(MasterDataTest, PairedTablesAskTheFirstThenTheSecond) {
     EXPECT_EQ(mData.NumEnemy(), 1u);
 }
 
-TEST_F(MasterDataTest, IndexLookupsStayInsideTheTable) {
+TEST_F(HolderTest, IndexLookupsStayInsideTheTable) {
     Load(E::kRare, R"([{"name":"N","maxLevel":30},{"name":"R","maxLevel":40}])");
     Load(E::kMap, R"([{"id":"mp0001"}])");
     EXPECT_EQ(tRareParam::MaxLevel(1), 40u);
@@ -88,7 +94,7 @@ TEST_F(MasterDataTest, IndexLookupsStayInsideTheTable) {
     EXPECT_EQ(mData.pBulletPosByIndex(0), nullptr);
 }
 
-TEST_F(MasterDataTest, TimeListsTakeEnabledRowsWithoutTermOrCovered) {
+TEST_F(HolderTest, TimeListsTakeEnabledRowsWithoutTermOrCovered) {
     time_t now = LocalTime(2026, 1, 15, 12);
     Load(E::kShop, R"([
         {"id":"sh01","enabled":1},
@@ -114,7 +120,7 @@ TEST_F(MasterDataTest, TimeListsTakeEnabledRowsWithoutTermOrCovered) {
     EXPECT_STREQ(maps[0]->Id(), "mp0001");
 }
 
-TEST_F(MasterDataTest, GoodsByKindWithAndWithoutTime) {
+TEST_F(HolderTest, GoodsByKindWithAndWithoutTime) {
     time_t now = LocalTime(2026, 1, 15, 12);
     Load(E::kGoods, R"([
         {"id":"g1","enabled":1,"kind":3},
@@ -130,7 +136,7 @@ TEST_F(MasterDataTest, GoodsByKindWithAndWithoutTime) {
     EXPECT_STREQ(all[1]->Id(), "g2");
 }
 
-TEST_F(MasterDataTest, GachaOfAKindPrefersACoveringTermThenTheLastWithout) {
+TEST_F(HolderTest, GachaOfAKindPrefersACoveringTermThenTheLastWithout) {
     time_t now = LocalTime(2026, 1, 15, 12);
     const std::string base = R"({"id":"s1","enabled":1,"kind":0},{"id":"s2","enabled":1,"kind":0},
         {"id":"s3","enabled":0,"kind":0},{"id":"s4","enabled":1,"kind":8})";
@@ -147,7 +153,7 @@ TEST_F(MasterDataTest, GachaOfAKindPrefersACoveringTermThenTheLastWithout) {
     EXPECT_STREQ(tGachaParam::Find(0, now)->Id(), "s9");
 }
 
-TEST_F(MasterDataTest, DuelReachPeriodAndRewardRuns) {
+TEST_F(HolderTest, DuelReachPeriodAndRewardRuns) {
     time_t now = LocalTime(2026, 1, 15, 12);
     Load(E::kDuelReach, R"([
         {"id":"dr1","groupId":"g1","enabled":1,"termStart":"2025/01/01 00:00:00","termEnd":"2025/02/01 00:00:00"},
@@ -170,7 +176,7 @@ TEST_F(MasterDataTest, DuelReachPeriodAndRewardRuns) {
     EXPECT_EQ(rewards[0]->NeedPoint(), 10);
 }
 
-TEST_F(MasterDataTest, MedalItemsOfAnEventInTableOrder) {
+TEST_F(HolderTest, MedalItemsOfAnEventInTableOrder) {
     Load(E::kMedalParts, R"([{"eventId":"me1","limit":5},{"eventId":"me2"},{"eventId":"me1","limit":-1}])");
     std::vector<const tMedalItemBaseParam*> offers;
     tMedalItemParts::Find("me1", offers);
@@ -183,7 +189,7 @@ TEST_F(MasterDataTest, MedalItemsOfAnEventInTableOrder) {
     EXPECT_TRUE(offers.empty());
 }
 
-TEST_F(MasterDataTest, RankCurvesSwitchCurveAfterRank100) {
+TEST_F(HolderTest, RankCurvesSwitchCurveAfterRank100) {
     std::string low = "[", high = "[";
     for (int i = 0; i <= 100; ++i) {
         low += (i ? "," : "") + std::to_string(i * 10) + ".9";
@@ -202,58 +208,59 @@ TEST_F(MasterDataTest, RankCurvesSwitchCurveAfterRank100) {
     EXPECT_TRUE(log.HasErrors());
 }
 
-TEST_F(MasterDataTest, MalformedTablesAreRejectedAndLeftEmpty) {
+TEST_F(HolderTest, MalformedTablesAreRejectedAndLeftEmpty) {
     Load(E::kItem, R"([{"id":"it0001"}])");
     testing_support::LogCapture log;
 
-    EXPECT_FALSE(mData.LoadTable(E::kItem, {'n', 'o', 'p', 'e'}));
+    EXPECT_FALSE(LoadImage(E::kItem, {'n', 'o', 'p', 'e'}));
+    EXPECT_FALSE(mData.LoadTable(E::kItem, nullptr, 0));
     EXPECT_EQ(mData.NumItem(), 0u);
 
     // Rows of another table's size: the directory holds 28-byte rows where 52 are needed.
     tableimage::TableImageWriter shortRows;
     shortRows.Add("tShipbaseParam", tableimage::RecordBuilder().Text("bd0001").Pad(24));
-    EXPECT_FALSE(mData.LoadTable(E::kShipbase, Image(shortRows)));
+    EXPECT_FALSE(LoadImage(E::kShipbase, Image(shortRows)));
     EXPECT_EQ(mData.NumShipbase(), 0u);
 
     tableimage::TableImageWriter otherType;
     otherType.Add("tFL", tableimage::RecordBuilder().Text("it0001").Pad(24));
-    EXPECT_FALSE(mData.LoadTable(E::kItem, Image(otherType)));
+    EXPECT_FALSE(LoadImage(E::kItem, Image(otherType)));
 
     // A text field that was never relocated holds a wild offset.
     tableimage::TableImageWriter wild;
     wild.Add("tItemParam", tableimage::RecordBuilder().Text("it0001").U32(0x7fffff00).Pad(20));
-    EXPECT_FALSE(mData.LoadTable(E::kItem, Image(wild)));
+    EXPECT_FALSE(LoadImage(E::kItem, Image(wild)));
     EXPECT_EQ(mData.pItem("it0001"), nullptr);
     EXPECT_TRUE(log.Contains("txp/item_list.xtb"));
 }
 
-TEST_F(MasterDataTest, FalseSortedFlagFallsBackToAScan) {
+TEST_F(HolderTest, FalseSortedFlagFallsBackToAScan) {
     tableimage::TableImageWriter writer;
     for (const char* id : {"it0009", "it0001"})
         writer.Add("tItemParam", tableimage::RecordBuilder().Text(id).Pad(24));
-    std::vector<unsigned char> bytes = Image(writer);
+    std::vector<uint8_t> bytes = Image(writer);
     bytes[6] |= RParserImage::kFlagSorted;
     testing_support::LogCapture log;
-    ASSERT_TRUE(mData.LoadTable(E::kItem, bytes));
+    ASSERT_TRUE(LoadImage(E::kItem, bytes));
     EXPECT_FALSE(mData.IsSorted(E::kItem));
     EXPECT_NE(mData.pItem("it0001"), nullptr);
     EXPECT_TRUE(log.HasErrors());
 }
 
-TEST_F(MasterDataTest, InitializeReadsEveryTableAndReloadReplacesThem) {
+TEST_F(HolderTest, InitializeReadsEveryTableAndReloadReplacesThem) {
     int generation = 1;
     std::vector<std::string> asked;
-    mData.SetFileReader([&](const char* path, std::vector<unsigned char>* bytes) {
+    mData.SetFileReader([&](const char* path, size_t* size) -> eng::FileBytes {
         asked.push_back(path);
         const tMasterTableLayout* layout = masterdata::FindLayout(masterdata::BaseName(
             *std::find_if(std::begin(master_layout::kTables), std::end(master_layout::kTables),
                           [path](const tMasterTableLayout& l) { return std::string(l.mFile) == path; })));
-        if (layout->mTable == E::kBanner) return false;  // missing file
+        if (layout->mTable == E::kBanner) return nullptr;  // missing file
         std::string key = layout->mTable == E::kRare ? "name" : layout->mFields[0].mName;
         std::string source = R"({"rows":[{")" + key + R"(":"row)" + std::to_string(generation) + R"("}]})";
         std::vector<uint8_t> image = masterdata::BuildTable(*layout, source, nullptr);
-        bytes->assign(image.begin(), image.end());
-        return true;
+        *size = image.size();
+        return Bytes(image);
     });
     testing_support::LogCapture log;
     EXPECT_FALSE(mData.Initialize());
@@ -275,11 +282,11 @@ TEST_F(MasterDataTest, InitializeReadsEveryTableAndReloadReplacesThem) {
     }
 }
 
-TEST_F(MasterDataTest, BigEndianImagesReadTheSame) {
+TEST_F(HolderTest, BigEndianImagesReadTheSame) {
     tableimage::TableImageWriter writer;
     writer.SetBigEndian(true);
     writer.Add("tConstParam", tableimage::RecordBuilder().Text("recoverAP").I32(300));
-    ASSERT_TRUE(mData.LoadTable(E::kConst, Image(writer)));
+    ASSERT_TRUE(LoadImage(E::kConst, Image(writer)));
     ASSERT_NE(tConstParam::Find("recoverAP"), nullptr);
     EXPECT_EQ(tConstParam::Find("recoverAP")->Value(), 300);
 }

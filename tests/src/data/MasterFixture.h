@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -34,7 +35,13 @@ protected:
             GetMasterTableLayout(table),
             std::string("{\"sorted\": ") + (sorted ? "true" : "false") + ", \"rows\": " + rows + "}", &error);
         ASSERT_FALSE(image.empty()) << error;
-        ASSERT_TRUE(mData.LoadTable(table, std::vector<unsigned char>(image.begin(), image.end())));
+        ASSERT_TRUE(mData.LoadTable(table, Bytes(image), image.size()));
+    }
+
+    static eng::FileBytes Bytes(const std::vector<uint8_t>& image) {
+        eng::FileBytes bytes(new uint8_t[image.size()]);
+        std::copy(image.begin(), image.end(), bytes.get());
+        return bytes;
     }
 
     CResourceData mData;
