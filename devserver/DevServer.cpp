@@ -25,6 +25,9 @@ constexpr const char* kMarkupPage =
 // How long Start waits for the listening thread to take connections.
 constexpr std::chrono::seconds kStartTimeout{5};
 constexpr std::chrono::milliseconds kStartPoll{1};
+// One request per connection: an idle kept-alive connection would hold Stop for the library's keep-alive
+// time-out, and the game sends one request at a time anyway.
+constexpr size_t kRequestsPerConnection = 1;
 
 uint32_t SystemClock() {
     return static_cast<uint32_t>(std::time(nullptr));
@@ -204,6 +207,7 @@ bool DevServer::Start() {
     }
 
     impl.server.set_payload_max_length(impl.options.maxRequestBytes);
+    impl.server.set_keep_alive_max_count(kRequestsPerConnection);
     impl.server.Post(std::string("/") + std::string(kVersionPath) + "(.+)",
                      [&impl](const httplib::Request& request, httplib::Response& response) {
                          impl.ServeAction(request, response);

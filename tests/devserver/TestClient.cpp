@@ -47,8 +47,9 @@ std::string TestClient::SealRequest(int action, const std::string& json, const s
     return devserver::GameWireCodec().Seal(key, json);
 }
 
-Answer TestClient::Send(int action, const Members& members, const std::string& userId,
-                        const std::string& networkId) {
+std::pair<std::string, std::string> TestClient::Build(int action, const Members& members,
+                                                      const std::string& userId,
+                                                      const std::string& networkId) const {
     Members all = members;
     all.emplace_back("acs", std::to_string(action));
     all.emplace_back("tms", "1767229000");
@@ -59,7 +60,17 @@ Answer TestClient::Send(int action, const Members& members, const std::string& u
     form += "plf=Android&ver=10102&rve=1&contents=" +
             UrlEncode::UrlEncode(SealRequest(action, WriteJson(all), networkId));
     const devserver::ActionInfo* info = devserver::FindAction(action);
-    return PostRaw(info ? info->path : "unknown", form);
+    return {std::string("v10000/") + (info ? info->path : "unknown"), form};
+}
+
+std::optional<std::string> TestClient::OpenReply(const std::string& body) const {
+    return devserver::GameWireCodec().Open(mReplyKey, body);
+}
+
+Answer TestClient::Send(int action, const Members& members, const std::string& userId,
+                        const std::string& networkId) {
+    auto [path, form] = Build(action, members, userId, networkId);
+    return Finish(mClient.Post(("/" + path).c_str(), form, "application/x-www-form-urlencoded"));
 }
 
 Answer TestClient::PostRaw(const std::string& path, const std::string& form) {
@@ -74,7 +85,7 @@ Answer TestClient::Finish(httplib::Result result) const {
     }
     answer.status = result->status;
     answer.body = result->body;
-    answer.json = devserver::GameWireCodec().Open(mReplyKey, answer.body);
+    answer.json = OpenReply(answer.body);
     if (answer.json) answer.document.Parse(answer.json->c_str());
     if (answer.document.HasParseError()) answer.document.SetNull();
     return answer;

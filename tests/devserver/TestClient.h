@@ -47,6 +47,12 @@ public:
     // use the reply key instead).
     Answer Send(int action, const Members& members, const std::string& userId = "",
                 const std::string& networkId = "");
+    // The path below the server's base ("v10000/<path>") and the form body that Send posts.
+    std::pair<std::string, std::string> Build(int action, const Members& members,
+                                              const std::string& userId = "",
+                                              const std::string& networkId = "") const;
+    // The reply text deciphered with the reply key, when it deciphers.
+    std::optional<std::string> OpenReply(const std::string& body) const;
     // Posts a raw form body to "v10000/<path>".
     Answer PostRaw(const std::string& path, const std::string& form);
 

@@ -1,0 +1,136 @@
+// The dev server driven by the engine's own HTTP client, completions on the main thread, as the game's
+// transport will: a start-up reply read by the engine's JSON reader, and injected faults as they arrive.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "TestClient.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/io/JsonValue.h"
+#include "engine/net/HttpClient.h"
+
+namespace devserver_test {
+namespace {
+
+using devserver::Fault;
+
+constexpr auto kPumpLimit = std::chrono::seconds(15);
+
+class Receiver : public eng::Ref {
+public:
+    void OnResponse(eng::HttpClient*, eng::HttpResponse* response) {
+        done = true;
+        code = response->GetResponseCode();
+        succeed = response->IsSucceed();
+        timedOut = response->IsTimedOut();
+        body.assign(response->GetResponseData().begin(), response->GetResponseData().end());
+    }
+
+    bool done = false;
+    long code = 0;
+    bool succeed = false;
+    bool timedOut = false;
+    std::string body;
+};
+
+class DevServerEngineClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::MainThreadQueue::Instance().SetMainThread();
+        devserver::DevServerOptions options;
+        options.contentDir = ServerContentDir();
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->Start());
+        client = std::make_unique<TestClient>(*server);
+        previousTimeout = eng::HttpClient::GetInstance()->GetTimeoutForRead();
+    }
+
+    void TearDown() override {
+        server->Stop();
+        eng::HttpClient::GetInstance()->SetTimeoutForRead(previousTimeout);
+    }
+
+    // Posts one action through the engine client and pumps the main-thread queue until it completes.
+    Receiver* Post(int action, const Members& members, const std::string& userId = "",
+                   const std::string& networkId = "") {
+        auto [path, form] = client->Build(action, members, userId, networkId);
+        auto* receiver = new Receiver();
+        receivers.emplace_back(receiver);
+        auto* request = new eng::HttpRequest();
+        request->SetUrl(server->GetBaseUrl() + path);
+        request->SetRequestType(eng::HttpRequest::Type::Post);
+        request->SetRequestData(form.data(), form.size());
+        request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
+        eng::HttpClient::GetInstance()->Send(request);
+        request->release();
+        auto end = std::chrono::steady_clock::now() + kPumpLimit;
+        while (!receiver->done && std::chrono::steady_clock::now() < end) {
+            eng::MainThreadQueue::Instance().RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return receiver;
+    }
+
+    struct ReleaseRef {
+        void operator()(eng::Ref* ref) const { ref->release(); }
+    };
+
+    std::unique_ptr<devserver::DevServer> server;
+    std::unique_ptr<TestClient> client;
+    std::vector<std::unique_ptr<Receiver, ReleaseRef>> receivers;
+    int previousTimeout = 0;
+};
+
+TEST_F(DevServerEngineClientTest, StartUpReplyReadsAsAPlayer) {
+    Receiver* answer = Post(0, {{"uuid", kSeedDevice}, {"ht", "1"}, {"pue", "1"}});
+    ASSERT_TRUE(answer->done);
+    EXPECT_TRUE(answer->succeed);
+    EXPECT_EQ(answer->code, 200);
+    std::optional<std::string> json = client->OpenReply(answer->body);
+    ASSERT_TRUE(json);
+    eng::JsonValue reply;
+    ASSERT_TRUE(eng::JsonValue::Parse(*json, reply));
+    ASSERT_TRUE(reply.IsObject());
+    EXPECT_EQ(reply.GetName(0), "statusHeader") << "the status header comes first";
+    EXPECT_EQ(reply.Find("statusHeader")->Find("dataStatus")->GetString(), "ok");
+    const eng::JsonValue* status = reply.Find("status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->Find("id")->GetString(), kSeedUserId);
+    EXPECT_EQ(status->Find("lv")->GetNumber(), 12);
+    EXPECT_EQ(reply.Find("card")->GetSize(), 6u);
+}
+
+TEST_F(DevServerEngineClientTest, FaultsArriveAsConfigured) {
+    server->InjectFault(45, Fault::HttpStatus(503));
+    Receiver* refused = Post(45, {}, kSeedUserId, kSeedNetworkId);
+    EXPECT_EQ(refused->code, 503);
+    EXPECT_FALSE(refused->succeed);
+
+    server->InjectFault(45, Fault::MarkupPage());
+    Receiver* markup = Post(45, {}, kSeedUserId, kSeedNetworkId);
+    EXPECT_TRUE(markup->succeed);
+    ASSERT_FALSE(markup->body.empty());
+    EXPECT_EQ(markup->body[0], '<');
+
+    server->InjectFault(45, Fault::TruncatedBody());
+    Receiver* truncated = Post(45, {}, kSeedUserId, kSeedNetworkId);
+    EXPECT_TRUE(truncated->succeed);
+    EXPECT_FALSE(client->OpenReply(truncated->body));
+
+    server->InjectFault(45, Fault::ServerError(1013, "retry[BR]later"));
+    Receiver* error = Post(45, {}, kSeedUserId, kSeedNetworkId);
+    eng::JsonValue reply;
+    ASSERT_TRUE(eng::JsonValue::Parse(client->OpenReply(error->body).value_or(""), reply));
+    EXPECT_EQ(reply.Find("statusHeader")->Find("errorCode")->GetNumber(), 1013);
+    EXPECT_EQ(reply.Find("statusHeader")->Find("errorMessage")->GetString(), "retry[BR]later");
+
+    eng::HttpClient::GetInstance()->SetTimeoutForRead(1);
+    server->InjectFault(45, Fault::Delay(std::chrono::seconds(4)));
+    Receiver* late = Post(45, {}, kSeedUserId, kSeedNetworkId);
+    ASSERT_TRUE(late->done);
+    EXPECT_TRUE(late->timedOut);
+    EXPECT_FALSE(late->succeed);
+}
+
+}  // namespace
+}  // namespace devserver_test
