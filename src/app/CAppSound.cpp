@@ -1,0 +1,116 @@
+#include "app/CAppSound.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/CAppSaveLink.h"
+#include "engine/audio/AudioEngine.h"
+
+namespace {
+
+eng::AudioEngine& Audio() {
+    return eng::AudioEngine::Instance();
+}
+
+// The volume a track starts at and the fade lowers from.
+constexpr float kFullVolume = 1.0f;
+
+}  // namespace
+
+CAppSound::CAppSound() : mCurrentBgm(nullptr), mFadeElapsed(0.0f), mFadeDuration(0.0f), mFading(false) {
+    mpInstance = this;
+}
+
+CAppSound::~CAppSound() {
+    if (mpInstance == this) mpInstance = nullptr;
+}
+
+void CAppSound::PlayBgm(const char* file, bool loop) {
+    CAppSound* self = mpInstance;
+    if (self == nullptr || file == nullptr) return;
+    self->mFading = false;
+    if (CAppSaveLink::IsOptionFlag(CAppSaveLink::kOptionBgmOff)) return;
+    if (self->mCurrentBgm != nullptr && std::strcmp(self->mCurrentBgm, file) == 0) return;
+    StopBgm(false);
+    self->mCurrentBgm = file;
+    Audio().SetBackgroundMusicVolume(kFullVolume);
+    Audio().PlayBackgroundMusic(file, loop);
+}
+
+void CAppSound::StopBgm(bool release) {
+    CAppSound* self = mpInstance;
+    if (self == nullptr) return;
+    self->mFading = false;
+    self->mCurrentBgm = nullptr;
+    Audio().StopBackgroundMusic(release);
+}
+
+void CAppSound::FadeOutBgm(float seconds) {
+    CAppSound* self = mpInstance;
+    if (self == nullptr) return;
+    self->mFadeDuration = seconds;
+    self->mFadeElapsed = 0.0f;
+    self->mFading = true;
+}
+
+void CAppSound::Update(float dt) {
+    CAppSound* self = mpInstance;
+    if (self == nullptr || !self->mFading) return;
+    self->mFadeElapsed += dt;
+    // A fade of no length ends at once rather than dividing by zero.
+    if (self->mFadeElapsed > self->mFadeDuration || self->mFadeDuration <= 0.0f) {
+        StopBgm(false);
+        return;
+    }
+    float volume = kFullVolume - self->mFadeElapsed / self->mFadeDuration;
+    Audio().SetBackgroundMusicVolume(std::clamp(volume, 0.0f, kFullVolume));
+}
+
+uint32_t CAppSound::PlaySE(const char* file, bool loop) {
+    if (file == nullptr || CAppSaveLink::IsOptionFlag(CAppSaveLink::kOptionSeOff)) return 0;
+    return Audio().PlayEffect(file, loop);
+}
+
+void CAppSound::StopSE(uint32_t id) {
+    Audio().StopEffect(id);
+}
+
+void CAppSound::StopAllSE() {
+    Audio().StopAllEffects();
+}
+
+void CAppSound::PauseSE() {
+    Audio().PauseAllEffects();
+}
+
+void CAppSound::ResumeSE() {
+    Audio().ResumeAllEffects();
+}
+
+void CAppSound::VolumeBGM(float volume) {
+    Audio().SetBackgroundMusicVolume(volume);
+}
+
+void CAppSound::VolumeSE(float volume) {
+    Audio().SetEffectsVolume(volume);
+}
+
+bool CAppSound::IsPlayBGM() {
+    return Audio().IsBackgroundMusicPlaying();
+}
+
+void CAppSound::pause() {
+    Audio().PauseBackgroundMusic();
+}
+
+void CAppSound::resume() {
+    Audio().ResumeBackgroundMusic();
+}
+
+const char* CAppSound::CurrentBgm() {
+    return mpInstance ? mpInstance->mCurrentBgm : nullptr;
+}
+
+bool CAppSound::IsFading() {
+    return mpInstance != nullptr && mpInstance->mFading;
+}

@@ -1,0 +1,24 @@
+#include "app/CStable.h"
+
+#include "app/CAppMainScene.h"
+#include "engine/scene/Scheduler.h"
+
+CStable* CStable::create() {
+    CStable* node = new CStable();
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+void CStable::start() {
+    scheduleUpdateWithPriority(eng::Scheduler::kRootPriority);
+}
+
+void CStable::update(float dt) {
+    // The resource manager's main-thread hand-off runs here first once the resource updater exists,
+    // then the effect manager's update with dt; neither service is part of this build yet.
+    CAppMainScene::Update();
+}
