@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -132,9 +133,12 @@ bool RParserImage::IsSort(const unsigned char* buffer, size_t length) {
 bool RParserImage::SwapStruct(unsigned char* data, const unsigned char* layout, const unsigned char* end) {
     size_t size = 0;
     if (!LayoutSize(layout, end, &size) || data > end || static_cast<size_t>(end - data) < size) return false;
+    // The field sizes are taken first: the struct may overlap its own descriptor.
     size_t fields = layout[0] | (static_cast<size_t>(layout[1]) << 8);
-    for (size_t i = 0; i < fields; ++i) {
-        size_t bytes = ((layout[2 + i / 4] >> (2 * (i % 4))) & 3) + 1;
+    std::vector<uint8_t> sizes(fields);
+    for (size_t i = 0; i < fields; ++i)
+        sizes[i] = static_cast<uint8_t>(((layout[2 + i / 4] >> (2 * (i % 4))) & 3) + 1);
+    for (uint8_t bytes : sizes) {
         if (bytes == 4) RX_EX_ENDIAN_SWAP4(data);
         if (bytes == 2) RX_EX_ENDIAN_SWAP2(data);
         data += bytes;
@@ -193,8 +197,8 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
     size_t avail = mLength - imageOffset;
     if (avail < kHeaderSize) return Reject("header truncated", imageOffset);
     if (!IsParser(base, avail)) return Reject("not a table image", imageOffset);
-    if (base[0] == kTagPrepared) return CheckPreparedImage(imageOffset);
     if (!IsBin(base, avail)) return Reject("text images are not read", imageOffset);
+    if (base[0] == kTagPrepared) return CheckPreparedImage(imageOffset);
 
     const bool swap = base[5] != kLittleEndian;
     const size_t count = (static_cast<size_t>(base[7]) << 16) | Read16(base + 8, swap);
@@ -204,12 +208,19 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
     if (relocationEnd > avail) return Reject("directory or relocation table past the end", imageOffset);
     const unsigned char* end = base + avail;
 
-    // Check every entry before anything changes, so that a bad file leaves little behind.
+    // Check every entry before anything changes, so that a bad file leaves little behind. The checked
+    // offsets are kept: swapping a struct that overlaps the directory must not change what is used.
+    struct Checked {
+        size_t mData;
+        size_t mLayout;
+    };
+    std::vector<Checked> checked(count);
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* entry = base + kHeaderSize + i * kEntrySize;
         size_t name = Read32(entry, swap);
         size_t data = Read32(entry + 4, swap);
         size_t layout = Read32(entry + 12, swap);
+        checked[i] = {data, layout};
         if (!HasText(base, avail, name)) return Reject("struct name outside the image", imageOffset);
         if (data > avail || data % kWordAlignment != 0) return Reject("struct data misplaced", imageOffset);
         if (layout > avail) return Reject("layout descriptor outside the image", imageOffset);
@@ -232,20 +243,24 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
         Store32(base + 12, Read32(base + 12, true));
         base[5] = kLittleEndian;
     }
+    if (swap) {
+        for (size_t i = 0; i < count; ++i) {
+            for (int w = 0; w < 4; ++w) RX_EX_ENDIAN_SWAP4(base + kHeaderSize + i * kEntrySize + 4 * w);
+        }
+        for (size_t i = 0; i < relocations; ++i) RX_EX_ENDIAN_SWAP4(base + directoryEnd + i * 4);
+        for (size_t i = 0; i < count; ++i)
+            SwapStruct(base + checked[i].mData, base + checked[i].mLayout, end);
+    }
     for (size_t i = 0; i < count; ++i) {
         unsigned char* entry = base + kHeaderSize + i * kEntrySize;
-        if (swap) {
-            for (int w = 0; w < 4; ++w) RX_EX_ENDIAN_SWAP4(entry + 4 * w);
-            SwapStruct(base + Load32(entry + 4), base + Load32(entry + 12), end);
-        }
         RX_ADDOFFSET_PTR(entry, base);
         RX_ADDOFFSET_PTR(entry + 4, base);
         RX_ADDOFFSET_PTR(entry + 12, base);
     }
     for (size_t i = 0; i < relocations; ++i) {
-        unsigned char* slot = base + directoryEnd + i * 4;
-        if (swap) RX_EX_ENDIAN_SWAP4(slot);
-        size_t word = Load32(slot);
+        size_t word = Load32(base + directoryEnd + i * 4);
+        if (word % kWordAlignment != 0 || word > avail - 4)
+            return Reject("relocation outside the image", imageOffset);
         size_t target = Load32(base + word);
         // Pointer fields are texts or records of the same image; the target may not be the word itself,
         // whose self-relative form would read as null.
@@ -255,7 +270,9 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
         RX_ADDOFFSET_PTR(base + word, base);
     }
     base[0] = kTagPrepared;
-    return true;
+    // Records may overlap the directory or each other; only the finished image tells whether every
+    // offset still lands inside it.
+    return CheckPreparedImage(imageOffset);
 }
 
 bool RParserImage::CheckPreparedImage(size_t imageOffset) const {
@@ -303,7 +320,8 @@ bool RParserImage::CheckPreparedImage(size_t imageOffset) const {
 RParserImage::Entry RParserImage::GetEntry(size_t imageOffset, size_t index) const {
     unsigned char* entry = mBuffer + imageOffset + kHeaderSize + index * kEntrySize;
     Entry result;
-    result.mName = reinterpret_cast<const char*>(Resolve(entry));
+    // Directory words are never null; a name may even start at its own word.
+    result.mName = reinterpret_cast<const char*>(entry + static_cast<int32_t>(Load32(entry)));
     result.mData = entry + 4 + static_cast<int32_t>(Load32(entry + 4));
     result.mCount = static_cast<int>(Load32(entry + 8));
     return result;
