@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/LabelTTF.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -149,6 +150,15 @@ Scene* CreateRenderShowcaseScene() {
         scene->addChild(shown);
     }
     AddCaptionBar(scene, win.width - 250.0f, win.height - 180.0f, 200.0f, Color4B(255, 255, 255, 200));
+
+    // Labels in the system font, Japanese included.
+    LabelTTF* title = LabelTTF::create("brivel renderer: gles2", "", 28.0f);
+    title->setPosition(Point(win.width * 0.5f, win.height - 30.0f));
+    scene->addChild(title);
+    LabelTTF* notice = LabelTTF::create("お知らせ\nあと3ターン", "", 25.0f, Size(), TextAlignment::Center);
+    notice->setColor(Color3B(255, 230, 120));
+    notice->setPosition(nine->getPosition());
+    scene->addChild(notice);
     return scene;
 }
 

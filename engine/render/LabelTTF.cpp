@@ -1,0 +1,283 @@
+#include "engine/render/LabelTTF.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/render/RenderFiles.h"
+
+namespace eng {
+
+namespace {
+
+constexpr uint32_t kNewline = '\n';
+constexpr uint32_t kTab = '\t';
+// A tab advances by this many spaces.
+constexpr int kTabSpaces = 4;
+// Font sizes outside this are refused (pixels).
+constexpr float kMinFontSize = 1.0f;
+constexpr float kMaxFontSize = 512.0f;
+// Labels wider or taller than this are cut (texture size limit of the smallest devices).
+constexpr int kMaxTextureSide = 4096;
+
+// One FreeType library and the faces read so far, by resolved path; the bytes live as long as the face.
+class FontLibrary {
+public:
+    static FontLibrary& instance() {
+        static FontLibrary library;
+        return library;
+    }
+
+    FT_Face face(const std::string& fontName) {
+        std::string path = resolve(fontName);
+        if (path.empty()) return nullptr;
+        auto found = mFaces.find(path);
+        if (found != mFaces.end()) return found->second.face;
+        if (!mLibrary && FT_Init_FreeType(&mLibrary) != 0) {
+            LogError("LabelTTF: FreeType does not start");
+            mLibrary = nullptr;
+            return nullptr;
+        }
+        Loaded loaded;
+        if (!ReadRenderFile(path, &loaded.bytes)) return nullptr;
+        if (FT_New_Memory_Face(mLibrary, loaded.bytes.data(), static_cast<FT_Long>(loaded.bytes.size()), 0,
+                               &loaded.face) != 0) {
+            LogError("LabelTTF: '%s' is not a font FreeType reads", path.c_str());
+            return nullptr;
+        }
+        FT_Select_Charmap(loaded.face, FT_ENCODING_UNICODE);
+        return mFaces.emplace(path, std::move(loaded)).first->second.face;
+    }
+
+private:
+    struct Loaded {
+        std::vector<uint8_t> bytes;
+        FT_Face face = nullptr;
+    };
+
+    // A font file through the file utilities (as given, then under "fonts/"), else the system font.
+    static std::string resolve(const std::string& fontName) {
+        if (!fontName.empty()) {
+            for (const std::string& candidate :
+                 {fontName, fontName + ".ttf", "fonts/" + fontName, "fonts/" + fontName + ".ttf"}) {
+                std::string path = ResolveRenderPath(candidate);
+                if (!path.empty()) return path;
+            }
+        }
+        std::string system = ResolveRenderPath(LabelTTF::kSystemFontPath);
+        if (system.empty()) LogError("LabelTTF: no font '%s' and no system font", fontName.c_str());
+        return system;
+    }
+
+    ~FontLibrary() {
+        for (auto& entry : mFaces) FT_Done_Face(entry.second.face);
+        if (mLibrary) FT_Done_FreeType(mLibrary);
+    }
+
+    FT_Library mLibrary = nullptr;
+    std::map<std::string, Loaded> mFaces;
+};
+
+struct Glyph {
+    uint32_t code;
+    float x;  // pen position of the glyph's origin on its line
+    int line;
+};
+
+struct TextLayout {
+    std::vector<Glyph> glyphs;
+    std::vector<float> lineWidths;
+    float lineHeight = 0.0f;
+    float ascender = 0.0f;
+    Size size;
+};
+
+float Advance(FT_Face face, uint32_t code) {
+    if (FT_Load_Char(face, code, FT_LOAD_DEFAULT) != 0) return 0.0f;
+    return static_cast<float>(face->glyph->advance.x) / 64.0f;
+}
+
+// Lays the text out at the face's current size, wrapping at `wrapWidth` (0: no wrapping).
+TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
+    TextLayout layout;
+    layout.lineHeight = std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f);
+    layout.ascender = std::ceil(static_cast<float>(face->size->metrics.ascender) / 64.0f);
+    layout.lineWidths.push_back(0.0f);
+    float pen = 0.0f;
+    int line = 0;
+    size_t lineStart = 0;
+    bool hasKerning = FT_HAS_KERNING(face);
+    FT_UInt previous = 0;
+    for (uint32_t code : codes) {
+        if (code == kNewline) {
+            layout.lineWidths.back() = pen;
+            layout.lineWidths.push_back(0.0f);
+            pen = 0.0f;
+            ++line;
+            previous = 0;
+            lineStart = layout.glyphs.size();
+            continue;
+        }
+        uint32_t shown = code == kTab ? ' ' : code;
+        float advance = Advance(face, shown) * (code == kTab ? kTabSpaces : 1);
+        FT_UInt index = FT_Get_Char_Index(face, shown);
+        if (hasKerning && previous && index) {
+            FT_Vector kerning;
+            if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning) == 0)
+                pen += kerning.x / 64.0f;
+        }
+        if (wrapWidth > 0.0f && pen + advance > wrapWidth && layout.glyphs.size() > lineStart) {
+            layout.lineWidths.back() = pen;
+            layout.lineWidths.push_back(0.0f);
+            pen = 0.0f;
+            ++line;
+            lineStart = layout.glyphs.size();
+        }
+        if (code != kTab) layout.glyphs.push_back({shown, pen, line});
+        pen += advance;
+        layout.lineWidths.back() = pen;
+        previous = index;
+    }
+    float width = 0.0f;
+    for (float w : layout.lineWidths) width = std::max(width, w);
+    layout.size = Size(std::ceil(width), layout.lineHeight * static_cast<float>(layout.lineWidths.size()));
+    return layout;
+}
+
+bool SetSize(FT_Face face, float fontSize) {
+    if (!(fontSize >= kMinFontSize && fontSize <= kMaxFontSize)) {
+        LogError("LabelTTF: font size %.1f refused", fontSize);
+        return false;
+    }
+    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(fontSize))) == 0;
+}
+
+}  // namespace
+
+LabelTTF::LabelTTF() = default;
+
+LabelTTF::~LabelTTF() {
+    if (mTextTexture) mTextTexture->release();
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           const Size& dimensions, TextAlignment alignment,
+                           VerticalTextAlignment verticalAlignment) {
+    auto* label = new LabelTTF();
+    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment, verticalAlignment)) {
+        label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                              const Size& dimensions, TextAlignment alignment,
+                              VerticalTextAlignment verticalAlignment) {
+    if (!Sprite::init()) return false;
+    mText = text;
+    mFontName = fontName;
+    mFontSize = fontSize;
+    mDimensions = dimensions;
+    mAlignment = alignment;
+    mVerticalAlignment = verticalAlignment;
+    render();
+    return true;
+}
+
+void LabelTTF::setString(const std::string& text) {
+    if (text == mText) return;
+    mText = text;
+    render();
+}
+
+void LabelTTF::setFontSize(float size) {
+    mFontSize = size;
+    render();
+}
+
+void LabelTTF::setFontName(const std::string& name) {
+    mFontName = name;
+    render();
+}
+
+void LabelTTF::setDimensions(const Size& dimensions) {
+    mDimensions = dimensions;
+    render();
+}
+
+void LabelTTF::setHorizontalAlignment(TextAlignment alignment) {
+    mAlignment = alignment;
+    render();
+}
+
+void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
+    mVerticalAlignment = alignment;
+    render();
+}
+
+Size LabelTTF::measureText(const std::string& text, const std::string& fontName, float fontSize) {
+    FT_Face face = FontLibrary::instance().face(fontName);
+    if (!face || !SetSize(face, fontSize) || text.empty()) return Size();
+    return Layout(face, DecodeUtf8(text), 0.0f).size;
+}
+
+void LabelTTF::render() {
+    FT_Face face = FontLibrary::instance().face(mFontName);
+    std::u32string codes = DecodeUtf8(mText);
+    if (!face || !SetSize(face, mFontSize) || codes.empty()) {
+        setTexture(nullptr);
+        setTextureRect(Rect(0, 0, 0, 0), false, mDimensions);
+        return;
+    }
+    TextLayout layout = Layout(face, codes, mDimensions.width);
+    Size box(mDimensions.width > 0.0f ? mDimensions.width : layout.size.width,
+             mDimensions.height > 0.0f ? mDimensions.height : layout.size.height);
+    int width = std::clamp(static_cast<int>(std::ceil(box.width)), 1, kMaxTextureSide);
+    int height = std::clamp(static_cast<int>(std::ceil(box.height)), 1, kMaxTextureSide);
+    float top = 0.0f;  // rows down from the texture's top to the first line's top
+    if (mVerticalAlignment == VerticalTextAlignment::Center)
+        top = std::floor((box.height - layout.size.height) / 2);
+    if (mVerticalAlignment == VerticalTextAlignment::Bottom) top = box.height - layout.size.height;
+
+    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+    for (const Glyph& glyph : layout.glyphs) {
+        if (FT_Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) continue;
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
+        float lineShift = 0.0f;
+        float lineWidth = layout.lineWidths[static_cast<size_t>(glyph.line)];
+        if (mAlignment == TextAlignment::Center) lineShift = std::floor((box.width - lineWidth) / 2.0f);
+        if (mAlignment == TextAlignment::Right) lineShift = box.width - lineWidth;
+        int originX = static_cast<int>(std::lround(lineShift + glyph.x)) + face->glyph->bitmap_left;
+        int baseline = static_cast<int>(top + layout.lineHeight * glyph.line + layout.ascender);
+        int originY = baseline - face->glyph->bitmap_top;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            int y = originY + static_cast<int>(row);
+            if (y < 0 || y >= height) continue;
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                int x = originX + static_cast<int>(column);
+                if (x < 0 || x >= width) continue;
+                uint8_t value = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column];
+                uint8_t& out = coverage[static_cast<size_t>(y) * width + x];
+                out = std::max(out, value);
+            }
+        }
+    }
+    std::vector<uint8_t> rgba(coverage.size() * 4);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = coverage[i];
+    }
+    if (!mTextTexture) mTextTexture = new Texture2D();
+    mTextTexture->initWithData(rgba.data(), width, height, true);
+    setTexture(mTextTexture);
+    setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false, box);
+}
+
+}  // namespace eng

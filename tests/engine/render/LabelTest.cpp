@@ -1,0 +1,144 @@
+// Bitmap-font and TTF labels: layout metrics and content sizes, glyph children by character index,
+// bad fonts giving empty labels, and a TTF label's pixels under gles2.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Image.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/TextureCache.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using render_test::Gles2SceneTest;
+using render_test::NullSceneTest;
+
+// A font of 'A' (advance 10), 'B' (advance 12) and ' ' (advance 5) with a kerning A->B of -2, line 20.
+class BMFontTest : public NullSceneTest {
+protected:
+    void SetUp() override {
+        NullSceneTest::SetUp();
+        eng::Image atlas;
+        ASSERT_TRUE(atlas.initWithRgba(32, 32, std::vector<uint8_t>(32 * 32 * 4, 255), false));
+        ASSERT_TRUE(atlas.saveToPng(mDir.File("font.png")));
+        std::ofstream(mDir.File("font.fnt"))
+            << "info face=\"Test\" size=20\n"
+               "common lineHeight=20 base=16 scaleW=32 scaleH=32 pages=1\n"
+               "page id=0 file=\"font.png\"\n"
+               "chars count=3\n"
+               "char id=65 x=0 y=0 width=8 height=14 xoffset=1 yoffset=2 xadvance=10 page=0\n"
+               "char id=66 x=10 y=0 width=9 height=14 xoffset=0 yoffset=2 xadvance=12 page=0\n"
+               "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+               "kernings count=1\n"
+               "kerning first=65 second=66 amount=-2\n";
+    }
+    void TearDown() override {
+        eng::BMFontConfiguration::purgeCache();
+        eng::TextureCache::instance().removeAllTextures();
+        NullSceneTest::TearDown();
+    }
+    std::string font() const { return mDir.File("font.fnt"); }
+    testing_support::TempDir mDir;
+};
+
+TEST_F(BMFontTest, GlyphsAreChildrenTaggedByCharacterIndexAndSizeTheLabel) {
+    eng::LabelBMFont* label = eng::LabelBMFont::create("AB\nA", font());
+    ASSERT_NE(label, nullptr);
+    // Line one: A (10) + kerning (-2) + B (12) = 20 wide; two lines of 20.
+    EXPECT_EQ(label->getContentSize(), eng::Size(20, 40));
+    auto* a = label->getChildByTag(0);
+    auto* b = label->getChildByTag(1);
+    auto* second = label->getChildByTag(3);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(label->getChildByTag(2), nullptr);  // the newline has no glyph
+    // Centres: A at x 1 + 4, B at 10 - 2 + 4.5; first line's glyph tops 2 below the line top (40).
+    EXPECT_FLOAT_EQ(a->getPositionX(), 5.0f);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 12.5f);
+    EXPECT_FLOAT_EQ(a->getPositionY(), 40.0f - 2.0f - 7.0f);
+    EXPECT_FLOAT_EQ(second->getPositionY(), 20.0f - 2.0f - 7.0f);
+
+    label->setString("B");
+    EXPECT_EQ(label->getContentSize(), eng::Size(12, 20));
+    EXPECT_TRUE(label->getChildByTag(0)->isVisible());
+    EXPECT_FALSE(label->getChildByTag(1)->isVisible());
+    label->setString("");
+    EXPECT_EQ(label->getContentSize(), eng::Size(0, 0));
+}
+
+TEST_F(BMFontTest, WrapsAtSpacesAndAligns) {
+    eng::LabelBMFont* label = eng::LabelBMFont::create("AA AA", font(), 30.0f, eng::TextAlignment::Right);
+    ASSERT_NE(label, nullptr);
+    // "AA " is 25 wide; the next A would pass 30, so "AA" moves to a second line.
+    EXPECT_EQ(label->getContentSize(), eng::Size(30, 40));
+    auto* last = label->getChildByTag(4);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FLOAT_EQ(last->getPositionY(), 20.0f - 2.0f - 7.0f);
+    // Right-aligned: the second line (20 wide) starts at 10.
+    EXPECT_FLOAT_EQ(label->getChildByTag(3)->getPositionX(), 10.0f + 1.0f + 4.0f);
+}
+
+TEST_F(BMFontTest, BadFontsAndMissingGlyphsAreLogged) {
+    testing_support::LogCapture log;
+    eng::LabelBMFont* label = eng::LabelBMFont::create("AzB", font());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(log.Contains("U+007A"));
+    // The missing glyph is skipped: A and B stand side by side, kerned.
+    EXPECT_EQ(label->getContentSize(), eng::Size(20, 20));
+
+    std::ofstream(mDir.File("broken.fnt")) << "info face=x\nchar id=65 x=0\n";
+    for (const std::string& path : {mDir.File("broken.fnt"), mDir.File("absent.fnt")}) {
+        testing_support::LogCapture errors;
+        eng::LabelBMFont* empty = eng::LabelBMFont::create("AB", path);
+        ASSERT_NE(empty, nullptr) << path;
+        EXPECT_EQ(empty->getContentSize(), eng::Size(0, 0));
+        EXPECT_TRUE(errors.HasErrors()) << path;
+    }
+}
+
+TEST_F(NullSceneTest, TtfMetricsSetTheContentSize) {
+    const float kSize = 25.0f;
+    eng::Size one = eng::LabelTTF::measureText("Notice", "", kSize);
+    ASSERT_GT(one.width, 0.0f);
+    ASSERT_GT(one.height, kSize * 0.9f);
+    eng::LabelTTF* label = eng::LabelTTF::create("Notice", "", kSize);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), one);
+    ASSERT_NE(label->getTexture(), nullptr);
+
+    // Two lines are twice as high; Japanese text has glyphs in the system font.
+    label->setString("Notice\nNotice");
+    EXPECT_FLOAT_EQ(label->getContentSize().height, one.height * 2);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, one.width);
+    eng::Size japanese = eng::LabelTTF::measureText("あと3ターン", "", kSize);
+    EXPECT_GT(japanese.width, kSize * 5);
+    // An unknown font name falls back to the system font.
+    EXPECT_EQ(eng::LabelTTF::measureText("Notice", "Arial", kSize), one);
+
+    // Fixed dimensions size the label and wrap long lines.
+    eng::LabelTTF* boxed =
+        eng::LabelTTF::create("Notice Notice Notice", "", kSize, eng::Size(one.width * 1.5f, 0));
+    EXPECT_FLOAT_EQ(boxed->getContentSize().width, one.width * 1.5f);
+    EXPECT_GE(boxed->getContentSize().height, one.height * 2);
+
+    eng::LabelTTF* empty = eng::LabelTTF::create("", "", kSize);
+    EXPECT_EQ(empty->getContentSize(), eng::Size(0, 0));
+    EXPECT_EQ(empty->getTexture(), nullptr);
+}
+
+TEST_F(Gles2SceneTest, TtfLabelDrawsTintedCoverage) {
+    eng::LabelTTF* label = eng::LabelTTF::create("\u25A0", "", 40.0f);  // a black square glyph
+    ASSERT_NE(label, nullptr);
+    label->setColor(eng::Color3B(255, 0, 0));
+    label->setPosition(eng::Point(32, 32));
+    scene()->addChild(label);
+    StepFrame();
+    EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(32, 32), {255, 0, 0, 255}, 8));
+    EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(1, 62), {0, 0, 0, 255}));
+}
+
+}  // namespace
