@@ -226,6 +226,8 @@ private:
     void WriteBuyCounts(const Player& player, Reply& reply) const;
     void WriteLoginBonus(const Player& player, Reply& reply) const;
     void WriteTitleInfo(Reply& reply) const;
+    // "stup" with the tutorial flag, and "ut" with the network id when `withNetworkId`.
+    void WriteStartUp(const Player& player, bool withNetworkId, Reply& reply) const;
     void WriteWholePlayer(Player& player, Reply& reply, uint32_t now) const;
 
     // Handlers (GameState_Actions.cpp); `player` is the sender, null for start-up actions.

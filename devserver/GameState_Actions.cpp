@@ -98,15 +98,8 @@ std::optional<Reply> GameState::OnStartUp(const ActionRequest& request, Player* 
     target.notificationsOn = request.Int("pue") != 0;
     Reply reply;
     WriteWholePlayer(target, reply, request.now);
-    JsonValue startUp = MakeObject();
-    PutInt(startUp, "st", target.tutorial ? 1 : 0, reply.Allocator());
-    reply.SetTop("stup", startUp);
     // A device that holds no network id (or a new one) is given its player's.
-    if (request.Int("ht") == 0 || !known) {
-        JsonValue user = MakeObject();
-        PutText(user, "sc", target.networkId, reply.Allocator());
-        reply.SetTop("ut", user);
-    }
+    WriteStartUp(target, request.Int("ht") == 0 || !known, reply);
     return reply;
 }
 
@@ -137,12 +130,7 @@ std::optional<Reply> GameState::OnBuild(const ActionRequest& request, Player* pl
     target.tutorial = false;
     Reply reply;
     WriteWholePlayer(target, reply, request.now);
-    JsonValue startUp = MakeObject();
-    PutInt(startUp, "st", 0, reply.Allocator());
-    reply.SetTop("stup", startUp);
-    JsonValue user = MakeObject();
-    PutText(user, "sc", target.networkId, reply.Allocator());
-    reply.SetTop("ut", user);
+    WriteStartUp(target, true, reply);
     return reply;
 }
 
@@ -212,12 +200,7 @@ std::optional<Reply> GameState::OnEntryTransferCode(const ActionRequest& request
     owner->transferLimit = 0;
     Reply reply;
     WriteWholePlayer(*owner, reply, request.now);
-    JsonValue startUp = MakeObject();
-    PutInt(startUp, "st", owner->tutorial ? 1 : 0, reply.Allocator());
-    reply.SetTop("stup", startUp);
-    JsonValue user = MakeObject();
-    PutText(user, "sc", owner->networkId, reply.Allocator());
-    reply.SetTop("ut", user);
+    WriteStartUp(*owner, true, reply);
     return reply;
 }
 

@@ -32,6 +32,27 @@ void PutBitWords(JsonValue& block, const std::array<uint32_t, kLibraryWords>& wo
     for (int i = 0; i < used; ++i) PutU32(block, "f" + std::to_string(i), words[i], allocator);
 }
 
+// Login bonuses as a list block: one entry per bonus.
+JsonValue BonusList(const std::vector<LoginBonus>& bonuses, JsonAllocator& allocator) {
+    JsonValue list = MakeObject();
+    for (size_t n = 0; n < bonuses.size(); ++n) {
+        JsonValue entry = MakeObject();
+        PutText(entry, "id", bonuses[n].id, allocator);
+        PutInt(entry, "nu", bonuses[n].num, allocator);
+        PutInt(entry, "ty", bonuses[n].type, allocator);
+        PutInt(entry, "da", bonuses[n].day, allocator);
+        PutValue(list, EntryKey(n), entry, allocator);
+    }
+    return list;
+}
+
+// Counts by id ("item", "bct"): the block is an object of id to number.
+JsonValue CountBlock(const std::vector<std::pair<std::string, int>>& counts, JsonAllocator& allocator) {
+    JsonValue block = MakeObject();
+    for (const auto& count : counts) PutInt(block, count.first, count.second, allocator);
+    return block;
+}
+
 }  // namespace
 
 void GameState::WriteStatus(Player& player, Reply& reply) const {
@@ -97,8 +118,7 @@ void GameState::WriteOrders(const Player& player, Reply& reply) const {
 }
 
 void GameState::WriteItems(const Player& player, Reply& reply) const {
-    JsonValue block = MakeObject();
-    for (const auto& item : player.items) PutInt(block, item.first, item.second, reply.Allocator());
+    JsonValue block = CountBlock(player.items, reply.Allocator());
     reply.SetTop("item", block);
 }
 
@@ -195,42 +215,32 @@ void GameState::WriteFriendList(const std::vector<std::string>& userIds, const c
 }
 
 void GameState::WriteBuyCounts(const Player& player, Reply& reply) const {
-    JsonValue block = MakeObject();
-    for (const auto& count : player.buyCounts) PutInt(block, count.first, count.second, reply.Allocator());
+    JsonValue block = CountBlock(player.buyCounts, reply.Allocator());
     reply.SetTop("bct", block);
 }
 
 void GameState::WriteLoginBonus(const Player& player, Reply& reply) const {
     JsonAllocator& allocator = reply.Allocator();
-    JsonValue given = MakeObject();
-    for (size_t n = 0; n < player.pendingBonus.size(); ++n) {
-        const LoginBonus& bonus = player.pendingBonus[n];
-        JsonValue entry = MakeObject();
-        PutText(entry, "id", bonus.id, allocator);
-        PutInt(entry, "nu", bonus.num, allocator);
-        PutInt(entry, "ty", bonus.type, allocator);
-        PutInt(entry, "da", bonus.day, allocator);
-        PutValue(given, EntryKey(n), entry, allocator);
-    }
+    JsonValue given = BonusList(player.pendingBonus, allocator);
     reply.SetTop("lgb", given);
-
     JsonValue calendars = MakeObject();
     for (size_t t = 0; t < mLoginCalendars.size(); ++t) {
         std::string type = "ty" + std::to_string(t);
         PutInt(calendars, type + "da", player.loginDays[t], allocator);
-        JsonValue days = MakeObject();
-        for (size_t n = 0; n < mLoginCalendars[t].size(); ++n) {
-            const LoginBonus& bonus = mLoginCalendars[t][n];
-            JsonValue entry = MakeObject();
-            PutText(entry, "id", bonus.id, allocator);
-            PutInt(entry, "nu", bonus.num, allocator);
-            PutInt(entry, "ty", bonus.type, allocator);
-            PutInt(entry, "da", bonus.day, allocator);
-            PutValue(days, EntryKey(n), entry, allocator);
-        }
+        JsonValue days = BonusList(mLoginCalendars[t], allocator);
         PutValue(calendars, type, days, allocator);
     }
     reply.SetTop("lgbl", calendars);
+}
+
+void GameState::WriteStartUp(const Player& player, bool withNetworkId, Reply& reply) const {
+    JsonValue startUp = MakeObject();
+    PutInt(startUp, "st", player.tutorial ? 1 : 0, reply.Allocator());
+    reply.SetTop("stup", startUp);
+    if (!withNetworkId) return;
+    JsonValue user = MakeObject();
+    PutText(user, "sc", player.networkId, reply.Allocator());
+    reply.SetTop("ut", user);
 }
 
 void GameState::WriteTitleInfo(Reply& reply) const {
