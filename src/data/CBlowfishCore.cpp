@@ -35,6 +35,8 @@ void CBlowfishCore::Initialize(const uint32_t* initial, const uint8_t* key, size
 void CBlowfishCore::Encipher(uint32_t& left, uint32_t& right) const {
     uint32_t l = left;
     uint32_t r = right;
+    // Fully unrolled: the round keys then sit at fixed offsets.
+#pragma GCC unroll 8
     for (int i = 0; i < kRounds; i += 2) {
         l ^= mP[i];
         r ^= F(l);
@@ -48,6 +50,7 @@ void CBlowfishCore::Encipher(uint32_t& left, uint32_t& right) const {
 void CBlowfishCore::Decipher(uint32_t& left, uint32_t& right) const {
     uint32_t l = left;
     uint32_t r = right;
+#pragma GCC unroll 8
     for (int i = kRounds + 1; i > 1; i -= 2) {
         l ^= mP[i];
         r ^= F(l);
