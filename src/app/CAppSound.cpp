@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/CAppSaveLink.h"
+#include "data/CSaveData.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {
 
 eng::AudioEngine& Audio() {
     return eng::AudioEngine::Instance();
+}
+
+// Whether the player switched `option` off; every switch is on before the save data exists.
+bool IsOff(int option) {
+    const tSaveData* save = tSaveData::Instance();
+    return save != nullptr && save->IsOptionFlag(option);
 }
 
 // The volume a track starts at and the fade lowers from.
@@ -29,7 +35,7 @@ void CAppSound::PlayBgm(const char* file, bool loop) {
     CAppSound* self = mpInstance;
     if (self == nullptr || file == nullptr) return;
     self->mFading = false;
-    if (CAppSaveLink::IsOptionFlag(CAppSaveLink::kOptionBgmOff)) return;
+    if (IsOff(tSaveData::kOptionMusic)) return;
     if (self->mCurrentBgm != nullptr && std::strcmp(self->mCurrentBgm, file) == 0) return;
     StopBgm(false);
     self->mCurrentBgm = file;
@@ -67,7 +73,7 @@ void CAppSound::Update(float dt) {
 }
 
 uint32_t CAppSound::PlaySE(const char* file, bool loop) {
-    if (file == nullptr || CAppSaveLink::IsOptionFlag(CAppSaveLink::kOptionSeOff)) return 0;
+    if (file == nullptr || IsOff(tSaveData::kOptionSound)) return 0;
     return Audio().PlayEffect(file, loop);
 }
 

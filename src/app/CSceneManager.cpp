@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/CAppSaveLink.h"
 #include "app/CSceneFactory.h"
 #include "app/CStable.h"
+#include "data/CSaveData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +14,11 @@ namespace {
 CSceneManager::FadeOutQuery gFadeOutQuery = nullptr;
 // PrintS breaks the line after this many names.
 constexpr size_t kNamesPerPrintLine = 5;
+
+// Writes the save file when the record changed; there is nothing to write before the save data exists.
+void WriteSaveData() {
+    if (CSaveData::mpInstance != nullptr) CSaveData::mpInstance->Write(false);
+}
 
 bool SameName(const CSceneBase* scene, const char* key) {
     return scene->mName != nullptr && key != nullptr && std::strcmp(scene->mName, key) == 0;
@@ -68,7 +73,7 @@ CSceneBase* CSceneManager::_State(const char* key, eng::Ref* param, bool push) {
     } else {
         scene->ReInitialize(param);
     }
-    CAppSaveLink::WriteIfChanged();
+    WriteSaveData();
     return scene;
 }
 
@@ -105,13 +110,13 @@ CSceneBase* CSceneManager::_PopStable(eng::Ref* param) {
             result->ReInitialize(param);
         }
     }
-    CAppSaveLink::WriteIfChanged();
+    WriteSaveData();
     return result;
 }
 
 CSceneBase* CSceneManager::_PopRepeatStable(const char* key, eng::Ref* param) {
     while (!mStack.empty() && !SameName(mStack.back(), key)) _PopStable(param);
-    CAppSaveLink::WriteIfChanged();
+    WriteSaveData();
     return mStack.empty() ? nullptr : mStack.back();
 }
 

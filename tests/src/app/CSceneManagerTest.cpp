@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CAppSaveLink.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
+#include "data/CSaveData.h"
 #include "engine/base/Value.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "support/TestSupport.h"
 
@@ -64,11 +65,6 @@ bool FakeFadeOut() {
     return gFadeState == 1 || gFadeState == 3 || gFadeState == 4;
 }
 
-int gSaveWrites = 0;
-void CountSaveWrite() {
-    ++gSaveWrites;
-}
-
 eng::Ref* Param(const char* text) {
     return eng::String::create(text);
 }
@@ -80,14 +76,12 @@ protected:
         gEvents.clear();
         gTouchEnableCalls = 0;
         gFadeState = 0;
-        gSaveWrites = 0;
         mManager = new CSceneManager();
         mStable = CStable::create();
         mManager->Initialize(mStable);
     }
     void TearDown() override {
         CSceneManager::SetFadeOutQuery(nullptr);
-        CAppSaveLink::Install({});
         eng::Director::Instance().Reset();
         mManager->release();
     }
@@ -302,20 +296,38 @@ TEST_F(SceneManagerTest, UnregisteredOrFailingKeyIsLoggedAndChangesNothing) {
     EXPECT_TRUE(mManager->GetStack().back()->isVisible());
 }
 
-TEST_F(SceneManagerTest, EveryChangeWritesTheSaveDataWhenItExists) {
+TEST_F(SceneManagerTest, EveryChangeWritesTheSaveDataWhenItChanged) {
     mManager->First("t_a");  // no save data yet: nothing to write, nothing breaks
-    CAppSaveLink::tLinks links;
-    links.writeIfChanged = &CountSaveWrite;
-    CAppSaveLink::Install(links);
-    mManager->_State("t_b", nullptr, true);
-    EXPECT_EQ(gSaveWrites, 1);
-    mManager->_PopStable(nullptr);
-    EXPECT_EQ(gSaveWrites, 2);
-    mManager->_PopRepeatStable("t_a", nullptr);
-    EXPECT_EQ(gSaveWrites, 3);
-    mManager->_PopStable(nullptr);
-    mManager->_PopStable(nullptr);  // empty stack still writes
-    EXPECT_EQ(gSaveWrites, 5);
+    testing_support::TempDir dir;
+    eng::FileUtils::GetInstance()->SetWritablePath(dir.GetPath().string());
+    CSaveData save;
+    const std::string file = dir.File(CSaveData::kFileName);
+    // Each change, even a pop of an empty stack, writes a changed record.
+    struct Step {
+        const char* what;
+        void (*change)(CSceneManager*);
+    };
+    const Step steps[] = {
+        {"push", [](CSceneManager* m) { m->_State("t_b", nullptr, true); }},
+        {"pop", [](CSceneManager* m) { m->_PopStable(nullptr); }},
+        {"pop to key", [](CSceneManager* m) { m->_PopRepeatStable("t_a", nullptr); }},
+        {"replace", [](CSceneManager* m) { m->_State("t_b", nullptr, false); }},
+        {"pop", [](CSceneManager* m) { m->_PopStable(nullptr); }},
+        {"pop of an empty stack", [](CSceneManager* m) { m->_PopStable(nullptr); }},
+    };
+    for (const Step& step : steps) {
+        std::filesystem::remove(file);
+        save.Data().SetOptionFlag(tSaveData::kOptionEffect);
+        save.Data().UnsetOptionFlag(tSaveData::kOptionEffect);
+        ASSERT_TRUE(save.IsDirty());
+        step.change(mManager);
+        EXPECT_FALSE(save.IsDirty()) << step.what;
+        EXPECT_TRUE(std::filesystem::exists(file)) << step.what;
+    }
+    // An unchanged record is not written again.
+    std::filesystem::remove(file);
+    mManager->_State("t_a", nullptr, true);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
