@@ -129,6 +129,7 @@ struct DevServer::Impl {
 
     void Record(RequestRecord record) {
         if (options.onRequest) options.onRequest(record);
+        if (!options.keepRequestLog) return;
         std::lock_guard<std::mutex> lock(logMutex);
         log.push_back(std::move(record));
     }
@@ -138,11 +139,18 @@ struct DevServer::Impl {
         record.path = request.target;
         std::string actionPath = request.matches[1];
         std::string plain;
+        std::optional<Fault> fault;
         {
             std::lock_guard<std::mutex> lock(stateMutex);
-            plain = protocol->Answer(actionPath, request.body, options.clock(), record);
+            std::optional<ActionRequest> decoded =
+                protocol->Decode(actionPath, request.body, options.clock(), record, plain);
+            fault = TakeFault(record.action);
+            // A server that answers an error, a status or a proxy page did not do the work; one whose
+            // reply is late or cut short did.
+            bool served =
+                !fault || fault->kind == Fault::Kind::Delay || fault->kind == Fault::Kind::TruncatedBody;
+            if (decoded && served) plain = protocol->Route(*decoded, record);
         }
-        std::optional<Fault> fault = TakeFault(record.action);
         response.status = 200;
         if (fault && fault->kind == Fault::Kind::HttpStatus) {
             response.status = fault->code;

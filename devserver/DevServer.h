@@ -54,6 +54,7 @@ struct DevServerOptions {
     size_t maxRequestBytes = 256 * 1024;                  // bigger bodies are refused with 413
     std::function<uint32_t()> clock;                      // seconds since 1970; empty for the system clock
     std::function<void(const RequestRecord&)> onRequest;  // called once per request, on a server thread
+    bool keepRequestLog = true;                           // off for a long run: the log keeps every request
 };
 
 class DevServer {

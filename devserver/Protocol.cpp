@@ -48,16 +48,20 @@ Protocol::Protocol(const WireCodec& codec, std::string replyKey, GameState& stat
                    const CannedReplies& canned)
     : mCodec(codec), mReplyKey(std::move(replyKey)), mState(state), mCanned(canned) {}
 
-std::string Protocol::Answer(std::string_view actionPath, std::string_view body, uint32_t now,
-                             RequestRecord& record) {
+std::optional<ActionRequest> Protocol::Decode(std::string_view actionPath, std::string_view body,
+                                              uint32_t now, RequestRecord& record, std::string& refusal) {
+    auto refuse = [&](int code, const char* message) -> std::optional<ActionRequest> {
+        refusal = Refuse(record, code, message);
+        return std::nullopt;
+    };
     std::optional<FormFields> form = ParseForm(body);
-    if (!form) return Refuse(record, kErrorBadRequest, "the form does not decode");
+    if (!form) return refuse(kErrorBadRequest, "the form does not decode");
     record.form = *form;
 
     int firstAction = FirstActionWithPath(actionPath);
-    if (firstAction < 0) return Refuse(record, kErrorUnknownAction, "no action has this path");
+    if (firstAction < 0) return refuse(kErrorUnknownAction, "no action has this path");
     const std::string* contents = FindField(record.form, "contents");
-    if (!contents) return Refuse(record, kErrorBadRequest, "the form has no \"contents\"");
+    if (!contents) return refuse(kErrorBadRequest, "the form has no \"contents\"");
 
     // Actions that share a path share their kind, so the path alone picks the key.
     std::string key;
@@ -66,31 +70,34 @@ std::string Protocol::Answer(std::string_view actionPath, std::string_view body,
     } else {
         const std::string* userId = FindField(record.form, "uid");
         std::optional<std::string> networkId = userId ? mState.NetworkIdOf(*userId) : std::nullopt;
-        if (!networkId) return Refuse(record, kErrorUnknownPlayer, "no player has this \"uid\"");
+        if (!networkId) return refuse(kErrorUnknownPlayer, "no player has this \"uid\"");
         key = NetworkIdKeyText(*networkId);
     }
 
     std::optional<std::string> plain = mCodec.Open(key, *contents);
-    if (!plain) return Refuse(record, kErrorBadRequest, "\"contents\" does not decipher");
+    if (!plain) return refuse(kErrorBadRequest, "\"contents\" does not decipher");
     if (!ReadMembers(*plain, record.json))
-        return Refuse(record, kErrorBadRequest, "\"contents\" is not a JSON object of texts");
+        return refuse(kErrorBadRequest, "\"contents\" is not a JSON object of texts");
 
     int action = -1;
-    if (!ReadActionNumber(record.json, action))
-        return Refuse(record, kErrorBadRequest, "\"acs\" names no action");
+    if (!ReadActionNumber(record.json, action)) return refuse(kErrorBadRequest, "\"acs\" names no action");
     if (!ActionHasPath(action, actionPath))
-        return Refuse(record, kErrorBadRequest, "\"acs\" does not match the path");
+        return refuse(kErrorBadRequest, "\"acs\" does not match the path");
     record.action = action;
+    record.accepted = true;
 
     ActionRequest request;
     request.action = action;
     request.form = record.form;
     request.json = record.json;
     request.now = now;
+    return request;
+}
+
+std::string Protocol::Route(const ActionRequest& request, RequestRecord& record) {
     std::optional<Reply> reply = mState.Handle(request);
-    if (!reply) reply = mCanned.Find(action);
+    if (!reply) reply = mCanned.Find(request.action);
     if (!reply) return Refuse(record, kErrorUnknownAction, "no reply is kept for this action");
-    record.accepted = true;
     return reply->ToText();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,12 @@ public:
     // The references must outlive the protocol; `replyKey` is the reply key text.
     Protocol(const WireCodec& codec, std::string replyKey, GameState& state, const CannedReplies& canned);
 
-    // Answers a post to `actionPath` (below the version folder, no query) with `body`; returns the plain
-    // reply JSON and fills the action, form, members, acceptance and error of `record`.
-    std::string Answer(std::string_view actionPath, std::string_view body, uint32_t now,
-                       RequestRecord& record);
+    // Reads a post to `actionPath` (below the version folder, no query) with `body`, filling the action,
+    // form, members and error of `record`; nullopt when it is refused, with the error reply in `refusal`.
+    std::optional<ActionRequest> Decode(std::string_view actionPath, std::string_view body, uint32_t now,
+                                        RequestRecord& record, std::string& refusal);
+    // Runs a decoded request on the game state (or its canned reply) and returns the plain reply JSON.
+    std::string Route(const ActionRequest& request, RequestRecord& record);
 
     const std::string& GetReplyKey() const { return mReplyKey; }
 

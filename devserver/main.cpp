@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         }
     }
     options.onRequest = PrintRequest;
+    options.keepRequestLog = false;
 
     // Block the stop signals before any server thread exists, so that only sigwait receives them.
     sigset_t stopSignals;

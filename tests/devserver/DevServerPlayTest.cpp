@@ -126,6 +126,16 @@ TEST_F(DevServerPlayTest, GachaShopAndPartsSpendAndGive) {
                  std::to_string((1u << 1) | (1u << 2) | (1u << 3) | (1u << 5) | (1u << 7)).c_str());
 }
 
+TEST_F(DevServerPlayTest, AFailedAnswerLeavesTheStateAlone) {
+    server->InjectFault(26, devserver::Fault::ServerError(1012));
+    EXPECT_EQ(Send(26, {{"gid", "gd0003"}}).ErrorCode(), 1012);
+    server->InjectFault(26, devserver::Fault::TruncatedBody());
+    EXPECT_FALSE(Send(26, {{"gid", "gd0003"}}).json);
+    server->ClearFaults();
+    // Only the purchase whose reply was cut short happened.
+    EXPECT_EQ(At(Send(42), {"item", "it0001"}).GetInt(), 320 - 100);
+}
+
 TEST_F(DevServerPlayTest, FriendsAndPresents) {
     Answer friends = Send(19);
     EXPECT_EQ(At(friends, {"fri", "ct"}).GetInt(), 1);
