@@ -66,8 +66,8 @@ void CAppTool::RandArray(uint8_t* bytes, unsigned length, unsigned n) {
 
 std::vector<int> CAppTool::createRandTable(int a, int n, int b, int c) {
     const int m = std::max(a, n);
-    // Nothing to shuffle or return: no draws either.
-    if (m <= 0 || n <= 0) return {};
+    // An empty run has nothing to shuffle: no draws either.
+    if (m <= 0) return {};
     std::vector<int> run(static_cast<size_t>(m));
     std::iota(run.begin(), run.end(), c);
     const int k = std::min(kSwapRoundsPerElement * m, b);
@@ -79,7 +79,7 @@ std::vector<int> CAppTool::createRandTable(int a, int n, int b, int c) {
             SwapDrawn(run.data(), static_cast<unsigned>(m), i, j);
         }
     }
-    run.resize(static_cast<size_t>(n));
+    run.resize(static_cast<size_t>(std::max(n, 0)));
     return run;
 }
 

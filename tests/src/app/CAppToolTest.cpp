@@ -96,7 +96,11 @@ TEST(CAppToolRandomTest, CreateRandTableRoundsAndValues) {
     // A negative round count shuffles nothing.
     EXPECT_EQ(CountDraws([&] { table = CAppTool::createRandTable(0, 4, -1, 1); }), 0);
     EXPECT_EQ(table, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_TRUE(CAppTool::createRandTable(0, 0, 5, 0).empty());
+    EXPECT_EQ(CountDraws([&] { table = CAppTool::createRandTable(0, 0, 5, 0); }), 0);
+    EXPECT_TRUE(table.empty());
+    // Asking for no elements of a longer run still shuffles it: the draws stay in step.
+    EXPECT_EQ(CountDraws([&] { table = CAppTool::createRandTable(3, 0, 1, 0); }), 4);
+    EXPECT_TRUE(table.empty());
 }
 
 TEST(CAppToolRandomTest, RandBitIndexNeverPicksTheHighestOfSeveral) {
