@@ -257,6 +257,15 @@ TEST(DevServerResourceTest, ServesFilesByTheDigestOfTheirName) {
     std::vector<devserver::RequestRecord> log = server.GetRequestLog();
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(log[0].accepted);
+
+    // Resource requests take their own faults only.
+    Fault unavailable = Fault::HttpStatus(503);
+    unavailable.times = 1;
+    server.InjectFault(devserver::kResourceRequests, unavailable);
+    server.InjectFault(devserver::kAnyAction, Fault::HttpStatus(500));
+    std::string path = "/res/" + CMD5::HexDigest("00100.txt");
+    EXPECT_EQ(client.Get(path.c_str())->status, 503);
+    EXPECT_EQ(client.Get(path.c_str())->status, 200);
 }
 
 TEST(DevServerStartTest, BrokenSeedIsRefused) {
