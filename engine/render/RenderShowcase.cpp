@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/LabelTTF.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -159,6 +160,24 @@ Scene* CreateRenderShowcaseScene() {
     notice->setColor(Color3B(255, 230, 120));
     notice->setPosition(nine->getPosition());
     scene->addChild(notice);
+
+    // A fountain of additive sparks, advanced a second so the picture shows them in flight.
+    ParticleSystem* sparks = ParticleSystem::createWithTotalParticles(150);
+    sparks->setTexture(MakeDisc(Color3B(255, 255, 255)));
+    sparks->setBlendFunc(BlendFunc{GL_SRC_ALPHA, GL_ONE});
+    sparks->setLife(1.6f, 0.4f);
+    sparks->setEmissionRate(90.0f);
+    sparks->setAngle(90.0f, 25.0f);
+    sparks->setSpeed(260.0f, 40.0f);
+    sparks->setGravity(Point(0.0f, -300.0f));
+    sparks->setStartSize(26.0f, 8.0f);
+    sparks->setEndSize(6.0f);
+    sparks->setStartColor(Color4F(1.0f, 0.7f, 0.2f, 1.0f), Color4F(0.0f, 0.2f, 0.2f, 0.0f));
+    sparks->setEndColor(Color4F(1.0f, 0.1f, 0.4f, 0.0f));
+    sparks->setPosition(Point(win.width - 150.0f, 120.0f));
+    scene->addChild(sparks);
+    constexpr int kWarmUpSteps = 60;
+    for (int i = 0; i < kWarmUpSteps; ++i) sparks->update(1.0f / 60.0f);
     return scene;
 }
 
