@@ -6,6 +6,11 @@
 #include <type_traits>
 
 #include "app/CAppTool.h"
+#include "data/tGachaParam.h"
+#include "data/tMapParam.h"
+#include "data/tPartsParam.h"
+#include "data/tShipbaseParam.h"
+#include "data/tShopParam.h"
 #include "engine/base/Log.h"
 
 // The file's layout, as the record must keep it.
@@ -87,6 +92,66 @@ void tSaveData::SetOptionFlag(int n) {
 void tSaveData::UnsetOptionFlag(int n) {
     Lock lock(CSaveData::Mutex());
     Mark(&mOption, kOptionBits, n >= 0 ? static_cast<uint64_t>(n) : UINT64_MAX, false);
+}
+
+bool tSaveData::IsLookParts(const char* id) const {
+    Lock lock(CSaveData::Mutex());
+    return IsMarked(mLookParts, kPartsBits, tPartsParam::IdToInt(id));
+}
+
+void tSaveData::SetLookParts(const char* id) {
+    Lock lock(CSaveData::Mutex());
+    Mark(mLookParts, kPartsBits, tPartsParam::IdToInt(id), true);
+}
+
+bool tSaveData::IsLookShopParts(const char* id) const {
+    Lock lock(CSaveData::Mutex());
+    return IsMarked(mLookShopParts, kPartsBits, tPartsParam::IdToInt(id));
+}
+
+void tSaveData::SetLookShopParts(const char* id) {
+    Lock lock(CSaveData::Mutex());
+    Mark(mLookShopParts, kPartsBits, tPartsParam::IdToInt(id), true);
+}
+
+bool tSaveData::IsLookMap(const char* id) const {
+    Lock lock(CSaveData::Mutex());
+    return IsMarked(mLookMap, kMapBits, tMapParam::IdToInt(id));
+}
+
+void tSaveData::SetLookMap(const char* id) {
+    Lock lock(CSaveData::Mutex());
+    Mark(mLookMap, kMapBits, tMapParam::IdToInt(id), true);
+}
+
+bool tSaveData::IsLookGacha(const char* id) const {
+    Lock lock(CSaveData::Mutex());
+    return IsMarked(mLookGacha, kGachaBits, tGachaParam::IdToInt(id));
+}
+
+void tSaveData::SetLookGacha(const char* id) {
+    Lock lock(CSaveData::Mutex());
+    Mark(mLookGacha, kGachaBits, tGachaParam::IdToInt(id), true);
+}
+
+bool tSaveData::IsLookShop(const char* id) const {
+    Lock lock(CSaveData::Mutex());
+    return IsMarked(mLookShop, kShopBits, tShopParam::IdToInt(id));
+}
+
+void tSaveData::SetLookShop(const char* id) {
+    Lock lock(CSaveData::Mutex());
+    Mark(mLookShop, kShopBits, tShopParam::IdToInt(id), true);
+}
+
+bool tSaveData::IsLookShipBaseShop(const char* id) const {
+    Lock lock(CSaveData::Mutex());
+    return IsMarked(&mLookShipBaseShop, kShipBaseBits, tShipbaseParam::IdToInt(id));
+}
+
+void tSaveData::SetLookShipBaseShop(const char* id) {
+    Lock lock(CSaveData::Mutex());
+    Mark(&mLookShipBaseShop, kShipBaseBits, tShipbaseParam::IdToInt(id), true);
 }
 
 bool tSaveData::IsLookCardList(uint32_t serial) const {

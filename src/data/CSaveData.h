@@ -55,6 +55,21 @@ public:
     // Switches the option on.
     void UnsetOptionFlag(int nOption);
 
+    // Seen marks by the number in a master id (the record class's IdToInt); numbers beyond a set are
+    // never marked and read as unseen.
+    bool IsLookParts(const char* partId) const;
+    void SetLookParts(const char* partId);
+    bool IsLookShopParts(const char* partId) const;
+    void SetLookShopParts(const char* partId);
+    bool IsLookMap(const char* mapId) const;
+    void SetLookMap(const char* mapId);
+    bool IsLookGacha(const char* gachaId) const;
+    void SetLookGacha(const char* gachaId);
+    bool IsLookShop(const char* shopId) const;
+    void SetLookShop(const char* shopId);
+    bool IsLookShipBaseShop(const char* shipBaseId) const;
+    void SetLookShipBaseShop(const char* shipBaseId);
+
     // Seen marks of owned cards by serial; serials beyond the set are never marked and read as unseen.
     bool IsLookCardList(uint32_t serial) const;
     void SetLookCardList(uint32_t serial);

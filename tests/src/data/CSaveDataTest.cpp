@@ -186,6 +186,45 @@ TEST_F(CSaveDataTest, SetsIgnoreIndicesBeyondTheirSize) {
     EXPECT_FALSE(data.IsOptionFlag(5));
 }
 
+TEST_F(CSaveDataTest, SeenMarksByTheNumberInTheId) {
+    using Set = void (tSaveData::*)(const char*);
+    using Is = bool (tSaveData::*)(const char*) const;
+    struct Case {
+        Set set;
+        Is is;
+        const char* id;
+        size_t wordOffset;  // -1 for an id beyond the set
+        uint32_t bit;
+    };
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    const Case cases[] = {
+        {&tSaveData::SetLookParts, &tSaveData::IsLookParts, "pt0033", 28 + 4, 1u << 1},
+        {&tSaveData::SetLookShopParts, &tSaveData::IsLookShopParts, "pt1023", 156 + 124, 1u << 31},
+        {&tSaveData::SetLookShopParts, &tSaveData::IsLookShopParts, "pt1024", kNone, 0},
+        {&tSaveData::SetLookMap, &tSaveData::IsLookMap, "mp005", 284, 1u << 5},
+        {&tSaveData::SetLookGacha, &tSaveData::IsLookGacha, "s0511", 540 + 60, 1u << 31},
+        {&tSaveData::SetLookGacha, &tSaveData::IsLookGacha, "s0512", kNone, 0},
+        {&tSaveData::SetLookShop, &tSaveData::IsLookShop, "sh0002", 604, 1u << 2},
+        {&tSaveData::SetLookShipBaseShop, &tSaveData::IsLookShipBaseShop, "bd031", 668, 1u << 31},
+        {&tSaveData::SetLookShipBaseShop, &tSaveData::IsLookShipBaseShop, "bd040", kNone, 0},
+        // No prefix: number 0.
+        {&tSaveData::SetLookMap, &tSaveData::IsLookMap, "xx7", 284, 1u << 0},
+    };
+    for (const Case& c : cases) {
+        CSaveData save;
+        CSaveData fresh;
+        (save.Data().*c.set)(c.id);
+        EXPECT_TRUE(save.IsDirty()) << c.id;
+        EXPECT_EQ((save.Data().*c.is)(c.id), c.wordOffset != kNone) << c.id;
+        CSaveData::tImage expected = fresh.Image();
+        if (c.wordOffset != kNone) {
+            const uint32_t word = WordAt(expected, c.wordOffset) | c.bit;
+            std::memcpy(expected.data() + c.wordOffset, &word, 4);
+        }
+        EXPECT_EQ(save.Image(), expected) << c.id;
+    }
+}
+
 TEST_F(CSaveDataTest, CardMarksFollowTheOwnedCards) {
     CSaveData save;
     tSaveData& data = save.Data();
