@@ -1,6 +1,7 @@
 // Shared machinery of the desktop stand-ins: the record of calls of one stand-in class, its configurable
-// answers and the methods told to throw. Answers come from a test's settings first, then from the system
-// property "brivel.standin.<key>" (brivel-host --java-set), then from the stand-in's built-in default.
+// answers and the methods told to throw. Answers come from a test's settings first (a text set for a
+// number or flag is parsed), then from the system property "brivel.standin.<key>" (brivel-host
+// --java-set), then from the stand-in's built-in default.
 package standin;
 
 import java.util.ArrayList;
@@ -32,6 +33,13 @@ public final class CallLog {
         return String.join("\n", calls);
     }
 
+    // The calls recorded since the last take or reset, which are then forgotten.
+    public synchronized String takeCalls() {
+        String text = String.join("\n", calls);
+        calls.clear();
+        return text;
+    }
+
     public synchronized void reset() {
         calls.clear();
         values.clear();
@@ -61,7 +69,7 @@ public final class CallLog {
     public synchronized int getInt(String key, int fallback) {
         Object value = values.get(key);
         if (value instanceof Integer) return (Integer) value;
-        String property = System.getProperty(PROPERTY_PREFIX + key);
+        String property = value instanceof String ? (String) value : System.getProperty(PROPERTY_PREFIX + key);
         if (property != null) {
             try {
                 return Integer.parseInt(property.trim());
@@ -75,7 +83,7 @@ public final class CallLog {
     public synchronized long getLong(String key, long fallback) {
         Object value = values.get(key);
         if (value instanceof Long) return (Long) value;
-        String property = System.getProperty(PROPERTY_PREFIX + key);
+        String property = value instanceof String ? (String) value : System.getProperty(PROPERTY_PREFIX + key);
         if (property != null) {
             try {
                 return Long.parseLong(property.trim());
@@ -89,7 +97,7 @@ public final class CallLog {
     public synchronized boolean getBoolean(String key, boolean fallback) {
         Object value = values.get(key);
         if (value instanceof Boolean) return (Boolean) value;
-        String property = System.getProperty(PROPERTY_PREFIX + key);
+        String property = value instanceof String ? (String) value : System.getProperty(PROPERTY_PREFIX + key);
         if (property != null) return Boolean.parseBoolean(property.trim());
         return fallback;
     }

@@ -26,6 +26,11 @@ public final class LobiCore {
         return LOG.getCalls();
     }
 
+    // As standInGetCalls, then forgets them (the host prints each call once).
+    public static String standInTakeCalls() {
+        return LOG.takeCalls();
+    }
+
     public static void standInReset() {
         LOG.reset();
     }

@@ -142,12 +142,21 @@ public final class LobiRec {
         return LOG.getCalls();
     }
 
+    // As standInGetCalls, then forgets them (the host prints each call once).
+    public static String standInTakeCalls() {
+        return LOG.takeCalls();
+    }
+
     // Forgets the calls, the configured answers, the throwing methods and the recorder's state.
     public static synchronized void standInReset() {
         LOG.reset();
         recorderSwitch = false;
         capturing = false;
         movie = false;
+    }
+
+    public static void standInSetString(String key, String value) {
+        LOG.set(key, value);
     }
 
     public static void standInSetBoolean(String key, boolean value) {

@@ -383,6 +383,11 @@ public final class brivel {
         return LOG.getCalls();
     }
 
+    // As standInGetCalls, then forgets them (the host prints each call once).
+    public static String standInTakeCalls() {
+        return LOG.takeCalls();
+    }
+
     // Forgets the calls, the configured answers, the throwing methods and all progress.
     public static void standInReset() {
         LOG.reset();

@@ -1,0 +1,195 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr int kLargestSide = 16384;
+constexpr double kLowestFps = 1.0;
+constexpr double kHighestFps = 1000.0;
+
+bool ParseInt(const std::string& text, int lowest, int highest, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < lowest || value > highest) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t cross = text.find_first_of("xX");
+    if (cross == std::string::npos) return false;
+    return ParseInt(text.substr(0, cross), 1, kLargestSide, width) &&
+           ParseInt(text.substr(cross + 1), 1, kLargestSide, height);
+}
+
+}  // namespace
+
+ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        std::string value;
+        size_t equals = option.find('=');
+        bool inlineValue = option.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (inlineValue) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        auto takeValue = [&](std::string& out) {
+            if (inlineValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto isFlag = [&] {
+            if (!inlineValue) return true;
+            error = option + " takes no value";
+            return false;
+        };
+
+        if (option == "--help" || option == "-h") {
+            if (!isFlag()) return ParseOutcome::Error;
+            return ParseOutcome::Help;
+        } else if (option == "--frames") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            if (!ParseInt(value, 0, 1 << 30, options.frames)) {
+                error = "--frames wants a whole number of frames, 0 or more, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+        } else if (option == "--fps") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            char* end = nullptr;
+            double fps = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(fps >= kLowestFps && fps <= kHighestFps)) {
+                error = "--fps wants frames per second between 1 and 1000, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.fps = fps;
+        } else if (option == "--size") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            if (!ParseSize(value, options.width, options.height)) {
+                error = "--size wants WIDTHxHEIGHT in pixels (for example 1920x1080), not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+        } else if (option == "--jvm") {
+            if (!isFlag()) return ParseOutcome::Error;
+            options.jvm = true;
+        } else if (option == "--classpath") {
+            if (!takeValue(options.classPath)) return ParseOutcome::Error;
+        } else if (option == "--java-set") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            size_t separator = value.find('=');
+            if (separator == 0 || separator == std::string::npos) {
+                error = "--java-set wants KEY=VALUE, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.javaSettings.push_back(value);
+        } else if (option == "--jvm-option") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            if (value.empty() || value[0] != '-') {
+                error = "--jvm-option wants a VM option starting with '-', not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.jvmOptions.push_back(value);
+        } else if (option == "--renderer") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            if (value != "null" && value != "gles2") {
+                error = "--renderer is null or gles2, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.renderer = value;
+        } else if (option == "--script") {
+            if (!takeValue(options.scriptPath)) return ParseOutcome::Error;
+            if (options.scriptPath.empty()) {
+                error = "--script wants a file";
+                return ParseOutcome::Error;
+            }
+        } else if (option == "--screenshot-dir") {
+            if (!takeValue(options.screenshotDir)) return ParseOutcome::Error;
+            if (options.screenshotDir.empty()) options.screenshotDir = ".";
+        } else if (option == "--scene") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            if (value != "empty" && value != "test" && value != "showcase") {
+                error = "--scene is empty, test or showcase, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.scene = value;
+        } else if (option == "--screenshot") {
+            if (!takeValue(options.screenshotPath)) return ParseOutcome::Error;
+            if (options.screenshotPath.empty()) {
+                error = "--screenshot wants a file";
+                return ParseOutcome::Error;
+            }
+        } else if (option == "--quiet") {
+            if (!isFlag()) return ParseOutcome::Error;
+            options.quiet = true;
+        } else {
+            error = "unknown option \"" + std::string(argv[i]) + "\"";
+            return ParseOutcome::Error;
+        }
+    }
+    if ((!options.classPath.empty() || !options.javaSettings.empty() || !options.jvmOptions.empty()) &&
+        !options.jvm) {
+        error = "--classpath, --java-set and --jvm-option need --jvm";
+        return ParseOutcome::Error;
+    }
+    if (!options.screenshotPath.empty() && options.renderer != "gles2") {
+        error = "--screenshot needs --renderer gles2";
+        return ParseOutcome::Error;
+    }
+    return ParseOutcome::Run;
+}
+
+std::string HostUsage() {
+    return R"(usage: brivel-host [options]
+
+The desktop stand-in for the game's Android activity and renderer: sets up the surface, drives the
+engine's frames with a fixed frame time, and prints what happens (scene changes, calls to the Java
+side, script steps).
+
+Options:
+  --frames N           run N frames (default: until the script ends; 600 without a script)
+  --fps F              frames per second; each frame advances 1/F s (default 60)
+  --size WxH           surface size in pixels, as the device reports it (default 1136x640)
+  --renderer KIND      null (nothing drawn, the default) or gles2 (EGL on Mesa, screenshots possible)
+  --script FILE        run the input script FILE (commands below)
+  --screenshot-dir D   where relative screenshot names are written (default: the working directory)
+  --jvm                start a Java VM with the stand-in classes of the Java side; without it every
+                       Java call is answered with its default and printed
+  --classpath PATH     where the stand-in classes are (default: the jar the build made, or
+                       $BRIVEL_JAVA_CLASSPATH)
+  --java-set KEY=VAL   an answer of the stand-ins, by method name (for example
+                       --java-set getDeviceID=abc or --java-set twitterGetResult=2); repeatable
+  --jvm-option OPT     a further option for the Java VM (for example -Xcheck:jni); repeatable
+  --screenshot FILE    write what the last frame drew as a PNG (needs --renderer gles2)
+  --scene NAME         what runs until the game's launch exists: empty, test (colour blocks in two
+                       corners, to check the surface and its fit) or showcase (what the renderer
+                       draws); default showcase with --screenshot, otherwise empty
+  --quiet              no progress line per second of game time
+  --help, -h           this text
+
+Input script: one command per line; '#' starts a comment; coordinates are design units.
+  wait N               run N frames
+  background           the app goes to the background (the director's animation stops)
+  foreground           the app comes back (the director's animation starts)
+  screenshot FILE      write what the last frame drew as a PNG (needs --renderer gles2)
+  webcall TEXT         the page in the web view calls the game with TEXT (needs --jvm)
+  java-set KEY VALUE   change an answer of the stand-ins while running (needs --jvm)
+  print TEXT           print TEXT
+
+Exit status: 0 when the run ended, 1 when a script step failed, 2 for bad options or a bad script.
+)";
+}
+
+}  // namespace host

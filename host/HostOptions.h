@@ -1,0 +1,48 @@
+// brivel-host's command line: the options, their defaults and the usage text. Parsing only; main.cpp
+// acts on the result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    // Frames to run; -1: until the input script ends, or kDefaultFrames without a script.
+    int frames = -1;
+    // Frames per second of the fixed frame time handed to the director.
+    double fps = 60.0;
+    // Surface size in pixels, as the Android renderer would report it.
+    int width = 1136;
+    int height = 640;
+    // A Java VM with the stand-in classes (otherwise a recorder answers every Java call with its default).
+    bool jvm = false;
+    std::string classPath;
+    // KEY=VALUE answers of the stand-ins (brivel.standin.KEY system properties) and raw VM options.
+    std::vector<std::string> javaSettings;
+    std::vector<std::string> jvmOptions;
+    // "null" or "gles2".
+    std::string renderer = "null";
+    std::string scriptPath;
+    // Where relative screenshot names are written.
+    std::string screenshotDir = ".";
+    // The scene shown until the game's launch exists: "empty", "test" (the host's colour blocks) or
+    // "showcase" (the renderer's); "" picks showcase with --screenshot, empty otherwise.
+    std::string scene;
+    // A screenshot written after the last frame (needs gles2).
+    std::string screenshotPath;
+    // No per-second progress lines (events are still printed).
+    bool quiet = false;
+};
+
+enum class ParseOutcome { Run, Help, Error };
+
+// Frames without a script and without --frames.
+constexpr int kDefaultFrames = 600;
+
+// Reads argv into `options`; on Error, `error` says what was wrong.
+ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+// The --help text, documenting every option and the input script's commands.
+std::string HostUsage();
+
+}  // namespace host

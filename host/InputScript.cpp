@@ -1,0 +1,76 @@
+#include "InputScript.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace host {
+namespace {
+
+constexpr long kLongestWait = 1L << 30;
+
+std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps, std::string& error) {
+    steps.clear();
+    std::istringstream lines(source);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        size_t space = line.find_first_of(" \t");
+        std::string command = line.substr(0, space);
+        std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space));
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+
+        ScriptStep step;
+        step.line = number;
+        if (command == "wait") {
+            char* end = nullptr;
+            errno = 0;
+            long frames = std::strtol(rest.c_str(), &end, 10);
+            if (rest.empty() || errno != 0 || *end != '\0' || frames < 0 || frames > kLongestWait) {
+                return fail("wait wants a whole number of frames, not \"" + rest + "\"");
+            }
+            step.kind = ScriptStep::Kind::Wait;
+            step.frames = static_cast<int>(frames);
+        } else if (command == "background" || command == "foreground") {
+            if (!rest.empty()) return fail(command + " takes nothing after it");
+            step.kind = command == "background" ? ScriptStep::Kind::Background : ScriptStep::Kind::Foreground;
+        } else if (command == "screenshot") {
+            if (rest.empty()) return fail("screenshot wants a file name");
+            step.kind = ScriptStep::Kind::Screenshot;
+            step.text = rest;
+        } else if (command == "webcall") {
+            step.kind = ScriptStep::Kind::WebCall;
+            step.text = rest;
+        } else if (command == "java-set") {
+            size_t gap = rest.find_first_of(" \t");
+            if (rest.empty() || gap == std::string::npos) return fail("java-set wants a key and a value");
+            step.kind = ScriptStep::Kind::JavaSet;
+            step.text = rest.substr(0, gap);
+            step.value = Trim(rest.substr(gap));
+        } else if (command == "print") {
+            step.kind = ScriptStep::Kind::Print;
+            step.text = rest;
+        } else {
+            return fail("unknown command \"" + command + "\"");
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+// The host's input scripts: the steps a script reads into, and the line named for a bad one.
+#include "InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::ScriptStep;
+
+TEST(InputScriptTest, EachCommandBecomesAStep) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(
+        host::ParseInputScript("# a comment\n"
+                               "\n"
+                               "  wait 3  \r\n"
+                               "background\n"
+                               "foreground\n"
+                               "screenshot shots/first one.png\n"
+                               "webcall ivt$AB 12\n"
+                               "java-set getDeviceID  my device\n"
+                               "print hello  there\n"
+                               "wait 0",
+                               steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 8u);
+    EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
+    EXPECT_EQ(steps[0].frames, 3);
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[1].kind, ScriptStep::Kind::Background);
+    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::Foreground);
+    EXPECT_EQ(steps[3].kind, ScriptStep::Kind::Screenshot);
+    EXPECT_EQ(steps[3].text, "shots/first one.png");
+    EXPECT_EQ(steps[4].kind, ScriptStep::Kind::WebCall);
+    EXPECT_EQ(steps[4].text, "ivt$AB 12");
+    EXPECT_EQ(steps[5].kind, ScriptStep::Kind::JavaSet);
+    EXPECT_EQ(steps[5].text, "getDeviceID");
+    EXPECT_EQ(steps[5].value, "my device");
+    EXPECT_EQ(steps[6].text, "hello  there");
+    EXPECT_EQ(steps[7].frames, 0);
+    EXPECT_EQ(steps[7].line, 10);
+}
+
+TEST(InputScriptTest, ABadLineIsNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\njump 3", "line 2: unknown command \"jump\""},
+        {"wait", "line 1: wait wants"},
+        {"wait -2", "line 1: wait wants"},
+        {"wait 2x", "line 1: wait wants"},
+        {"background now", "line 1: background takes nothing"},
+        {"screenshot", "line 1: screenshot wants a file name"},
+        {"java-set getDeviceID", "line 1: java-set wants a key and a value"},
+    };
+    for (const auto& [source, reason] : cases) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(host::ParseInputScript(source, steps, error)) << source;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+}  // namespace
