@@ -1,11 +1,13 @@
-// The built-in master data, as the content build writes it: every table loads through the engine's
-// file utilities, and every id one row names exists where the game will look for it.
+// The built-in master data, as the content build writes it: every table loads through the game's
+// file-access layer as at start-up, and every id one row names exists where the game will look for it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "data/CCFileUtilsBrivel.h"
 #include "data/CResourceData.h"
 #include "data/tBomParam.h"
 #include "data/tBulletParam.h"
@@ -30,8 +32,12 @@ using E = eMasterTable;
 class BuiltContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::FileUtils::GetInstance()->SetSearchPaths({(testing_support::BuildDir() / "content").string()});
+        ASSERT_TRUE(eng::FileUtils::SetInstance(std::make_unique<CCFileUtilsBrivel>()));
+        CCFileUtilsBrivel* files = CCFileUtilsBrivel::mpInstance;
+        files->SetSearchPaths({(testing_support::BuildDir() / "content").string()});
+        files->SetFirstEncryptMode(true);
         ASSERT_TRUE(mData.Initialize()) << "the content build writes build/<preset>/content/txp";
+        files->SetFirstEncryptMode(false);
     }
     void TearDown() override { eng::FileUtils::PurgeInstance(); }
 
