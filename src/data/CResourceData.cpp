@@ -70,8 +70,10 @@ bool KeyEquals(const unsigned char* row, const char* id) {
     return key && std::strcmp(key, id) == 0;
 }
 
+// Straight through the installed file utilities, so that the file-access layer serves downloaded,
+// enciphered tables as well as packaged ones.
 eng::FileBytes ReadWithEngine(const char* path, size_t* size) {
-    return CAppTool::pData(path, size);
+    return eng::FileUtils::GetInstance()->GetFileData(path, "rb", size);
 }
 
 // Player-rank curves: the first of a pair covers ranks 0..100, the second 101..200.

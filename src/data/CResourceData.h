@@ -57,8 +57,8 @@ public:
     // The live holder, or null before one is made.
     static CResourceData* Instance() { return TSingleton<CResourceData>::mpInstance; }
 
-    // Replaces the file reader; by default CAppTool::pData, the engine's file utilities (and so the
-    // file-access layer once it is installed as them). An empty reader restores the default.
+    // Replaces the file reader; by default the installed engine file utilities (the file-access layer
+    // once the start-up has installed it). An empty reader restores the default.
     void SetFileReader(FileReader reader);
     // Loads all 36 tables in order. A table that is missing or malformed stays empty, with a logged
     // error; false when any table failed. Each table replaces the old one only once it is prepared.

@@ -2,6 +2,7 @@
 // file-access layer as at start-up, and every id one row names exists where the game will look for it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,12 +30,22 @@ namespace {
 
 using E = eMasterTable;
 
+// The built content: below the build tree, which is the working directory's parent when CTest runs a
+// test from <build>/tests without passing the tree on.
+std::filesystem::path ContentDir() {
+    std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
+    }
+    return build / "content";
+}
+
 class BuiltContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(eng::FileUtils::SetInstance(std::make_unique<CCFileUtilsBrivel>()));
         CCFileUtilsBrivel* files = CCFileUtilsBrivel::mpInstance;
-        files->SetSearchPaths({(testing_support::BuildDir() / "content").string()});
+        files->SetSearchPaths({ContentDir().string()});
         files->SetFirstEncryptMode(true);
         ASSERT_TRUE(mData.Initialize()) << "the content build writes build/<preset>/content/txp";
         files->SetFirstEncryptMode(false);
