@@ -42,6 +42,7 @@ void Director::MainLoop(float dt) {
     mDeltaTime = realDt * mGameSpeed;
 
     mScheduler.update(mDeltaTime);
+    mActionManager.update(mDeltaTime);
     MainThreadQueue::Instance().RunPending();
     DrawScene();
     ++mTotalFrames;
@@ -227,6 +228,7 @@ void Director::Reset() {
         scene->release();
     }
     mScheduler.unscheduleAll();
+    mActionManager.removeAllActions();
     mMatrixStack.Reset();
     mRendererHook = nullptr;
     mDeltaTime = mRealDeltaTime = 0.0f;

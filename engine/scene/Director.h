@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/action/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Mat4.h"
 #include "engine/scene/MatrixStack.h"
@@ -104,6 +105,9 @@ public:
     RendererHook* GetRendererHook() const { return mRendererHook; }
 
     Scheduler& GetScheduler() { return mScheduler; }
+    ActionManager& GetActionManager() { return mActionManager; }
+    // Drops every running action (the purge of the shared action manager).
+    void PurgeActions() { mActionManager.removeAllActions(); }
 
     // Back to the start-up state: the scene is ended and released, schedules cleared, settings at their
     // defaults, the pool drained. For tests and a restarted host.
@@ -119,6 +123,7 @@ private:
     void UpdateStats(float realDt);
 
     Scheduler mScheduler;
+    ActionManager mActionManager;
     MatrixStack mMatrixStack;
     Mat4 mProjection;
     RendererHook* mRendererHook = nullptr;

@@ -15,6 +15,9 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 Scheduler& GetScheduler() {
     return Director::Instance().GetScheduler();
 }
+ActionManager& GetActionManager() {
+    return Director::Instance().GetActionManager();
+}
 
 }  // namespace
 
@@ -24,6 +27,7 @@ Node::~Node() {
     // Nothing may keep calling into a destroyed node.
     Director& director = Director::Instance();
     director.GetScheduler().unscheduleAllForTarget(this);
+    director.GetActionManager().removeAllActionsFromTarget(this);
     for (Node* child : mChildren) {
         child->mParent = nullptr;
         child->release();
@@ -322,6 +326,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    stopAllActions();
     GetScheduler().unscheduleAllForTarget(this);
     for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->cleanup();
 }
@@ -387,12 +392,43 @@ void Node::unscheduleAllSelectors() {
     GetScheduler().unscheduleAllForTarget(this);
 }
 
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        LogError("Node::runAction: null action");
+        return nullptr;
+    }
+    GetActionManager().addAction(action, this, !mRunning || GetScheduler().isTargetPaused(this));
+    return action;
+}
+
+void Node::stopAllActions() {
+    GetActionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    GetActionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    GetActionManager().removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return GetActionManager().getActionByTag(tag, this);
+}
+
+size_t Node::numberOfRunningActions() const {
+    return GetActionManager().numberOfRunningActionsInTarget(this);
+}
+
 void Node::pauseSchedulerAndActions() {
     GetScheduler().pauseTarget(this);
+    GetActionManager().pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
     GetScheduler().resumeTarget(this);
+    GetActionManager().resumeTarget(this);
 }
 
 }  // namespace eng

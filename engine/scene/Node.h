@@ -165,6 +165,17 @@ public:
     void unschedule(const std::string& key);
     // Removes the update and every timer.
     void unscheduleAllSelectors();
+    // Actions. runAction starts `action` on this node (paused while the node is not running) and
+    // returns it.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    // Stops the first action with `tag`.
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    // Actions still running on this node.
+    size_t numberOfRunningActions() const;
+
     // Holds or releases this node's updates, timers and actions together (not the children's).
     virtual void pauseSchedulerAndActions();
     virtual void resumeSchedulerAndActions();

@@ -1,0 +1,63 @@
+// Runs the actions of every node: retains each action while it runs, steps it once per frame with the
+// scaled delta, then stops and drops it once it is done. Targets are not retained; a node drops its
+// actions when it is cleaned up or destroyed. Adding and removing actions (or whole targets) while
+// actions are being stepped is safe: a removed action is not stepped again, one added to a target
+// during the pass is stepped in the same pass if its target comes later or is the current one.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts `action` on `target` and keeps it until done. A new target starts paused when `paused`.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    // The first action of `target` with `tag`.
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    // Drops every action of every target (the purge).
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t numberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    // Steps every running action once.
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target;
+        // Slots of removed actions are null until the pass ends.
+        std::vector<Action*> actions;
+        bool paused;
+        bool removed;
+    };
+
+    Element* find(const Node* target);
+    const Element* find(const Node* target) const;
+    void removeAt(Element& element, size_t index);
+    void dropElement(const Node* target);
+    void sweep();
+
+    std::list<Element> mElements;
+    std::unordered_map<const Node*, std::list<Element>::iterator> mIndex;
+    bool mInPass = false;
+};
+
+}  // namespace eng
