@@ -70,6 +70,18 @@ void TextureCache::addImageAsync(const std::string& path, Completion completion)
     mWake.notify_one();
 }
 
+void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector) {
+    if (!target || !selector) {
+        addImageAsync(path, Completion());
+        return;
+    }
+    target->retain();
+    addImageAsync(path, [target, selector](Texture2D* texture) {
+        (target->*selector)(texture);
+        target->release();
+    });
+}
+
 void TextureCache::loaderMain() {
     for (;;) {
         Job job;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/Selectors.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -34,6 +35,9 @@ public:
     // null when the picture failed (the failed request is dropped, so asking again retries). A picture
     // already cached completes at once. Requests for a picture already loading share one read.
     void addImageAsync(const std::string& path, Completion completion);
+    // The same with a member of `target` taking the texture (or null); the target is retained until its
+    // completion has run.
+    void addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector);
     // Keeps `texture` under `key` (retained), replacing what the key held.
     void addTexture(Texture2D* texture, const std::string& key);
 

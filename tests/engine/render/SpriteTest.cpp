@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderFiles.h"
 #include "engine/render/RenderHook.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -208,6 +210,30 @@ TEST_F(Gles2SceneTest, NineSliceStretchesOnlyItsCentre) {
     EXPECT_TRUE(NearColor(ReadPixel(11, 11), {255, 0, 0, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(48, 28), {255, 0, 0, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(50, 20), {0, 0, 0, 255}));
+}
+
+TEST_F(Gles2SceneTest, ContextLossPathRebuildsProgramsAndReloadsPictures) {
+    testing_support::TempDir dir;
+    eng::Image picture;
+    std::vector<uint8_t> red;
+    for (int i = 0; i < 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    ASSERT_TRUE(picture.initWithRgba(2, 2, red, false));
+    ASSERT_TRUE(picture.saveToPng(dir.File("red.png")));
+    eng::Sprite* sprite = eng::Sprite::create(dir.File("red.png"));
+    sprite->setScale(8.0f);
+    sprite->setPosition(eng::Point(32, 32));
+    scene()->addChild(sprite);
+    StepFrame();
+    EXPECT_TRUE(NearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
+
+    // The context goes; every GL name with it. The foreground path rebuilds what the engine holds.
+    ASSERT_TRUE(eng::Renderer::get()->recreateContext());
+    eng::GLStateCache::instance().invalidate();
+    eng::ShaderCache::instance().reloadDefaultShaders();
+    eng::TextureCache::instance().reloadAllTextures();
+    StepFrame();
+    EXPECT_TRUE(NearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
+    EXPECT_EQ(sprite->getTexture(), eng::TextureCache::instance().textureForKey(dir.File("red.png")));
 }
 
 TEST_F(Gles2SceneTest, ShowcaseSceneScreenshotIsAnOpaquePngOfTheFrame) {

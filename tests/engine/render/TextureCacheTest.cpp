@@ -124,6 +124,23 @@ TEST_F(TextureCacheTest, AsyncLoadCompletesOnTheMainThreadAndSharesOneRead) {
     EXPECT_EQ(immediate, results[0]);
 }
 
+struct Receiver : eng::Ref {
+    void OnTexture(eng::Ref* texture) { received = static_cast<eng::Texture2D*>(texture), ++calls; }
+    eng::Texture2D* received = nullptr;
+    int calls = 0;
+};
+
+TEST_F(TextureCacheTest, AsyncTargetIsHeldUntilItsCompletionRan) {
+    std::string path = WritePicture("target.png", 2, 2);
+    auto* receiver = new Receiver();
+    cache().addImageAsync(path, receiver, eng::CallFuncOSelector(&Receiver::OnTexture));
+    EXPECT_EQ(receiver->getReferenceCount(), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; }));
+    EXPECT_EQ(receiver->received, cache().textureForKey(path));
+    EXPECT_EQ(receiver->getReferenceCount(), 1u);
+    receiver->release();
+}
+
 TEST_F(TextureCacheTest, FailedAsyncLoadCompletesWithNullAndLaterRequestsRetry) {
     testing_support::LogCapture log;
     std::string path = mDir.File("later.png");
