@@ -50,16 +50,13 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(mPath, error);
 }
 
-static std::filesystem::path FromEnvironment(const char* name) {
+// The environment may point a test at another tree; otherwise the trees this harness was built from.
+static std::filesystem::path FromEnvironment(const char* name, const char* builtIn) {
     const char* value = std::getenv(name);
-    return value && *value ? std::filesystem::path(value) : std::filesystem::current_path();
+    return value && *value ? std::filesystem::path(value) : std::filesystem::path(builtIn);
 }
 
-std::filesystem::path SourceDir() {
-    return FromEnvironment("BRIVEL_SOURCE_DIR");
-}
-std::filesystem::path BuildDir() {
-    return FromEnvironment("BRIVEL_BUILD_DIR");
-}
+std::filesystem::path SourceDir() { return FromEnvironment("BRIVEL_SOURCE_DIR", BRIVEL_SOURCE_DIR); }
+std::filesystem::path BuildDir() { return FromEnvironment("BRIVEL_BUILD_DIR", BRIVEL_BUILD_DIR); }
 
 }  // namespace testing_support
