@@ -3,7 +3,7 @@
 // vectors, rectangles), CAppTool_Node.cpp (node-space conversions, sprite scaling), CAppTool_Bits.cpp (bit
 // sets, bit words, debug flags and the silent debug printers), CAppTool_File.cpp (package and
 // writable-directory files), CAppTool_Text.cpp (time, number and UTF-8 texts, dates, wildcards, the
-// search by name).
+// search by name), CAppTool_Screen.cpp (textures, layout shift, window and frame sizes).
 // The draws of the random functions and their order are game behaviour: change neither.
 #pragma once
 
@@ -19,7 +19,8 @@
 
 namespace eng {
 class Node;
-}
+class Texture2D;
+}  // namespace eng
 
 class CAppTool {
 public:
@@ -175,6 +176,37 @@ public:
     // The same search over any list: nameOf(i) gives the name of element i (0 .. last).
     template <class NameOf>
     static int TwoWaySearchByName(const char* name, int last, NameOf nameOf);
+
+    // Textures, layouts, window and frame (main thread).
+
+    // The texture of `file` from the engine's texture cache, loaded when absent; null when it fails.
+    static eng::Texture2D* pTexture(const char* file);
+    // Removes the texture from the engine's texture cache and nulls the caller's pointer; null ignored.
+    static void ReleaseTexture(eng::Texture2D** texture);
+    // nResolutionType (low 3 bits): how a layout is aligned when the fixed-height fit changes the width.
+    enum nResolutionType { kResolutionLeft = 0, kResolutionCenter = 1, kResolutionRight = 2 };
+    // The fit chosen at launch: 2 show-all (the start value), 3 fixed height.
+    static void WidgetResolutionMode(int mode);
+    static int WidgetResolutionMode();
+    // Horizontal shift of a layout of `type` under the fixed-height fit: centred layouts move by half
+    // the width missing from the design width, right-aligned ones by all of it; 0 under other fits.
+    static float WidgetResolutionOffsetX(int type);
+    // The vertical counterpart for a fixed-width fit, which is never chosen: 0.
+    static float WidgetResolutionOffsetY(int type);
+    // The director's window size (design units): centre, left and right middle, whole.
+    static eng::Point WinCenter();
+    static eng::Point WinCenterLeft();
+    static eng::Point WinCenterRight();
+    static eng::Size WinSize();
+    // Half and whole of the frame size (pixels).
+    static eng::Point FrameCenter();
+    static eng::Size FrameSize();
+    // The director's (game-speed scaled) delta time of the current frame.
+    static float dt();
+    // One nominal frame: 1/60 s.
+    static float FrameSec();
+    // Debug: hands the frame and window sizes to the silent printers.
+    static void SizeSamplePrint();
 
     // Debug flags (3 at start). Whether any of flag's bits is set.
     static bool IsDebug(uint32_t flag);
