@@ -1,0 +1,195 @@
+#include "app/CAppDelegate.h"
+
+#include <vector>
+
+#include "app/CAppSpeed.h"
+#include "data/CSaveData.h"
+#include "data/tCurveParam.h"
+#include "engine/action/Action.h"
+#include "engine/base/Array.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/jni/JavaCall.h"
+
+const char* const gNotificationAP = "スタミナが全回復しました！";
+const char* const gNotificationParts = "船のパーツが完成しました！";
+
+namespace {
+
+constexpr float kStepToEnd = 1.0f;
+// The master constant of seconds per recovered stamina point.
+constexpr const char* kRecoverApConstant = "recoverAP";
+
+// The app's activity class and its local-notification methods.
+constexpr const char* kActivityClass = "jp/co/vantel/sp/rulk/brivel/brivel";
+
+void ShowLocalNotification(const char* text, int64_t delaySeconds, int number) {
+    eng::jni::CallStaticVoid(kActivityClass, "showLocalNotification", "(Ljava/lang/String;II)V",
+                             {text, static_cast<int32_t>(delaySeconds), static_cast<int32_t>(number)});
+}
+
+void CancelLocalNotification(int number) {
+    eng::jni::CallStaticVoid(kActivityClass, "cancelLocalNotification", "(I)V",
+                             {static_cast<int32_t>(number)});
+}
+
+bool NotificationsOff() {
+    const tSaveData* save = tSaveData::Instance();
+    return save != nullptr && save->IsOptionFlag(tSaveData::kOptionNotification);
+}
+
+}  // namespace
+
+CAppDelegate::CCallback::CCallback(unsigned id, eng::FiniteTimeAction* action) : mId(id), mAction(action) {
+    if (mAction) mAction->retain();
+}
+
+CAppDelegate::CCallback::~CCallback() {
+    Terminate();
+}
+
+void CAppDelegate::CCallback::Terminate() {
+    if (mAction) mAction->release();
+    mAction = nullptr;
+}
+
+CAppDelegate::~CAppDelegate() {
+    if (mList) mList->release();
+}
+
+bool CAppDelegate::Initialize(unsigned capacity) {
+    if (mList == nullptr) mList = new eng::Array(capacity);
+    return true;
+}
+
+void CAppDelegate::Regist(unsigned id, eng::FiniteTimeAction* action) {
+    if (mList == nullptr) return;
+    mList->addObject(eng::MakeAutoreleased<CCallback>(id, action));
+}
+
+bool CAppDelegate::Release(unsigned id) {
+    if (id == 0 || mList == nullptr || mList->empty()) return false;
+    for (size_t i = 0; i < mList->count(); ++i) {
+        auto* callback = static_cast<CCallback*>(mList->objectAtIndex(i));
+        if (callback->mId != id) continue;
+        callback->Terminate();
+        mList->removeObjectAtIndex(i);
+        return true;
+    }
+    return false;
+}
+
+void CAppDelegate::Callback() {
+    if (mList == nullptr) return;
+    // A callback may register or release others while the list runs: run over a held copy.
+    std::vector<CCallback*> pass;
+    for (eng::Ref* object : *mList) {
+        object->retain();
+        pass.push_back(static_cast<CCallback*>(object));
+    }
+    for (CCallback* callback : pass) {
+        eng::FiniteTimeAction* action = callback->mAction;
+        if (action != nullptr) {
+            action->retain();
+            action->update(kStepToEnd);
+            action->release();
+        }
+        callback->release();
+    }
+}
+
+unsigned CAppDelegate::Count() const {
+    return mList ? static_cast<unsigned>(mList->count()) : 0;
+}
+
+CAppDelegateST::CAppDelegateST(unsigned capacity)
+    : mIdCounter(0), mForegroundPending(false), mInBackground(false) {
+    mBackground.Initialize(capacity);
+    mForeground.Initialize(capacity);
+    mForegroundUpdate.Initialize(capacity);
+    mpInstance = this;
+}
+
+CAppDelegateST::~CAppDelegateST() {
+    if (mpInstance == this) mpInstance = nullptr;
+}
+
+unsigned CAppDelegateST::RegistDidEnterBackground(eng::FiniteTimeAction* action) {
+    unsigned id = NextId();
+    mBackground.Regist(id, action);
+    return id;
+}
+
+unsigned CAppDelegateST::RegistWillEnterForeground(eng::FiniteTimeAction* action) {
+    unsigned id = NextId();
+    mForeground.Regist(id, action);
+    return id;
+}
+
+unsigned CAppDelegateST::RegistWillEnterForegroundUpdate(eng::FiniteTimeAction* action) {
+    unsigned id = NextId();
+    mForegroundUpdate.Regist(id, action);
+    return id;
+}
+
+bool CAppDelegateST::ReleaseCallback(unsigned id) {
+    if (id == 0) return false;
+    return mBackground.Release(id) || mForeground.Release(id) || mForegroundUpdate.Release(id);
+}
+
+bool CAppDelegateST::IsBackFore() const {
+    return mForegroundPending || mInBackground;
+}
+
+void CAppDelegateST::applicationDidEnterBackground() {
+    // Leaving again before the first frame after a return must not store the held speed of 0.
+    if (!IsBackFore()) CAppSpeed::SystemPause(true);
+    mBackground.Callback();
+    setNotificationAp();
+    mInBackground = true;
+}
+
+void CAppDelegateST::applicationWillEnterForeground() {
+    mInBackground = false;
+    mForeground.Callback();
+    mForegroundPending = true;
+    // Clearing all notifications is a no-op on this platform; the stamina one is cancelled by number.
+    CancelLocalNotification(kNotificationAp);
+}
+
+void CAppDelegateST::Update() {
+    if (!mForegroundPending) return;
+    mForegroundUpdate.Callback();
+    CAppSpeed::SystemPause(false);
+    mForegroundPending = false;
+}
+
+void CAppDelegateST::setNotificationAp() {
+    // The player data container is not part of this build yet; without player data nothing is due.
+}
+
+void CAppDelegateST::setNotificationAp(uint32_t ap, uint32_t apMax, int64_t apTime) {
+    if (NotificationsOff()) return;
+    const tConstParam* recover = tConstParam::Find(kRecoverApConstant);
+    if (recover == nullptr || recover->Value() <= 0) {
+        eng::LogError("master constant \"%s\" missing or not positive: no stamina notification",
+                      kRecoverApConstant);
+        return;
+    }
+    int64_t wait = ApFullWait(ap, apMax, apTime, eng::Clock::GetTime(), recover->Value());
+    if (wait >= kMinimumApWaitSeconds) ShowLocalNotification(gNotificationAP, wait, kNotificationAp);
+}
+
+int64_t CAppDelegateST::ApFullWait(uint32_t ap, uint32_t apMax, int64_t apTime, int64_t now,
+                                   int64_t recoverSeconds) {
+    if (recoverSeconds <= 0) return 0;
+    int64_t elapsed = now - apTime;
+    int64_t gained = elapsed / recoverSeconds;
+    // The stored game compares the recovered stamina as unsigned 32-bit numbers.
+    if (static_cast<uint32_t>(ap + static_cast<uint32_t>(gained)) >= apMax) return 0;
+    return recoverSeconds * (static_cast<int64_t>(apMax) - ap - gained) - elapsed % recoverSeconds;
+}
+
+void CAppDelegateST::setNotificationParts() {
+    // Nothing in the game calls it; the player's part orders are not part of this build yet.
+}

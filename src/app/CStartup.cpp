@@ -1,0 +1,194 @@
+#include "app/CStartup.h"
+
+#include <memory>
+
+#include "app/CAppCall.h"
+#include "app/CAppDelegate.h"
+#include "app/CAppMainScene.h"
+#include "app/CAppSound.h"
+#include "app/CSceneFactory.h"
+#include "app/CSceneManager.h"
+#include "app/CStable.h"
+#include "data/CFileUtilEx.h"
+#include "data/CResourceData.h"
+#include "data/CResourceManager.h"
+#include "data/CSaveData.h"
+#include "data/CSystemData.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+// Value the main-scene hooks are given at start-up.
+constexpr int kMainSceneHookValue = 30;
+
+// Everything the start-up made and keeps for the run, in the order it was made.
+struct Core {
+    CSceneManager* sceneManager = nullptr;
+    std::unique_ptr<CSaveData> saveData;
+    std::unique_ptr<CSystemData> systemData;
+    std::unique_ptr<CResourceManager> resourceManager;
+    std::unique_ptr<CAppSound> sound;
+    std::unique_ptr<CResourceData> resourceData;
+    std::unique_ptr<CAppCall> call;
+    std::unique_ptr<CAppDelegateST> delegate;
+    std::vector<std::string> order;
+    bool made = false;
+};
+Core gCore;
+
+void Made(const char* service) {
+    gCore.order.push_back(service);
+}
+
+CSceneFactoryMethod gStartupScene(CStartup::kStartupSceneKey, &CSceneFactory::Make<CStartupScene>);
+
+}  // namespace
+
+void CStartup::create() {
+    CStable* stable = CStable::create();
+    if (stable == nullptr) eng::LogError("stable node failed to initialise; running without a root");
+    gCore.sceneManager = new CSceneManager();
+    gCore.sceneManager->Initialize(stable);
+    gCore.sceneManager->First(kStartupSceneKey);
+}
+
+void CStartup::createCore() {
+    if (gCore.made) {
+        eng::LogError("core services already made");
+        return;
+    }
+    gCore.made = true;
+
+    gCore.saveData = std::make_unique<CSaveData>();
+    if (!gCore.saveData->Read()) gCore.saveData->Clear(true);
+    Made("CSaveData");
+
+    gCore.systemData = std::make_unique<CSystemData>();
+    if (!gCore.systemData->Read()) gCore.systemData->Clear();
+    Made("CSystemData");
+
+    gCore.resourceManager = std::make_unique<CResourceManager>();
+    Made("CResourceManager");
+    if (!CFileUtilEx::Create()) eng::LogError("file-access layer not installed; the engine's files serve");
+    Made("CFileUtilEx");
+    // Without a file list nothing counts as downloaded.
+    if (!gCore.resourceManager->InitializeFileList()) gCore.saveData->Data().SetResourceVersion(0);
+
+    CAppMainScene::Initialize(nullptr, kMainSceneHookValue);
+    Made("CAppMainScene");
+
+    gCore.sound = std::make_unique<CAppSound>();
+    Made("CAppSound");
+
+    // Later services join here in this order: the master-data holder CMasterData, then the player data
+    // CUserData.
+
+    gCore.resourceData = std::make_unique<CResourceData>();
+    Made("CResourceData");
+
+    // Later services join here in this order: the server client CNetworkManager, the animation cache
+    // CSSCache2, the texture cache manager CTextureCacheManager, then multi-touch switched off
+    // (CAppMultiTouchOff::Set(0, true)).
+
+    CFileUtilEx::FirstEncryptMode(true);
+    if (!gCore.resourceData->Initialize()) eng::LogError("master data loaded with missing tables");
+    CFileUtilEx::FirstEncryptMode(false);
+    Made("master tables");
+
+    // The battle's built-in test set (CTestData::Set(nullptr)) seeds the player data here once both
+    // exist.
+
+    CStable* stable = gCore.sceneManager ? gCore.sceneManager->GetStable() : nullptr;
+    if (stable) stable->start();
+    CAppMainScene::Changed(stable, nullptr);
+    Made("CStable::start");
+
+    // The texture cache manager is added to the stable node here.
+
+    gCore.call = std::make_unique<CAppCall>();
+    gCore.call->Initialize();
+    Made("CAppCall");
+
+    // Later services join here in this order: the tap-marker layer CMouseTapST (z 30000), then the fade
+    // wipe CFadeST (z 100).
+
+    gCore.delegate = std::make_unique<CAppDelegateST>(kDelegateListCapacity);
+    Made("CAppDelegateST");
+
+    // Later services join here in this order: the shader caches of CCCustomSprite and SSPlayer, the
+    // dialog manager CAppModalUIManager (z 90), then the effect manager CEffectManager.
+
+    // The notification wrapper (CAppObserver::Initialize()) joins here.
+
+    eng::Director::Instance().SetDisplayStats(false);
+    Made("frame statistics off");
+
+    CAppSound::VolumeSE(kStartupSEVolume);
+    Made("sound-effect volume");
+
+    // Later services join here in this order: the recording icon layer CRecST (z 99), then the
+    // analytics campaign (C5Rocks::setCampaign()).
+}
+
+const std::vector<std::string>& CStartup::CoreOrder() {
+    return gCore.order;
+}
+
+bool CStartup::IsCoreMade() {
+    return gCore.made;
+}
+
+void CStartup::Terminate() {
+    eng::Director::Instance().Reset();
+    gCore.delegate.reset();
+    gCore.call.reset();
+    gCore.resourceData.reset();
+    gCore.sound.reset();
+    gCore.resourceManager.reset();
+    gCore.systemData.reset();
+    gCore.saveData.reset();
+    if (gCore.sceneManager) gCore.sceneManager->release();
+    gCore = Core();
+}
+
+CStartupScene::~CStartupScene() {
+    RemoveLogo();
+}
+
+bool CStartupScene::Initialize(eng::Ref* param) {
+    eng::Sprite* logo = eng::Sprite::create(kLogoFile);
+    CSceneManager* manager = CSceneManager::mpInstance;
+    if (logo == nullptr || manager == nullptr) {
+        eng::LogError("start-up logo \"%s\" not shown", kLogoFile);
+        return true;
+    }
+    const eng::Size& win = eng::Director::Instance().GetWinSize();
+    logo->setPosition(win.width / 2.0f, win.height / 2.0f);
+    logo->setRotation(kLogoRotation);
+    manager->AddToStable(logo);
+    mLogo = logo;
+    return true;
+}
+
+void CStartupScene::Terminate() {
+    RemoveLogo();
+}
+
+void CStartupScene::update(float dt) {
+    // Counted first: the change to "boot" destroys this scene. Only the second update acts, so an
+    // unregistered "boot" that leaves this scene in place cannot make the core twice.
+    const int frame = mFrame++;
+    if (frame != 1) return;
+    CStartup::createCore();
+    if (CSceneManager::mpInstance) CSceneManager::mpInstance->_State(CStartup::kBootSceneKey, nullptr, false);
+}
+
+void CStartupScene::RemoveLogo() {
+    if (mLogo == nullptr) return;
+    mLogo->removeFromParentAndCleanup(true);
+    mLogo = nullptr;
+    eng::TextureCache::instance().removeTextureForKey(kLogoFile);
+}
