@@ -49,6 +49,7 @@ TEST(CAppThreadTest, RunsTheMemberOnItsOwnThreadAndTellsWhenItReturned) {
     EXPECT_TRUE(log.HasErrors());
     thread.Terminate();
     job->release();
+    eng::AutoreleasePool::Current().Drain();
 }
 
 TEST(CAppEasyTimerTest, CountsDownAndAnOffTimerCountsAsRunning) {
