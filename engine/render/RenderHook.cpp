@@ -87,9 +87,7 @@ void RenderHook::DrawSolidRect(const Rect& rect, const Color4B& color) {
     GLProgram* program = ShaderCache::instance().getProgram(ShaderCache::kPositionColor);
     if (!program) return;
     // Premultiplied, so the layer blends like every premultiplied picture.
-    Color4B premultiplied(static_cast<uint8_t>(color.r * color.a / 255),
-                          static_cast<uint8_t>(color.g * color.a / 255),
-                          static_cast<uint8_t>(color.b * color.a / 255), color.a);
+    Color4B premultiplied = Premultiplied(color);
     Quad quad;
     quad.tl.vertices = {rect.getMinX(), rect.getMaxY(), 0.0f};
     quad.bl.vertices = {rect.getMinX(), rect.getMinY(), 0.0f};

@@ -26,10 +26,8 @@ Texture2D* MakePicture(int width, int height, Shade shade) {
     pixels.reserve(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            Color4B c = shade(x, y);
-            pixels.insert(pixels.end(),
-                          {static_cast<uint8_t>(c.r * c.a / 255), static_cast<uint8_t>(c.g * c.a / 255),
-                           static_cast<uint8_t>(c.b * c.a / 255), c.a});
+            Color4B c = Premultiplied(shade(x, y));
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
         }
     }
     auto* texture = new Texture2D();

@@ -37,6 +37,12 @@ struct Quad {
 };
 static_assert(sizeof(Quad) == 96, "engine quad is four packed vertices");
 
+// The colour multiplied by its alpha (truncating), as premultiplied textures and vertex colours hold it.
+constexpr Color4B Premultiplied(const Color4B& c) {
+    return Color4B(static_cast<uint8_t>(c.r * c.a / 255), static_cast<uint8_t>(c.g * c.a / 255),
+                   static_cast<uint8_t>(c.b * c.a / 255), c.a);
+}
+
 struct BlendFunc {
     GLenum src = GL_ONE;
     GLenum dst = GL_ONE_MINUS_SRC_ALPHA;

@@ -124,12 +124,7 @@ void Scale9Sprite::rebuild() {
     Color3B rgb = getDisplayedColor();
     uint8_t opacity = getDisplayedOpacity();
     bool premultiplied = mFrame->getTexture()->hasPremultipliedAlpha();
-    Color4B color(rgb, opacity);
-    if (premultiplied) {
-        color =
-            Color4B(static_cast<uint8_t>(rgb.r * opacity / 255), static_cast<uint8_t>(rgb.g * opacity / 255),
-                    static_cast<uint8_t>(rgb.b * opacity / 255), opacity);
-    }
+    Color4B color = premultiplied ? Premultiplied(Color4B(rgb, opacity)) : Color4B(rgb, opacity);
     Texture2D* texture = mFrame->getTexture();
     float texWidth = static_cast<float>(texture->getPixelsWide());
     float texHeight = static_cast<float>(texture->getPixelsHigh());

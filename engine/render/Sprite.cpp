@@ -107,10 +107,13 @@ void Sprite::setTexture(Texture2D* texture) {
         if (texture) texture->retain();
         if (mTexture) mTexture->release();
         mTexture = texture;
+        // A new texture brings its own blending; setting the same one again keeps what was chosen.
+        if (mTexture) {
+            mBlendFunc = mTexture->getDefaultBlendFunc();
+            mOpacityModifyRGB = mTexture->hasPremultipliedAlpha();
+        }
     }
     if (mTexture) {
-        mBlendFunc = mTexture->getDefaultBlendFunc();
-        mOpacityModifyRGB = mTexture->hasPremultipliedAlpha();
         if (mRect.size.width == 0.0f && mRect.size.height == 0.0f) {
             setTextureRect(Rect(Point(), mTexture->getContentSize()));
             return;
@@ -220,12 +223,7 @@ void Sprite::setOpacityModifyRGB(bool modify) {
 void Sprite::updateColor() {
     uint8_t opacity = getDisplayedOpacity();
     Color3B rgb = getDisplayedColor();
-    Color4B color(rgb, opacity);
-    if (mOpacityModifyRGB) {
-        color.r = static_cast<uint8_t>(rgb.r * opacity / 255);
-        color.g = static_cast<uint8_t>(rgb.g * opacity / 255);
-        color.b = static_cast<uint8_t>(rgb.b * opacity / 255);
-    }
+    Color4B color = mOpacityModifyRGB ? Premultiplied(Color4B(rgb, opacity)) : Color4B(rgb, opacity);
     mQuad.tl.colors = mQuad.bl.colors = mQuad.tr.colors = mQuad.br.colors = color;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/RenderFiles.h"
 #include "engine/render/RenderHook.h"
 #include "engine/render/RenderShowcase.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -233,6 +234,19 @@ TEST_F(Gles2SceneTest, ContextLossPathRebuildsProgramsAndReloadsPictures) {
     eng::TextureCache::instance().reloadAllTextures();
     StepFrame();
     EXPECT_TRUE(NearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
+
+    // A render texture is made again from the CPU copy its owner kept.
+    eng::RenderTexture* mask = eng::RenderTexture::create(4, 4);
+    ASSERT_NE(mask, nullptr);
+    std::vector<uint8_t> copy(4 * 4 * 4, 0);
+    copy[3] = 255;  // pixel (0, 0) opaque
+    ASSERT_TRUE(mask->uploadPixels(0, 0, 4, 4, copy.data()));
+    ASSERT_TRUE(eng::Renderer::get()->recreateContext());
+    eng::GLStateCache::instance().invalidate();
+    ASSERT_TRUE(mask->recreate(copy.data()));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(mask->readPixels(0, 0, 4, 4, &back));
+    EXPECT_EQ(back, copy);
     EXPECT_EQ(sprite->getTexture(), eng::TextureCache::instance().textureForKey(dir.File("red.png")));
 }
 
