@@ -157,6 +157,8 @@ std::string HostUsage() {
 The desktop stand-in for the game's Android activity and renderer: sets up the surface, drives the
 engine's frames with a fixed frame time, and prints what happens (scene changes, calls to the Java
 side, script steps).
+Until the game's entry points exist, a stand-in scene runs (--scene); the game's own scenes are
+printed by key whenever the game's scene manager has one on top.
 
 Options:
   --frames N           run N frames (default: until the script ends; 600 without a script)
@@ -181,6 +183,8 @@ Options:
 
 Input script: one command per line; '#' starts a comment; coordinates are design units.
   wait N               run N frames
+  wait-scene KEY [N]   run frames until the game's top scene is KEY; fails after N frames (default
+                       1800)
   background           the app goes to the background (the director's animation stops)
   foreground           the app comes back (the director's animation starts)
   screenshot FILE      write what the last frame drew as a PNG (needs --renderer gles2)

@@ -46,6 +46,23 @@ bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps,
             }
             step.kind = ScriptStep::Kind::Wait;
             step.frames = static_cast<int>(frames);
+        } else if (command == "wait-scene") {
+            size_t gap = rest.find_first_of(" \t");
+            step.kind = ScriptStep::Kind::WaitScene;
+            step.text = rest.substr(0, gap);
+            step.frames = kDefaultSceneWaitFrames;
+            if (step.text.empty()) return fail("wait-scene wants a scene key");
+            if (gap != std::string::npos) {
+                std::string count = Trim(rest.substr(gap));
+                char* end = nullptr;
+                errno = 0;
+                long frames = std::strtol(count.c_str(), &end, 10);
+                if (errno != 0 || *end != '\0' || frames < 1 || frames > kLongestWait) {
+                    return fail("wait-scene wants a scene key and at most how many frames, not \"" + rest +
+                                "\"");
+                }
+                step.frames = static_cast<int>(frames);
+            }
         } else if (command == "background" || command == "foreground") {
             if (!rest.empty()) return fail(command + " takes nothing after it");
             step.kind = command == "background" ? ScriptStep::Kind::Background : ScriptStep::Kind::Foreground;

@@ -7,17 +7,20 @@
 namespace host {
 
 struct ScriptStep {
-    enum class Kind { Wait, Background, Foreground, Screenshot, WebCall, JavaSet, Print };
+    enum class Kind { Wait, WaitScene, Background, Foreground, Screenshot, WebCall, JavaSet, Print };
     Kind kind = Kind::Print;
     // Line in the script (from 1), for messages.
     int line = 0;
-    // Wait: frames.
+    // Wait: frames; WaitScene: the most frames to wait.
     int frames = 0;
-    // Screenshot: file; WebCall, Print: text; JavaSet: key.
+    // Screenshot: file; WebCall, Print: text; JavaSet: key; WaitScene: the scene key.
     std::string text;
     // JavaSet: value.
     std::string value;
 };
+
+// Frames a wait-scene step waits at most when the script gives no number (30 s at 60 frames a second).
+constexpr int kDefaultSceneWaitFrames = 1800;
 
 // Reads a script's text; false with `error` naming the first bad line.
 bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps, std::string& error);

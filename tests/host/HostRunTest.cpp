@@ -34,7 +34,7 @@ TEST(HostRunTest, FramesRunToTheEndWithAndWithoutTheJavaVm) {
     RunResult plain = RunHost("--frames 120");
     EXPECT_EQ(plain.status, 0) << plain.output;
     EXPECT_NE(plain.output.find("ran 120 frames, game time 2.00 s"), std::string::npos) << plain.output;
-    EXPECT_NE(plain.output.find("frame 1: scene eng::Scene"), std::string::npos) << plain.output;
+    EXPECT_NE(plain.output.find("frame 1: engine scene eng::Scene"), std::string::npos) << plain.output;
 
     RunResult withVm = RunHost("--jvm --frames 120 --fps 30");
     EXPECT_EQ(withVm.status, 0) << withVm.output;

@@ -20,10 +20,12 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
                                "webcall ivt$AB 12\n"
                                "java-set getDeviceID  my device\n"
                                "print hello  there\n"
-                               "wait 0",
+                               "wait 0\n"
+                               "wait-scene title\n"
+                               "wait-scene home 90",
                                steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 8u);
+    ASSERT_EQ(steps.size(), 10u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 3);
     EXPECT_EQ(steps[0].line, 3);
@@ -39,6 +41,11 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
     EXPECT_EQ(steps[6].text, "hello  there");
     EXPECT_EQ(steps[7].frames, 0);
     EXPECT_EQ(steps[7].line, 10);
+    EXPECT_EQ(steps[8].kind, ScriptStep::Kind::WaitScene);
+    EXPECT_EQ(steps[8].text, "title");
+    EXPECT_EQ(steps[8].frames, host::kDefaultSceneWaitFrames);
+    EXPECT_EQ(steps[9].text, "home");
+    EXPECT_EQ(steps[9].frames, 90);
 }
 
 TEST(InputScriptTest, ABadLineIsNamed) {
@@ -49,6 +56,9 @@ TEST(InputScriptTest, ABadLineIsNamed) {
         {"wait 2x", "line 1: wait wants"},
         {"background now", "line 1: background takes nothing"},
         {"screenshot", "line 1: screenshot wants a file name"},
+        {"wait-scene", "line 1: wait-scene wants a scene key"},
+        {"wait-scene home 0", "line 1: wait-scene wants a scene key and at most"},
+        {"wait-scene home soon", "line 1: wait-scene wants a scene key and at most"},
         {"java-set getDeviceID", "line 1: java-set wants a key and a value"},
     };
     for (const auto& [source, reason] : cases) {

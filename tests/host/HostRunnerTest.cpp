@@ -1,0 +1,71 @@
+// The host's run in-process against a game scene stack: the game's scene changes are printed by key, and
+// a script waits until a scene is on top or fails naming the scene that is.
+#include "HostRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "app/CSceneFactory.h"
+#include "app/CSceneManager.h"
+#include "app/CStable.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+// Enters "t_host_next" by itself on its third frame, as a game screen that moves on would.
+class CMovingOnScene : public CSceneBase {
+public:
+    void update(float dt) override {
+        if (++mFrames == 3) CSceneManager::mpInstance->_State("t_host_next", nullptr, false);
+    }
+
+private:
+    int mFrames = 0;
+};
+
+CSceneFactoryMethod gFirst("t_host_first", &CSceneFactory::Make<CMovingOnScene>);
+CSceneFactoryMethod gNext("t_host_next", &CSceneFactory::Make<CSceneBase>);
+
+class HostRunnerTest : public testing::Test {
+protected:
+    // Runs `script` in a runner whose game stack starts at "t_host_first"; the status, with the output.
+    int Run(const std::string& script, std::string& output) {
+        std::vector<host::ScriptStep> steps;
+        std::string error;
+        EXPECT_TRUE(host::ParseInputScript(script, steps, error)) << error;
+        host::HostOptions options;
+        options.scriptPath = "test";
+        options.quiet = true;
+        host::HostRunner runner(options, "");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(runner.Begin(steps));
+        auto* manager = new CSceneManager();
+        manager->Initialize(CStable::create());
+        manager->First("t_host_first");
+        int status = runner.Run();
+        runner.End();
+        manager->release();
+        output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        return status;
+    }
+};
+
+TEST_F(HostRunnerTest, AScriptWaitsUntilTheSceneIsOnTop) {
+    std::string output;
+    EXPECT_EQ(Run("wait-scene t_host_next 10\nprint arrived\n", output), host::kExitOk);
+    EXPECT_NE(output.find("frame 1: scene t_host_first"), std::string::npos) << output;
+    EXPECT_NE(output.find("frame 3: scene t_host_next"), std::string::npos) << output;
+    EXPECT_NE(output.find("frame 3: arrived"), std::string::npos) << output;
+}
+
+TEST_F(HostRunnerTest, AWaitForASceneThatNeverComesFailsNamingTheTop) {
+    std::string output;
+    EXPECT_EQ(Run("wait 1\nwait-scene t_host_never 5\nprint never\n", output), host::kExitStepFailed);
+    EXPECT_NE(
+        output.find("script line 2: scene \"t_host_never\" not on top after 5 frames (top: \"t_host_next\")"),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("never\n"), std::string::npos) << output;
+}
+
+}  // namespace
