@@ -31,6 +31,14 @@ private:
     uint32_t mState;
 };
 
+// Keys read from a particle file (all numbers unless noted): maxParticles, duration, particleLifespan(+
+// Variance), emitterType (0 gravity, 1 radius), angle(+Variance), sourcePositionx/y,
+// sourcePositionVariancex/y, positionType (0 free, 1 relative, 2 grouped), start/finishParticleSize
+// (+Variance), rotationStart/End(+Variance), startColor/finishColor Red/Green/Blue/Alpha and their
+// ...VarianceRed... forms, blendFuncSource/Destination (GL enums); gravity mode: gravityx/y, speed,
+// radialAcceleration, radialAccelVariance, tangentialAcceleration, tangentialAccelVariance, speedVariance;
+// radius mode: maxRadius, minRadius (+Variance), rotatePerSecond(+Variance); textureFileName (string,
+// next to the file) and textureImageData (base64 of a PNG, optionally gzip- or zlib-compressed).
 class ParticleSystem : public Node {
 public:
     enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };

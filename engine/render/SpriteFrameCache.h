@@ -12,6 +12,12 @@ namespace eng {
 
 class PlistValue;
 
+// What an atlas holds: a root dictionary with "frames" (name -> frame dictionary) and optional
+// "metadata" ("format" 0 to 3, "textureFileName"). Frame keys per format, rectangles as "{{x,y},{w,h}}":
+//   0: x, y, width, height, offsetX, offsetY, originalWidth, originalHeight (numbers);
+//   1, 2: frame, offset, sourceSize (and 2: rotated);
+//   3: textureRect, spriteOffset, spriteSize, spriteSourceSize, textureRotated.
+// Rectangles are in picture pixels from the top-left; a rotated frame is stored turned clockwise.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
