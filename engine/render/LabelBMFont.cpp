@@ -254,6 +254,11 @@ void LabelBMFont::layout() {
             LogError("LabelBMFont: '%s' has no glyph for U+%04X", mFntFile.c_str(), code);
             continue;
         }
+        if (glyph->rect.getMaxX() > mTexture->getPixelsWide() ||
+            glyph->rect.getMaxY() > mTexture->getPixelsHigh()) {
+            LogError("LabelBMFont: '%s': glyph U+%04X lies outside its picture", mFntFile.c_str(), code);
+            continue;
+        }
         float kerning = previous ? mConfiguration->getKerning(previous, code) : 0.0f;
         if (mWidth > 0.0f && penX + kerning + glyph->xAdvance > mWidth && placed.size() > lineStart) {
             // Wrap after the last space of the line when there is one, else before this character.

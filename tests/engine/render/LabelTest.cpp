@@ -90,6 +90,14 @@ TEST_F(BMFontTest, BadFontsAndMissingGlyphsAreLogged) {
     // The missing glyph is skipped: A and B stand side by side, kerned.
     EXPECT_EQ(label->getContentSize(), eng::Size(20, 20));
 
+    std::ofstream(mDir.File("outside.fnt")) << "common lineHeight=20\npage id=0 file=\"font.png\"\n"
+                                               "char id=65 x=30 y=0 width=8 height=14 xadvance=10\nchar "
+                                               "id=66 x=0 y=0 width=8 height=8 xadvance=9\n";
+    testing_support::LogCapture outside;
+    eng::LabelBMFont* clipped = eng::LabelBMFont::create("AB", mDir.File("outside.fnt"));
+    EXPECT_TRUE(outside.Contains("outside its picture"));
+    EXPECT_EQ(clipped->getContentSize(), eng::Size(9, 20));
+
     std::ofstream(mDir.File("broken.fnt")) << "info face=x\nchar id=65 x=0\n";
     for (const std::string& path : {mDir.File("broken.fnt"), mDir.File("absent.fnt")}) {
         testing_support::LogCapture errors;
