@@ -1,9 +1,12 @@
 // Game-wide static helpers, one nested class per concern.
 // ResourceData (CGameTool_ResourceData.cpp): the term and weekday rules by which every master record
 // reads its open period. Times are seconds since 1970 in 64 bits, dates are read as local time.
+// Scene (CGameTool_Scene.cpp): the scene changes several screens share. CGameTool.cpp: the rest.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
+#include <string>
 
 static_assert(sizeof(time_t) >= 8, "term ends up to the year 3000 need 64-bit time values");
 
@@ -31,4 +34,17 @@ public:
         // The app's package name, as the purchase kit needs it.
         static const char* ApkName();
     };
+
+    class Scene {
+    public:
+        // Pops every scene and pushes "reboot". Main thread; needs the scene manager.
+        static void ReBoot();
+    };
+
+    // Switches the fixed frame rate on or off for the reasons in `bits`.
+    static void FixFps(bool set, uint32_t bits);
+    // The user id kept in the save data; 0 without save data.
+    static int TitleUserId();
+    // The version text of the title screen: "1.1.2.<resource version of the save data>".
+    static std::string TitleVersion();
 };
