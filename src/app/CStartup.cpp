@@ -6,6 +6,7 @@
 #include "app/CAppDelegate.h"
 #include "app/CAppMainScene.h"
 #include "app/CAppSound.h"
+#include "app/CAppTool.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
@@ -155,6 +156,9 @@ void CStartup::Terminate() {
 }
 
 CStartupScene::~CStartupScene() {
+    // Destroyed with the whole tree (no parent any more): the logo goes with its own parent, and
+    // removing it here would change the child list being torn down.
+    if (getParent() == nullptr) mLogo = nullptr;
     RemoveLogo();
 }
 
@@ -165,8 +169,7 @@ bool CStartupScene::Initialize(eng::Ref* param) {
         eng::LogError("start-up logo \"%s\" not shown", kLogoFile);
         return true;
     }
-    const eng::Size& win = eng::Director::Instance().GetWinSize();
-    logo->setPosition(win.width / 2.0f, win.height / 2.0f);
+    logo->setPosition(CAppTool::WinCenter());
     logo->setRotation(kLogoRotation);
     manager->AddToStable(logo);
     mLogo = logo;

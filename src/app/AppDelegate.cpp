@@ -1,0 +1,46 @@
+#include "app/AppDelegate.h"
+
+#include <algorithm>
+
+#include "app/CAppDelegate.h"
+#include "app/CAppSound.h"
+#include "app/CAppTool.h"
+#include "app/CStartup.h"
+#include "engine/scene/Director.h"
+
+int AppDelegate::ResolutionModeFor(float width, float height) {
+    // Each side is cut to a whole number first, as the device reports whole pixels.
+    const auto longSide = static_cast<unsigned>(std::max(width, height));
+    const auto shortSide = static_cast<unsigned>(std::min(width, height));
+    const float aspect = shortSide == 0 ? 0.0f : static_cast<float>(longSide) / static_cast<float>(shortSide);
+    return static_cast<int>(aspect < kFixedHeightAspect ? eng::ResolutionPolicy::ShowAll
+                                                        : eng::ResolutionPolicy::FixedHeight);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director& director = eng::Director::Instance();
+    // Before the design resolution is set the window is the frame.
+    const eng::Size& frame = director.GetFrameSize();
+    const int mode = ResolutionModeFor(frame.width, frame.height);
+    CAppTool::WidgetResolutionMode(mode);
+    director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<eng::ResolutionPolicy>(mode));
+    director.SetAnimationInterval(kFrameInterval);
+    CStartup::create();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    // The touch dispatcher's dispatch switch goes off here once the engine's touch input exists.
+    eng::Director::Instance().StopAnimation();
+    if (CAppDelegateST::mpInstance) CAppDelegateST::mpInstance->applicationDidEnterBackground();
+    CStartup::applicationDidEnterBackground();
+    CAppSound::pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    CStartup::applicationWillEnterForeground();
+    if (CAppDelegateST::mpInstance) CAppDelegateST::mpInstance->applicationWillEnterForeground();
+    eng::Director::Instance().StartAnimation();
+    CAppSound::resume();
+    // The touch dispatcher's dispatch switch comes back on here once the engine's touch input exists.
+}

@@ -1,0 +1,53 @@
+#include "bridge/BrivelEntry.h"
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+std::unique_ptr<AppDelegate> gDelegate;
+
+}  // namespace
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
+    eng::jni::SetJavaVM(vm);
+    // The analytics kit's native bridge takes the same VM once it exists.
+    return kBrivelJniVersion;
+}
+
+JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint width,
+                                                              jint height) {
+    if (gDelegate) {
+        // The process survived and only the GL context went: rebuild what lived in it.
+        eng::GLStateCache::instance().invalidate();
+        eng::ShaderCache::instance().reloadDefaultShaders();
+        eng::TextureCache::instance().reloadAllTextures();
+        // "event_come_to_foreground" is posted here through the notification centre once it exists.
+        return;
+    }
+    eng::Director::Instance().SetFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));
+    gDelegate = std::make_unique<AppDelegate>();
+    gDelegate->applicationDidFinishLaunching();
+}
+
+JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeOnPause(JNIEnv* env, jobject thiz) {
+    if (gDelegate) gDelegate->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeOnResume(JNIEnv* env, jobject thiz) {
+    if (gDelegate) gDelegate->applicationWillEnterForeground();
+}
+
+AppDelegate* BrivelAppDelegate() {
+    return gDelegate.get();
+}
+
+void BrivelResetEntry() {
+    gDelegate.reset();
+}

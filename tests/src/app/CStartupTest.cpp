@@ -1,0 +1,223 @@
+// The boot through the entry points: the fit chosen for each screen, the start-up scene's two frames,
+// the order in which the core services are made, the file-list fallback, an unregistered "boot", the
+// root node's place in the frame, background/foreground around the lifecycle hub, and the GL re-init.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/CAppCall.h"
+#include "app/CAppDelegate.h"
+#include "app/CAppSpeed.h"
+#include "app/CAppTool.h"
+#include "app/CSceneManager.h"
+#include "app/CStable.h"
+#include "app/CStartup.h"
+#include "bridge/BrivelEntry.h"
+#include "data/CSaveData.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/io/FileUtils.h"
+#include "engine/jni/JavaRecorder.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using testing_support::TestApp;
+
+std::vector<std::string> gFrame;
+
+class CBootScene : public CSceneBase {
+public:
+    bool Initialize(eng::Ref* param) override {
+        gFrame.push_back("boot initialised");
+        return true;
+    }
+    void update(float dt) override { gFrame.push_back("boot update"); }
+};
+
+void RegisterBoot() {
+    TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CBootScene>);
+}
+
+// A package folder holding the start-up logo.
+void AddLogo(const testing_support::TempDir& dir) {
+    eng::Image logo;
+    ASSERT_TRUE(logo.initWithRgba(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255), false));
+    ASSERT_TRUE(logo.saveToPng(dir.File(CStartupScene::kLogoFile)));
+    eng::FileUtils::GetInstance()->AddSearchPath(dir.GetPath().string(), true);
+}
+
+TEST(AppDelegateTest, LongOverShortSideChoosesTheFit) {
+    struct Case {
+        int width;
+        int height;
+        int mode;
+    };
+    for (Case c : {Case{1136, 640, 3}, Case{1920, 1080, 3}, Case{960, 640, 3}, Case{1024, 768, 2},
+                   Case{2048, 1536, 2}, Case{640, 960, 3}}) {
+        EXPECT_EQ(AppDelegate::ResolutionModeFor(static_cast<float>(c.width), static_cast<float>(c.height)),
+                  c.mode)
+            << c.width << "x" << c.height;
+    }
+}
+
+TEST(StartupTest, BootSetsTheDesignResolutionWithItsFit) {
+    RegisterBoot();
+    struct Case {
+        int width;
+        int height;
+        eng::ResolutionPolicy policy;
+        float winWidth;
+    };
+    for (Case c : {Case{1136, 640, eng::ResolutionPolicy::FixedHeight, 1136.0f},
+                   Case{1920, 1080, eng::ResolutionPolicy::FixedHeight, 1137.78f},
+                   Case{960, 640, eng::ResolutionPolicy::FixedHeight, 960.0f},
+                   Case{1024, 768, eng::ResolutionPolicy::ShowAll, 1136.0f}}) {
+        TestApp::Options options;
+        options.width = c.width;
+        options.height = c.height;
+        TestApp app(options);
+        app.Boot();
+        eng::Director& director = eng::Director::Instance();
+        EXPECT_EQ(director.GetResolutionPolicy(), c.policy) << c.width << "x" << c.height;
+        EXPECT_EQ(CAppTool::WidgetResolutionMode(), static_cast<int>(c.policy));
+        EXPECT_EQ(director.GetDesignResolutionSize(), eng::Size(1136.0f, 640.0f));
+        EXPECT_NEAR(director.GetWinSize().width, c.winWidth, 0.01f) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(director.GetAnimationInterval(), 1.0 / 60.0);
+        EXPECT_EQ(app.CurrentScene(), "startup");
+    }
+}
+
+TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
+    RegisterBoot();
+    TestApp app;
+    testing_support::TempDir package;
+    AddLogo(package);
+    app.Boot();
+    EXPECT_EQ(app.CurrentScene(), "startup");
+    CStable* stable = CSceneManager::mpInstance->GetStable();
+    ASSERT_NE(stable, nullptr);
+    EXPECT_EQ(stable->getChildrenCount(), 2u);  // the logo and the start-up scene
+    EXPECT_NE(eng::TextureCache::instance().textureForKey(CStartupScene::kLogoFile), nullptr);
+
+    app.StepFrames(1);
+    EXPECT_FALSE(CStartup::IsCoreMade());
+    EXPECT_EQ(app.CurrentScene(), "startup");
+    app.StepFrames(1);
+    EXPECT_TRUE(CStartup::IsCoreMade());
+    EXPECT_EQ(app.CurrentScene(), "boot");
+    EXPECT_EQ(gFrame, (std::vector<std::string>{"boot initialised"}));
+    // The start-up scene and its logo are gone, and so is the logo's texture.
+    EXPECT_EQ(stable->getChildrenCount(), 1u);
+    EXPECT_EQ(eng::TextureCache::instance().textureForKey(CStartupScene::kLogoFile), nullptr);
+    EXPECT_EQ(CStartup::CoreOrder(),
+              (std::vector<std::string>{"CSaveData", "CSystemData", "CResourceManager", "CFileUtilEx",
+                                        "CAppMainScene", "CAppSound", "CResourceData", "master tables",
+                                        "CStable::start", "CAppCall", "CAppDelegateST",
+                                        "frame statistics off", "sound-effect volume"}));
+    EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetEffectsVolume(), 0.5f);
+    EXPECT_FALSE(eng::Director::Instance().IsDisplayStats());
+    // A fresh save file was written at once.
+    EXPECT_TRUE(std::filesystem::exists(app.GetWritable().File(CSaveData::kFileName)));
+}
+
+TEST(StartupTest, TheRootUpdateRunsBeforeEveryScene) {
+    RegisterBoot();
+    TestApp app;
+    app.Boot();
+    ASSERT_TRUE(app.StepUntilScene("boot", 3));
+    gFrame.clear();
+    CAppCall::mpInstance->RegistUpdate(eng::CallFunc::create([] { gFrame.push_back("call"); }));
+    app.StepFrames(2);
+    EXPECT_EQ(gFrame, (std::vector<std::string>{"call", "boot update", "call", "boot update"}));
+}
+
+TEST(StartupTest, AFileListThatFailsZeroesTheSavedResourceVersion) {
+    RegisterBoot();
+    TestApp app;
+    {
+        CSaveData saved;
+        saved.Data().SetResourceVersion(5);
+        ASSERT_TRUE(saved.Write(true));
+    }
+    app.Boot();
+    app.StepFrames(2);
+    ASSERT_NE(tSaveData::Instance(), nullptr);
+    EXPECT_EQ(tSaveData::Instance()->GetResourceVersion(), 0);
+}
+
+TEST(StartupTest, AnUnregisteredBootIsReportedAndTheCoreIsMadeOnce) {
+    if (CSceneFactory::Find(CStartup::kBootSceneKey)) GTEST_SKIP() << "\"boot\" registered in this process";
+    TestApp app;
+    testing_support::LogCapture log;
+    app.Boot();
+    app.StepFrames(5);
+    EXPECT_TRUE(log.Contains("scene key \"boot\" is not registered"));
+    EXPECT_FALSE(log.Contains("core services already made"));
+    EXPECT_TRUE(CStartup::IsCoreMade());
+    EXPECT_EQ(app.CurrentScene(), "startup");
+}
+
+TEST(StartupTest, BackgroundAndForegroundAroundTheLifecycleHub) {
+    RegisterBoot();
+    TestApp app;
+    eng::jni::JavaRecorder java;
+    eng::AudioEngine& audio = eng::AudioEngine::Instance();
+    eng::Director& director = eng::Director::Instance();
+    app.Boot();
+    // Before the core exists only the director and the music pause.
+    app.Background();
+    EXPECT_FALSE(director.IsAnimating());
+    EXPECT_EQ(audio.GetRecord().back().kind, eng::AudioEvent::Kind::PauseMusic);
+    app.Foreground();
+    EXPECT_TRUE(director.IsAnimating());
+    EXPECT_EQ(audio.GetRecord().back().kind, eng::AudioEvent::Kind::ResumeMusic);
+    EXPECT_TRUE(java.GetCallTexts().empty());
+    ASSERT_TRUE(app.StepUntilScene("boot", 3));
+
+    CAppDelegateST* hub = CAppDelegateST::mpInstance;
+    ASSERT_NE(hub, nullptr);
+    gFrame.clear();
+    hub->RegistDidEnterBackground(eng::CallFunc::create(
+        [&] { gFrame.push_back(director.IsAnimating() ? "background, animating" : "background, stopped"); }));
+    hub->RegistWillEnterForeground(eng::CallFunc::create(
+        [&] { gFrame.push_back(director.IsAnimating() ? "foreground, animating" : "foreground, stopped"); }));
+    hub->RegistWillEnterForegroundUpdate(eng::CallFunc::create([] { gFrame.push_back("first frame"); }));
+    CAppSpeed::Speed(1.25f);
+    app.Background();
+    EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
+    EXPECT_EQ(audio.GetRecord().back().kind, eng::AudioEvent::Kind::PauseMusic);
+    app.Foreground();
+    EXPECT_EQ(java.GetCallTexts(), (std::vector<std::string>{"cancelLocalNotification(1)"}));
+    EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
+    app.StepFrames(1);
+    EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 1.25f);
+    EXPECT_EQ(gFrame, (std::vector<std::string>{"background, stopped", "foreground, stopped", "first frame",
+                                                "boot update"}));
+}
+
+TEST(StartupTest, ASecondRendererInitKeepsTheDelegateAndTheScenes) {
+    RegisterBoot();
+    TestApp app;
+    app.Boot();
+    ASSERT_TRUE(app.StepUntilScene("boot", 3));
+    AppDelegate* delegate = BrivelAppDelegate();
+    CSceneBase* top = CSceneManager::mpInstance->GetStack().back();
+    app.Boot();
+    EXPECT_EQ(BrivelAppDelegate(), delegate);
+    EXPECT_EQ(CSceneManager::mpInstance->GetStack().back(), top);
+    EXPECT_EQ(CSceneManager::mpInstance->GetStack().size(), 1u);
+    app.StepFrames(1);
+    EXPECT_EQ(app.CurrentScene(), "boot");
+}
+
+TEST(StartupTest, LibraryLoadAnswersJniOneFour) {
+    EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), 0x00010004);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "support/TestApp.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <memory>
+
+#include "app/CSceneManager.h"
+#include "app/CStartup.h"
+#include "bridge/BrivelEntry.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/RenderHook.h"
+#include "engine/scene/Director.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr const char* kTimeZone = "Asia/Tokyo";
+
+}  // namespace
+
+TestApp::TestApp() : TestApp(Options()) {}
+
+TestApp::TestApp(const Options& options) : mOptions(options) {
+    setenv("TZ", kTimeZone, 1);
+    tzset();
+    srand48(options.seed);
+    eng::Clock::SetTime(options.now);
+    eng::MainThreadQueue::Instance().SetMainThread();
+    eng::Director::Instance().Reset();
+    eng::AudioEngine::Instance().Reset();
+    // The start-up installs the game's file layer over the engine's: every app starts from plain files.
+    eng::FileUtils::PurgeInstance();
+    eng::FileUtils::GetInstance()->SetWritablePath(mWritable.GetPath().string());
+    eng::RenderHook::install(eng::RendererKind::Null, options.width, options.height);
+}
+
+TestApp::~TestApp() {
+    CStartup::Terminate();
+    BrivelResetEntry();
+    eng::Director::Instance().Reset();
+    eng::RenderHook::uninstall();
+    eng::FileUtils::PurgeInstance();
+    eng::AudioEngine::Instance().Reset();
+    eng::Clock::ClearOverride();
+}
+
+void TestApp::Boot() {
+    Java_eng_lib_EngineRenderer_nativeInit(nullptr, nullptr, mOptions.width, mOptions.height);
+}
+
+void TestApp::StepFrames(int count) {
+    for (int i = 0; i < count; ++i) eng::Director::Instance().MainLoop(kFrameSeconds);
+}
+
+bool TestApp::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        StepFrames(1);
+    }
+    return done();
+}
+
+bool TestApp::StepUntilScene(const std::string& key, int maxFrames) {
+    return StepUntil([&] { return CurrentScene() == key; }, maxFrames);
+}
+
+std::string TestApp::CurrentScene() const {
+    CSceneManager* manager = CSceneManager::mpInstance;
+    return manager ? manager->CurrentSceneName() : CSceneManager::kUnknownSceneName;
+}
+
+void TestApp::PressBack() {
+    if (CSceneManager::mpInstance) CSceneManager::mpInstance->keyBackClicked();
+}
+
+void TestApp::Background() {
+    Java_eng_lib_EngineRenderer_nativeOnPause(nullptr, nullptr);
+}
+
+void TestApp::Foreground() {
+    Java_eng_lib_EngineRenderer_nativeOnResume(nullptr, nullptr);
+}
+
+void TestApp::EnsureScene(const char* key, SceneFactoryFunction factory) {
+    static std::deque<std::unique_ptr<CSceneFactoryMethod>> records;
+    if (CSceneFactory::Find(key) != nullptr) return;
+    records.push_back(std::make_unique<CSceneFactoryMethod>(key, factory));
+}
+
+}  // namespace testing_support
