@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzQuiet.h"
 #include "data/CSystemData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SilenceLogOnce();
     CSystemData system;
     if (system.Read(data, size)) (void)system.Data().NetworkId();
     return 0;

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzQuiet.h"
 #include "data/CSaveData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SilenceLogOnce();
     CSaveData save;
     if (!save.Read(data, size)) return 0;
     tSaveData& record = save.Data();
