@@ -4,7 +4,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Ref.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -229,6 +232,9 @@ void Director::Reset() {
     }
     mScheduler.unscheduleAll();
     mActionManager.removeAllActions();
+    TouchDispatcher::Instance().Reset();
+    KeypadDispatcher::Instance().Reset();
+    NotificationCenter::Instance().Reset();
     mMatrixStack.Reset();
     mRendererHook = nullptr;
     mDeltaTime = mRealDeltaTime = 0.0f;

@@ -109,8 +109,9 @@ public:
     // Drops every running action (the purge of the shared action manager).
     void PurgeActions() { mActionManager.removeAllActions(); }
 
-    // Back to the start-up state: the scene is ended and released, schedules cleared, settings at their
-    // defaults, the pool drained. For tests and a restarted host.
+    // Back to the start-up state: the scene is ended and released, schedules, actions, touch and key
+    // handlers and observers cleared, settings at their defaults, the pool drained. For tests and a
+    // restarted host.
     void Reset();
 
 private:

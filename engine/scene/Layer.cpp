@@ -30,6 +30,95 @@ bool Layer::init() {
     return true;
 }
 
+Layer::~Layer() {
+    unregisterWithTouchDispatcher();
+    if (mKeypadRegistered) KeypadDispatcher::Instance().RemoveDelegate(this);
+}
+
+void Layer::registerWithTouchDispatcher() {
+    TouchDispatcher& dispatcher = TouchDispatcher::Instance();
+    if (mTouchMode == TouchMode::OneByOne) {
+        dispatcher.AddTargetedDelegate(this, mTouchPriority, mSwallowsTouches);
+    } else {
+        dispatcher.AddStandardDelegate(this, mTouchPriority);
+    }
+    mTouchRegistered = true;
+}
+
+void Layer::unregisterWithTouchDispatcher() {
+    if (!mTouchRegistered) return;
+    TouchDispatcher& dispatcher = TouchDispatcher::Instance();
+    dispatcher.RemoveDelegate(static_cast<TargetedTouchDelegate*>(this));
+    dispatcher.RemoveDelegate(static_cast<StandardTouchDelegate*>(this));
+    mTouchRegistered = false;
+}
+
+void Layer::refreshTouchRegistration() {
+    unregisterWithTouchDispatcher();
+    if (mTouchEnabled && isRunning()) registerWithTouchDispatcher();
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (mTouchEnabled == enabled) return;
+    mTouchEnabled = enabled;
+    refreshTouchRegistration();
+}
+
+void Layer::setTouchMode(TouchMode mode) {
+    if (mTouchMode == mode) return;
+    mTouchMode = mode;
+    if (mTouchRegistered) refreshTouchRegistration();
+}
+
+void Layer::setTouchPriority(int priority) {
+    if (mTouchPriority == priority) return;
+    mTouchPriority = priority;
+    if (!mTouchRegistered) return;
+    TouchDispatcher& dispatcher = TouchDispatcher::Instance();
+    if (mTouchMode == TouchMode::OneByOne) {
+        dispatcher.SetPriority(static_cast<TargetedTouchDelegate*>(this), priority);
+    } else {
+        dispatcher.SetPriority(static_cast<StandardTouchDelegate*>(this), priority);
+    }
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+    if (mSwallowsTouches == swallows) return;
+    mSwallowsTouches = swallows;
+    if (mTouchRegistered) refreshTouchRegistration();
+}
+
+void Layer::setKeypadEnabled(bool enabled) {
+    mKeypadEnabled = enabled;
+    bool want = enabled && isRunning();
+    if (want == mKeypadRegistered) return;
+    if (want) {
+        KeypadDispatcher::Instance().AddDelegate(this);
+    } else {
+        KeypadDispatcher::Instance().RemoveDelegate(this);
+    }
+    mKeypadRegistered = want;
+}
+
+void Layer::onEnter() {
+    // Registered before the children enter, as a parent's handlers come first among equals.
+    if (mTouchEnabled && !mTouchRegistered) registerWithTouchDispatcher();
+    if (mKeypadEnabled && !mKeypadRegistered) {
+        KeypadDispatcher::Instance().AddDelegate(this);
+        mKeypadRegistered = true;
+    }
+    Node::onEnter();
+}
+
+void Layer::onExit() {
+    unregisterWithTouchDispatcher();
+    if (mKeypadRegistered) {
+        KeypadDispatcher::Instance().RemoveDelegate(this);
+        mKeypadRegistered = false;
+    }
+    Node::onExit();
+}
+
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size& win = Director::Instance().GetWinSize();
     return create(color, win.width, win.height);

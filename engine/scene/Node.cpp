@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -264,6 +265,14 @@ Point Node::convertToNodeSpaceAR(const Point& world) const {
 
 Point Node::convertToWorldSpaceAR(const Point& local) const {
     return convertToWorldSpace(local + mAnchorPointInPoints);
+}
+
+Point Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return convertToNodeSpaceAR(touch->getLocation());
 }
 
 void Node::setOpacity(uint8_t opacity) {

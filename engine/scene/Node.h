@@ -18,6 +18,7 @@
 namespace eng {
 
 class Action;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -109,6 +110,9 @@ public:
     // As above, with local points measured from the anchor point.
     Point convertToNodeSpaceAR(const Point& world) const;
     Point convertToWorldSpaceAR(const Point& local) const;
+    // A touch's location in this node's space (and measured from the anchor).
+    Point convertTouchToNodeSpace(const Touch* touch) const;
+    Point convertTouchToNodeSpaceAR(const Touch* touch) const;
 
     // Opacity 0..255 and colour. The displayed values fold in the parent's only while the parent's
     // cascade switch is on; by default a parent's opacity and colour do not reach its children.

@@ -1,0 +1,69 @@
+#include "engine/input/KeypadDispatcher.h"
+
+#include <algorithm>
+
+namespace eng {
+
+KeypadDispatcher& KeypadDispatcher::Instance() {
+    static KeypadDispatcher* dispatcher = new KeypadDispatcher;
+    return *dispatcher;
+}
+
+bool KeypadDispatcher::IsRegistered(const KeypadDelegate* delegate) const {
+    return std::any_of(mDelegates.begin(), mDelegates.end(),
+                       [&](const Entry& e) { return e.delegate == delegate && !e.removed; });
+}
+
+void KeypadDispatcher::AddDelegate(KeypadDelegate* delegate) {
+    if (!delegate || IsRegistered(delegate)) return;
+    mDelegates.push_back(Entry{delegate, false});
+}
+
+void KeypadDispatcher::RemoveDelegate(KeypadDelegate* delegate) {
+    for (Entry& entry : mDelegates) {
+        if (entry.delegate == delegate) entry.removed = true;
+    }
+    if (mDispatching == 0) {
+        mDelegates.erase(
+            std::remove_if(mDelegates.begin(), mDelegates.end(), [](const Entry& e) { return e.removed; }),
+            mDelegates.end());
+    }
+}
+
+void KeypadDispatcher::Deliver(bool back) {
+    ++mDispatching;
+    // Delegates added during delivery sit beyond `count`.
+    size_t count = mDelegates.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (mDelegates[i].removed) continue;
+        KeypadDelegate* delegate = mDelegates[i].delegate;
+        if (back) {
+            delegate->keyBackClicked();
+        } else {
+            delegate->keyMenuClicked();
+        }
+    }
+    if (--mDispatching == 0) {
+        mDelegates.erase(
+            std::remove_if(mDelegates.begin(), mDelegates.end(), [](const Entry& e) { return e.removed; }),
+            mDelegates.end());
+    }
+}
+
+void KeypadDispatcher::BackClicked() {
+    Deliver(true);
+}
+
+void KeypadDispatcher::MenuClicked() {
+    Deliver(false);
+}
+
+void KeypadDispatcher::Reset() {
+    if (mDispatching > 0) {
+        for (Entry& entry : mDelegates) entry.removed = true;
+        return;
+    }
+    mDelegates.clear();
+}
+
+}  // namespace eng

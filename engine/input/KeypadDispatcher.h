@@ -1,0 +1,44 @@
+// The Android keys as the host injects them: back and menu. Every registered delegate hears each key,
+// in registration order; delegates added or removed while a key is being delivered take effect for the
+// next key (a removed one is not called again). Delegates are not retained. Main thread only.
+#pragma once
+
+#include <vector>
+
+namespace eng {
+
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void keyBackClicked() {}
+    virtual void keyMenuClicked() {}
+};
+
+class KeypadDispatcher {
+public:
+    static KeypadDispatcher& Instance();
+    KeypadDispatcher(const KeypadDispatcher&) = delete;
+    KeypadDispatcher& operator=(const KeypadDispatcher&) = delete;
+
+    // A delegate is registered once.
+    void AddDelegate(KeypadDelegate* delegate);
+    void RemoveDelegate(KeypadDelegate* delegate);
+    bool IsRegistered(const KeypadDelegate* delegate) const;
+    void BackClicked();
+    void MenuClicked();
+    void Reset();
+
+private:
+    KeypadDispatcher() = default;
+
+    struct Entry {
+        KeypadDelegate* delegate;
+        bool removed;
+    };
+    void Deliver(bool back);
+
+    std::vector<Entry> mDelegates;
+    int mDispatching = 0;
+};
+
+}  // namespace eng

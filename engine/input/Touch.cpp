@@ -1,0 +1,11 @@
+#include "engine/input/Touch.h"
+
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+Point Touch::getLocationInView() const {
+    return Director::Instance().ConvertToUI(mLocation);
+}
+
+}  // namespace eng

@@ -1,0 +1,328 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+template <class T>
+void EraseRemoved(std::vector<T>& entries) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const T& e) { return e.removed; }),
+                  entries.end());
+}
+
+template <class T>
+void InsertByPriority(std::vector<T>& entries, T entry) {
+    auto pos = std::upper_bound(entries.begin(), entries.end(), entry.priority,
+                                [](int priority, const T& e) { return priority < e.priority; });
+    entries.insert(pos, std::move(entry));
+}
+
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void EraseId(std::vector<int>& ids, int id) {
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
+
+}  // namespace
+
+TouchDispatcher& TouchDispatcher::Instance() {
+    static TouchDispatcher* dispatcher = new TouchDispatcher;
+    return *dispatcher;
+}
+
+void TouchDispatcher::InsertTargeted(Targeted entry) {
+    InsertByPriority(mTargeted, std::move(entry));
+}
+
+void TouchDispatcher::InsertStandard(Standard entry) {
+    InsertByPriority(mStandard, std::move(entry));
+}
+
+void TouchDispatcher::AddTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
+                                          bool swallowsTouches) {
+    if (!delegate) return;
+    if (mDispatching > 0) {
+        for (Targeted& pending : mPendingTargeted) {
+            if (pending.delegate == delegate) {
+                pending.priority = priority;
+                pending.swallows = swallowsTouches;
+                return;
+            }
+        }
+        mPendingTargeted.push_back(Targeted{delegate, priority, swallowsTouches, false, {}});
+        return;
+    }
+    for (Targeted& entry : mTargeted) {
+        if (entry.delegate == delegate && !entry.removed) {
+            entry.swallows = swallowsTouches;
+            SetPriority(delegate, priority);
+            return;
+        }
+    }
+    InsertTargeted(Targeted{delegate, priority, swallowsTouches, false, {}});
+}
+
+void TouchDispatcher::AddStandardDelegate(StandardTouchDelegate* delegate, int priority) {
+    if (!delegate) return;
+    if (mDispatching > 0) {
+        mPendingStandard.push_back(Standard{delegate, priority, false});
+        return;
+    }
+    for (const Standard& entry : mStandard) {
+        if (entry.delegate == delegate && !entry.removed) {
+            SetPriority(delegate, priority);
+            return;
+        }
+    }
+    InsertStandard(Standard{delegate, priority, false});
+}
+
+void TouchDispatcher::RemoveDelegate(TargetedTouchDelegate* delegate) {
+    for (Targeted& entry : mTargeted) {
+        if (entry.delegate == delegate) entry.removed = true;
+    }
+    for (Targeted& entry : mPendingTargeted) {
+        if (entry.delegate == delegate) entry.removed = true;
+    }
+    if (mDispatching == 0) {
+        EraseRemoved(mTargeted);
+        EraseRemoved(mPendingTargeted);
+    }
+}
+
+void TouchDispatcher::RemoveDelegate(StandardTouchDelegate* delegate) {
+    for (Standard& entry : mStandard) {
+        if (entry.delegate == delegate) entry.removed = true;
+    }
+    for (Standard& entry : mPendingStandard) {
+        if (entry.delegate == delegate) entry.removed = true;
+    }
+    if (mDispatching == 0) {
+        EraseRemoved(mStandard);
+        EraseRemoved(mPendingStandard);
+    }
+}
+
+void TouchDispatcher::RemoveAllDelegates() {
+    for (Targeted& entry : mTargeted) entry.removed = true;
+    for (Standard& entry : mStandard) entry.removed = true;
+    mPendingTargeted.clear();
+    mPendingStandard.clear();
+    mPendingPriorities.clear();
+    if (mDispatching == 0) {
+        mTargeted.clear();
+        mStandard.clear();
+    }
+}
+
+void TouchDispatcher::SetPriority(TargetedTouchDelegate* delegate, int priority) {
+    if (mDispatching > 0) {
+        mPendingPriorities.push_back(PendingPriority{delegate, true, priority});
+        return;
+    }
+    for (Targeted& pending : mPendingTargeted) {
+        if (pending.delegate == delegate) pending.priority = priority;
+    }
+    auto it = std::find_if(mTargeted.begin(), mTargeted.end(),
+                           [&](const Targeted& e) { return e.delegate == delegate && !e.removed; });
+    if (it == mTargeted.end()) return;
+    Targeted entry = std::move(*it);
+    mTargeted.erase(it);
+    entry.priority = priority;
+    InsertTargeted(std::move(entry));
+}
+
+void TouchDispatcher::SetPriority(StandardTouchDelegate* delegate, int priority) {
+    if (mDispatching > 0) {
+        mPendingPriorities.push_back(PendingPriority{delegate, false, priority});
+        return;
+    }
+    auto it = std::find_if(mStandard.begin(), mStandard.end(),
+                           [&](const Standard& e) { return e.delegate == delegate && !e.removed; });
+    if (it == mStandard.end()) return;
+    Standard entry = *it;
+    mStandard.erase(it);
+    entry.priority = priority;
+    InsertStandard(entry);
+}
+
+int TouchDispatcher::GetPriority(const TargetedTouchDelegate* delegate) const {
+    for (const Targeted& entry : mTargeted) {
+        if (entry.delegate == delegate && !entry.removed) return entry.priority;
+    }
+    for (const Targeted& entry : mPendingTargeted) {
+        if (entry.delegate == delegate && !entry.removed) return entry.priority;
+    }
+    return 0;
+}
+
+bool TouchDispatcher::IsRegistered(const TargetedTouchDelegate* delegate) const {
+    auto live = [&](const Targeted& e) { return e.delegate == delegate && !e.removed; };
+    return std::any_of(mTargeted.begin(), mTargeted.end(), live) ||
+           std::any_of(mPendingTargeted.begin(), mPendingTargeted.end(), live);
+}
+
+void TouchDispatcher::ApplyPending() {
+    EraseRemoved(mTargeted);
+    EraseRemoved(mStandard);
+    std::vector<Targeted> targeted;
+    targeted.swap(mPendingTargeted);
+    for (Targeted& entry : targeted) {
+        if (!entry.removed) AddTargetedDelegate(entry.delegate, entry.priority, entry.swallows);
+    }
+    std::vector<Standard> standard;
+    standard.swap(mPendingStandard);
+    for (Standard& entry : standard) {
+        if (!entry.removed) AddStandardDelegate(entry.delegate, entry.priority);
+    }
+    std::vector<PendingPriority> priorities;
+    priorities.swap(mPendingPriorities);
+    for (const PendingPriority& change : priorities) {
+        if (change.targeted) {
+            SetPriority(static_cast<TargetedTouchDelegate*>(change.delegate), change.priority);
+        } else {
+            SetPriority(static_cast<StandardTouchDelegate*>(change.delegate), change.priority);
+        }
+    }
+}
+
+bool TouchDispatcher::DispatchTargeted(Phase phase, Touch* touch) {
+    const int id = touch->getID();
+    if (phase == Phase::Began) {
+        if (!mDispatchEvents) return true;
+        // Index loop over a vector that cannot grow during the dispatch (additions are pending).
+        for (size_t i = 0; i < mTargeted.size(); ++i) {
+            if (mTargeted[i].removed) continue;
+            bool claimed = mTargeted[i].delegate->touchBegan(touch);
+            if (!claimed || mTargeted[i].removed) continue;
+            mTargeted[i].claimed.push_back(id);
+            if (mTargeted[i].swallows) return true;
+        }
+        return false;
+    }
+    if (phase == Phase::Moved && !mDispatchEvents) return true;
+    for (size_t i = 0; i < mTargeted.size(); ++i) {
+        if (mTargeted[i].removed || !Contains(mTargeted[i].claimed, id)) continue;
+        TargetedTouchDelegate* delegate = mTargeted[i].delegate;
+        if (phase != Phase::Moved) EraseId(mTargeted[i].claimed, id);
+        switch (phase) {
+            case Phase::Moved:
+                delegate->touchMoved(touch);
+                break;
+            case Phase::Ended:
+                delegate->touchEnded(touch);
+                break;
+            case Phase::Cancelled:
+                delegate->touchCancelled(touch);
+                break;
+            case Phase::Began:
+                break;
+        }
+        if (!mTargeted[i].removed && mTargeted[i].swallows) return true;
+    }
+    return false;
+}
+
+void TouchDispatcher::DispatchStandard(Phase phase, const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    if ((phase == Phase::Began || phase == Phase::Moved) && !mDispatchEvents) return;
+    for (size_t i = 0; i < mStandard.size(); ++i) {
+        if (mStandard[i].removed) continue;
+        StandardTouchDelegate* delegate = mStandard[i].delegate;
+        switch (phase) {
+            case Phase::Began:
+                delegate->touchesBegan(touches);
+                break;
+            case Phase::Moved:
+                delegate->touchesMoved(touches);
+                break;
+            case Phase::Ended:
+                delegate->touchesEnded(touches);
+                break;
+            case Phase::Cancelled:
+                delegate->touchesCancelled(touches);
+                break;
+        }
+    }
+}
+
+void TouchDispatcher::CancelTracked() {
+    std::vector<Touch*> cancelled;
+    for (auto& [id, touch] : mTouches) {
+        if (!DispatchTargeted(Phase::Cancelled, touch)) cancelled.push_back(touch);
+        mIgnored.push_back(id);
+    }
+    DispatchStandard(Phase::Cancelled, cancelled);
+    for (auto& [id, touch] : mTouches) touch->release();
+    mTouches.clear();
+}
+
+void TouchDispatcher::Dispatch(Phase phase, const std::vector<TouchInput>& inputs) {
+    ++mDispatching;
+    std::vector<Touch*> unswallowed;
+    std::vector<Touch*> finished;
+    for (const TouchInput& input : inputs) {
+        Touch* touch = nullptr;
+        if (phase == Phase::Began) {
+            if (mTouches.count(input.id) || Contains(mIgnored, input.id)) {
+                LogError("TouchDispatcher: touch %d began twice", input.id);
+                continue;
+            }
+            if (mTouchMode != kModeMultiTouch && !mTouches.empty()) {
+                if (mTouchMode == kModeSingleTouchOnce) CancelTracked();
+                mIgnored.push_back(input.id);
+                continue;
+            }
+            touch = new Touch(input.id, input.location);
+            mTouches[input.id] = touch;
+            if (mBeganHook && mDispatchEvents) mBeganHook(*touch);
+        } else {
+            if (Contains(mIgnored, input.id)) {
+                if (phase != Phase::Moved) EraseId(mIgnored, input.id);
+                continue;
+            }
+            auto it = mTouches.find(input.id);
+            if (it == mTouches.end()) continue;
+            touch = it->second;
+            touch->moveTo(input.location);
+            if (phase != Phase::Moved) {
+                mTouches.erase(it);
+                finished.push_back(touch);
+            }
+        }
+        if (!DispatchTargeted(phase, touch)) unswallowed.push_back(touch);
+    }
+    DispatchStandard(phase, unswallowed);
+    for (Touch* touch : finished) touch->release();
+    if (--mDispatching == 0) ApplyPending();
+}
+
+void TouchDispatcher::TouchesBegan(const std::vector<TouchInput>& touches) {
+    Dispatch(Phase::Began, touches);
+}
+void TouchDispatcher::TouchesMoved(const std::vector<TouchInput>& touches) {
+    Dispatch(Phase::Moved, touches);
+}
+void TouchDispatcher::TouchesEnded(const std::vector<TouchInput>& touches) {
+    Dispatch(Phase::Ended, touches);
+}
+void TouchDispatcher::TouchesCancelled(const std::vector<TouchInput>& touches) {
+    Dispatch(Phase::Cancelled, touches);
+}
+
+void TouchDispatcher::Reset() {
+    RemoveAllDelegates();
+    for (auto& [id, touch] : mTouches) touch->release();
+    mTouches.clear();
+    mIgnored.clear();
+    mDispatchEvents = true;
+    mTouchMode = kModeMultiTouch;
+    mBeganHook = nullptr;
+}
+
+}  // namespace eng
