@@ -6,6 +6,7 @@
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
 #include "app/CStartup.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 
 int AppDelegate::ResolutionModeFor(float width, float height) {
@@ -30,7 +31,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    // The touch dispatcher's dispatch switch goes off here once the engine's touch input exists.
+    // Touch begins and moves stop reaching handlers; ends still reach the one that claimed a touch.
+    eng::TouchDispatcher::Instance().SetDispatchEvents(false);
     eng::Director::Instance().StopAnimation();
     if (CAppDelegateST::mpInstance) CAppDelegateST::mpInstance->applicationDidEnterBackground();
     CStartup::applicationDidEnterBackground();
@@ -42,5 +44,5 @@ void AppDelegate::applicationWillEnterForeground() {
     if (CAppDelegateST::mpInstance) CAppDelegateST::mpInstance->applicationWillEnterForeground();
     eng::Director::Instance().StartAnimation();
     CAppSound::resume();
-    // The touch dispatcher's dispatch switch comes back on here once the engine's touch input exists.
+    eng::TouchDispatcher::Instance().SetDispatchEvents(true);
 }

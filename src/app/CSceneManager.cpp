@@ -28,9 +28,11 @@ bool SameName(const CSceneBase* scene, const char* key) {
 
 CSceneManager::CSceneManager() : mStable(nullptr) {
     mpInstance = this;
+    eng::KeypadDispatcher::Instance().AddDelegate(this);
 }
 
 CSceneManager::~CSceneManager() {
+    eng::KeypadDispatcher::Instance().RemoveDelegate(this);
     if (mpInstance == this) mpInstance = nullptr;
 }
 

@@ -10,10 +10,11 @@
 #include "app/CSceneBase.h"
 #include "app/TSingleton.h"
 #include "engine/base/Ref.h"
+#include "engine/input/KeypadDispatcher.h"
 
 class CStable;
 
-class CSceneManager : public eng::Ref, public TSingleton<CSceneManager> {
+class CSceneManager : public eng::Ref, public eng::KeypadDelegate, public TSingleton<CSceneManager> {
 public:
     // Text of CurrentSceneName() with an empty stack.
     static constexpr const char* kUnknownSceneName = "*unknown*";
@@ -47,7 +48,7 @@ public:
     void AutoPlayExec() {}
 
     // The engine's back-key callback.
-    void keyBackClicked();
+    void keyBackClicked() override;
     static void SetFadeOutQuery(FadeOutQuery query);
 
     void Print() const;

@@ -5,6 +5,7 @@
 #include "app/CAppCall.h"
 #include "app/CAppDelegate.h"
 #include "app/CAppMainScene.h"
+#include "app/CAppObserver.h"
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
 #include "app/CSceneFactory.h"
@@ -122,7 +123,8 @@ void CStartup::createCore() {
     // Later services join here in this order: the shader caches of CCCustomSprite and SSPlayer, the
     // dialog manager CAppModalUIManager (z 90), then the effect manager CEffectManager.
 
-    // The notification wrapper (CAppObserver::Initialize()) joins here.
+    CAppObserver::Initialize();
+    Made("CAppObserver");
 
     eng::Director::Instance().SetDisplayStats(false);
     Made("frame statistics off");

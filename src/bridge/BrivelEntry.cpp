@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/CAppObserver.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
@@ -28,7 +29,7 @@ JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeInit(JNIEnv* env, jobje
         eng::GLStateCache::instance().invalidate();
         eng::ShaderCache::instance().reloadDefaultShaders();
         eng::TextureCache::instance().reloadAllTextures();
-        // "event_come_to_foreground" is posted here through the notification centre once it exists.
+        CAppObserver::Notification(CAppObserver::kComeToForeground);
         return;
     }
     eng::Director::Instance().SetFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));

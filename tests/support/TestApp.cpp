@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/RenderHook.h"
 #include "engine/scene/Director.h"
@@ -75,7 +76,7 @@ std::string TestApp::CurrentScene() const {
 }
 
 void TestApp::PressBack() {
-    if (CSceneManager::mpInstance) CSceneManager::mpInstance->keyBackClicked();
+    eng::KeypadDispatcher::Instance().BackClicked();
 }
 
 void TestApp::Background() {

@@ -10,6 +10,7 @@
 #include "app/CStable.h"
 #include "data/CSaveData.h"
 #include "engine/base/Value.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "support/TestSupport.h"
@@ -265,7 +266,7 @@ TEST_F(SceneManagerTest, PopToKeyReInitialisesEverySceneUncoveredOnTheWay) {
 }
 
 TEST_F(SceneManagerTest, BackKeyReachesTheTopOnlyWhileTheWipeIsAtRest) {
-    mManager->keyBackClicked();  // empty stack: dropped
+    eng::KeypadDispatcher::Instance().BackClicked();  // empty stack: dropped
     mManager->First("t_a");
     mManager->_State("t_b", nullptr, true);
     gEvents.clear();
@@ -277,7 +278,7 @@ TEST_F(SceneManagerTest, BackKeyReachesTheTopOnlyWhileTheWipeIsAtRest) {
     for (Case c : {Case{1, false}, Case{3, false}, Case{4, false}, Case{6, true}, Case{0, true}}) {
         gEvents.clear();
         gFadeState = c.state;
-        mManager->keyBackClicked();
+        eng::KeypadDispatcher::Instance().BackClicked();
         EXPECT_EQ(gEvents, c.reaches ? std::vector<std::string>{"back t_b"} : std::vector<std::string>{})
             << "wipe state " << c.state;
     }

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/CAppCall.h"
 #include "app/CAppDelegate.h"
+#include "app/CAppObserver.h"
 #include "app/CAppSpeed.h"
 #include "app/CAppTool.h"
 #include "app/CSceneManager.h"
@@ -18,6 +19,7 @@
 #include "data/CSaveData.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
 #include "engine/render/Image.h"
@@ -38,6 +40,12 @@ public:
         return true;
     }
     void update(float dt) override { gFrame.push_back("boot update"); }
+};
+
+class CForegroundWatcher : public eng::Ref {
+public:
+    void Seen(eng::Ref* object) { mSeen += object == nullptr ? 1 : 100; }
+    int mSeen = 0;
 };
 
 void RegisterBoot() {
@@ -118,7 +126,7 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     EXPECT_EQ(CStartup::CoreOrder(),
               (std::vector<std::string>{"CSaveData", "CSystemData", "CResourceManager", "CFileUtilEx",
                                         "CAppMainScene", "CAppSound", "CResourceData", "master tables",
-                                        "CStable::start", "CAppCall", "CAppDelegateST",
+                                        "CStable::start", "CAppCall", "CAppDelegateST", "CAppObserver",
                                         "frame statistics off", "sound-effect volume"}));
     EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetEffectsVolume(), 0.5f);
     EXPECT_FALSE(eng::Director::Instance().IsDisplayStats());
@@ -190,9 +198,11 @@ TEST(StartupTest, BackgroundAndForegroundAroundTheLifecycleHub) {
     hub->RegistWillEnterForegroundUpdate(eng::CallFunc::create([] { gFrame.push_back("first frame"); }));
     CAppSpeed::Speed(1.25f);
     app.Background();
+    EXPECT_FALSE(eng::TouchDispatcher::Instance().IsDispatchEvents());
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
     EXPECT_EQ(audio.GetRecord().back().kind, eng::AudioEvent::Kind::PauseMusic);
     app.Foreground();
+    EXPECT_TRUE(eng::TouchDispatcher::Instance().IsDispatchEvents());
     EXPECT_EQ(java.GetCallTexts(), (std::vector<std::string>{"cancelLocalNotification(1)"}));
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
     app.StepFrames(1);
@@ -208,7 +218,13 @@ TEST(StartupTest, ASecondRendererInitKeepsTheDelegateAndTheScenes) {
     ASSERT_TRUE(app.StepUntilScene("boot", 3));
     AppDelegate* delegate = BrivelAppDelegate();
     CSceneBase* top = CSceneManager::mpInstance->GetStack().back();
+    CForegroundWatcher* watcher = new CForegroundWatcher();
+    CAppObserver::Add(watcher, eng::CallFuncOSelector(&CForegroundWatcher::Seen),
+                      CAppObserver::kComeToForeground, nullptr);
     app.Boot();
+    EXPECT_EQ(watcher->mSeen, 1);
+    CAppObserver::Remove(watcher, CAppObserver::kComeToForeground);
+    watcher->release();
     EXPECT_EQ(BrivelAppDelegate(), delegate);
     EXPECT_EQ(CSceneManager::mpInstance->GetStack().back(), top);
     EXPECT_EQ(CSceneManager::mpInstance->GetStack().size(), 1u);

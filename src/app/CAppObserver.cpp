@@ -1,0 +1,26 @@
+#include "app/CAppObserver.h"
+
+#include "engine/base/NotificationCenter.h"
+
+void CAppObserver::Initialize() {
+    eng::NotificationCenter::Instance();
+}
+
+void CAppObserver::Add(eng::Ref* target, eng::SEL_CallFuncO member, const char* name, eng::Ref* sender) {
+    if (target == nullptr || member == nullptr || name == nullptr) return;
+    eng::NotificationCenter::Instance().AddObserver(target, member, name, sender);
+}
+
+void CAppObserver::Notification(const char* name, eng::Ref* object) {
+    if (name == nullptr) return;
+    eng::NotificationCenter::Instance().PostNotification(name, object);
+}
+
+void CAppObserver::Notification(const char* name) {
+    Notification(name, nullptr);
+}
+
+void CAppObserver::Remove(eng::Ref* target, const char* name) {
+    if (target == nullptr || name == nullptr) return;
+    eng::NotificationCenter::Instance().RemoveObserver(target, name);
+}
