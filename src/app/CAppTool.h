@@ -3,7 +3,8 @@
 // vectors, rectangles), CAppTool_Node.cpp (node-space conversions, sprite scaling), CAppTool_Bits.cpp (bit
 // sets, bit words, debug flags and the silent debug printers), CAppTool_File.cpp (package and
 // writable-directory files), CAppTool_Text.cpp (time, number and UTF-8 texts, dates, wildcards, the
-// search by name), CAppTool_Screen.cpp (textures, layout shift, window and frame sizes).
+// search by name), CAppTool_Screen.cpp (textures, layout shift, window and frame sizes), CAppTool_Touch.cpp
+// (the touch dispatcher's multi- and single-touch modes).
 // The draws of the random functions and their order are game behaviour: change neither.
 #pragma once
 
@@ -207,6 +208,18 @@ public:
     static float FrameSec();
     // Debug: hands the frame and window sizes to the silent printers.
     static void SizeSamplePrint();
+
+    // Touch modes (main thread): the dispatcher's mode word is 0 for multi-touch, else the single-touch
+    // value (1, or 2 after SingleTouchModeOnce(true)).
+
+    // Writes 0 into the dispatcher's mode word when on, else the single-touch value.
+    static void MultiTouch(bool on);
+    // True while the dispatcher's mode word is 0.
+    static bool MultiTouch();
+    // 0 while multi-touch is on, else the single-touch value.
+    static int SingleTouchMode();
+    // The single-touch value used the next time multi-touch is switched off: 2 when flag, else 1.
+    static void SingleTouchModeOnce(bool flag);
 
     // Debug flags (3 at start). Whether any of flag's bits is set.
     static bool IsDebug(uint32_t flag);
