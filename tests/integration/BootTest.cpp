@@ -1,0 +1,49 @@
+// The real boot over the built content: the entry points, the start-up's two frames, every master
+// table loaded through the file-access layer, and the hand-over to "boot".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/CSceneFactory.h"
+#include "app/CStartup.h"
+#include "data/CResourceData.h"
+#include "data/tCurveParam.h"
+#include "engine/io/FileUtils.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using testing_support::TestApp;
+
+std::filesystem::path ContentDir() {
+    std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
+    }
+    return build / "content";
+}
+
+class CBootStandIn : public CSceneBase {};
+
+TEST(BootTest, BootsOverTheBuiltContentIntoBoot) {
+    TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CBootStandIn>);
+    TestApp::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    TestApp app(options);
+    eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+    testing_support::LogCapture log;
+    app.Boot();
+    app.StepFrames(1);
+    EXPECT_EQ(app.CurrentScene(), "startup");
+    app.StepFrames(1);
+    EXPECT_EQ(app.CurrentScene(), "boot");
+    EXPECT_FALSE(log.Contains("master data loaded with missing tables"));
+    ASSERT_NE(CResourceData::Instance(), nullptr);
+    EXPECT_GT(CResourceData::Instance()->NumRows(eMasterTable::kConst), 0u);
+    EXPECT_NE(tConstParam::Find("recoverAP"), nullptr);
+    app.StepFrames(10);
+    EXPECT_EQ(app.CurrentScene(), "boot");
+}
+
+}  // namespace
