@@ -1,0 +1,68 @@
+// One director frame over a tree of 10,000 nodes with running actions: scheduled updates, action steps
+// and the visit (transforms and matrix stack), on the null path (nothing drawn).
+#include <benchmark/benchmark.h>
+
+#include "engine/action/ActionComposite.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionMotion.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr int kGroups = 100;
+// 100 groups of one group node and 99 leaves: 10,000 nodes below the scene.
+constexpr int kLeavesPerGroup = 99;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// A node with a per-frame update, like the game's controllers.
+class Ticker : public eng::Node {
+public:
+    static Ticker* create() {
+        auto* node = eng::MakeAutoreleased<Ticker>();
+        node->init();
+        return node;
+    }
+    void update(float dt) override { mElapsed += dt; }
+    float mElapsed = 0.0f;
+};
+
+void BuildTree(eng::Scene* scene) {
+    for (int g = 0; g < kGroups; ++g) {
+        Ticker* group = Ticker::create();
+        group->setPosition(static_cast<float>(g % 10) * 110.0f, static_cast<float>(g / 10) * 60.0f);
+        group->setContentSize(eng::Size(100, 50));
+        group->setAnchorPoint(eng::Point(0.5f, 0.5f));
+        group->scheduleUpdate();
+        group->runAction(eng::RepeatForever::create(eng::RotateBy::create(4.0f, 360.0f)));
+        scene->addChild(group, g % 3 - 1, g);
+        for (int i = 0; i < kLeavesPerGroup; ++i) {
+            eng::Node* leaf = eng::Node::create();
+            leaf->setContentSize(eng::Size(8, 8));
+            leaf->setPosition(static_cast<float>(i % 10) * 10.0f, static_cast<float>(i / 10) * 5.0f);
+            scene->getChildByTag(g)->addChild(leaf, i % 2 ? 1 : -1);
+            auto* move = eng::MoveBy::create(0.5f + 0.01f * static_cast<float>(i), eng::Point(4, 2));
+            leaf->runAction(eng::RepeatForever::create(
+                eng::Sequence::create({eng::EaseInOut::create(move, 2.0f), move->reverse()})));
+            if (i % 4 == 0)
+                leaf->runAction(eng::Repeat::create(eng::ScaleTo::create(0.25f, 1.2f), 2147483647u));
+        }
+    }
+}
+
+void BM_NodeFrame(benchmark::State& state) {
+    eng::Director& director = eng::Director::Instance();
+    director.Reset();
+    director.SetDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
+    eng::Scene* scene = eng::Scene::create();
+    director.RunWithScene(scene);
+    BuildTree(scene);
+    director.MainLoop(kFrameSeconds);  // first ticks and the pool of the set-up
+    for (auto _ : state) director.MainLoop(kFrameSeconds);
+    state.counters["nodes"] = static_cast<double>(kGroups * (kLeavesPerGroup + 1));
+    director.Reset();
+}
+BENCHMARK(BM_NodeFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
