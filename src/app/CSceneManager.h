@@ -33,6 +33,8 @@ public:
     CSceneBase* First(const char* key);
     // Enters `key`: the resident scene or a new one, pushed (push) or replacing the top, shown and
     // (re)initialised with `param`. Null (logged), with nothing changed, when the key is not registered.
+    // Trap: a replaced or popped top is destroyed at once; a scene that changes scene from its own code
+    // must not touch itself afterwards.
     CSceneBase* _State(const char* key, eng::Ref* param, bool push);
     // Pops the top; the uncovered scene is shown and re-initialised with `param` and returned.
     CSceneBase* _PopStable(eng::Ref* param);
