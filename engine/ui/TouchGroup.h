@@ -1,0 +1,59 @@
+// The GUI layer: a layer holding widget trees under one root widget, taking touches for them with its
+// own priority. A touch goes to the topmost touch-enabled widget under it that is enabled and visible
+// along its parent chain and inside every clipping ancestor; that widget gets the touch's moves and its
+// end. The layer claims (and swallows) only touches that reach a widget.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
+
+namespace eng::ui {
+
+class TouchGroup : public Layer {
+public:
+    // Priority of a layer that was given none.
+    static constexpr int kDefaultTouchPriority = 0;
+
+    TouchGroup();
+    ~TouchGroup() override;
+    static TouchGroup* create();
+    bool init() override;
+
+    // Widget trees go under the root widget (window-sized, at the origin).
+    void addWidget(Widget* widget);
+    void removeWidget(Widget* widget);
+    void clear();
+    Widget* getRootWidget() const { return mRoot; }
+    // First widget named `name` anywhere in the layer's trees, or null.
+    Widget* getWidgetByName(const std::string& name) const;
+
+    void setTouchPriority(int priority);
+    int getTouchPriority() const { return mPriority; }
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return mTouchEnabled; }
+
+    // Touch entry in design coordinates, as the touch dispatcher delivers it. began answers whether the
+    // layer claims the touch.
+    bool handleTouchBegan(int id, const Point& location);
+    void handleTouchMoved(int id, const Point& location);
+    void handleTouchEnded(int id, const Point& location);
+    void handleTouchCancelled(int id, const Point& location);
+
+    // The widget that a touch beginning at `location` would reach, or null.
+    Widget* widgetAt(const Point& location) const;
+
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    Widget* mRoot = nullptr;
+    int mPriority = kDefaultTouchPriority;
+    bool mTouchEnabled = true;
+    // Touches in progress and the widget each reached (retained while tracked).
+    std::map<int, Widget*> mTracked;
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,514 @@
+// Picture widgets: loading state pictures, the press looks, the check box toggle, the slider's ball and
+// the loading bar's shown part.
+#include "engine/ui/UIControls.h"
+
+#include <algorithm>
+
+#include "engine/render/LabelTTF.h"
+#include "engine/render/Sprite.h"
+
+namespace eng::ui {
+
+namespace {
+
+constexpr int kPercentMax = 100;
+
+template <class T>
+T* CreateWidget() {
+    auto* widget = new T();
+    if (!widget->init()) {
+        delete widget;
+        return nullptr;
+    }
+    widget->autorelease();
+    return widget;
+}
+
+Sprite* AddRenderer(Widget* owner, int offset) {
+    Sprite* sprite = Sprite::create();
+    owner->Node::addChild(sprite, Widget::kRendererZOrder + offset);
+    return sprite;
+}
+
+// Places `sprite` at the centre of `size`, stretched to it unless sizes follow the picture.
+void FitRenderer(Sprite* sprite, const Size& size, bool stretch) {
+    if (sprite == nullptr) return;
+    sprite->setPosition(Point(size.width * 0.5f, size.height * 0.5f));
+    const Size natural = sprite->getContentSize();
+    if (stretch && natural.width > 0.0f && natural.height > 0.0f) {
+        sprite->setScale(size.width / natural.width, size.height / natural.height);
+    } else {
+        sprite->setScale(1.0f);
+    }
+}
+
+bool Loaded(const Sprite* sprite) {
+    return sprite != nullptr && sprite->getTexture() != nullptr;
+}
+
+}  // namespace
+
+// --- ImageView ---
+
+ImageView* ImageView::create() {
+    return CreateWidget<ImageView>();
+}
+
+bool ImageView::init() {
+    if (!Widget::init()) return false;
+    mRenderer = AddRenderer(this, 0);
+    ignoreContentAdaptWithSize(true);
+    return true;
+}
+
+bool ImageView::loadTexture(const std::string& path, TextureResType type) {
+    mSource = {path, type};
+    const bool loaded = LoadSpritePicture(mRenderer, path, type);
+    mRenderer->setColor(getColor());
+    mRenderer->setOpacity(getOpacity());
+    mRenderer->setFlipX(isFlipX());
+    mRenderer->setFlipY(isFlipY());
+    adaptRendererSize();
+    return loaded;
+}
+
+Size ImageView::getContentNaturalSize() const {
+    return mRenderer->getContentSize();
+}
+
+void ImageView::onSizeChanged() {
+    Widget::onSizeChanged();
+    FitRenderer(mRenderer, getSize(), !isIgnoreContentAdaptWithSize());
+}
+
+std::vector<Node*> ImageView::getRenderers() const {
+    return {mRenderer};
+}
+
+Widget* ImageView::createCloneInstance() const {
+    return ImageView::create();
+}
+
+void ImageView::copySpecialProperties(const Widget* model) {
+    const auto* image = static_cast<const ImageView*>(model);
+    const Size size = image->getSize();
+    loadTexture(image->mSource.path, image->mSource.type);
+    mRenderer->setBlendFunc(image->mRenderer->getBlendFunc());
+    ignoreContentAdaptWithSize(image->isIgnoreContentAdaptWithSize());
+    if (!image->isIgnoreContentAdaptWithSize()) setSize(size);
+    setColor(image->getColor());
+    setOpacity(image->getOpacity());
+}
+
+// --- Button ---
+
+Button* Button::create() {
+    return CreateWidget<Button>();
+}
+
+bool Button::init() {
+    if (!Widget::init()) return false;
+    mNormal = AddRenderer(this, 0);
+    mPressed = AddRenderer(this, 1);
+    mDisabled = AddRenderer(this, 2);
+    mTitle = LabelTTF::create("", "", kDefaultTitleFontSize);
+    Node::addChild(mTitle, kRendererZOrder + 3);
+    setTouchEnabled(true);
+    ignoreContentAdaptWithSize(true);
+    updatePressLook();
+    return true;
+}
+
+bool Button::loadState(Sprite* sprite, PictureSource& source, const std::string& path, TextureResType type) {
+    source = {path, type};
+    const bool loaded = path.empty() || LoadSpritePicture(sprite, path, type);
+    if (path.empty()) LoadSpritePicture(sprite, "", type);
+    sprite->setColor(getColor());
+    sprite->setOpacity(getOpacity());
+    sprite->setFlipX(isFlipX());
+    sprite->setFlipY(isFlipY());
+    adaptRendererSize();
+    updatePressLook();
+    return loaded;
+}
+
+bool Button::loadTextureNormal(const std::string& path, TextureResType type) {
+    return loadState(mNormal, mNormalSource, path, type);
+}
+
+bool Button::loadTexturePressed(const std::string& path, TextureResType type) {
+    return loadState(mPressed, mPressedSource, path, type);
+}
+
+bool Button::loadTextureDisabled(const std::string& path, TextureResType type) {
+    return loadState(mDisabled, mDisabledSource, path, type);
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          TextureResType type) {
+    loadTextureNormal(normal, type);
+    loadTexturePressed(pressed, type);
+    loadTextureDisabled(disabled, type);
+}
+
+Sprite* Button::getShownRenderer() const {
+    for (Sprite* sprite : {mNormal, mPressed, mDisabled}) {
+        if (sprite->isVisible() && Loaded(sprite)) return sprite;
+    }
+    return nullptr;
+}
+
+void Button::show(Sprite* shown) {
+    // A state without its own picture shows the normal one.
+    if (!Loaded(shown)) shown = mNormal;
+    for (Sprite* sprite : {mNormal, mPressed, mDisabled}) sprite->setVisible(sprite == shown);
+}
+
+void Button::onPressStateChangedToNormal() {
+    show(mNormal);
+}
+
+void Button::onPressStateChangedToPressed() {
+    show(mPressed);
+}
+
+void Button::onPressStateChangedToDisabled() {
+    show(mDisabled);
+}
+
+Size Button::getContentNaturalSize() const {
+    if (Loaded(mNormal)) return mNormal->getContentSize();
+    return mTitle->getContentSize();
+}
+
+void Button::onSizeChanged() {
+    Widget::onSizeChanged();
+    for (Sprite* sprite : {mNormal, mPressed, mDisabled})
+        FitRenderer(sprite, getSize(), !isIgnoreContentAdaptWithSize());
+    mTitle->setPosition(Point(getSize().width * 0.5f, getSize().height * 0.5f));
+}
+
+void Button::setTitleText(const std::string& text) {
+    mTitle->setString(text);
+    if (!Loaded(mNormal)) adaptRendererSize();
+}
+
+const std::string& Button::getTitleText() const {
+    return mTitle->getString();
+}
+
+void Button::setTitleFontSize(float size) {
+    mTitle->setFontSize(size);
+}
+
+float Button::getTitleFontSize() const {
+    return mTitle->getFontSize();
+}
+
+void Button::setTitleFontName(const std::string& name) {
+    mTitle->setFontName(name);
+}
+
+const std::string& Button::getTitleFontName() const {
+    return mTitle->getFontName();
+}
+
+void Button::setTitleColor(const Color3B& color) {
+    mTitleColor = color;
+    mTitle->setColor(color);
+}
+
+std::vector<Node*> Button::getRenderers() const {
+    return {mNormal, mPressed, mDisabled};
+}
+
+Widget* Button::createCloneInstance() const {
+    return Button::create();
+}
+
+void Button::copySpecialProperties(const Widget* model) {
+    const auto* button = static_cast<const Button*>(model);
+    const Size size = button->getSize();
+    loadTextureNormal(button->mNormalSource.path, button->mNormalSource.type);
+    loadTexturePressed(button->mPressedSource.path, button->mPressedSource.type);
+    loadTextureDisabled(button->mDisabledSource.path, button->mDisabledSource.type);
+    setTitleFontName(button->getTitleFontName());
+    setTitleFontSize(button->getTitleFontSize());
+    setTitleColor(button->mTitleColor);
+    setTitleText(button->getTitleText());
+    ignoreContentAdaptWithSize(button->isIgnoreContentAdaptWithSize());
+    if (!button->isIgnoreContentAdaptWithSize()) setSize(size);
+    setColor(button->getColor());
+    setOpacity(button->getOpacity());
+}
+
+// --- CheckBox ---
+
+CheckBox* CheckBox::create() {
+    return CreateWidget<CheckBox>();
+}
+
+bool CheckBox::init() {
+    if (!Widget::init()) return false;
+    for (int i = 0; i < kPictureCount; ++i) mSprites[i] = AddRenderer(this, i);
+    setTouchEnabled(true);
+    ignoreContentAdaptWithSize(true);
+    updateLook();
+    return true;
+}
+
+bool CheckBox::loadPicture(Picture which, const std::string& path, TextureResType type) {
+    mSources[which] = {path, type};
+    const bool loaded = path.empty() || LoadSpritePicture(mSprites[which], path, type);
+    if (path.empty()) LoadSpritePicture(mSprites[which], "", type);
+    adaptRendererSize();
+    updateLook();
+    return loaded;
+}
+
+void CheckBox::setSelectedState(bool selected) {
+    mSelected = selected;
+    updateLook();
+}
+
+void CheckBox::updateLook() {
+    const bool dark = !isBright();
+    const bool pressed = isHighlighted();
+    Sprite* box = mSprites[kBox];
+    if (dark && Loaded(mSprites[kBoxDisabled]))
+        box = mSprites[kBoxDisabled];
+    else if (pressed && Loaded(mSprites[kBoxSelected]))
+        box = mSprites[kBoxSelected];
+    Sprite* cross = dark && Loaded(mSprites[kCrossDisabled]) ? mSprites[kCrossDisabled] : mSprites[kCross];
+    for (Sprite* sprite : mSprites) sprite->setVisible(sprite == box || (mSelected && sprite == cross));
+}
+
+void CheckBox::onTouchEnded(const Point& world) {
+    const bool wasPressed = isPressed();
+    const bool inside = hitTest(world) && isReachableAt(world);
+    retain();
+    Widget::onTouchEnded(world);
+    if (wasPressed && inside && !isLongTapped()) {
+        setSelectedState(!mSelected);
+        if (mListener) {
+            (mListener.target->*mListener.selector)(
+                this, mSelected ? CheckBoxEventType::Selected : CheckBoxEventType::Unselected);
+        }
+    }
+    release();
+}
+
+Size CheckBox::getContentNaturalSize() const {
+    return mSprites[kBox]->getContentSize();
+}
+
+void CheckBox::onSizeChanged() {
+    Widget::onSizeChanged();
+    for (Sprite* sprite : mSprites) FitRenderer(sprite, getSize(), !isIgnoreContentAdaptWithSize());
+}
+
+std::vector<Node*> CheckBox::getRenderers() const {
+    return std::vector<Node*>(std::begin(mSprites), std::end(mSprites));
+}
+
+Widget* CheckBox::createCloneInstance() const {
+    return CheckBox::create();
+}
+
+void CheckBox::copySpecialProperties(const Widget* model) {
+    const auto* box = static_cast<const CheckBox*>(model);
+    for (int i = 0; i < kPictureCount; ++i) {
+        loadPicture(static_cast<Picture>(i), box->mSources[i].path, box->mSources[i].type);
+    }
+    mListener = box->mListener;
+    setSelectedState(box->mSelected);
+    setColor(box->getColor());
+    setOpacity(box->getOpacity());
+}
+
+// --- Slider ---
+
+Slider* Slider::create() {
+    return CreateWidget<Slider>();
+}
+
+bool Slider::init() {
+    if (!Widget::init()) return false;
+    for (int i = 0; i < kPictureCount; ++i) mSprites[i] = AddRenderer(this, i);
+    mSprites[kProgressBar]->setAnchorPoint(Point(0.0f, 0.5f));
+    setTouchEnabled(true);
+    ignoreContentAdaptWithSize(true);
+    updateBall();
+    return true;
+}
+
+bool Slider::loadPicture(Picture which, const std::string& path, TextureResType type) {
+    mSources[which] = {path, type};
+    const bool loaded = path.empty() || LoadSpritePicture(mSprites[which], path, type);
+    if (path.empty()) LoadSpritePicture(mSprites[which], "", type);
+    if (which == kProgressBar) mSprites[kProgressBar]->setAnchorPoint(Point(0.0f, 0.5f));
+    adaptRendererSize();
+    updateBall();
+    return loaded;
+}
+
+void Slider::setPercent(int percent) {
+    mPercent = std::clamp(percent, 0, kPercentMax);
+    updateBall();
+}
+
+Point Slider::getBallPosition() const {
+    return Point(getSize().width * static_cast<float>(mPercent) / kPercentMax, getSize().height * 0.5f);
+}
+
+void Slider::updateBall() {
+    const Point ball = getBallPosition();
+    Sprite* shown = mSprites[kBallNormal];
+    if (!isBright() && Loaded(mSprites[kBallDisabled]))
+        shown = mSprites[kBallDisabled];
+    else if (isHighlighted() && Loaded(mSprites[kBallPressed]))
+        shown = mSprites[kBallPressed];
+    for (int i = kBallNormal; i <= kBallDisabled; ++i) {
+        mSprites[i]->setVisible(mSprites[i] == shown);
+        mSprites[i]->setPosition(ball);
+    }
+    Sprite* progress = mSprites[kProgressBar];
+    progress->setPosition(Point(0.0f, getSize().height * 0.5f));
+    const Size natural = progress->getContentSize();
+    if (natural.width > 0.0f) progress->setScaleX(ball.x / natural.width);
+}
+
+void Slider::slideTo(const Point& world) {
+    const float width = getSize().width;
+    if (width <= 0.0f) return;
+    const Point local = convertToNodeSpace(world);
+    const int percent = std::clamp(static_cast<int>(local.x / width * kPercentMax), 0, kPercentMax);
+    if (percent == mPercent) return;
+    setPercent(percent);
+    if (mListener) (mListener.target->*mListener.selector)(this, SliderEventType::PercentChanged);
+}
+
+bool Slider::onTouchBegan(const Point& world) {
+    retain();
+    const bool taken = Widget::onTouchBegan(world);
+    if (isPressed()) slideTo(world);
+    release();
+    return taken;
+}
+
+void Slider::onTouchMoved(const Point& world) {
+    retain();
+    Widget::onTouchMoved(world);
+    if (isPressed()) slideTo(world);
+    release();
+}
+
+Size Slider::getContentNaturalSize() const {
+    return mSprites[kBar]->getContentSize();
+}
+
+void Slider::onSizeChanged() {
+    Widget::onSizeChanged();
+    FitRenderer(mSprites[kBar], getSize(), !isIgnoreContentAdaptWithSize());
+    updateBall();
+}
+
+std::vector<Node*> Slider::getRenderers() const {
+    return std::vector<Node*>(std::begin(mSprites), std::end(mSprites));
+}
+
+Widget* Slider::createCloneInstance() const {
+    return Slider::create();
+}
+
+void Slider::copySpecialProperties(const Widget* model) {
+    const auto* slider = static_cast<const Slider*>(model);
+    const Size size = slider->getSize();
+    for (int i = 0; i < kPictureCount; ++i) {
+        loadPicture(static_cast<Picture>(i), slider->mSources[i].path, slider->mSources[i].type);
+    }
+    ignoreContentAdaptWithSize(slider->isIgnoreContentAdaptWithSize());
+    if (!slider->isIgnoreContentAdaptWithSize()) setSize(size);
+    mListener = slider->mListener;
+    setPercent(slider->mPercent);
+}
+
+// --- LoadingBar ---
+
+LoadingBar* LoadingBar::create() {
+    return CreateWidget<LoadingBar>();
+}
+
+bool LoadingBar::init() {
+    if (!Widget::init()) return false;
+    mRenderer = AddRenderer(this, 0);
+    ignoreContentAdaptWithSize(true);
+    return true;
+}
+
+bool LoadingBar::loadTexture(const std::string& path, TextureResType type) {
+    mSource = {path, type};
+    const bool loaded = LoadSpritePicture(mRenderer, path, type);
+    mFullRect = mRenderer->getTextureRect();
+    mRenderer->setColor(getColor());
+    mRenderer->setOpacity(getOpacity());
+    adaptRendererSize();
+    updateBar();
+    return loaded;
+}
+
+void LoadingBar::setPercent(int percent) {
+    mPercent = std::clamp(percent, 0, kPercentMax);
+    updateBar();
+}
+
+void LoadingBar::setDirection(LoadingBarDirection direction) {
+    mDirection = direction;
+    updateBar();
+}
+
+void LoadingBar::updateBar() {
+    if (mRenderer->getTexture() == nullptr) return;
+    // The shown part is cut from the picture itself, so the bar keeps its look at any percent.
+    const float shown = mFullRect.size.width * static_cast<float>(mPercent) / kPercentMax;
+    Rect cut = mFullRect;
+    cut.size.width = shown;
+    if (mDirection == LoadingBarDirection::Right) cut.origin.x = mFullRect.getMaxX() - shown;
+    mRenderer->setTextureRect(cut, false, cut.size);
+    const float left = mDirection == LoadingBarDirection::Left ? 0.0f : 1.0f;
+    mRenderer->setAnchorPoint(Point(left, 0.5f));
+    const Size natural = mFullRect.size;
+    const float sx = natural.width > 0.0f ? getSize().width / natural.width : 1.0f;
+    const float sy = natural.height > 0.0f ? getSize().height / natural.height : 1.0f;
+    mRenderer->setScale(sx, sy);
+    mRenderer->setPosition(Point(getSize().width * left, getSize().height * 0.5f));
+}
+
+Size LoadingBar::getContentNaturalSize() const {
+    return mFullRect.size;
+}
+
+void LoadingBar::onSizeChanged() {
+    Widget::onSizeChanged();
+    updateBar();
+}
+
+std::vector<Node*> LoadingBar::getRenderers() const {
+    return {mRenderer};
+}
+
+Widget* LoadingBar::createCloneInstance() const {
+    return LoadingBar::create();
+}
+
+void LoadingBar::copySpecialProperties(const Widget* model) {
+    const auto* bar = static_cast<const LoadingBar*>(model);
+    const Size size = bar->getSize();
+    loadTexture(bar->mSource.path, bar->mSource.type);
+    ignoreContentAdaptWithSize(bar->isIgnoreContentAdaptWithSize());
+    if (!bar->isIgnoreContentAdaptWithSize()) setSize(size);
+    mDirection = bar->mDirection;
+    setPercent(bar->mPercent);
+}
+
+}  // namespace eng::ui
