@@ -45,6 +45,7 @@ bool TouchGroup::init() {
     mRoot->setAnchorPoint(Point());
     mRoot->setSize(Director::Instance().GetWinSize());
     addChild(mRoot);
+    setTouchEnabled(true);
     return true;
 }
 
@@ -64,12 +65,20 @@ Widget* TouchGroup::getWidgetByName(const std::string& name) const {
     return mRoot->getChildByName(name);
 }
 
-void TouchGroup::setTouchPriority(int priority) {
-    mPriority = priority;
+bool TouchGroup::touchBegan(Touch* touch) {
+    return handleTouchBegan(touch->getID(), touch->getLocation());
 }
 
-void TouchGroup::setTouchEnabled(bool enabled) {
-    mTouchEnabled = enabled;
+void TouchGroup::touchMoved(Touch* touch) {
+    handleTouchMoved(touch->getID(), touch->getLocation());
+}
+
+void TouchGroup::touchEnded(Touch* touch) {
+    handleTouchEnded(touch->getID(), touch->getLocation());
+}
+
+void TouchGroup::touchCancelled(Touch* touch) {
+    handleTouchCancelled(touch->getID(), touch->getLocation());
 }
 
 Widget* TouchGroup::widgetAt(const Point& location) const {
@@ -81,7 +90,7 @@ Widget* TouchGroup::widgetAt(const Point& location) const {
 }
 
 bool TouchGroup::handleTouchBegan(int id, const Point& location) {
-    if (!mTouchEnabled || mTracked.count(id) != 0) return false;
+    if (!isTouchEnabled() || mTracked.count(id) != 0) return false;
     Widget* widget = widgetAt(location);
     if (widget == nullptr) return false;
     widget->retain();

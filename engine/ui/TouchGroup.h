@@ -1,7 +1,8 @@
-// The GUI layer: a layer holding widget trees under one root widget, taking touches for them with its
-// own priority. A touch goes to the topmost touch-enabled widget under it that is enabled and visible
-// along its parent chain and inside every clipping ancestor; that widget gets the touch's moves and its
-// end. The layer claims (and swallows) only touches that reach a widget.
+// The GUI layer: a layer holding widget trees under one root widget, registered with the touch
+// dispatcher as a targeted, swallowing handler at its own priority (touch on from creation). A touch goes to
+// the topmost touch-enabled widget under it that is enabled and visible along its parent chain and inside
+// every clipping ancestor; that widget gets the touch's moves and its end. The layer claims (and swallows)
+// only touches that reach a widget.
 #pragma once
 
 #include <map>
@@ -14,9 +15,6 @@ namespace eng::ui {
 
 class TouchGroup : public Layer {
 public:
-    // Priority of a layer that was given none.
-    static constexpr int kDefaultTouchPriority = 0;
-
     TouchGroup();
     ~TouchGroup() override;
     static TouchGroup* create();
@@ -30,13 +28,14 @@ public:
     // First widget named `name` anywhere in the layer's trees, or null.
     Widget* getWidgetByName(const std::string& name) const;
 
-    void setTouchPriority(int priority);
-    int getTouchPriority() const { return mPriority; }
-    void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return mTouchEnabled; }
+    // Priority and the touch switch are the layer's (setTouchPriority, setTouchEnabled).
 
-    // Touch entry in design coordinates, as the touch dispatcher delivers it. began answers whether the
-    // layer claims the touch.
+    // The dispatcher's entry.
+    bool touchBegan(Touch* touch) override;
+    void touchMoved(Touch* touch) override;
+    void touchEnded(Touch* touch) override;
+    void touchCancelled(Touch* touch) override;
+    // The same by finger id, in design coordinates. began answers whether the layer claims the touch.
     bool handleTouchBegan(int id, const Point& location);
     void handleTouchMoved(int id, const Point& location);
     void handleTouchEnded(int id, const Point& location);
@@ -50,8 +49,6 @@ public:
 
 private:
     Widget* mRoot = nullptr;
-    int mPriority = kDefaultTouchPriority;
-    bool mTouchEnabled = true;
     // Touches in progress and the widget each reached (retained while tracked).
     std::map<int, Widget*> mTracked;
 };

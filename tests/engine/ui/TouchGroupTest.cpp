@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
@@ -36,9 +37,12 @@ protected:
         mRecorder->ListenTo(button);
         return button;
     }
-    void Tap(const eng::Point& at) {
-        mLayer->handleTouchBegan(1, at);
-        mLayer->handleTouchEnded(1, at);
+    static void Down(int id, const eng::Point& at) { eng::TouchDispatcher::Instance().TouchBegan(id, at); }
+    static void Move(int id, const eng::Point& at) { eng::TouchDispatcher::Instance().TouchMoved(id, at); }
+    static void Up(int id, const eng::Point& at) { eng::TouchDispatcher::Instance().TouchEnded(id, at); }
+    static void Tap(const eng::Point& at) {
+        Down(1, at);
+        Up(1, at);
     }
 
     TouchGroup* mLayer = nullptr;
@@ -58,15 +62,13 @@ TEST_F(TouchGroupTest, TapReachesTopmostWidgetAndReleaseOrCancelByEndPoint) {
     mRecorder->mEvents.clear();
 
     // Ending outside cancels; the move reports its point.
-    ASSERT_TRUE(mLayer->handleTouchBegan(2, eng::Point(35, 50)));
+    Down(2, eng::Point(35, 50));
     EXPECT_TRUE(below->isHighlighted());
-    mLayer->handleTouchMoved(2, eng::Point(5, 5));
+    Move(2, eng::Point(5, 5));
     EXPECT_FALSE(below->isHighlighted());
     EXPECT_EQ(below->getTouchMovePos(), eng::Point(5, 5));
-    mLayer->handleTouchEnded(2, eng::Point(5, 5));
+    Up(2, eng::Point(5, 5));
     EXPECT_EQ(mRecorder->mEvents, (Events{"push:below", "move:below", "cancel:below"}));
-    // Nothing under the touch: the layer does not claim it.
-    EXPECT_FALSE(mLayer->handleTouchBegan(3, eng::Point(200, 200)));
 }
 
 TEST_F(TouchGroupTest, UnreachableWidgetsGetNoTouch) {
@@ -93,10 +95,12 @@ TEST_F(TouchGroupTest, UnreachableWidgetsGetNoTouch) {
     };
     for (const auto& c : cases) {
         c.set(true);
-        EXPECT_FALSE(mLayer->handleTouchBegan(1, at)) << c.name;
+        Tap(at);
+        EXPECT_TRUE(mRecorder->mEvents.empty()) << c.name;
         c.set(false);
-        EXPECT_TRUE(mLayer->handleTouchBegan(1, at)) << c.name;
-        mLayer->handleTouchEnded(1, at);
+        Tap(at);
+        EXPECT_EQ(mRecorder->mEvents, (Events{"push:b", "release:b"})) << c.name;
+        mRecorder->mEvents.clear();
     }
     // A disabled widget is not drawn either: its picture is never visited.
     button->setEnabled(false);
@@ -104,16 +108,45 @@ TEST_F(TouchGroupTest, UnreachableWidgetsGetNoTouch) {
     EXPECT_FALSE(button->isEnabled());
 }
 
+TEST_F(TouchGroupTest, LayersServeTouchesByPriorityAndPassOnWhatNoWidgetTakes) {
+    // A second layer over the first, both with a button at the same place.
+    TouchGroup* dialog = TouchGroup::create();
+    scene()->addChild(dialog);
+    AddButton(mLayer->getRootWidget(), "screen", eng::Point(50, 50));
+    AddButton(dialog->getRootWidget(), "dialog", eng::Point(50, 50));
+    mLayer->setTouchPriority(-7000);
+    dialog->setTouchPriority(-7100);
+    Tap(eng::Point(50, 50));
+    EXPECT_EQ(mRecorder->mEvents, (Events{"push:dialog", "release:dialog"}));
+    mRecorder->mEvents.clear();
+    // Priority changed after creation, while registered.
+    dialog->setTouchPriority(-6000);
+    Tap(eng::Point(50, 50));
+    EXPECT_EQ(mRecorder->mEvents, (Events{"push:screen", "release:screen"}));
+    mRecorder->mEvents.clear();
+    // The first layer with its touch off: the touch goes on to the other.
+    mLayer->setTouchEnabled(false);
+    Tap(eng::Point(50, 50));
+    EXPECT_EQ(mRecorder->mEvents, (Events{"push:dialog", "release:dialog"}));
+    mRecorder->mEvents.clear();
+    // A touch that reaches no widget of the nearer layer is not swallowed by it.
+    mLayer->setTouchEnabled(true);
+    mLayer->setTouchPriority(-9000);
+    mLayer->getWidgetByName("screen")->setPosition(eng::Point(300, 300));
+    Tap(eng::Point(50, 50));
+    EXPECT_EQ(mRecorder->mEvents, (Events{"push:dialog", "release:dialog"}));
+}
+
 TEST_F(TouchGroupTest, LongTapFiresAfterItsThresholdAndSuppressesTheRelease) {
     Button* button = AddButton(mLayer->getRootWidget(), "card", eng::Point(50, 50));
     button->setLongTapEnabled(true);
     EXPECT_FLOAT_EQ(button->getLongTapThreshold(), 0.5f);
-    mLayer->handleTouchBegan(1, eng::Point(50, 50));
+    Down(1, eng::Point(50, 50));
     Advance(0.4f);
     EXPECT_EQ(mRecorder->mEvents, (Events{"push:card"}));
     Advance(0.2f);
     EXPECT_TRUE(button->isLongTapped());
-    mLayer->handleTouchEnded(1, eng::Point(50, 50));
+    Up(1, eng::Point(50, 50));
     EXPECT_EQ(mRecorder->mEvents, (Events{"push:card", "long:card"}));
 
     // A quick tap is a release, and a shorter threshold holds.
@@ -123,16 +156,16 @@ TEST_F(TouchGroupTest, LongTapFiresAfterItsThresholdAndSuppressesTheRelease) {
     EXPECT_EQ(mRecorder->mEvents, (Events{"push:card", "release:card"}));
     mRecorder->mEvents.clear();
     button->setLongTapThreshold(0.1f);
-    mLayer->handleTouchBegan(1, eng::Point(50, 50));
+    Down(1, eng::Point(50, 50));
     Advance(0.15f);
-    mLayer->handleTouchEnded(1, eng::Point(50, 50));
+    Up(1, eng::Point(50, 50));
     EXPECT_EQ(mRecorder->mEvents, (Events{"push:card", "long:card"}));
     // Without the switch no long tap comes.
     mRecorder->mEvents.clear();
     button->setLongTapEnabled(false);
-    mLayer->handleTouchBegan(1, eng::Point(50, 50));
+    Down(1, eng::Point(50, 50));
     Advance(1.0f);
-    mLayer->handleTouchEnded(1, eng::Point(50, 50));
+    Up(1, eng::Point(50, 50));
     EXPECT_EQ(mRecorder->mEvents, (Events{"push:card", "release:card"}));
 }
 
@@ -163,11 +196,11 @@ TEST_F(TouchGroupTest, CheckBoxTogglesAndSliderFollowsTheTouch) {
     auto* slider = WidgetAs<Slider>(root->getChildByName("scrollbar"));
     slider->setPosition(eng::Point(200, 150));
     const eng::Point origin = slider->convertToWorldSpace(eng::Point(0, 5));
-    mLayer->handleTouchBegan(1, origin + eng::Point(70, 0));
+    Down(1, origin + eng::Point(70, 0));
     EXPECT_EQ(slider->getPercent(), 70);
-    mLayer->handleTouchMoved(1, origin + eng::Point(150, 0));
+    Move(1, origin + eng::Point(150, 0));
     EXPECT_EQ(slider->getPercent(), 100);
-    mLayer->handleTouchEnded(1, origin + eng::Point(150, 0));
+    Up(1, origin + eng::Point(150, 0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -38,6 +39,7 @@ void UiSceneTest::SetUp() {
 
 void UiSceneTest::TearDown() {
     NullSceneTest::TearDown();
+    eng::TouchDispatcher::Instance().Reset();
     eng::ui::GUIReader::purge();
     eng::SpriteFrameCache::instance().purge();
     eng::TextureCache::instance().removeAllTextures();
