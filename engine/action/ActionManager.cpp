@@ -48,6 +48,7 @@ void ActionManager::removeAt(Element& element, size_t index) {
     if (!action) return;
     if (mInPass) {
         element.actions[index] = nullptr;
+        mNeedsSweep = true;
     } else {
         element.actions.erase(element.actions.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -84,6 +85,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (mInPass) {
         for (size_t i = 0; i < element->actions.size(); ++i) removeAt(*element, i);
         element->removed = true;
+        mNeedsSweep = true;
         return;
     }
     std::vector<Action*> actions;
@@ -163,7 +165,9 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::sweep() {
-    // Runs after every pass, not only after removals: elements whose last action ended need dropping.
+    // Every removal during the pass (finished actions included) goes through removeAt, which flags it.
+    if (!mNeedsSweep) return;
+    mNeedsSweep = false;
     for (auto it = mElements.begin(); it != mElements.end();) {
         Element& element = *it;
         element.actions.erase(std::remove(element.actions.begin(), element.actions.end(), nullptr),

@@ -58,6 +58,7 @@ private:
     std::list<Element> mElements;
     std::unordered_map<const Node*, std::list<Element>::iterator> mIndex;
     bool mInPass = false;
+    bool mNeedsSweep = false;
 };
 
 }  // namespace eng

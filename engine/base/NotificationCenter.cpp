@@ -9,6 +9,12 @@ NotificationCenter& NotificationCenter::Instance() {
     return *center;
 }
 
+void NotificationCenter::Compact() {
+    mObservers.erase(
+        std::remove_if(mObservers.begin(), mObservers.end(), [](const Observer& o) { return o.removed; }),
+        mObservers.end());
+}
+
 bool NotificationCenter::HasObserver(const Ref* target, const std::string& name) const {
     return std::any_of(mObservers.begin(), mObservers.end(),
                        [&](const Observer& o) { return !o.removed && o.target == target && o.name == name; });
@@ -25,9 +31,7 @@ void NotificationCenter::RemoveObserver(Ref* target, const std::string& name) {
         if (!o.removed && o.target == target && o.name == name) o.removed = true;
     }
     if (mPosting == 0) {
-        mObservers.erase(
-            std::remove_if(mObservers.begin(), mObservers.end(), [](const Observer& o) { return o.removed; }),
-            mObservers.end());
+        Compact();
     }
 }
 
@@ -40,9 +44,7 @@ int NotificationCenter::RemoveAllObservers(Ref* target) {
         }
     }
     if (mPosting == 0) {
-        mObservers.erase(
-            std::remove_if(mObservers.begin(), mObservers.end(), [](const Observer& o) { return o.removed; }),
-            mObservers.end());
+        Compact();
     }
     return count;
 }
@@ -59,9 +61,7 @@ void NotificationCenter::PostNotification(const std::string& name, Ref* object) 
         (o.target->*o.selector)(object);
     }
     if (--mPosting == 0) {
-        mObservers.erase(
-            std::remove_if(mObservers.begin(), mObservers.end(), [](const Observer& o) { return o.removed; }),
-            mObservers.end());
+        Compact();
     }
 }
 

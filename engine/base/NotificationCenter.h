@@ -33,6 +33,8 @@ public:
 
 private:
     NotificationCenter() = default;
+    // Drops the entries marked removed (outside posts only).
+    void Compact();
 
     struct Observer {
         Ref* target;

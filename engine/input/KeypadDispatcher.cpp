@@ -9,6 +9,12 @@ KeypadDispatcher& KeypadDispatcher::Instance() {
     return *dispatcher;
 }
 
+void KeypadDispatcher::Compact() {
+    mDelegates.erase(
+        std::remove_if(mDelegates.begin(), mDelegates.end(), [](const Entry& e) { return e.removed; }),
+        mDelegates.end());
+}
+
 bool KeypadDispatcher::IsRegistered(const KeypadDelegate* delegate) const {
     return std::any_of(mDelegates.begin(), mDelegates.end(),
                        [&](const Entry& e) { return e.delegate == delegate && !e.removed; });
@@ -24,9 +30,7 @@ void KeypadDispatcher::RemoveDelegate(KeypadDelegate* delegate) {
         if (entry.delegate == delegate) entry.removed = true;
     }
     if (mDispatching == 0) {
-        mDelegates.erase(
-            std::remove_if(mDelegates.begin(), mDelegates.end(), [](const Entry& e) { return e.removed; }),
-            mDelegates.end());
+        Compact();
     }
 }
 
@@ -44,9 +48,7 @@ void KeypadDispatcher::Deliver(bool back) {
         }
     }
     if (--mDispatching == 0) {
-        mDelegates.erase(
-            std::remove_if(mDelegates.begin(), mDelegates.end(), [](const Entry& e) { return e.removed; }),
-            mDelegates.end());
+        Compact();
     }
 }
 

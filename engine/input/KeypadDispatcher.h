@@ -36,6 +36,8 @@ private:
         bool removed;
     };
     void Deliver(bool back);
+    // Drops the entries marked removed (outside deliveries only).
+    void Compact();
 
     std::vector<Entry> mDelegates;
     int mDispatching = 0;

@@ -21,6 +21,8 @@ constexpr double kStatsPeriodSeconds = 1.0;
 // The frame size until the host sets one: the design size at scale 1.
 constexpr float kDefaultFrameWidth = 1136.0f;
 constexpr float kDefaultFrameHeight = 640.0f;
+// A medium-density screen until the host tells the device's.
+constexpr float kDefaultScreenDPI = 160.0f;
 
 }  // namespace
 
@@ -30,8 +32,24 @@ Director& Director::Instance() {
     return *director;
 }
 
-Director::Director() : mFrameSize(kDefaultFrameWidth, kDefaultFrameHeight) {
+Director::Director() : mFrameSize(kDefaultFrameWidth, kDefaultFrameHeight), mScreenDPI(kDefaultScreenDPI) {
     UpdateSizes();
+}
+
+TouchDispatcher& Director::GetTouchDispatcher() {
+    return TouchDispatcher::Instance();
+}
+
+KeypadDispatcher& Director::GetKeypadDispatcher() {
+    return KeypadDispatcher::Instance();
+}
+
+void Director::SetScreenDPI(float dpi) {
+    if (dpi <= 0.0f) {
+        LogError("Director::SetScreenDPI: %f refused", dpi);
+        return;
+    }
+    mScreenDPI = dpi;
 }
 
 void Director::MainLoop(float dt) {
@@ -247,6 +265,7 @@ void Director::Reset() {
     mFrameSize = Size(kDefaultFrameWidth, kDefaultFrameHeight);
     mHasDesignResolution = false;
     mPolicy = ResolutionPolicy::ShowAll;
+    mScreenDPI = kDefaultScreenDPI;
     UpdateSizes();
     AutoreleasePool::Current().Drain();
 }

@@ -23,6 +23,8 @@
 namespace eng {
 
 class Scene;
+class TouchDispatcher;
+class KeypadDispatcher;
 
 // How the design resolution is fitted to the frame (the numbers are the modes callers store).
 enum class ResolutionPolicy {
@@ -92,6 +94,9 @@ public:
     // Where the design space lands in the frame, in pixels (bottom-left origin).
     const Rect& GetViewportRect() const { return mViewport; }
     float GetContentScaleFactor() const { return 1.0f; }
+    // Dots per inch of the screen, for distances measured in inches (the host sets the device's).
+    void SetScreenDPI(float dpi);
+    float GetScreenDPI() const { return mScreenDPI; }
     // A view point (pixels, top-left origin, y down) in design coordinates (y up), and back.
     Point ConvertToGL(const Point& viewPoint) const;
     Point ConvertToUI(const Point& glPoint) const;
@@ -105,6 +110,9 @@ public:
     RendererHook* GetRendererHook() const { return mRendererHook; }
 
     Scheduler& GetScheduler() { return mScheduler; }
+    // The input dispatchers (process-wide; here for callers that reach input through the director).
+    TouchDispatcher& GetTouchDispatcher();
+    KeypadDispatcher& GetKeypadDispatcher();
     ActionManager& GetActionManager() { return mActionManager; }
     // Drops every running action (the purge of the shared action manager).
     void PurgeActions() { mActionManager.removeAllActions(); }
@@ -155,6 +163,7 @@ private:
     Rect mViewport;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
+    float mScreenDPI;
 };
 
 }  // namespace eng

@@ -3,23 +3,15 @@
 #include "engine/scene/Director.h"
 
 namespace eng {
-namespace {
-
-template <class T, class... Args>
-T* CreateInitialised(bool (T::*initialiser)(Args...), Args... args) {
-    T* node = new T;
-    if (!(node->*initialiser)(args...)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
-}  // namespace
 
 Layer* Layer::create() {
-    return CreateInitialised<Layer>(&Layer::init);
+    auto* layer = new Layer;
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
 }
 
 bool Layer::init() {
