@@ -3,9 +3,9 @@
 // vectors, rectangles), CAppTool_Node.cpp (node-space conversions, sprite scaling), CAppTool_Bits.cpp (bit
 // sets, bit words, debug flags and the silent debug printers), CAppTool_File.cpp (package and
 // writable-directory files), CAppTool_Text.cpp (time, number and UTF-8 texts, dates, wildcards, the
-// search by name), CAppTool_Screen.cpp (textures, layout shift, window and frame sizes), CAppTool_Touch.cpp
-// (the touch dispatcher's multi- and single-touch modes).
-// The draws of the random functions and their order are game behaviour: change neither.
+// search by name), CAppTool_Screen.cpp (textures, layouts and their shift, window and frame sizes),
+// CAppTool_Touch.cpp (the touch dispatcher's multi- and single-touch modes). The draws of the random
+// functions and their order are game behaviour: change neither.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,9 @@
 namespace eng {
 class Node;
 class Texture2D;
+namespace ui {
+class Widget;
+}
 }  // namespace eng
 
 class CAppTool {
@@ -194,6 +197,9 @@ public:
     static float WidgetResolutionOffsetX(int type);
     // The vertical counterpart for a fixed-width fit, which is never chosen: 0.
     static float WidgetResolutionOffsetY(int type);
+    // The widget tree of a GUI-editor layout file (autoreleased), moved right by
+    // WidgetResolutionOffsetX(type); null (logged by the reader) when the file cannot be read.
+    static eng::ui::Widget* pWidget(const char* file, int type);
     // The director's window size (design units): centre, left and right middle, whole.
     static eng::Point WinCenter();
     static eng::Point WinCenterLeft();

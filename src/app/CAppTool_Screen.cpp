@@ -1,8 +1,9 @@
-// The screen half of CAppTool: textures through the engine's cache, the layout shift of the
+// The screen half of CAppTool: textures through the engine's cache, layouts with the shift of the
 // fixed-height fit, and the window and frame sizes of the director. Main thread only.
 #include "app/CAppTool.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/GUIReader.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ float CAppTool::WidgetResolutionOffsetX(int type) {
 
 float CAppTool::WidgetResolutionOffsetY(int) {
     return 0.0f;
+}
+
+eng::ui::Widget* CAppTool::pWidget(const char* file, int type) {
+    if (!file) return nullptr;
+    eng::ui::Widget* widget = eng::ui::GUIReader::instance().widgetFromJsonFile(file);
+    if (widget) widget->setPositionX(widget->getPositionX() + WidgetResolutionOffsetX(type));
+    return widget;
 }
 
 eng::Point CAppTool::WinCenter() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Widget.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -52,6 +54,30 @@ TEST_F(CAppToolScreenTest, WindowAndFrameSizes) {
     EXPECT_EQ(CAppTool::FrameSize(), eng::Size(1920, 1080));
     EXPECT_EQ(CAppTool::FrameCenter(), eng::Point(960, 540));
     EXPECT_FLOAT_EQ(CAppTool::FrameSec(), 0.016666668f);
+}
+
+TEST_F(CAppToolScreenTest, LayoutsAreShiftedAsTheirTypeSays) {
+    ASSERT_TRUE(eng::Renderer::initialize(eng::RendererKind::Null, 16, 16));
+    testing_support::TempDir dir;
+    const std::string layout = dir.File("dialog.json");
+    std::ofstream(layout) << R"({"widgetTree": {"classname": "Panel",
+        "options": {"name": "root", "x": 10, "y": 5, "width": 100, "height": 50}}})";
+    eng::ui::Widget* plain = CAppTool::pWidget(layout.c_str(), CAppTool::kResolutionCenter);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getPosition(), eng::Point(10, 5));
+
+    Fit(1024, 768, eng::ResolutionPolicy::FixedHeight);
+    CAppTool::WidgetResolutionMode(3);
+    eng::ui::Widget* centred = CAppTool::pWidget(layout.c_str(), CAppTool::kResolutionCenter);
+    ASSERT_NE(centred, nullptr);
+    EXPECT_NEAR(centred->getPositionX(), 10 - 141.33f, 0.01f);
+    EXPECT_EQ(centred->getPositionY(), 5);
+    {
+        testing_support::LogCapture log;
+        EXPECT_EQ(CAppTool::pWidget(dir.File("missing.json").c_str(), 0), nullptr);
+    }
+    eng::AutoreleasePool::Current().Drain();
+    eng::Renderer::terminate();
 }
 
 TEST(CAppToolTextureTest, LoadsThroughTheCacheAndReleasesWithThePointer) {
