@@ -120,11 +120,15 @@ ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& op
             if (options.screenshotDir.empty()) options.screenshotDir = ".";
         } else if (option == "--scene") {
             if (!takeValue(value)) return ParseOutcome::Error;
-            if (value != "empty" && value != "test" && value != "showcase") {
-                error = "--scene is empty, test or showcase, not \"" + value + "\"";
+            if (value != "game" && value != "empty" && value != "test" && value != "showcase") {
+                error = "--scene is game, empty, test or showcase, not \"" + value + "\"";
                 return ParseOutcome::Error;
             }
             options.scene = value;
+        } else if (option == "--content") {
+            if (!takeValue(options.contentDir)) return ParseOutcome::Error;
+        } else if (option == "--data") {
+            if (!takeValue(options.dataDir)) return ParseOutcome::Error;
         } else if (option == "--screenshot") {
             if (!takeValue(options.screenshotPath)) return ParseOutcome::Error;
             if (options.screenshotPath.empty()) {
@@ -154,11 +158,10 @@ ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& op
 std::string HostUsage() {
     return R"(usage: brivel-host [options]
 
-The desktop stand-in for the game's Android activity and renderer: sets up the surface, drives the
-engine's frames with a fixed frame time, and prints what happens (scene changes, calls to the Java
-side, script steps).
-Until the game's entry points exist, a stand-in scene runs (--scene); the game's own scenes are
-printed by key whenever the game's scene manager has one on top.
+The desktop stand-in for the game's Android activity and renderer: loads the game (linked in), calls
+its library-load entry and its renderer initialisation with the surface size, drives the engine's
+frames with a fixed frame time, and prints what happens (scene changes by key, calls to the Java side,
+script steps).
 
 Options:
   --frames N           run N frames (default: until the script ends; 600 without a script)
@@ -175,18 +178,26 @@ Options:
                        --java-set getDeviceID=abc or --java-set twitterGetResult=2); repeatable
   --jvm-option OPT     a further option for the Java VM (for example -Xcheck:jni); repeatable
   --screenshot FILE    write what the last frame drew as a PNG (needs --renderer gles2)
-  --scene NAME         what runs until the game's launch exists: empty, test (colour blocks in two
-                       corners, to check the surface and its fit) or showcase (what the renderer
-                       draws); default showcase with --screenshot, otherwise empty
+  --scene NAME         what runs: game (the default: the library's entry points launch the game), or
+                       instead of the game empty, test (colour blocks in two corners; the bottom-left
+                       one changes colour when tapped) or showcase (what the renderer draws)
+  --content DIR        the game's content (default: the content the build made)
+  --data DIR           the game's writable directory (default: host-data in the build tree)
   --quiet              no progress line per second of game time
   --help, -h           this text
 
-Input script: one command per line; '#' starts a comment; coordinates are design units.
+Input script: one command per line; '#' starts a comment; points are in design units (1136 x 640,
+origin at the bottom-left, y upward); a touch goes down before a frame and up before a later one.
   wait N               run N frames
   wait-scene KEY [N]   run frames until the game's top scene is KEY; fails after N frames (default
                        1800)
-  background           the app goes to the background (the director's animation stops)
-  foreground           the app comes back (the director's animation starts)
+  tap X Y              a finger down at X,Y and up one frame later
+  longtap X Y [N]      down for N frames (default: just over the engine's long-tap time)
+  drag X1 Y1 X2 Y2 [N] down at X1,Y1, moved over N frames (default 10) to X2,Y2, up there
+  back                 the Android back key
+  background           the app goes to the background (the renderer's pause entry)
+  foreground           the app comes back (the renderer's resume entry)
+  context-lost         the GL context is lost and made again; the renderer initialisation runs again
   screenshot FILE      write what the last frame drew as a PNG (needs --renderer gles2)
   webcall TEXT         the page in the web view calls the game with TEXT (needs --jvm)
   java-set KEY VALUE   change an answer of the stand-ins while running (needs --jvm)

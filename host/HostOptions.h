@@ -26,9 +26,13 @@ struct HostOptions {
     std::string scriptPath;
     // Where relative screenshot names are written.
     std::string screenshotDir = ".";
-    // The scene shown until the game's launch exists: "empty", "test" (the host's colour blocks) or
-    // "showcase" (the renderer's); "" picks showcase with --screenshot, empty otherwise.
-    std::string scene;
+    // What runs: "game" (the library's entry points launch the game), or without the game "empty",
+    // "test" (the host's colour blocks) or "showcase" (the renderer's).
+    std::string scene = "game";
+    // The game's read-only content (the built content set) and its writable directory; "" takes the
+    // build's defaults.
+    std::string contentDir;
+    std::string dataDir;
     // A screenshot written after the last frame (needs gles2).
     std::string screenshotPath;
     // No per-second progress lines (events are still printed).

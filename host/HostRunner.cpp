@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,18 +11,32 @@
 
 #include "HostTestScene.h"
 #include "app/CSceneManager.h"
+#include "app/CStartup.h"
+#include "bridge/BrivelEntry.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/input/GestureLayer.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/jni/JniHelper.h"
 #include "engine/render/RenderHook.h"
 #include "engine/render/RenderShowcase.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 namespace host {
 namespace {
 
-// The game's design resolution; the surface size only changes the fit.
+// The stand-in scenes' design resolution (the game's own); the surface size only changes the fit.
 constexpr float kDesignWidth = 1136.0f;
 constexpr float kDesignHeight = 640.0f;
+// The one finger the script's gestures use.
+constexpr int kFingerId = 0;
+// A drag's moves when the script gives no number: enough steps for a gesture to read as a drag.
+constexpr int kDefaultDragFrames = 10;
+// A long tap's frames beyond the engine's long-tap time when the script gives no number.
+constexpr int kLongTapExtraFrames = 2;
 
 std::string TypeName(const eng::Node* node) {
     const char* mangled = typeid(*node).name();
@@ -33,19 +48,17 @@ std::string TypeName(const eng::Node* node) {
 
 }  // namespace
 
-HostRunner::HostRunner(const HostOptions& options, std::string builtInClassPath)
-    : mOptions(options), mBuiltInClassPath(std::move(builtInClassPath)) {}
+HostRunner::HostRunner(const HostOptions& options, HostDefaults defaults)
+    : mOptions(options), mDefaults(std::move(defaults)) {}
 
 bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     mSteps = steps;
     eng::MainThreadQueue::Instance().SetMainThread();
     std::string error;
-    if (!mJava.Begin(mOptions, mBuiltInClassPath, error)) {
+    if (!mJava.Begin(mOptions, mDefaults.classPath, error)) {
         fprintf(stderr, "brivel-host: %s\n", error.c_str());
         return false;
     }
-    eng::Director& director = eng::Director::Instance();
-    director.SetFrameSize(eng::Size(static_cast<float>(mOptions.width), static_cast<float>(mOptions.height)));
     eng::RendererKind kind =
         mOptions.renderer == "gles2" ? eng::RendererKind::Gles2 : eng::RendererKind::Null;
     if (!eng::RenderHook::install(kind, mOptions.width, mOptions.height)) {
@@ -53,21 +66,51 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
         return false;
     }
     mRendererInstalled = true;
-    // Until the game's launch entry exists, the engine runs a stand-in scene at the design size.
-    director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
-    director.SetAnimationInterval(1.0 / mOptions.fps);
-    director.SetDisplayStats(false);
-    director.RunWithScene(CreateFirstScene());
-    printf("brivel-host: surface %dx%d, %s renderer, %.6g fps, Java side: %s\n", mOptions.width,
-           mOptions.height, mOptions.renderer.c_str(), mOptions.fps, mOptions.jvm ? "VM" : "recorder");
+    eng::Director& director = eng::Director::Instance();
+    if (IsGame()) {
+        if (!SetUpFiles()) return false;
+        // As the Java side does: the library load with the VM (none without --jvm), then the renderer's
+        // initialisation with the surface size, which launches the game.
+        JNI_OnLoad(eng::jni::GetJavaVM(), nullptr);
+        Java_eng_lib_EngineRenderer_nativeInit(eng::jni::GetEnv(), nullptr, mOptions.width, mOptions.height);
+        mGameLaunched = true;
+    } else {
+        director.SetFrameSize(
+            eng::Size(static_cast<float>(mOptions.width), static_cast<float>(mOptions.height)));
+        director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
+        director.SetAnimationInterval(1.0 / mOptions.fps);
+        director.SetDisplayStats(false);
+        director.RunWithScene(CreateStandInScene());
+    }
+    printf("brivel-host: %s, surface %dx%d, %s renderer, %.6g fps, Java side: %s\n",
+           IsGame() ? "game" : ("stand-in scene " + mOptions.scene).c_str(), mOptions.width, mOptions.height,
+           mOptions.renderer.c_str(), mOptions.fps, mOptions.jvm ? "VM" : "recorder");
     return true;
 }
 
-eng::Scene* HostRunner::CreateFirstScene() const {
-    std::string scene = mOptions.scene;
-    if (scene.empty()) scene = mOptions.screenshotPath.empty() ? "empty" : "showcase";
-    if (scene == "test") return CreateHostTestScene();
-    if (scene == "showcase") return eng::CreateRenderShowcaseScene();
+bool HostRunner::SetUpFiles() {
+    std::string content = mOptions.contentDir.empty() ? mDefaults.contentDir : mOptions.contentDir;
+    std::string data = mOptions.dataDir.empty() ? mDefaults.dataDir : mOptions.dataDir;
+    std::error_code failure;
+    if (content.empty() || !std::filesystem::is_directory(content, failure)) {
+        fprintf(stderr, "brivel-host: no content at \"%s\" (build the content, or --content)\n",
+                content.c_str());
+        return false;
+    }
+    if (data.empty() || (!std::filesystem::is_directory(data, failure) &&
+                         !std::filesystem::create_directories(data, failure))) {
+        fprintf(stderr, "brivel-host: cannot make the writable directory \"%s\" (--data)\n", data.c_str());
+        return false;
+    }
+    eng::FileUtils* files = eng::FileUtils::GetInstance();
+    files->SetWritablePath(data);
+    files->SetSearchPaths({content});
+    return true;
+}
+
+eng::Scene* HostRunner::CreateStandInScene() const {
+    if (mOptions.scene == "test") return CreateHostTestScene();
+    if (mOptions.scene == "showcase") return eng::CreateRenderShowcaseScene();
     return eng::Scene::create();
 }
 
@@ -81,9 +124,12 @@ int HostRunner::Run() {
     const ScriptStep* sceneWait = nullptr;
     int sceneWaitLeft = 0;
     for (;;) {
-        while (waiting == 0 && !sceneWait && next < mSteps.size()) {
+        while (waiting == 0 && !sceneWait && !mGesture.active && next < mSteps.size()) {
             const ScriptStep& step = mSteps[next++];
-            if (step.kind == ScriptStep::Kind::Wait) {
+            if (step.kind == ScriptStep::Kind::Tap || step.kind == ScriptStep::Kind::LongTap ||
+                step.kind == ScriptStep::Kind::Drag) {
+                BeginGesture(step);
+            } else if (step.kind == ScriptStep::Kind::Wait) {
                 waiting = step.frames;
             } else if (step.kind == ScriptStep::Kind::WaitScene) {
                 if (GetTopSceneKey() != step.text) {
@@ -94,13 +140,16 @@ int HostRunner::Run() {
                 return kExitStepFailed;
             }
         }
-        bool scriptDone = next >= mSteps.size() && waiting == 0 && !sceneWait;
+        // Calls the steps made (the back key, a resume) show up before the next frame's.
+        mJava.PrintNewCalls(mFrame);
+        bool scriptDone = next >= mSteps.size() && waiting == 0 && !sceneWait && !mGesture.active;
         if (limit >= 0 ? mFrame >= limit : scriptDone) break;
 
         director.MainLoop(frameSeconds);
         ++mFrame;
         if (waiting > 0) --waiting;
         PrintEvents();
+        StepGesture();
         if (sceneWait) {
             if (GetTopSceneKey() == sceneWait->text) {
                 sceneWait = nullptr;
@@ -131,6 +180,11 @@ int HostRunner::Run() {
 }
 
 void HostRunner::End() {
+    if (mGameLaunched) {
+        CStartup::Terminate();
+        BrivelResetEntry();
+        mGameLaunched = false;
+    }
     eng::Director::Instance().Reset();
     if (mRendererInstalled) eng::RenderHook::uninstall();
     mRendererInstalled = false;
@@ -141,12 +195,28 @@ bool HostRunner::RunStep(const ScriptStep& step) {
     std::string error;
     switch (step.kind) {
         case ScriptStep::Kind::Background:
-            director.StopAnimation();
             printf("frame %d: background\n", mFrame);
+            if (IsGame()) {
+                Java_eng_lib_EngineRenderer_nativeOnPause(eng::jni::GetEnv(), nullptr);
+            } else {
+                director.StopAnimation();
+            }
             return true;
         case ScriptStep::Kind::Foreground:
-            director.StartAnimation();
             printf("frame %d: foreground\n", mFrame);
+            if (IsGame()) {
+                Java_eng_lib_EngineRenderer_nativeOnResume(eng::jni::GetEnv(), nullptr);
+            } else {
+                director.StartAnimation();
+            }
+            return true;
+        case ScriptStep::Kind::ContextLost:
+            if (!IsGame()) return Fail(step, "context-lost needs the game (--scene game)");
+            if (!eng::Renderer::get()->recreateContext())
+                return Fail(step, "the GL context could not be made again");
+            printf("frame %d: context lost and made again\n", mFrame);
+            Java_eng_lib_EngineRenderer_nativeInit(eng::jni::GetEnv(), nullptr, mOptions.width,
+                                                   mOptions.height);
             return true;
         case ScriptStep::Kind::Screenshot: {
             if (mOptions.renderer != "gles2") return Fail(step, "screenshot needs --renderer gles2");
@@ -168,6 +238,13 @@ bool HostRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Print:
             printf("frame %d: %s\n", mFrame, step.text.c_str());
             return true;
+        case ScriptStep::Kind::Back:
+            printf("frame %d: back key\n", mFrame);
+            eng::KeypadDispatcher::Instance().BackClicked();
+            return true;
+        case ScriptStep::Kind::Tap:
+        case ScriptStep::Kind::LongTap:
+        case ScriptStep::Kind::Drag:
         case ScriptStep::Kind::Wait:
         case ScriptStep::Kind::WaitScene:
             return true;
@@ -179,6 +256,50 @@ bool HostRunner::Fail(const ScriptStep& step, const std::string& why) {
     fflush(stdout);
     fprintf(stderr, "brivel-host: script line %d: %s\n", step.line, why.c_str());
     return false;
+}
+
+void HostRunner::BeginGesture(const ScriptStep& step) {
+    mGesture = Gesture{};
+    mGesture.active = true;
+    mGesture.fromX = mGesture.toX = step.x;
+    mGesture.fromY = mGesture.toY = step.y;
+    switch (step.kind) {
+        case ScriptStep::Kind::Drag:
+            mGesture.drag = true;
+            mGesture.toX = step.toX;
+            mGesture.toY = step.toY;
+            mGesture.frames = step.frames > 0 ? step.frames : kDefaultDragFrames;
+            printf("frame %d: drag %g,%g to %g,%g\n", mFrame, step.x, step.y, step.toX, step.toY);
+            break;
+        case ScriptStep::Kind::LongTap:
+            mGesture.frames =
+                step.frames > 0
+                    ? step.frames
+                    : static_cast<int>(std::ceil(eng::GestureLayer::kLongTapSeconds * mOptions.fps)) +
+                          kLongTapExtraFrames;
+            printf("frame %d: long tap %g,%g\n", mFrame, step.x, step.y);
+            break;
+        default:
+            mGesture.frames = 1;
+            printf("frame %d: tap %g,%g\n", mFrame, step.x, step.y);
+            break;
+    }
+    eng::TouchDispatcher::Instance().TouchBegan(kFingerId, eng::Point(mGesture.fromX, mGesture.fromY));
+}
+
+void HostRunner::StepGesture() {
+    if (!mGesture.active) return;
+    ++mGesture.done;
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::Instance();
+    if (mGesture.drag) {
+        float t = static_cast<float>(mGesture.done) / static_cast<float>(mGesture.frames);
+        touches.TouchMoved(kFingerId, eng::Point(mGesture.fromX + (mGesture.toX - mGesture.fromX) * t,
+                                                 mGesture.fromY + (mGesture.toY - mGesture.fromY) * t));
+    }
+    if (mGesture.done >= mGesture.frames) {
+        touches.TouchEnded(kFingerId, eng::Point(mGesture.toX, mGesture.toY));
+        mGesture.active = false;
+    }
 }
 
 std::string HostRunner::GetTopSceneKey() {

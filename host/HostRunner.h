@@ -21,10 +21,16 @@ constexpr int kExitOk = 0;
 constexpr int kExitStepFailed = 1;
 constexpr int kExitBadUsage = 2;
 
+// What the build knows: where it put the stand-in classes and the content, and the writable directory.
+struct HostDefaults {
+    std::string classPath;
+    std::string contentDir;
+    std::string dataDir;
+};
+
 class HostRunner {
 public:
-    // `builtInClassPath`: where the build put the stand-in classes.
-    HostRunner(const HostOptions& options, std::string builtInClassPath);
+    HostRunner(const HostOptions& options, HostDefaults defaults);
 
     // Sets everything up; false with a message on stderr when something cannot start.
     bool Begin(const std::vector<ScriptStep>& steps);
@@ -36,24 +42,42 @@ public:
     int GetFrame() const { return mFrame; }
 
 private:
-    eng::Scene* CreateFirstScene() const;
+    eng::Scene* CreateStandInScene() const;
+    bool IsGame() const { return mOptions.scene == "game"; }
+    // Points the engine's files at the content and the writable directory; false when they are missing.
+    bool SetUpFiles();
     // One step that takes no frames; false when it failed (the message is printed).
     bool RunStep(const ScriptStep& step);
     bool Fail(const ScriptStep& step, const std::string& why);
     // The game's top scene key, or "" while the game has no scene.
     static std::string GetTopSceneKey();
     void PrintEvents();
+    // Puts a finger down for a tap, long tap or drag.
+    void BeginGesture(const ScriptStep& step);
+    // After a frame: moves or lifts the finger of the running gesture.
+    void StepGesture();
+
+    // The finger of a tap, long tap or drag while it is down.
+    struct Gesture {
+        bool active = false;
+        bool drag = false;
+        float fromX = 0.0f, fromY = 0.0f, toX = 0.0f, toY = 0.0f;
+        int frames = 0;
+        int done = 0;
+    };
 
     HostOptions mOptions;
-    std::string mBuiltInClassPath;
+    HostDefaults mDefaults;
     std::vector<ScriptStep> mSteps;
     HostJava mJava;
     bool mRendererInstalled = false;
+    bool mGameLaunched = false;
     int mFrame = 0;
     double mGameTime = 0.0;
     int mLastSecond = -1;
     const eng::Scene* mScene = nullptr;
     std::string mSceneKey;
+    Gesture mGesture;
 };
 
 }  // namespace host

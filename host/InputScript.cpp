@@ -1,6 +1,7 @@
 #include "InputScript.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -8,6 +9,33 @@ namespace host {
 namespace {
 
 constexpr long kLongestWait = 1L << 30;
+
+// Splits `text` at blanks.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+bool ParseNumber(const std::string& text, float& out) {
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool ParseFrames(const std::string& text, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || errno != 0 || *end != '\0' || value < 1 || value > kLongestWait) return false;
+    out = static_cast<int>(value);
+    return true;
+}
 
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t\r");
@@ -63,6 +91,31 @@ bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps,
                 }
                 step.frames = static_cast<int>(frames);
             }
+        } else if (command == "tap" || command == "longtap") {
+            std::vector<std::string> words = Words(rest);
+            bool isLong = command == "longtap";
+            bool shapeOk = words.size() == 2 || (isLong && words.size() == 3);
+            if (!shapeOk || !ParseNumber(words[0], step.x) || !ParseNumber(words[1], step.y) ||
+                (words.size() == 3 && !ParseFrames(words[2], step.frames))) {
+                return fail(command + (isLong ? " wants X Y [FRAMES]" : " wants X Y") + ", not \"" + rest +
+                            "\"");
+            }
+            step.kind = isLong ? ScriptStep::Kind::LongTap : ScriptStep::Kind::Tap;
+        } else if (command == "drag") {
+            std::vector<std::string> words = Words(rest);
+            if ((words.size() != 4 && words.size() != 5) || !ParseNumber(words[0], step.x) ||
+                !ParseNumber(words[1], step.y) || !ParseNumber(words[2], step.toX) ||
+                !ParseNumber(words[3], step.toY) ||
+                (words.size() == 5 && !ParseFrames(words[4], step.frames))) {
+                return fail("drag wants X1 Y1 X2 Y2 [FRAMES], not \"" + rest + "\"");
+            }
+            step.kind = ScriptStep::Kind::Drag;
+        } else if (command == "back") {
+            if (!rest.empty()) return fail("back takes nothing after it");
+            step.kind = ScriptStep::Kind::Back;
+        } else if (command == "context-lost") {
+            if (!rest.empty()) return fail("context-lost takes nothing after it");
+            step.kind = ScriptStep::Kind::ContextLost;
         } else if (command == "background" || command == "foreground") {
             if (!rest.empty()) return fail(command + " takes nothing after it");
             step.kind = command == "background" ? ScriptStep::Kind::Background : ScriptStep::Kind::Foreground;

@@ -7,12 +7,32 @@
 namespace host {
 
 struct ScriptStep {
-    enum class Kind { Wait, WaitScene, Background, Foreground, Screenshot, WebCall, JavaSet, Print };
+    enum class Kind {
+        Wait,
+        WaitScene,
+        Tap,
+        LongTap,
+        Drag,
+        Back,
+        Background,
+        Foreground,
+        ContextLost,
+        Screenshot,
+        WebCall,
+        JavaSet,
+        Print
+    };
     Kind kind = Kind::Print;
     // Line in the script (from 1), for messages.
     int line = 0;
-    // Wait: frames; WaitScene: the most frames to wait.
+    // Wait: frames; WaitScene: the most frames to wait; LongTap, Drag: frames the finger stays down
+    // (0: the default for the frame rate).
     int frames = 0;
+    // Tap, LongTap: where; Drag: from (x, y) to (toX, toY). Design units, y upward.
+    float x = 0.0f;
+    float y = 0.0f;
+    float toX = 0.0f;
+    float toY = 0.0f;
     // Screenshot: file; WebCall, Print: text; JavaSet: key; WaitScene: the scene key.
     std::string text;
     // JavaSet: value.

@@ -1,7 +1,7 @@
 // brivel-host: stands in for the Android activity and its renderer. It sets up the Java side (a VM with
-// the stand-ins, or a recorder), the renderer and the surface, drives the director's frames with a fixed
-// frame time, runs an input script and prints what happens. It never plays the game's part: the game's
-// own entry points take over the launch once they exist.
+// the stand-ins, or a recorder), the renderer and the surface, calls the game's entry points as the Java
+// side would, drives the director's frames with a fixed frame time, runs an input script and prints what
+// happens. It never plays the game's part.
 #include <unistd.h>
 
 #include <cstdio>
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     }
     if (options.jvm) RestartForTheJvmIfNeeded(argv);
 
-    host::HostRunner runner(options, BRIVEL_STANDIN_CLASSPATH);
+    host::HostRunner runner(options, {BRIVEL_STANDIN_CLASSPATH, BRIVEL_CONTENT_DIR, BRIVEL_HOST_DATA_DIR});
     if (!runner.Begin(steps)) return host::kExitStepFailed;
     int status = runner.Run();
     runner.End();

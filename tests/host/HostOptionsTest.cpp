@@ -45,6 +45,7 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
     EXPECT_EQ(defaults.width, 1136);
     EXPECT_EQ(defaults.height, 640);
     EXPECT_EQ(defaults.renderer, "null");
+    EXPECT_EQ(defaults.scene, "game");
     EXPECT_EQ(Parse({"--frames", "5", "-h"}, defaults, error), ParseOutcome::Help);
 }
 
@@ -71,7 +72,7 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithTheReason) {
         {{"--jvm", "--jvm-option", "Xmx1g"}, "--jvm-option wants"},
         {{"--java-set", "a=b"}, "need --jvm"},
         {{"--script", ""}, "--script wants a file"},
-        {{"--scene", "title"}, "--scene is empty, test or showcase"},
+        {{"--scene", "title"}, "--scene is game, empty, test or showcase"},
         {{"--screenshot", "a.png"}, "--screenshot needs --renderer gles2"},
     };
     for (const Case& c : cases) {

@@ -17,9 +17,12 @@ struct RunResult {
     std::string output;
 };
 
+// Runs the host with `arguments`; the game's writable directory is a fresh one of each run.
 RunResult RunHost(const std::string& arguments) {
     RunResult result;
-    std::string command = std::string(BRIVEL_HOST_BINARY) + " " + arguments + " 2>&1";
+    testing_support::TempDir data;
+    std::string command =
+        std::string(BRIVEL_HOST_BINARY) + " " + arguments + " --data " + data.GetPath().string() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
@@ -30,16 +33,40 @@ RunResult RunHost(const std::string& arguments) {
     return result;
 }
 
+bool LoadPng(const std::string& path, eng::Image& image) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return image.initWithPngData(bytes.data(), bytes.size(), path);
+}
+
 TEST(HostRunTest, FramesRunToTheEndWithAndWithoutTheJavaVm) {
     RunResult plain = RunHost("--frames 120");
     EXPECT_EQ(plain.status, 0) << plain.output;
     EXPECT_NE(plain.output.find("ran 120 frames, game time 2.00 s"), std::string::npos) << plain.output;
-    EXPECT_NE(plain.output.find("frame 1: engine scene eng::Scene"), std::string::npos) << plain.output;
+    // The game launched through its entry points into its first scene.
+    EXPECT_NE(plain.output.find("brivel-host: game, surface 1136x640"), std::string::npos) << plain.output;
+    EXPECT_NE(plain.output.find("frame 1: scene startup"), std::string::npos) << plain.output;
 
-    RunResult withVm = RunHost("--jvm --frames 120 --fps 30");
+    RunResult withVm = RunHost("--jvm --frames 120 --fps 30 --size 1920x1080");
     EXPECT_EQ(withVm.status, 0) << withVm.output;
+    EXPECT_NE(withVm.output.find("frame 1: scene startup"), std::string::npos) << withVm.output;
     EXPECT_NE(withVm.output.find("Java side: VM"), std::string::npos) << withVm.output;
     EXPECT_NE(withVm.output.find("ran 120 frames, game time 4.00 s"), std::string::npos) << withVm.output;
+}
+
+TEST(HostRunTest, TheAppGoesToTheBackgroundAndComesBackThroughTheEntryPoints) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.File("script.txt")) << "wait 3\nbackground\nwait 2\nforeground\nwait 1\nback\nwait 1\n";
+    RunResult run = RunHost("--jvm --script " + dir.File("script.txt"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("frame 3: background"), std::string::npos) << run.output;
+    // The game's return to the foreground cancels notification 1 on the Java side.
+    EXPECT_NE(run.output.find("frame 5: foreground\nframe 5: java brivel.cancelLocalNotification(1)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("frame 6: back key"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ran 7 frames"), std::string::npos) << run.output;
 }
 
 TEST(HostRunTest, BadOptionsAndScriptsExitWithTwoAndFailedStepsWithOne) {
@@ -77,20 +104,21 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
                                              "wait 1\n"
                                              "foreground\n"
                                              "screenshot shot.png\n"
+                                             "tap 50 50\n"
+                                             "wait 1\n"
+                                             "screenshot tapped.png\n"
                                              "print finished\n";
     RunResult run = RunHost("--renderer gles2 --scene test --size 1136x640 --screenshot-dir " +
                             dir.GetPath().string() + " --script " + dir.File("script.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frame 2: background"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("frame 3: foreground"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("frame 3: finished"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("ran 3 frames"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("frame 3: tap 50,50"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("frame 5: finished"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ran 5 frames"), std::string::npos) << run.output;
 
-    std::ifstream file(dir.File("shot.png"), std::ios::binary);
-    ASSERT_TRUE(file) << run.output;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     eng::Image image;
-    ASSERT_TRUE(image.initWithPngData(bytes.data(), bytes.size(), "shot.png"));
+    ASSERT_TRUE(LoadPng(dir.File("shot.png"), image)) << run.output;
     ASSERT_EQ(image.getWidth(), 1136);
     ASSERT_EQ(image.getHeight(), 640);
     // Red at the bottom-left, green at the top-right, the dark blue background between (rows from the top).
@@ -103,6 +131,13 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
     EXPECT_EQ(topRight[1], 255);
     EXPECT_EQ(middle[2], 96);
     EXPECT_EQ(middle[0], 0);
+    // The tap reached the block, which turned yellow; the rest stayed.
+    eng::Image tapped;
+    ASSERT_TRUE(LoadPng(dir.File("tapped.png"), tapped)) << run.output;
+    EXPECT_EQ(tapped.pixelAt(10, 630)[0], 255);
+    EXPECT_EQ(tapped.pixelAt(10, 630)[1], 255);
+    EXPECT_EQ(tapped.pixelAt(1126, 10)[1], 255);
+    EXPECT_EQ(tapped.pixelAt(1126, 10)[0], 0);
 
     RunResult nullRenderer = RunHost("--script " + dir.File("script.txt"));
     EXPECT_EQ(nullRenderer.status, 1);

@@ -11,6 +11,8 @@
 
 namespace {
 
+std::vector<std::string> gBackKeys;
+
 // Enters "t_host_next" by itself on its third frame, as a game screen that moves on would.
 class CMovingOnScene : public CSceneBase {
 public:
@@ -22,26 +24,34 @@ private:
     int mFrames = 0;
 };
 
+// Stays on top and notes the back keys it gets.
+class CStayingScene : public CSceneBase {
+public:
+    void KeyBackClicked() override { gBackKeys.push_back(mName); }
+};
+
 CSceneFactoryMethod gFirst("t_host_first", &CSceneFactory::Make<CMovingOnScene>);
 CSceneFactoryMethod gNext("t_host_next", &CSceneFactory::Make<CSceneBase>);
+CSceneFactoryMethod gStaying("t_host_staying", &CSceneFactory::Make<CStayingScene>);
 
 class HostRunnerTest : public testing::Test {
 protected:
     // Runs `script` in a runner whose game stack starts at "t_host_first"; the status, with the output.
-    int Run(const std::string& script, std::string& output) {
+    int Run(const std::string& script, std::string& output, const char* firstKey = "t_host_first") {
         std::vector<host::ScriptStep> steps;
         std::string error;
         EXPECT_TRUE(host::ParseInputScript(script, steps, error)) << error;
         host::HostOptions options;
         options.scriptPath = "test";
         options.quiet = true;
-        host::HostRunner runner(options, "");
+        options.scene = "empty";
+        host::HostRunner runner(options, {});
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_TRUE(runner.Begin(steps));
         auto* manager = new CSceneManager();
         manager->Initialize(CStable::create());
-        manager->First("t_host_first");
+        manager->First(firstKey);
         int status = runner.Run();
         runner.End();
         manager->release();
@@ -69,3 +79,11 @@ TEST_F(HostRunnerTest, AWaitForASceneThatNeverComesFailsNamingTheTop) {
 }
 
 }  // namespace
+
+TEST_F(HostRunnerTest, TheBackKeyReachesTheGamesTopScene) {
+    gBackKeys.clear();
+    std::string output;
+    EXPECT_EQ(Run("wait 2\nback\nwait 1\n", output, "t_host_staying"), host::kExitOk);
+    EXPECT_NE(output.find("frame 2: back key"), std::string::npos) << output;
+    EXPECT_EQ(gBackKeys, std::vector<std::string>{"t_host_staying"});
+}

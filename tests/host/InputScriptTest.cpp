@@ -22,10 +22,16 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
                                "print hello  there\n"
                                "wait 0\n"
                                "wait-scene title\n"
-                               "wait-scene home 90",
+                               "wait-scene home 90\n"
+                               "tap 10 20.5\n"
+                               "longtap -1 2 40\n"
+                               "drag 1 2 3 4\n"
+                               "drag 1 2 3 4 7\n"
+                               "back\n"
+                               "context-lost",
                                steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 16u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 3);
     EXPECT_EQ(steps[0].line, 3);
@@ -46,6 +52,19 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
     EXPECT_EQ(steps[8].frames, host::kDefaultSceneWaitFrames);
     EXPECT_EQ(steps[9].text, "home");
     EXPECT_EQ(steps[9].frames, 90);
+    EXPECT_EQ(steps[10].kind, ScriptStep::Kind::Tap);
+    EXPECT_EQ(steps[10].x, 10.0f);
+    EXPECT_EQ(steps[10].y, 20.5f);
+    EXPECT_EQ(steps[11].kind, ScriptStep::Kind::LongTap);
+    EXPECT_EQ(steps[11].x, -1.0f);
+    EXPECT_EQ(steps[11].frames, 40);
+    EXPECT_EQ(steps[12].kind, ScriptStep::Kind::Drag);
+    EXPECT_EQ(steps[12].toX, 3.0f);
+    EXPECT_EQ(steps[12].toY, 4.0f);
+    EXPECT_EQ(steps[12].frames, 0);
+    EXPECT_EQ(steps[13].frames, 7);
+    EXPECT_EQ(steps[14].kind, ScriptStep::Kind::Back);
+    EXPECT_EQ(steps[15].kind, ScriptStep::Kind::ContextLost);
 }
 
 TEST(InputScriptTest, ABadLineIsNamed) {
@@ -57,6 +76,13 @@ TEST(InputScriptTest, ABadLineIsNamed) {
         {"background now", "line 1: background takes nothing"},
         {"screenshot", "line 1: screenshot wants a file name"},
         {"wait-scene", "line 1: wait-scene wants a scene key"},
+        {"tap 1", "line 1: tap wants X Y"},
+        {"tap 1 2 3", "line 1: tap wants X Y"},
+        {"tap a 2", "line 1: tap wants X Y"},
+        {"tap 1 inf", "line 1: tap wants X Y"},
+        {"longtap 1 2 0", "line 1: longtap wants X Y [FRAMES]"},
+        {"drag 1 2 3", "line 1: drag wants X1 Y1 X2 Y2 [FRAMES]"},
+        {"back now", "line 1: back takes nothing"},
         {"wait-scene home 0", "line 1: wait-scene wants a scene key and at most"},
         {"wait-scene home soon", "line 1: wait-scene wants a scene key and at most"},
         {"java-set getDeviceID", "line 1: java-set wants a key and a value"},
