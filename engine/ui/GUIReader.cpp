@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
 
 namespace eng::ui {
@@ -206,6 +207,10 @@ Widget* GUIReader::readWidget(const JsonValue& node, int depth) {
         widget = Slider::create();
     else if (classname == "LoadingBar")
         widget = LoadingBar::create();
+    else if (classname == "ScrollView" || classname == "DragPanel")
+        widget = ScrollView::create();
+    else if (classname == "PageView")
+        widget = PageView::create();
     else if (classname == "Widget")
         widget = Widget::create();
     else {
@@ -303,6 +308,18 @@ void GUIReader::applyKind(Widget* widget, const std::string& classname, const Js
             panel->setBackGroundColorType(BackgroundColorType::Solid);
         }
         panel->setClippingEnabled(options.flag("clipAble", panel->isClippingEnabled()));
+        if (auto* view = WidgetAs<ScrollView>(widget)) {
+            const int direction = options.integer("direction", static_cast<int>(ScrollDirection::Vertical));
+            if (direction < static_cast<int>(ScrollDirection::None) ||
+                direction > static_cast<int>(ScrollDirection::Both)) {
+                error("scroll direction %d of '%s' is not 0 to 3", direction, classname.c_str());
+            } else {
+                view->setDirection(static_cast<ScrollDirection>(direction));
+            }
+            view->setBounceEnabled(options.flag("bounceEnable", false));
+            view->setInnerContainerSize(Size(options.number("innerWidth", view->getSize().width),
+                                             options.number("innerHeight", view->getSize().height)));
+        }
         return;
     }
     if (auto* button = WidgetAs<Button>(widget)) {

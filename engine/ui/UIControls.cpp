@@ -26,7 +26,7 @@ T* CreateWidget() {
 
 Sprite* AddRenderer(Widget* owner, int offset) {
     Sprite* sprite = Sprite::create();
-    owner->Node::addChild(sprite, Widget::kRendererZOrder + offset);
+    owner->addRenderer(sprite, Widget::kRendererZOrder + offset);
     return sprite;
 }
 
@@ -112,7 +112,7 @@ bool Button::init() {
     mPressed = AddRenderer(this, 1);
     mDisabled = AddRenderer(this, 2);
     mTitle = LabelTTF::create("", "", kDefaultTitleFontSize);
-    Node::addChild(mTitle, kRendererZOrder + 3);
+    addRenderer(mTitle, kRendererZOrder + 3);
     setTouchEnabled(true);
     ignoreContentAdaptWithSize(true);
     updatePressLook();

@@ -48,7 +48,7 @@ void Panel::updateColorRenderer() {
     if (mColorRenderer == nullptr) {
         mColorRenderer =
             LayerColor::create(Color4B(mBackColor, mBackOpacity), getSize().width, getSize().height);
-        Node::addChild(mColorRenderer, kRendererZOrder);
+        addRenderer(mColorRenderer, kRendererZOrder);
     }
     mColorRenderer->setContentSize(getSize());
     mColorRenderer->setColor(mBackColor);
@@ -67,7 +67,7 @@ bool Panel::setBackGroundImage(const std::string& path, TextureResType type) {
     }
     if (mBackImage == nullptr) {
         mBackImage = Sprite::create();
-        Node::addChild(mBackImage, kRendererZOrder + 1);
+        addRenderer(mBackImage, kRendererZOrder + 1);
         mBackImage->setColor(getColor());
         mBackImage->setOpacity(getOpacity());
     }

@@ -58,7 +58,7 @@ Label* Label::create() {
 bool Label::init() {
     if (!Widget::init()) return false;
     mLabel = LabelTTF::create("", "", kDefaultFontSize);
-    Node::addChild(mLabel, kRendererZOrder);
+    addRenderer(mLabel, kRendererZOrder);
     ignoreContentAdaptWithSize(true);
     return true;
 }
@@ -143,7 +143,7 @@ bool LabelBMFont::setFntFile(const std::string& fntFile) {
     }
     if (fntFile.empty()) return false;
     mLabel = eng::LabelBMFont::create(mText, fntFile);
-    Node::addChild(mLabel, kRendererZOrder);
+    addRenderer(mLabel, kRendererZOrder);
     mLabel->setColor(getColor());
     mLabel->setOpacity(getOpacity());
     adaptRendererSize();
@@ -198,7 +198,7 @@ LabelAtlas* LabelAtlas::create() {
 bool LabelAtlas::init() {
     if (!Widget::init()) return false;
     mGlyphs = Node::create();
-    Node::addChild(mGlyphs, kRendererZOrder);
+    addRenderer(mGlyphs, kRendererZOrder);
     ignoreContentAdaptWithSize(true);
     return true;
 }
@@ -282,7 +282,7 @@ TextField* TextField::create() {
 bool TextField::init() {
     if (!Widget::init()) return false;
     mLabel = LabelTTF::create("", "", kDefaultFontSize);
-    Node::addChild(mLabel, kRendererZOrder);
+    addRenderer(mLabel, kRendererZOrder);
     setTouchEnabled(true);
     ignoreContentAdaptWithSize(true);
     return true;

@@ -189,6 +189,10 @@ void Widget::addChild(Node* child, int zOrder, int tag) {
     if (auto* widget = dynamic_cast<Widget*>(child)) widget->updateSizeAndPosition();
 }
 
+void Widget::addRenderer(Node* renderer, int zOrder) {
+    Node::addChild(renderer, zOrder, kInvalidTag);
+}
+
 std::vector<Widget*> Widget::getWidgetChildren() const {
     std::vector<Widget*> widgets;
     for (Node* child : getChildren()) {

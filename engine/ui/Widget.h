@@ -120,6 +120,9 @@ public:
     void addChild(Node* child) override;
     void addChild(Node* child, int zOrder) override;
     void addChild(Node* child, int zOrder, int tag) override;
+    // Adds a plain node (a sprite, an effect) as one of the widget's own pictures: drawn with it, never
+    // redirected into a container, and not a widget child.
+    void addRenderer(Node* renderer, int zOrder);
     // The widget children in order.
     virtual std::vector<Widget*> getWidgetChildren() const;
     // First widget named `name` at any depth under this one (not itself), or null.
