@@ -1,0 +1,192 @@
+#include "network/CNetworkAnalyzer.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+
+#include "data/CCJson.h"
+#include "data/CUserData.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "network/tResponseData.h"
+
+namespace {
+
+constexpr const char* kLogTag = "CNetworkAnalyzer";
+constexpr const char* kStatusOk = "ok";
+
+const eng::Ref* Lookup(const eng::Dictionary* dict, const char* key) {
+    return dict && key ? dict->objectForKey(key) : nullptr;
+}
+
+}  // namespace
+
+// Readers left null here belong to the quest, enemy-ship, friend and duel records.
+const char* const CNetworkAnalyzer::gBlockName[kBlockNum] = {
+    "statusHeader", "status", "card",    "ship", "quest", "qsta", "qend",  "reward", "item", "gacha",
+    "grwd",         "order",  "sellrwd", "crlt", "lib",   "plib", "quhl",  "qhro",   "fri",  "frrq",
+    "frlt",         "hrwd",   "pre",     "prlt", "bct",   "frwd", "info",  "qpe",    "fsea", "lgb",
+    "clrt",         "stup",   "trc",     "ut",   "trr",   "sns",  "qrv",   "pcc",    "lrd",  "ver",
+    "ask",          "lgbl",   "pvl",     "pvh",  "pvr",   "pve",  "medal",
+};
+
+const CNetworkAnalyzer::tBlockHandler CNetworkAnalyzer::gBlockHandler[kBlockNum] = {
+    &StatusHeaderBlock,           // "statusHeader"
+    &AnalyzeStatus,               // "status"
+    &AnalyzeCard,                 // "card"
+    &AnalyzeShip,                 // "ship"
+    nullptr,                      // "quest"   AnalyzeQuest
+    nullptr,                      // "qsta"    AnalyzeQuestStart
+    nullptr,                      // "qend"    AnalyzeQuestEnd
+    nullptr,                      // "reward"  AnalyzeReward
+    &AnalyzeItem,                 // "item"
+    &AnalyzeGacha,                // "gacha"
+    &AnalyzeGachaReward,          // "grwd"
+    &AnalyzeOrderParts,           // "order"
+    &AnalyzeSellReward,           // "sellrwd"
+    &AnalyzeCompositeResult,      // "crlt"
+    &AnalyzeLibrary,              // "lib"
+    &AnalyzePartsLibrary,         // "plib"
+    nullptr,                      // "quhl"    AnalyzeQuestHelper
+    nullptr,                      // "qhro"    AnalyzeQuestRookie
+    nullptr,                      // "fri"     AnalyzeFriend
+    nullptr,                      // "frrq"    AnalyzeFriendRequest
+    nullptr,                      // "frlt"    AnalyzeFriendResponce
+    nullptr,                      // "hrwd"    AnalyzeHelperReward
+    &AnalyzePresentBox,           // "pre"
+    &AnalyzePresentResult,        // "prlt"
+    &AnalyzeBuyCount,             // "bct"
+    nullptr,                      // "frwd"    AnalyzeFriendReward
+    &AnalyzeInfomation,           // "info"
+    nullptr,                      // "qpe"     AnalyzeQuestPCEnemy
+    nullptr,                      // "fsea"    AnalyzeFriendSearch
+    &AnalyzeLoginBonus,           // "lgb"
+    &AnalyzeCompositeLvResult,    // "clrt"
+    &AnalyzeStartUp,              // "stup"
+    &AnalyzeTransferData,         // "trc"
+    &AnalyzeUserParam,            // "ut"
+    &AnalyzeTransferCheckResult,  // "trr"
+    &AnalyzeSNSStatus,            // "sns"
+    nullptr,                      // "qrv"     AnalyzeRivalList
+    &AnalyzePurchaseCheckResult,  // "pcc"
+    &AnalyzeLvUpReward,           // "lrd"
+    &AnalyzeVersion,              // "ver"
+    &AnalyzeUserAskId,            // "ask"
+    &AnalyzeLoginBonusList,       // "lgbl"
+    nullptr,                      // "pvl"     AnalyzePvpList
+    nullptr,                      // "pvh"     AnalyzePvpHistory
+    nullptr,                      // "pvr"     AnalyzePvpResult
+    nullptr,                      // "pve"     AnalyzePvpEnemy
+    &AnalyzeMedal,                // "medal"
+};
+
+void CNetworkAnalyzer::Warn(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    eng::LogTagged(eng::LogLevel::Warning, kLogTag, "%s", line);
+}
+
+int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, const char* key) {
+    const eng::Ref* value = Lookup(dict, key);
+    if (auto* number = dynamic_cast<const eng::Float*>(value)) {
+        const float f = number->getValue();
+        // The plain conversion is undefined outside the range; the server never sends such values.
+        if (std::isnan(f)) return 0;
+        if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+        if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(f);
+    }
+    if (auto* flag = dynamic_cast<const eng::Bool*>(value)) return flag->getValue() ? 1 : 0;
+    return 0;
+}
+
+uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, const char* key) {
+    auto* text = dynamic_cast<const eng::String*>(Lookup(dict, key));
+    if (!text) return 0;
+    const std::string& s = text->getString();
+    size_t i = 0;
+    while (i < s.size() &&
+           (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v')) {
+        ++i;
+    }
+    uint64_t value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<uint64_t>(s[i] - '0');
+        if (value > std::numeric_limits<uint32_t>::max()) return std::numeric_limits<uint32_t>::max();
+    }
+    return static_cast<uint32_t>(value);
+}
+
+std::string CNetworkAnalyzer::getString(const eng::Dictionary* dict, const char* key) {
+    auto* text = dynamic_cast<const eng::String*>(Lookup(dict, key));
+    return text ? text->getString() : std::string();
+}
+
+float CNetworkAnalyzer::getFloat(const eng::Dictionary* dict, const char* key) {
+    auto* number = dynamic_cast<const eng::Float*>(Lookup(dict, key));
+    return number ? number->getValue() : 0.0f;
+}
+
+bool CNetworkAnalyzer::getBool(const eng::Dictionary* dict, const char* key) {
+    return getInt(dict, key) != 0;
+}
+
+eng::Ref* CNetworkAnalyzer::getDictionary(const eng::Dictionary* dict, const char* key) {
+    return const_cast<eng::Ref*>(Lookup(dict, key));
+}
+
+void CNetworkAnalyzer::Analyze(std::string_view text) {
+    if (!TSingleton<CUserData>::mpInstance) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no player data to fill; reply ignored");
+        return;
+    }
+    tResponseData* response = tResponseData::Instance();
+    // Until a status block says otherwise this reply is not usable, whatever the last one said.
+    response->reset();
+    response->mErrorCode = tResponseData::kCodeNoReply;
+
+    const eng::Dictionary* root = CCJson::JSONObjectWithString(text);
+    if (!root) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag,
+                       "the reply is not a JSON object (%zu bytes); nothing applied", text.size());
+        return;
+    }
+    bool hasHeader = false;
+    for (int i = 0; i < kBlockNum; ++i) {
+        const eng::Ref* value = root->objectForKey(gBlockName[i]);
+        if (!value) continue;
+        auto* block = dynamic_cast<const eng::Dictionary*>(value);
+        if (!block) {
+            Warn("block \"%s\" is not an object, skipped", gBlockName[i]);
+            continue;
+        }
+        if (i == 0) hasHeader = true;
+        if (gBlockHandler[i]) gBlockHandler[i](block);
+    }
+    if (!hasHeader) eng::LogTagged(eng::LogLevel::Error, kLogTag, "the reply has no status block");
+
+    const std::string token = getString(root, gDirectValueKeyName);
+    if (!token.empty()) AnalyzenPrepareToken(token);
+}
+
+bool CNetworkAnalyzer::AnalyzeStatusHeader(const eng::Dictionary* block) {
+    tResponseData* response = tResponseData::Instance();
+    if (!response) return false;
+    response->reset();
+    if (getString(block, "dataStatus") == kStatusOk) return true;
+    const int32_t code = getInt(block, "errorCode");
+    // A failed status without a code of its own must not read as code 0, success.
+    response->mErrorCode = code == tResponseData::kCodeServerInternal || code == tResponseData::kCodeNone
+                               ? tResponseData::kCodeNoReply
+                               : code;
+    response->mErrorMessage = getString(block, "errorMessage");
+    return false;
+}
+
+void CNetworkAnalyzer::AnalyzenPrepareToken(const std::string& text) {
+    if (tSNSData* sns = tSNSData::Instance()) sns->mPrepareToken = text;
+}

@@ -1,0 +1,126 @@
+// The reply parser: turns the deciphered text of a game-server reply into the player data. It walks a
+// fixed table of named blocks (whatever their order in the text), hands each block present to its
+// reader, and records the status block's outcome in the response status. Stateless; main thread only.
+// Sections: the frame, getters and status header (CNetworkAnalyzer.cpp); account blocks (_Account);
+// card, composite and gacha blocks (_Card); ship, order and part-library blocks (_Ship); item,
+// buy-count and level-up blocks (_Item); login-bonus, present and medal blocks (_Bonus).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+
+class tUserShipOne;
+
+class CNetworkAnalyzer {
+public:
+    // A block reader: takes the block's object. Readers never fail: missing keys read as defaults.
+    using tBlockHandler = void (*)(const eng::Dictionary* block);
+
+    static constexpr int kBlockNum = 47;
+    // The block keys in the order of the walk.
+    static const char* const gBlockName[kBlockNum];
+    // The reader of each block, by the same index; a null reader leaves its block unread.
+    static const tBlockHandler gBlockHandler[kBlockNum];
+    // The one top-level key that is not a block.
+    static constexpr const char* gDirectValueKeyName = "prepareToken";
+
+    CNetworkAnalyzer() = delete;
+
+    // Getters: none changes anything; a null dictionary reads as missing.
+    // A number truncated toward zero (saturated to the int32 range); true/false as 1/0; otherwise 0.
+    static int32_t getInt(const eng::Dictionary* dict, const char* key);
+    // A decimal text (leading blanks skipped, stops at the first non-digit, saturates); otherwise 0.
+    static uint32_t getU32(const eng::Dictionary* dict, const char* key);
+    // The key's string; "" when missing or not a string.
+    static std::string getString(const eng::Dictionary* dict, const char* key);
+    // A number as stored; otherwise 0.
+    static float getFloat(const eng::Dictionary* dict, const char* key);
+    // getInt of the key is not 0.
+    static bool getBool(const eng::Dictionary* dict, const char* key);
+    // Whatever object the key holds, or null; also the presence test.
+    static eng::Ref* getDictionary(const eng::Dictionary* dict, const char* key);
+
+    // Calls fn(entry) for each entry of a list object that is itself an object: the values of a
+    // dictionary in text order, or the elements of an array. Other entries are skipped with a logged
+    // warning naming `what`.
+    template <class Fn>
+    static void ForEachObject(const eng::Ref* list, const char* what, Fn fn);
+
+    // Parses one reply and fills the player data. The response status starts as "no usable reply"
+    // (-1) and only the status block changes that, so a reply that does not parse or carries no
+    // status block never reads as success.
+    static void Analyze(std::string_view text);
+    // Resets the response status from the block; true when the reply reports success.
+    static bool AnalyzeStatusHeader(const eng::Dictionary* block);
+    // Stores the sharing prepare token.
+    static void AnalyzenPrepareToken(const std::string& text);
+
+    // Account blocks.
+    static void AnalyzeStatus(const eng::Dictionary* block);
+    static void AnalyzeStartUp(const eng::Dictionary* block);
+    static void AnalyzeTransferData(const eng::Dictionary* block);
+    static void AnalyzeUserParam(const eng::Dictionary* block);
+    static void AnalyzeTransferCheckResult(const eng::Dictionary* block);
+    static void AnalyzeSNSStatus(const eng::Dictionary* block);
+    static void AnalyzePurchaseCheckResult(const eng::Dictionary* block);
+    static void AnalyzeVersion(const eng::Dictionary* block);
+    static void AnalyzeUserAskId(const eng::Dictionary* block);
+    static void AnalyzeInfomation(const eng::Dictionary* block);
+
+    // Card, composite and gacha blocks.
+    static void AnalyzeCard(const eng::Dictionary* block);
+    static void AnalyzeGacha(const eng::Dictionary* block);
+    static void AnalyzeGachaReward(const eng::Dictionary* block);
+    static void AnalyzeSellReward(const eng::Dictionary* block);
+    static void AnalyzeCompositeResult(const eng::Dictionary* block);
+    static void AnalyzeLibrary(const eng::Dictionary* block);
+    static void AnalyzeCompositeLvResult(const eng::Dictionary* block);
+
+    // Ship, order and part-library blocks.
+    static void AnalyzeShip(const eng::Dictionary* block);
+    // Appends one deck per entry of block to list (does not empty it); shared by the enemy-ship blocks.
+    static void AnalyzeData_Ship(const eng::Dictionary* block, std::vector<tUserShipOne>& list);
+    static void AnalyzeOrderParts(const eng::Dictionary* block);
+    static void AnalyzePartsLibrary(const eng::Dictionary* block);
+
+    // Item, buy-count and level-up reward blocks.
+    static void AnalyzeItem(const eng::Dictionary* block);
+    static void AnalyzeBuyCount(const eng::Dictionary* block);
+    static void AnalyzeLvUpReward(const eng::Dictionary* block);
+
+    // Login-bonus, present and medal blocks.
+    static void AnalyzeLoginBonus(const eng::Dictionary* block);
+    static void AnalyzeLoginBonusList(const eng::Dictionary* block);
+    static void AnalyzePresentBox(const eng::Dictionary* block);
+    static void AnalyzePresentResult(const eng::Dictionary* block);
+    static void AnalyzeMedal(const eng::Dictionary* block);
+
+    // Logs a warning under the parser's tag.
+    static void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+private:
+    static void StatusHeaderBlock(const eng::Dictionary* block) { AnalyzeStatusHeader(block); }
+};
+
+template <class Fn>
+void CNetworkAnalyzer::ForEachObject(const eng::Ref* list, const char* what, Fn fn) {
+    auto visit = [&](eng::Ref* entry) {
+        if (auto* object = dynamic_cast<const eng::Dictionary*>(entry)) {
+            fn(object);
+        } else {
+            Warn("an entry of \"%s\" is not an object, skipped", what);
+        }
+    };
+    if (auto* dictionary = dynamic_cast<const eng::Dictionary*>(list)) {
+        for (const auto& entry : *dictionary) visit(entry.second);
+    } else if (auto* array = dynamic_cast<const eng::Array*>(list)) {
+        for (eng::Ref* entry : *array) visit(entry);
+    } else if (list) {
+        Warn("\"%s\" is not a list, skipped", what);
+    }
+}
