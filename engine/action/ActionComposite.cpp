@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 
 #include "engine/action/ActionInstant.h"
 #include "engine/base/Array.h"
@@ -35,14 +34,6 @@ T* FoldLeft(const std::vector<FiniteTimeAction*>& actions, const char* what) {
     for (size_t i = 2; folded && i < actions.size(); ++i)
         folded = T::createWithTwoActions(folded, actions[i]);
     return folded;
-}
-
-std::vector<FiniteTimeAction*> CollectVariadic(FiniteTimeAction* first, va_list args) {
-    std::vector<FiniteTimeAction*> actions;
-    for (FiniteTimeAction* action = first; action; action = va_arg(args, FiniteTimeAction*)) {
-        actions.push_back(action);
-    }
-    return actions;
 }
 
 void Retain(Ref* object) {
@@ -84,14 +75,6 @@ Sequence* Sequence::create(const Array* actions) {
         for (Ref* object : *actions) list.push_back(dynamic_cast<FiniteTimeAction*>(object));
     }
     return FoldLeft<Sequence>(list, "Sequence");
-}
-
-Sequence* Sequence::create(FiniteTimeAction* first, ...) {
-    va_list args;
-    va_start(args, first);
-    std::vector<FiniteTimeAction*> actions = CollectVariadic(first, args);
-    va_end(args);
-    return FoldLeft<Sequence>(actions, "Sequence");
 }
 
 Sequence::~Sequence() {
@@ -183,14 +166,6 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return FoldLeft<Spawn>(actions, "Spawn");
-}
-
-Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-    va_list args;
-    va_start(args, first);
-    std::vector<FiniteTimeAction*> actions = CollectVariadic(first, args);
-    va_end(args);
     return FoldLeft<Spawn>(actions, "Spawn");
 }
 

@@ -3,6 +3,7 @@
 // and RepeatForever. Children are retained while held.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -11,6 +12,12 @@
 namespace eng {
 
 class Array;
+
+// The actions before the first null.
+inline std::vector<FiniteTimeAction*> UpToNull(std::initializer_list<FiniteTimeAction*> actions) {
+    return std::vector<FiniteTimeAction*>(actions.begin(),
+                                          std::find(actions.begin(), actions.end(), nullptr));
+}
 
 class DelayTime : public ActionInterval {
 public:
@@ -32,8 +39,11 @@ public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     // Elements must be finite-time actions.
     static Sequence* create(const Array* actions);
-    // Null-terminated list.
-    static Sequence* create(FiniteTimeAction* first, ...);
+    // Argument list; a null ends it (so the classic null-terminated form works too).
+    template <class... Rest>
+    static Sequence* create(FiniteTimeAction* first, Rest... rest) {
+        return create(UpToNull({first, static_cast<FiniteTimeAction*>(rest)...}));
+    }
 
     ~Sequence() override;
     virtual bool initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -57,7 +67,10 @@ public:
     // Folds from the left like Sequence::create.
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    static Spawn* create(FiniteTimeAction* first, ...);
+    template <class... Rest>
+    static Spawn* create(FiniteTimeAction* first, Rest... rest) {
+        return create(UpToNull({first, static_cast<FiniteTimeAction*>(rest)...}));
+    }
 
     ~Spawn() override;
     virtual bool initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);

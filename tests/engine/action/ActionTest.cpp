@@ -149,6 +149,11 @@ TEST_F(ActionTest, SequenceHandsProgressToEachChildInTurn) {
     EXPECT_EQ(probe->index(), 1);
     probe->release();
     EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
+    // The argument-list forms, with and without the classic null terminator.
+    EXPECT_FLOAT_EQ(Sequence::create(DelayTime::create(1), DelayTime::create(2), nullptr)->getDuration(),
+                    3.0f);
+    EXPECT_FLOAT_EQ(Spawn::create(DelayTime::create(1), DelayTime::create(2))->getDuration(), 2.0f);
+    EXPECT_FLOAT_EQ(Sequence::create(DelayTime::create(4))->getDuration(), 4.0f);
 }
 
 TEST_F(ActionTest, SpawnPadsTheShorterChild) {
