@@ -192,6 +192,9 @@ origin at the bottom-left, y upward); a touch goes down before a frame and up be
   wait-scene KEY [N]   run frames until the game's top scene is KEY; fails after N frames (default
                        1800)
   tap X Y              a finger down at X,Y and up one frame later
+  tap-widget NAME      a tap at the centre of the widget NAME (the topmost shown one of that name);
+                       fails when none is shown
+  type NAME TEXT       taps the text field NAME, then hands it TEXT as the keyboard would
   longtap X Y [N]      down for N frames (default: just over the engine's long-tap time)
   drag X1 Y1 X2 Y2 [N] down at X1,Y1, moved over N frames (default 10) to X2,Y2, up there
   back                 the Android back key

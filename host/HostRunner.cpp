@@ -24,6 +24,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/Widget.h"
 
 namespace host {
 namespace {
@@ -44,6 +47,37 @@ std::string TypeName(const eng::Node* node) {
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+bool IsShown(const eng::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+// Every widget named `name` below `node` inside GUI layers, in tree order (later ones draw on top).
+void CollectWidgets(eng::Node* node, const std::string& name, bool inGuiLayer,
+                    std::vector<eng::ui::Widget*>& out) {
+    inGuiLayer = inGuiLayer || dynamic_cast<eng::ui::TouchGroup*>(node) != nullptr;
+    if (inGuiLayer) {
+        if (auto* widget = dynamic_cast<eng::ui::Widget*>(node); widget && widget->getName() == name) {
+            out.push_back(widget);
+        }
+    }
+    for (eng::Node* child : node->getChildren()) CollectWidgets(child, name, inGuiLayer, out);
+}
+
+// The topmost shown widget named `name`, or null.
+eng::ui::Widget* FindShownWidget(const std::string& name) {
+    eng::Scene* scene = eng::Director::Instance().GetRunningScene();
+    if (!scene) return nullptr;
+    std::vector<eng::ui::Widget*> widgets;
+    CollectWidgets(scene, name, false, widgets);
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        if (IsShown(*it)) return *it;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -127,8 +161,9 @@ int HostRunner::Run() {
         while (waiting == 0 && !sceneWait && !mGesture.active && next < mSteps.size()) {
             const ScriptStep& step = mSteps[next++];
             if (step.kind == ScriptStep::Kind::Tap || step.kind == ScriptStep::Kind::LongTap ||
-                step.kind == ScriptStep::Kind::Drag) {
-                BeginGesture(step);
+                step.kind == ScriptStep::Kind::Drag || step.kind == ScriptStep::Kind::TapWidget ||
+                step.kind == ScriptStep::Kind::Type) {
+                if (!BeginGesture(step)) return kExitStepFailed;
             } else if (step.kind == ScriptStep::Kind::Wait) {
                 waiting = step.frames;
             } else if (step.kind == ScriptStep::Kind::WaitScene) {
@@ -243,6 +278,8 @@ bool HostRunner::RunStep(const ScriptStep& step) {
             eng::KeypadDispatcher::Instance().BackClicked();
             return true;
         case ScriptStep::Kind::Tap:
+        case ScriptStep::Kind::TapWidget:
+        case ScriptStep::Kind::Type:
         case ScriptStep::Kind::LongTap:
         case ScriptStep::Kind::Drag:
         case ScriptStep::Kind::Wait:
@@ -258,11 +295,11 @@ bool HostRunner::Fail(const ScriptStep& step, const std::string& why) {
     return false;
 }
 
-void HostRunner::BeginGesture(const ScriptStep& step) {
+bool HostRunner::BeginGesture(const ScriptStep& step) {
     mGesture = Gesture{};
-    mGesture.active = true;
     mGesture.fromX = mGesture.toX = step.x;
     mGesture.fromY = mGesture.toY = step.y;
+    mGesture.frames = 1;
     switch (step.kind) {
         case ScriptStep::Kind::Drag:
             mGesture.drag = true;
@@ -279,12 +316,33 @@ void HostRunner::BeginGesture(const ScriptStep& step) {
                           kLongTapExtraFrames;
             printf("frame %d: long tap %g,%g\n", mFrame, step.x, step.y);
             break;
+        case ScriptStep::Kind::TapWidget:
+        case ScriptStep::Kind::Type: {
+            eng::ui::Widget* widget = FindShownWidget(step.text);
+            if (!widget) return Fail(step, "no widget \"" + step.text + "\" is shown");
+            bool type = step.kind == ScriptStep::Kind::Type;
+            if (type && widget->getKind() != eng::ui::WidgetKind::TextField) {
+                return Fail(step, "the widget \"" + step.text + "\" is not a text field");
+            }
+            const eng::Size& size = widget->getSize();
+            eng::Point centre =
+                widget->convertToWorldSpace(eng::Point(size.width * 0.5f, size.height * 0.5f));
+            mGesture.fromX = mGesture.toX = centre.x;
+            mGesture.fromY = mGesture.toY = centre.y;
+            mGesture.type = type;
+            mGesture.field = step.text;
+            mGesture.text = step.value;
+            printf("frame %d: %s %s at %g,%g\n", mFrame, type ? "type into" : "tap", step.text.c_str(),
+                   centre.x, centre.y);
+            break;
+        }
         default:
-            mGesture.frames = 1;
             printf("frame %d: tap %g,%g\n", mFrame, step.x, step.y);
             break;
     }
+    mGesture.active = true;
     eng::TouchDispatcher::Instance().TouchBegan(kFingerId, eng::Point(mGesture.fromX, mGesture.fromY));
+    return true;
 }
 
 void HostRunner::StepGesture() {
@@ -299,6 +357,11 @@ void HostRunner::StepGesture() {
     if (mGesture.done >= mGesture.frames) {
         touches.TouchEnded(kFingerId, eng::Point(mGesture.toX, mGesture.toY));
         mGesture.active = false;
+        if (mGesture.type) {
+            // The keyboard's text reaches the field once it has been tapped.
+            eng::ui::Widget* widget = FindShownWidget(mGesture.field);
+            if (auto* field = dynamic_cast<eng::ui::TextField*>(widget)) field->setText(mGesture.text);
+        }
     }
 }
 

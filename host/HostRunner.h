@@ -52,8 +52,9 @@ private:
     // The game's top scene key, or "" while the game has no scene.
     static std::string GetTopSceneKey();
     void PrintEvents();
-    // Puts a finger down for a tap, long tap or drag.
-    void BeginGesture(const ScriptStep& step);
+    // Puts a finger down for a tap, long tap or drag (a widget's tap or typing: at the widget's centre);
+    // false when the widget is not shown.
+    bool BeginGesture(const ScriptStep& step);
     // After a frame: moves or lifts the finger of the running gesture.
     void StepGesture();
 
@@ -64,6 +65,10 @@ private:
         float fromX = 0.0f, fromY = 0.0f, toX = 0.0f, toY = 0.0f;
         int frames = 0;
         int done = 0;
+        // Typing: the text field and the text it gets once the finger is up.
+        std::string field;
+        std::string text;
+        bool type = false;
     };
 
     HostOptions mOptions;

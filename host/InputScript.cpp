@@ -101,6 +101,18 @@ bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps,
                             "\"");
             }
             step.kind = isLong ? ScriptStep::Kind::LongTap : ScriptStep::Kind::Tap;
+        } else if (command == "tap-widget") {
+            if (rest.empty() || rest.find_first_of(" \t") != std::string::npos) {
+                return fail("tap-widget wants one widget name, not \"" + rest + "\"");
+            }
+            step.kind = ScriptStep::Kind::TapWidget;
+            step.text = rest;
+        } else if (command == "type") {
+            size_t gap = rest.find_first_of(" \t");
+            if (rest.empty()) return fail("type wants a widget name and a text");
+            step.kind = ScriptStep::Kind::Type;
+            step.text = rest.substr(0, gap);
+            step.value = gap == std::string::npos ? std::string() : Trim(rest.substr(gap));
         } else if (command == "drag") {
             std::vector<std::string> words = Words(rest);
             if ((words.size() != 4 && words.size() != 5) || !ParseNumber(words[0], step.x) ||

@@ -11,6 +11,8 @@ struct ScriptStep {
         Wait,
         WaitScene,
         Tap,
+        TapWidget,
+        Type,
         LongTap,
         Drag,
         Back,
@@ -33,9 +35,10 @@ struct ScriptStep {
     float y = 0.0f;
     float toX = 0.0f;
     float toY = 0.0f;
-    // Screenshot: file; WebCall, Print: text; JavaSet: key; WaitScene: the scene key.
+    // Screenshot: file; WebCall, Print: text; JavaSet: key; WaitScene: the scene key; TapWidget, Type:
+    // the widget's name.
     std::string text;
-    // JavaSet: value.
+    // JavaSet: value; Type: the text typed.
     std::string value;
 };
 

@@ -8,6 +8,10 @@
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -33,6 +37,16 @@ public:
 CSceneFactoryMethod gFirst("t_host_first", &CSceneFactory::Make<CMovingOnScene>);
 CSceneFactoryMethod gNext("t_host_next", &CSceneFactory::Make<CSceneBase>);
 CSceneFactoryMethod gStaying("t_host_staying", &CSceneFactory::Make<CStayingScene>);
+
+// Notes every touch event of the widgets it listens to.
+class CTouchNotes : public eng::Ref {
+public:
+    void OnTouch(eng::Ref* sender, eng::ui::TouchEventType type) {
+        auto* widget = static_cast<eng::ui::Widget*>(sender);
+        notes.push_back(widget->getName() + " " + std::to_string(static_cast<int>(type)));
+    }
+    std::vector<std::string> notes;
+};
 
 class HostRunnerTest : public testing::Test {
 protected:
@@ -86,4 +100,58 @@ TEST_F(HostRunnerTest, TheBackKeyReachesTheGamesTopScene) {
     EXPECT_EQ(Run("wait 2\nback\nwait 1\n", output, "t_host_staying"), host::kExitOk);
     EXPECT_NE(output.find("frame 2: back key"), std::string::npos) << output;
     EXPECT_EQ(gBackKeys, std::vector<std::string>{"t_host_staying"});
+}
+
+TEST_F(HostRunnerTest, AScriptTapsWidgetsByNameAndTypesIntoATextField) {
+    CTouchNotes notes;
+    eng::ui::TextField* field = nullptr;
+    // A GUI layer with a button-like widget and a text field, and a hidden widget of the same name as
+    // the button under it.
+    auto build = [&] {
+        eng::ui::TouchGroup* group = eng::ui::TouchGroup::create();
+        eng::ui::Widget* hidden = eng::ui::Widget::create();
+        hidden->setName("button_ok");
+        hidden->setVisible(false);
+        group->addWidget(hidden);
+        eng::ui::Widget* button = eng::ui::Widget::create();
+        button->setName("button_ok");
+        button->setSize(eng::Size(200, 80));
+        button->setPosition(eng::Point(400, 300));
+        button->setTouchEnabled(true);
+        button->addTouchEventListener(&notes, eng::ui::TouchEventSelector(&CTouchNotes::OnTouch));
+        group->addWidget(button);
+        field = eng::ui::TextField::create();
+        field->setName("text_name");
+        field->setSize(eng::Size(300, 40));
+        field->setPosition(eng::Point(100, 100));
+        field->setTouchEnabled(true);
+        field->addTouchEventListener(&notes, eng::ui::TouchEventSelector(&CTouchNotes::OnTouch));
+        group->addWidget(field);
+        eng::Director::Instance().GetRunningScene()->addChild(group);
+    };
+    std::vector<host::ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(
+        host::ParseInputScript("wait 1\ntap-widget button_ok\ntype text_name 山田 太郎\nwait 1\n"
+                               "tap-widget button_gone\n",
+                               steps, error));
+    host::HostOptions options;
+    options.scene = "empty";
+    options.scriptPath = "test";
+    options.quiet = true;
+    host::HostRunner runner(options, {});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(runner.Begin(steps));
+    build();
+    int status = runner.Run();
+    std::string output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, host::kExitStepFailed) << output;
+    EXPECT_NE(output.find("frame 1: tap button_ok at 400,300"), std::string::npos) << output;
+    EXPECT_NE(output.find("frame 2: type into text_name at 100,100"), std::string::npos) << output;
+    EXPECT_NE(output.find("script line 5: no widget \"button_gone\" is shown"), std::string::npos) << output;
+    std::vector<std::string> expected = {"button_ok 0", "button_ok 2", "text_name 0", "text_name 2"};
+    EXPECT_EQ(notes.notes, expected);
+    EXPECT_EQ(field->getStringValue(), "山田 太郎");
+    runner.End();
 }

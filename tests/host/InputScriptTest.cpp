@@ -28,10 +28,12 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
                                "drag 1 2 3 4\n"
                                "drag 1 2 3 4 7\n"
                                "back\n"
-                               "context-lost",
+                               "context-lost\n"
+                               "tap-widget button_ok\n"
+                               "type text_name  山田 太郎",
                                steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 16u);
+    ASSERT_EQ(steps.size(), 18u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 3);
     EXPECT_EQ(steps[0].line, 3);
@@ -65,6 +67,11 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
     EXPECT_EQ(steps[13].frames, 7);
     EXPECT_EQ(steps[14].kind, ScriptStep::Kind::Back);
     EXPECT_EQ(steps[15].kind, ScriptStep::Kind::ContextLost);
+    EXPECT_EQ(steps[16].kind, ScriptStep::Kind::TapWidget);
+    EXPECT_EQ(steps[16].text, "button_ok");
+    EXPECT_EQ(steps[17].kind, ScriptStep::Kind::Type);
+    EXPECT_EQ(steps[17].text, "text_name");
+    EXPECT_EQ(steps[17].value, "山田 太郎");
 }
 
 TEST(InputScriptTest, ABadLineIsNamed) {
@@ -83,6 +90,9 @@ TEST(InputScriptTest, ABadLineIsNamed) {
         {"longtap 1 2 0", "line 1: longtap wants X Y [FRAMES]"},
         {"drag 1 2 3", "line 1: drag wants X1 Y1 X2 Y2 [FRAMES]"},
         {"back now", "line 1: back takes nothing"},
+        {"tap-widget", "line 1: tap-widget wants one widget name"},
+        {"tap-widget a b", "line 1: tap-widget wants one widget name"},
+        {"type", "line 1: type wants a widget name and a text"},
         {"wait-scene home 0", "line 1: wait-scene wants a scene key and at most"},
         {"wait-scene home soon", "line 1: wait-scene wants a scene key and at most"},
         {"java-set getDeviceID", "line 1: java-set wants a key and a value"},
