@@ -4,6 +4,7 @@
 
 #include "app/CAppSpeed.h"
 #include "data/CSaveData.h"
+#include "data/CUserData.h"
 #include "data/tCurveParam.h"
 #include "engine/action/Action.h"
 #include "engine/base/Array.h"
@@ -165,7 +166,10 @@ void CAppDelegateST::Update() {
 }
 
 void CAppDelegateST::setNotificationAp() {
-    // The player data container is not part of this build yet; without player data nothing is due.
+    const tUserStatus* status = TSingleton<CUserData>::mpInstance ? tUserStatus::Instance() : nullptr;
+    if (status == nullptr) return;
+    setNotificationAp(static_cast<uint32_t>(status->mAp), static_cast<uint32_t>(status->mApMax),
+                      status->mApTime);
 }
 
 void CAppDelegateST::setNotificationAp(uint32_t ap, uint32_t apMax, int64_t apTime) {
@@ -191,5 +195,15 @@ int64_t CAppDelegateST::ApFullWait(uint32_t ap, uint32_t apMax, int64_t apTime, 
 }
 
 void CAppDelegateST::setNotificationParts() {
-    // Nothing in the game calls it; the player's part orders are not part of this build yet.
+    if (NotificationsOff() || TSingleton<CUserData>::mpInstance == nullptr) return;
+    const tUserOrder* orders = tUserOrder::Instance();
+    const int64_t now = eng::Clock::GetTime();
+    if (orders == nullptr || orders->GetBuildItemNum(now) <= 0) return;
+    // Shown when the first part still being built is done.
+    int64_t wait = -1;
+    for (const tUserOrderOne& order : orders->mOrderList) {
+        const int64_t left = static_cast<int64_t>(order.mFinishTime) - now;
+        if (left > 0 && (wait < 0 || left < wait)) wait = left;
+    }
+    if (wait > 0) ShowLocalNotification(gNotificationParts, wait, kNotificationParts);
 }

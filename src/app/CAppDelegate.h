@@ -77,7 +77,7 @@ public:
     void Update();
 
     // Schedules notification 1 when notifications are on and the player's stamina fills in 30 minutes
-    // or more. Reads the player's stamina from the player data.
+    // or more; nothing without player data.
     void setNotificationAp();
     // The same for given stamina values (ap valid at apTime), with the clock's now.
     void setNotificationAp(uint32_t ap, uint32_t apMax, int64_t apTime);
@@ -85,6 +85,7 @@ public:
     // apTime; 0 when already full.
     static int64_t ApFullWait(uint32_t ap, uint32_t apMax, int64_t apTime, int64_t now,
                               int64_t recoverSeconds);
+    // Schedules notification 2 for when the first ship part still being built is done.
     void setNotificationParts();
 
 private:

@@ -16,6 +16,7 @@
 #include "data/CResourceManager.h"
 #include "data/CSaveData.h"
 #include "data/CSystemData.h"
+#include "data/CUserData.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -33,6 +34,7 @@ struct Core {
     std::unique_ptr<CSystemData> systemData;
     std::unique_ptr<CResourceManager> resourceManager;
     std::unique_ptr<CAppSound> sound;
+    std::unique_ptr<CUserData> userData;
     std::unique_ptr<CResourceData> resourceData;
     std::unique_ptr<CAppCall> call;
     std::unique_ptr<CAppDelegateST> delegate;
@@ -85,8 +87,10 @@ void CStartup::createCore() {
     gCore.sound = std::make_unique<CAppSound>();
     Made("CAppSound");
 
-    // Later services join here in this order: the master-data holder CMasterData, then the player data
-    // CUserData.
+    // The master-data holder CMasterData joins here.
+
+    gCore.userData = std::make_unique<CUserData>();
+    Made("CUserData");
 
     gCore.resourceData = std::make_unique<CResourceData>();
     Made("CResourceData");
@@ -149,6 +153,7 @@ void CStartup::Terminate() {
     gCore.delegate.reset();
     gCore.call.reset();
     gCore.resourceData.reset();
+    gCore.userData.reset();
     gCore.sound.reset();
     gCore.resourceManager.reset();
     gCore.systemData.reset();

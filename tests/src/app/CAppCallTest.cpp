@@ -11,6 +11,7 @@
 #include "app/CAppSpeed.h"
 #include "data/CResourceData.h"
 #include "data/CSaveData.h"
+#include "data/CUserData.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/base/Clock.h"
 #include "engine/jni/JavaRecorder.h"
@@ -194,6 +195,33 @@ TEST_F(CAppDelegateTest, StaminaNotificationWhenTheWaitIsHalfAnHourOrMore) {
     save.Data().SetOptionFlag(tSaveData::kOptionNotification);
     mHub.setNotificationAp(0, 10, kNow - 120);
     EXPECT_TRUE(mJava.GetCallTexts().empty());
+}
+
+TEST_F(CAppDelegateTest, NotificationsFromThePlayerData) {
+    LoadRecoverAp(300);
+    mHub.applicationDidEnterBackground();  // no player data: nothing to schedule
+    mHub.applicationWillEnterForeground();
+    mHub.Update();
+    mJava.ClearCalls();
+
+    CUserData user;
+    tUserStatus::Instance()->mAp = 0;
+    tUserStatus::Instance()->mApMax = 10;
+    tUserStatus::Instance()->mApTime = static_cast<uint32_t>(kNow - 120);
+    mHub.setNotificationParts();  // nothing being built
+    mHub.applicationDidEnterBackground();
+    tUserOrder* orders = tUserOrder::Instance();
+    for (int64_t finish : {kNow - 5, kNow + 600, kNow + 300}) {
+        tUserOrderOne order;
+        order.mPartsId = "pt0001";
+        order.mFinishTime = static_cast<uint32_t>(finish);
+        orders->mOrderList.push_back(order);
+    }
+    mHub.setNotificationParts();
+    EXPECT_EQ(mJava.GetCallTexts(),
+              (std::vector<std::string>{
+                  std::string("showLocalNotification(\"") + gNotificationAP + "\",2880,1)",
+                  std::string("showLocalNotification(\"") + gNotificationParts + "\",300,2)"}));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     EXPECT_EQ(eng::TextureCache::instance().textureForKey(CStartupScene::kLogoFile), nullptr);
     EXPECT_EQ(CStartup::CoreOrder(),
               (std::vector<std::string>{"CSaveData", "CSystemData", "CResourceManager", "CFileUtilEx",
-                                        "CAppMainScene", "CAppSound", "CResourceData", "master tables",
+                                        "CAppMainScene", "CAppSound", "CUserData", "CResourceData", "master tables",
                                         "CStable::start", "CAppCall", "CAppDelegateST", "CAppObserver",
                                         "frame statistics off", "sound-effect volume"}));
     EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetEffectsVolume(), 0.5f);
