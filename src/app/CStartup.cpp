@@ -5,6 +5,7 @@
 #include "app/CAppCall.h"
 #include "app/CAppDelegate.h"
 #include "app/CAppMainScene.h"
+#include "app/CAppMultiTouchOff.h"
 #include "app/CAppObserver.h"
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
@@ -96,8 +97,10 @@ void CStartup::createCore() {
     Made("CResourceData");
 
     // Later services join here in this order: the server client CNetworkManager, the animation cache
-    // CSSCache2, the texture cache manager CTextureCacheManager, then multi-touch switched off
-    // (CAppMultiTouchOff::Set(0, true)).
+    // CSSCache2, then the texture cache manager CTextureCacheManager.
+
+    CAppMultiTouchOff::Set(CAppMultiTouchOff::kFlagCamera, true);
+    Made("multi-touch off");
 
     CFileUtilEx::FirstEncryptMode(true);
     if (!gCore.resourceData->Initialize()) eng::LogError("master data loaded with missing tables");
