@@ -26,7 +26,8 @@ tUserCardOne ReadCard(const eng::Dictionary* entry) {
     // Decks 5 to 9 repeat the server's five unless the entry names them itself.
     for (int j = 0; j < tUserCardOne::kDeckNum; ++j)
         card.mDeckPos[j] = card.mServerDeck[j % tUserCardOne::kServerDeckNum];
-    for (int j = 0; j < tUserCardOne::kDeckNum; ++j) {
+    // "d0" to "d4" were read above (a missing one read as 0 both times).
+    for (int j = tUserCardOne::kServerDeckNum; j < tUserCardOne::kDeckNum; ++j) {
         const std::string key = Key("d", j);
         if (entry->hasKey(key)) card.mDeckPos[j] = A::getInt(entry, key.c_str());
     }

@@ -1,0 +1,110 @@
+// Reply parsing throughput on a start-up-like reply of about 200 KB: the whole parser (JSON reader,
+// conversion into engine objects, the block walk into the player data) beside the engine JSON
+// reader's own parse of the same text, and the conversion step alone.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "data/CCJson.h"
+#include "data/CSaveData.h"
+#include "data/CUserData.h"
+#include "engine/base/Ref.h"
+#include "engine/io/JsonValue.h"
+#include "network/CNetworkAnalyzer.h"
+
+namespace {
+
+constexpr size_t kTargetBytes = 200 * 1024;
+constexpr int kShipDecks = 10;
+constexpr int kPartsPerDeck = 30;
+
+std::string N(long long v) {
+    return std::to_string(v);
+}
+
+// Status, ship decks, items and libraries, then cards and presents until the text reaches the target.
+std::string MakeReply() {
+    std::string t =
+        R"({"statusHeader":{"dataStatus":"ok"},"status":{"id":"10000001","na":"キャプテン","lv":52,)"
+        R"("ex":123456,"ap":30,"am":80,"au":"1767229000","cs":300,"us":250,"fr":40,"de":1,"sh":0,)"
+        R"("mo":987654,"sc":1200,"bd":"bd0003","li":"1767228000","bp":4,"bu":"1767228500","kp":150,)"
+        R"("mk":300,"du":"1767227000","ku":"1767225600","wc":3,"pw":"5","pl":"8","pt":"1767220000",)"
+        R"("km":310,"cr":1.25,"st":"1767100000","sf":"1767200000"},"ship":{)";
+    for (int d = 0; d < kShipDecks; ++d) {
+        t += (d ? ",\"" : "\"") + N(d) + R"(":{"sl":)" + N(d) + R"(,"pc":)" + N(kPartsPerDeck);
+        for (int i = 0; i < kPartsPerDeck; ++i) {
+            const std::string k = N(i);
+            t += ",\"p" + k + "\":\"pt" + N(1000 + i).substr(1) + "\",\"x" + k + "\":" + N(i * 7 % 300) +
+                 ".5,\"y" + k + "\":-" + N(i * 11 % 200) + ".25,\"i" + k + "\":" + N(i % 2);
+        }
+        t += "}";
+    }
+    t += R"(},"item":{"it0001":250,"it0002":10,"it0003":5},"lib":{"ma":32)";
+    for (int i = 0; i < 32; ++i) t += ",\"f" + N(i) + "\":\"" + N(4294967295LL - i) + "\"";
+    t += R"(},"pre":{"ct":50,"li":{)";
+    for (int i = 0; i < 50; ++i) {
+        t += (i ? ",\"" : "\"") + N(i) + R"(":{"id":"pr)" + N(i) + R"(","tx":"運営からのプレゼントです\n)" +
+             N(i) + R"(","st":"1767000000","it":"it0002","in":5})";
+    }
+    t += R"(}},"card":{)";
+    for (int i = 0; t.size() < kTargetBytes; ++i) {
+        t += (i ? ",\"" : "\"") + N(i) + R"(":{"so":)" + N(i + 1) + R"(,"id":"cd)" +
+             N(10000 + i % 900).substr(1) + R"(","lv":)" + N(i % 99 + 1) + R"(,"ex":)" + N(i * 37) +
+             R"(,"sl":)" + N(i % 10) + R"(,"pa":1,"d0":)" + N(i < 5 ? i : -1) +
+             R"(,"d1":-1,"d2":-1,"d3":-1,"d4":-1,"lo":)" + N(i % 3 == 0) + R"(,"gt":")" + N(1767000000 + i) +
+             "\"}";
+    }
+    t += "}}";
+    return t;
+}
+
+const std::string& Reply() {
+    static const std::string text = MakeReply();
+    return text;
+}
+
+void Finish(benchmark::State& state, const std::string& text) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["reply_bytes"] = static_cast<double>(text.size());
+}
+
+void BM_ReplyParse(benchmark::State& state) {
+    const std::string& text = Reply();
+    // The status block hands the user id to the save data; in memory only, nothing is written.
+    CSaveData save;
+    CUserData user;
+    for (auto _ : state) {
+        CNetworkAnalyzer::Analyze(text);
+        // The director drains once a frame; one reply per frame.
+        eng::AutoreleasePool::Current().Drain();
+        benchmark::DoNotOptimize(user.mCard.mCardList.size());
+    }
+    if (user.mResponse.IsError() || user.mCard.mCardList.empty())
+        state.SkipWithError("the reply did not parse");
+    Finish(state, text);
+}
+BENCHMARK(BM_ReplyParse);
+
+void BM_JsonReaderParse(benchmark::State& state) {
+    const std::string& text = Reply();
+    for (auto _ : state) {
+        eng::JsonValue value;
+        const bool ok = eng::JsonValue::Parse(text, value);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(value.GetSize());
+    }
+    Finish(state, text);
+}
+BENCHMARK(BM_JsonReaderParse);
+
+void BM_JsonConversion(benchmark::State& state) {
+    const std::string& text = Reply();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CCJson::JSONObjectWithString(text));
+        eng::AutoreleasePool::Current().Drain();
+    }
+    Finish(state, text);
+}
+BENCHMARK(BM_JsonConversion);
+
+}  // namespace
