@@ -57,7 +57,8 @@ TEST(HostRunTest, FramesRunToTheEndWithAndWithoutTheJavaVm) {
 
 TEST(HostRunTest, TheAppGoesToTheBackgroundAndComesBackThroughTheEntryPoints) {
     testing_support::TempDir dir;
-    std::ofstream(dir.File("script.txt")) << "wait 3\nbackground\nwait 2\nforeground\nwait 1\nback\nwait 1\n";
+    std::ofstream(dir.File("script.txt")) << "wait 3\nbackground\nwait 2\nforeground\nwait 1\nback\nwait 1\n"
+                                             "context-lost\nwait 2\n";
     RunResult run = RunHost("--jvm --script " + dir.File("script.txt"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frame 3: background"), std::string::npos) << run.output;
@@ -66,7 +67,9 @@ TEST(HostRunTest, TheAppGoesToTheBackgroundAndComesBackThroughTheEntryPoints) {
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("frame 6: back key"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("ran 7 frames"), std::string::npos) << run.output;
+    // The renderer initialisation runs again over the game that is still there.
+    EXPECT_NE(run.output.find("frame 7: context lost and made again"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ran 9 frames"), std::string::npos) << run.output;
 }
 
 TEST(HostRunTest, BadOptionsAndScriptsExitWithTwoAndFailedStepsWithOne) {

@@ -77,6 +77,11 @@ TEST_F(JavaBridgeTest, ResultsComeBackWithTheirTypes) {
     CallStaticVoid(kActivity, "startTwitterOAuthBrowser", kTextArg, {"http://127.0.0.1/tw?preparetoken=T"});
     EXPECT_EQ(CallStaticInt(kActivity, "twitterGetResult", "()I"), 0);
     EXPECT_EQ(CallStaticInt(kActivity, "twitterGetResult", "()I"), 2);
+    // A number given as text (the host's java-set) is read as the number.
+    CallStaticVoid(kActivity, "standInSetString", "(Ljava/lang/String;Ljava/lang/String;)V",
+                   {"FacebookGetResult", "3"});
+    CallStaticVoid(kActivity, "startFacebookAuthBrowser", kTextArg, {"http://127.0.0.1/fb?preparetoken=T"});
+    EXPECT_EQ(CallStaticInt(kActivity, "FacebookGetResult", "()I"), 3);
 }
 
 TEST_F(JavaBridgeTest, APurchaseRunsThroughItsStates) {
