@@ -72,12 +72,13 @@ ExtraAction0* ExtraAction0::create() {
     return eng::MakeAutoreleased<ExtraAction0>();
 }
 
-CCSequenceEx* CCSequenceEx::create(eng::FiniteTimeAction* first, ...) {
-    va_list args;
-    va_start(args, first);
-    CCSequenceEx* action = createWithVariableList(first, args);
-    va_end(args);
-    return action;
+CCSequenceEx* CCSequenceEx::create(const std::vector<eng::FiniteTimeAction*>& actions) {
+    std::vector<eng::FiniteTimeAction*> upToNull;
+    for (eng::FiniteTimeAction* action : actions) {
+        if (!action) break;
+        upToNull.push_back(action);
+    }
+    return FoldLeft<CCSequenceEx>(upToNull);
 }
 
 CCSequenceEx* CCSequenceEx::create(const eng::Array* actions) {
@@ -132,12 +133,13 @@ CCSequenceEx* CCSequenceEx::reverse() const {
     return createWithTwoActions(Reversed(mActions[1]), Reversed(mActions[0]));
 }
 
-CCSpawnEx* CCSpawnEx::create(eng::FiniteTimeAction* first, ...) {
-    va_list args;
-    va_start(args, first);
-    CCSpawnEx* action = createWithVariableList(first, args);
-    va_end(args);
-    return action;
+CCSpawnEx* CCSpawnEx::create(const std::vector<eng::FiniteTimeAction*>& actions) {
+    std::vector<eng::FiniteTimeAction*> upToNull;
+    for (eng::FiniteTimeAction* action : actions) {
+        if (!action) break;
+        upToNull.push_back(action);
+    }
+    return FoldLeft<CCSpawnEx>(upToNull);
 }
 
 CCSpawnEx* CCSpawnEx::create(const eng::Array* actions) {

@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <vector>
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionComposite.h"
@@ -31,11 +32,18 @@ public:
 // before its step, so a child that is done at once (an instant action) is started but never stepped.
 class CCSequenceEx : public eng::Sequence {
 public:
-    // Null-terminated; null when `first` is null; one action is paired with an ExtraAction0; more are
-    // folded from the left: (a, b, c) is ((a, b), c).
-    static CCSequenceEx* create(eng::FiniteTimeAction* first, ...);
+    // Argument list, ended by a null or by its end; null when `first` is null; one action is paired with an
+    // ExtraAction0; more are folded from the left: (a, b, c) is ((a, b), c).
+    template <class... Rest>
+    static CCSequenceEx* create(eng::FiniteTimeAction* first, Rest... rest) {
+        return create(
+            std::vector<eng::FiniteTimeAction*>{first, static_cast<eng::FiniteTimeAction*>(rest)...});
+    }
+    // The list up to its first null.
+    static CCSequenceEx* create(const std::vector<eng::FiniteTimeAction*>& actions);
     // The same over an array of finite-time actions, in array order; null for an empty or null array.
     static CCSequenceEx* create(const eng::Array* actions);
+    // Trap: the list's elements must be passed as eng::FiniteTimeAction* and end with a null.
     static CCSequenceEx* createWithVariableList(eng::FiniteTimeAction* first, va_list args);
     static CCSequenceEx* createWithTwoActions(eng::FiniteTimeAction* first, eng::FiniteTimeAction* second);
 
@@ -55,7 +63,13 @@ private:
 // and the second (if any) are done. Its duration stays 0.
 class CCSpawnEx : public eng::ActionInterval {
 public:
-    static CCSpawnEx* create(eng::FiniteTimeAction* first, ...);
+    template <class... Rest>
+    static CCSpawnEx* create(eng::FiniteTimeAction* first, Rest... rest) {
+        return create(
+            std::vector<eng::FiniteTimeAction*>{first, static_cast<eng::FiniteTimeAction*>(rest)...});
+    }
+    // The list up to its first null.
+    static CCSpawnEx* create(const std::vector<eng::FiniteTimeAction*>& actions);
     static CCSpawnEx* create(const eng::Array* actions);
     static CCSpawnEx* createWithVariableList(eng::FiniteTimeAction* first, va_list args);
     static CCSpawnEx* createWithTwoActions(eng::FiniteTimeAction* first, eng::FiniteTimeAction* second);

@@ -1,0 +1,149 @@
+#include "app/CAppUIJsonParser.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonValue.h"
+
+namespace {
+
+// The GUI reader cuts trees at this depth; the scanner stops there too.
+constexpr unsigned kMaxWidgetDepth = 128;
+// A picture sub-dictionary naming a plain file (not an atlas frame).
+constexpr double kResourcePlainFile = 0.0;
+
+struct tPictureKeys {
+    const char* mClassName;
+    std::vector<const char*> mKeys;
+};
+
+const std::vector<tPictureKeys>& PictureKeys() {
+    static const std::vector<tPictureKeys> kTable = {
+        {"Button", {"normalData", "pressedData", "disabledData"}},
+        {"TextButton", {"normalData", "pressedData", "disabledData"}},
+        {"CheckBox",
+         {"backGroundBoxData", "backGroundBoxSelectedData", "frontCrossData", "backGroundBoxDisabledData",
+          "frontCrossDisabledData"}},
+        {"ImageView", {"fileNameData"}},
+        {"Panel", {"backGroundImageData"}},
+        {"ScrollView", {"backGroundImageData"}},
+        {"DragPanel", {"backGroundImageData"}},
+        {"PageView", {"backGroundImageData"}},
+        {"Slider",
+         {"barFileNameData", "ballNormalData", "ballPressedData", "ballDisabledData", "progressBarData"}},
+        {"LoadingBar", {"textureData"}},
+    };
+    return kTable;
+}
+
+const std::string* StringMember(const eng::JsonValue& object, std::string_view name) {
+    const eng::JsonValue* value = object.IsObject() ? object.Find(name) : nullptr;
+    return value && value->IsString() ? &value->GetString() : nullptr;
+}
+
+}  // namespace
+
+CAppUIJsonParser::~CAppUIJsonParser() {
+    Terminate();
+}
+
+bool CAppUIJsonParser::Initialize(unsigned kinds) {
+    mTextures.clear();
+    mKinds = kinds;
+    return true;
+}
+
+void CAppUIJsonParser::Terminate() {
+    mTextures.clear();
+}
+
+void CAppUIJsonParser::GetTextreArray(std::vector<tTextureOne>* out) const {
+    if (!out) return;
+    out->insert(out->end(), mTextures.begin(), mTextures.end());
+}
+
+bool CAppUIJsonParser::AddJson(const char* layoutFile) {
+    if (!layoutFile) return false;
+    eng::FileUtils* files = eng::FileUtils::GetInstance();
+    const std::string fullPath = files->GetFullPath(layoutFile);
+    const size_t slash = fullPath.rfind('/');
+    mDirectory = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+
+    size_t size = 0;
+    eng::FileBytes bytes = files->GetFileData(fullPath.empty() ? layoutFile : fullPath, "rb", &size);
+    if (!bytes || size == 0 || bytes[0] == '\0') {
+        eng::LogError("CAppUIJsonParser: cannot read the layout %s", layoutFile);
+        return false;
+    }
+    eng::JsonValue root;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.get()),
+                                strnlen(reinterpret_cast<const char*>(bytes.get()), size));
+    if (!eng::JsonValue::Parse(text, root) || !root.IsObject()) {
+        eng::LogError("CAppUIJsonParser: the layout %s is not a JSON object", layoutFile);
+        return false;
+    }
+    if (mKinds & kParseAtlas) AddAtlases(root);
+    if (mKinds & (kParseWidget | kParseFont)) {
+        const eng::JsonValue* tree = root.Find("widgetTree");
+        if (tree && tree->IsObject()) WalkWidget(*tree, 0);
+    }
+    return true;
+}
+
+void CAppUIJsonParser::AddAtlases(const eng::JsonValue& root) {
+    const eng::JsonValue* textures = root.Find("textures");
+    if (!textures || !textures->IsArray()) return;
+    for (size_t i = 0; i < textures->GetSize(); ++i) {
+        const eng::JsonValue& name = textures->GetAt(i);
+        if (!name.IsString()) continue;
+        const std::string& atlas = name.GetString();
+        // A name without an extension keeps its whole text as the base.
+        const size_t dot = atlas.rfind('.');
+        tTextureOne entry;
+        entry.mResourceType = tTextureOne::kTypeAtlas;
+        entry.mPath = mDirectory + atlas.substr(0, dot) + ".png";
+        mTextures.push_back(std::move(entry));
+    }
+}
+
+void CAppUIJsonParser::AddPicture(const eng::JsonValue& options, const char* key, int type) {
+    const eng::JsonValue* picture = options.Find(key);
+    if (!picture || !picture->IsObject()) return;
+    const eng::JsonValue* resourceType = picture->Find("resourceType");
+    if (!resourceType || !resourceType->IsNumber() || resourceType->GetNumber() != kResourcePlainFile) return;
+    const std::string* path = StringMember(*picture, "path");
+    if (!path || path->empty()) return;
+    tTextureOne entry;
+    entry.mResourceType = type;
+    entry.mPath = mDirectory + *path;
+    mTextures.push_back(std::move(entry));
+}
+
+void CAppUIJsonParser::WalkWidget(const eng::JsonValue& widget, unsigned depth) {
+    if (depth >= kMaxWidgetDepth) {
+        eng::LogError("CAppUIJsonParser: widget tree deeper than %u; the rest is not scanned",
+                      kMaxWidgetDepth);
+        return;
+    }
+    const std::string* className = StringMember(widget, "classname");
+    const eng::JsonValue* options = widget.Find("options");
+    if (className && options && options->IsObject()) {
+        if (mKinds & kParseWidget) {
+            for (const tPictureKeys& row : PictureKeys()) {
+                if (*className != row.mClassName) continue;
+                for (const char* key : row.mKeys) AddPicture(*options, key, tTextureOne::kTypeWidget);
+            }
+        }
+        if ((mKinds & kParseFont) && *className == "LabelBMFont") {
+            AddPicture(*options, "fileNameData", tTextureOne::kTypeFont);
+        }
+    }
+    const eng::JsonValue* children = widget.Find("children");
+    if (!children || !children->IsArray()) return;
+    for (size_t i = 0; i < children->GetSize(); ++i) {
+        const eng::JsonValue& child = children->GetAt(i);
+        if (child.IsObject()) WalkWidget(child, depth + 1);
+    }
+}
