@@ -142,7 +142,7 @@ TEST_F(SmallSpritesTest, CursorEndsEachCycleWhereItStarted) {
     EXPECT_EQ(cursor->getOpacity(), 100);
 }
 
-TEST(SmallActionsTest, EmphasisAndBezierDurations) {
+TEST_F(SmallSpritesTest, EmphasisAndBezierDurations) {
     CAppSpriteEmphasis emphasis;
     emphasis.Initialize(0.2f, 0.3f, 1.0f);
     ASSERT_NE(emphasis.GetAction(), nullptr);
