@@ -2,6 +2,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/RenderState.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -307,7 +308,13 @@ bool Widget::isReachableAt(const Point& world) const {
 
 void Widget::visit() {
     if (!mEnabled) return;
-    Node::visit();
+    if (!mClipping || !isVisible()) {
+        Node::visit();
+        return;
+    }
+    const Rect area = nodeToWorldTransform().apply(Rect(Point(), getContentSize()));
+    if (ScissorClip::push(area)) Node::visit();
+    ScissorClip::pop();
 }
 
 void Widget::fireTouch(TouchEventType type) {

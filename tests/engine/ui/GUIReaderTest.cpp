@@ -144,6 +144,28 @@ TEST_F(GUIReaderTest, CloneCopiesSettingsPicturesAndChildren) {
     EXPECT_NE(root->getChildByName("button_1"), nullptr);
 }
 
+TEST_F(GUIReaderTest, ColourStaysOnTheWidgetUnlessCascadingAndChildrenSwapPlaces) {
+    Widget* root = GUIReader::instance().widgetFromJsonFile(Fixture("kinds.json"));
+    ASSERT_NE(root, nullptr);
+    Widget* image = root->getChildByName("image");
+    root->setOpacity(50);
+    root->setColor(eng::Color3B(0, 0, 255));
+    EXPECT_EQ(image->getDisplayedOpacity(), 100);
+    EXPECT_EQ(image->getDisplayedColor(), eng::Color3B(255, 0, 0));
+    root->setCascadeOpacityEnabled(true);
+    root->setOpacity(51);
+    EXPECT_EQ(image->getDisplayedOpacity(), 20);  // 100 x 51 / 255
+
+    Widget* first = root->getWidgetChildren()[0];
+    Widget* second = root->getWidgetChildren()[1];
+    root->swapChildren(first, second);
+    EXPECT_EQ(root->getWidgetChildren()[0], second);
+    EXPECT_EQ(root->getWidgetChildren()[1], first);
+    testing_support::LogCapture log;
+    root->swapChildren(first, root->findChildByTag(99));  // not a direct child
+    EXPECT_TRUE(log.HasErrors());
+}
+
 TEST_F(GUIReaderTest, BrokenLayoutGivesTheWidgetsItCouldBuild) {
     testing_support::LogCapture log;
     Widget* root = GUIReader::instance().widgetFromJsonFile(Fixture("broken.json"));

@@ -71,6 +71,29 @@ TEST_F(TouchGroupTest, TapReachesTopmostWidgetAndReleaseOrCancelByEndPoint) {
     EXPECT_EQ(mRecorder->mEvents, (Events{"push:below", "move:below", "cancel:below"}));
 }
 
+TEST_F(TouchGroupTest, TouchListenerSeesEveryPhaseAndThePressedPictureShowsWhilePressed) {
+    Button* button = AddButton(mLayer->getRootWidget(), "b", eng::Point(50, 50));
+    button->loadTexturePressed(mDir.File("btn_p.png"));
+    button->addTouchEventListener(mRecorder, TouchEventSelector(&ui_test::Recorder::OnTouch));
+    mRecorder->mEvents.clear();
+    Down(1, eng::Point(50, 50));
+    EXPECT_EQ(button->getShownRenderer(), button->getPressedRenderer());
+    Move(1, eng::Point(52, 50));
+    Up(1, eng::Point(52, 50));
+    EXPECT_EQ(button->getShownRenderer(), button->getNormalRenderer());
+    EXPECT_EQ(mRecorder->mEvents,
+              (Events{"push:b", "touch0:b", "move:b", "touch1:b", "touch2:b", "release:b"}));
+    mRecorder->mEvents.clear();
+    Down(1, eng::Point(50, 50));
+    Up(1, eng::Point(0, 0));
+    EXPECT_EQ(mRecorder->mEvents, (Events{"push:b", "touch0:b", "touch3:b", "cancel:b"}));
+    // Dark: the disabled picture when there is one, else the normal picture.
+    button->setBright(false);
+    EXPECT_EQ(button->getShownRenderer(), button->getNormalRenderer());
+    button->loadTextureDisabled(mDir.File("btn_p.png"));
+    EXPECT_EQ(button->getShownRenderer(), button->getDisabledRenderer());
+}
+
 TEST_F(TouchGroupTest, UnreachableWidgetsGetNoTouch) {
     Panel* holder = Panel::create();
     holder->setSize(eng::Size(100, 100));
