@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "app/CAppTool.h"
 #include "data/tGachaParam.h"
@@ -11,6 +12,7 @@
 #include "data/tPartsParam.h"
 #include "data/tShipbaseParam.h"
 #include "data/tShopParam.h"
+#include "data/tUserCard.h"
 #include "engine/base/Log.h"
 
 // The file's layout, as the record must keep it.
@@ -162,6 +164,30 @@ bool tSaveData::IsLookCardList(uint32_t serial) const {
 void tSaveData::SetLookCardList(uint32_t serial) {
     Lock lock(CSaveData::Mutex());
     Mark(mLookCardList, kCardBits, serial, true);
+}
+
+namespace {
+
+// Serials of the player's cards now (none before the player data exists); a negative serial becomes
+// a number beyond the set and so marks nothing.
+std::vector<uint32_t> OwnedSerials() {
+    std::vector<uint32_t> serials;
+    if (const tUserCard* cards = tUserCard::Instance()) {
+        serials.reserve(cards->mCardList.size());
+        for (const tUserCardOne& card : cards->mCardList)
+            serials.push_back(static_cast<uint32_t>(card.mSerial));
+    }
+    return serials;
+}
+
+}  // namespace
+
+void tSaveData::SetLookCardListAll() {
+    SetLookCardListAll(OwnedSerials());
+}
+
+void tSaveData::SetLookCardListEmpty() {
+    SetLookCardListEmpty(OwnedSerials());
 }
 
 void tSaveData::SetLookCardListAll(std::span<const uint32_t> owned) {

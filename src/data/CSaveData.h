@@ -73,9 +73,12 @@ public:
     // Seen marks of owned cards by serial; serials beyond the set are never marked and read as unseen.
     bool IsLookCardList(uint32_t serial) const;
     void SetLookCardList(uint32_t serial);
-    // Marks every serial of `owned` (the player's cards); raises the dirty flag even for none.
+    // Marks the serial of every card the player owns now; raises the dirty flag even for none.
+    void SetLookCardListAll();
+    // Clears every card mark, then marks the owned cards: afterwards exactly they are marked.
+    void SetLookCardListEmpty();
+    // The same two over a given list of serials.
     void SetLookCardListAll(std::span<const uint32_t> owned);
-    // Clears every card mark, then SetLookCardListAll: afterwards exactly `owned` is marked.
     void SetLookCardListEmpty(std::span<const uint32_t> owned);
 
     // Stores the decimal number of `text` (as atoi reads it) when it is above 0 and new; returns it.

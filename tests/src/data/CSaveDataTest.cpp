@@ -6,10 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/CUserData.h"
+#include "data/tUserCard.h"
 #include "engine/io/FileUtils.h"
 #include "support/TestSupport.h"
 
@@ -242,6 +245,31 @@ TEST_F(CSaveDataTest, CardMarksFollowTheOwnedCards) {
     // Serials beyond the set do not spill onto the last bit.
     data.SetLookCardListEmpty(std::vector<uint32_t>{2000});
     EXPECT_FALSE(data.IsLookCardList(1023));
+}
+
+TEST_F(CSaveDataTest, CardMarksOfThePlayersOwnCards) {
+    CSaveData save;
+    save.Data().SetLookCardList(9);
+    ASSERT_TRUE(save.Write(false));
+    // Before the player data exists nothing is owned, yet the record counts as changed.
+    save.Data().SetLookCardListAll();
+    EXPECT_TRUE(save.IsDirty());
+    EXPECT_TRUE(save.Data().IsLookCardList(9));
+
+    auto player = std::make_unique<CUserData>();
+    for (int32_t serial : {3, 1023, 1024, -1}) {
+        tUserCardOne card;
+        card.mSerial = serial;
+        tUserCard::Instance()->mCardList.push_back(card);
+    }
+    save.Data().SetLookCardListEmpty();
+    EXPECT_FALSE(save.Data().IsLookCardList(9));
+    EXPECT_TRUE(save.Data().IsLookCardList(3));
+    EXPECT_TRUE(save.Data().IsLookCardList(1023));
+    CSaveData expected;
+    expected.Data().SetLookCardList(3);
+    expected.Data().SetLookCardList(1023);
+    EXPECT_EQ(save.Image(), expected.Image());
 }
 
 TEST_F(CSaveDataTest, WorkerWritesAndMainThreadSettersDoNotRace) {
