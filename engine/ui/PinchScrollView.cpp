@@ -117,6 +117,7 @@ void PinchScrollView::stopAllActionsEx() {
 
 void PinchScrollView::stopScrolling() {
     mGliding = false;
+    mBouncing = false;
     mVelocity = Point();
 }
 
@@ -179,8 +180,15 @@ void PinchScrollView::touchesMoved(const std::vector<Touch*>& touches) {
         Point delta = local - previous;
         if (mDirection == PinchDirection::Horizontal) delta.y = 0.0f;
         if (mDirection == PinchDirection::Vertical) delta.x = 0.0f;
-        setContentOffset(boundedOffset(getContentOffset() + delta, getZoomScale()));
-        mVelocity = delta / kFrameSeconds;
+        const Point wanted = getContentOffset() + delta;
+        const Point bounded = boundedOffset(wanted, getZoomScale());
+        if (mBounceable && bounded != wanted) {
+            setContentOffset(getContentOffset() + delta * kOverPullFactor);
+            mVelocity = Point();
+        } else {
+            setContentOffset(bounded);
+            mVelocity = delta / kFrameSeconds;
+        }
     }
     if (mTouches.size() >= 2 && mPinchStartDistance > 0.0f) {
         const float zoom = mPinchStartZoom * pinchDistance() / mPinchStartDistance;
@@ -202,6 +210,12 @@ void PinchScrollView::touchesGone(const std::vector<Touch*>& touches) {
     if (mTouches.empty()) {
         mGliding = mDragging && mVelocity.length() >= kMinGlideSpeed;
         mDragging = false;
+        if (boundedOffset(getContentOffset(), getZoomScale()) != getContentOffset()) {
+            mGliding = false;
+            mBouncing = true;
+            mBounceFrom = getContentOffset();
+            mBounceElapsed = 0.0f;
+        }
     }
 }
 
@@ -215,6 +229,14 @@ void PinchScrollView::touchesCancelled(const std::vector<Touch*>& touches) {
 }
 
 void PinchScrollView::update(float dt) {
+    if (mBouncing) {
+        mBounceElapsed += dt;
+        const float t = std::min(mBounceElapsed / kBounceSeconds, 1.0f);
+        const Point to = boundedOffset(mBounceFrom, getZoomScale());
+        setContentOffset(mBounceFrom.lerp(to, t));
+        if (t >= 1.0f) mBouncing = false;
+        return;
+    }
     if (!mGliding) return;
     const Point before = getContentOffset();
     setContentOffset(boundedOffset(before + mVelocity * dt, getZoomScale()));

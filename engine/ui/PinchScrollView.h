@@ -28,6 +28,9 @@ public:
     // Zoom range of a view that was given none.
     static constexpr float kDefaultMinScale = 0.5f;
     static constexpr float kDefaultMaxScale = 2.0f;
+    static constexpr float kBounceSeconds = 0.3f;
+    // Share of a drag's motion applied past the content area while bouncing is on.
+    static constexpr float kOverPullFactor = 0.5f;
 
     PinchScrollView();
     ~PinchScrollView() override;
@@ -44,8 +47,11 @@ public:
     void setContainer(Node* container);
     void setDirection(PinchDirection direction) { mDirection = direction; }
     PinchDirection getDirection() const { return mDirection; }
+    // With bounce on, a drag may pull the window past the content area (at half speed) and it springs
+    // back when released; off (the default), it stops at the area's edge.
     void setBounceable(bool bounce) { mBounceable = bounce; }
     bool isBounceable() const { return mBounceable; }
+    bool isBouncing() const { return mBouncing; }
 
     void setContentOffset(const Point& offset);
     Point getContentOffset() const;
@@ -107,6 +113,9 @@ private:
     std::map<int, Point> mTouches;
     bool mDragging = false;
     bool mGliding = false;
+    bool mBouncing = false;
+    Point mBounceFrom;
+    float mBounceElapsed = 0.0f;
     Point mVelocity;
     Point mDragStart;
     float mPinchStartDistance = 0.0f;

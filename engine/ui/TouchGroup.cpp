@@ -129,10 +129,6 @@ void TouchGroup::handleTouchCancelled(int id, const Point& location) {
     release();
 }
 
-void TouchGroup::onEnter() {
-    Layer::onEnter();
-}
-
 void TouchGroup::onExit() {
     // Touches in progress end as cancelled: the widgets must not stay pressed.
     while (!mTracked.empty()) {

@@ -44,7 +44,7 @@ public:
     // The widget that a touch beginning at `location` would reach, or null.
     Widget* widgetAt(const Point& location) const;
 
-    void onEnter() override;
+    // Touches still in progress end as cancelled for their widgets.
     void onExit() override;
 
 private:

@@ -93,6 +93,19 @@ TEST_F(PinchScrollViewTest, DragIsBoundedByTheContentAreaAndGlides) {
     EXPECT_FALSE(mView->isDecelerating());
 }
 
+TEST_F(PinchScrollViewTest, WithBounceADragPastTheAreaSpringsBack) {
+    mView->setBounceable(true);
+    mView->setContentOffset(Point(-756, -600));  // the window's left edge on the area's
+    Touches().TouchBegan(1, Point(500, 300));
+    Touches().TouchMoved(1, Point(600, 300));
+    EXPECT_FLOAT_EQ(mView->getContentOffset().x, -706.0f);  // half of the pull
+    Touches().TouchEnded(1, Point(600, 300));
+    EXPECT_TRUE(mView->isBouncing());
+    Advance(PinchScrollView::kBounceSeconds + 0.05f);
+    EXPECT_FALSE(mView->isBouncing());
+    EXPECT_FLOAT_EQ(mView->getContentOffset().x, -756.0f);
+}
+
 TEST_F(PinchScrollViewTest, PinchZoomsAboutTheClampedCentreWithinRangeAndArea) {
     mView->setPinchOffsetArea(2, Rect(0, 250, 0, 1));
     mView->setContentOffset(Point(-1500, -600));
