@@ -1,0 +1,201 @@
+// The game's HTTP client against a loopback server: URL joining, the body only for a successful 200,
+// a callback that chains the next request, cancel, and the two server singletons.
+#include "app/CAppHttp.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/MainThreadQueue.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+
+namespace {
+
+constexpr auto kPumpLimit = std::chrono::seconds(15);
+
+template <class Condition>
+bool PumpUntil(Condition condition, std::chrono::milliseconds limit = kPumpLimit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+        eng::MainThreadQueue::Instance().RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+}
+
+struct Completion {
+    bool nullBody = true;
+    std::string body;
+    size_t length = 0;
+    int status = 0;
+};
+
+class Receiver : public IAppHttpCallback {
+public:
+    void OnDone(const char* body, size_t length, int status, eng::HttpResponse*) {
+        Completion done;
+        done.nullBody = body == nullptr;
+        if (body != nullptr) done.body.assign(body, length);
+        done.length = length;
+        done.status = status;
+        completions.push_back(done);
+        if (chain) {
+            chain = false;
+            http->Get("hello", CAppHttp::CCallback::create(this, &Receiver::OnDone));
+        }
+    }
+
+    std::vector<Completion> completions;
+    CAppHttp* http = nullptr;
+    bool chain = false;
+};
+
+class CAppHttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::MainThreadQueue::Instance().SetMainThread();
+        mServer.Get("/api/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello world", "text/plain");
+        });
+        mServer.Get("/apihello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("joined", "text/plain");
+        });
+        mServer.Post("/api/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("[" + req.body + "]", "text/plain");
+        });
+        mServer.Get("/api/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        });
+        mServer.Get("/api/empty", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("", "text/plain");
+        });
+        mServer.Get("/api/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            res.set_content("late", "text/plain");
+        });
+        mServer.set_keep_alive_max_count(1);  // a stop must not wait out idle connections
+        mPort = mServer.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(mPort, 0);
+        mThread = std::thread([this] { mServer.listen_after_bind(); });
+        ASSERT_TRUE(PumpUntil([this] { return mServer.is_running(); }));
+        mBase = "http://127.0.0.1:" + std::to_string(mPort) + "/api/";
+        mHttp = new CAppHttp();
+        mHttp->Initialize(mBase.c_str());
+        mReceiver.http = mHttp;
+    }
+
+    void TearDown() override {
+        mHttp->Cancel();
+        mHttp->release();
+        mServer.stop();
+        mThread.join();
+        eng::AutoreleasePool::Current().Drain();
+    }
+
+    CAppHttp::CCallback* Callback() { return CAppHttp::CCallback::create(&mReceiver, &Receiver::OnDone); }
+
+    httplib::Server mServer;
+    std::thread mThread;
+    int mPort = 0;
+    std::string mBase;
+    CAppHttp* mHttp = nullptr;
+    Receiver mReceiver;
+};
+
+TEST_F(CAppHttpTest, TheBodyArrivesOnlyForASuccessfulOk) {
+    struct Case {
+        const char* path;
+        bool post;
+        int status;
+        const char* body;  // null: no body handed over
+    };
+    const Case cases[] = {
+        {"hello", false, 200, "hello world"},
+        {"echo", true, 200, "[a=1&b=2]"},
+        {"missing", false, 404, nullptr},  // the server's own text is not handed over
+        {"empty", false, 200, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        mReceiver.completions.clear();
+        if (c.post) {
+            mHttp->Post(c.path, "a=1&b=2", Callback());
+        } else {
+            mHttp->Get(c.path, Callback());
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !mReceiver.completions.empty(); }));
+        const Completion& done = mReceiver.completions.front();
+        EXPECT_EQ(done.status, c.status);
+        EXPECT_EQ(done.nullBody, c.body == nullptr);
+        EXPECT_EQ(done.body, c.body != nullptr ? c.body : "");
+        EXPECT_EQ(done.length, c.body != nullptr ? std::strlen(c.body) : 0u);
+        EXPECT_FALSE(mHttp->IsBusy());
+    }
+}
+
+TEST_F(CAppHttpTest, BaseAndPathAreJoinedWithoutASeparator) {
+    std::string bare = "http://127.0.0.1:" + std::to_string(mPort) + "/api";
+    mHttp->ChangeServer(bare.c_str());
+    mHttp->Get("hello", Callback());
+    ASSERT_TRUE(PumpUntil([&] { return !mReceiver.completions.empty(); }));
+    EXPECT_EQ(mReceiver.completions.front().body, "joined");
+}
+
+TEST_F(CAppHttpTest, ACallbackMayStartTheNextRequest) {
+    mReceiver.chain = true;
+    mHttp->Get("missing", Callback());
+    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 2; }));
+    EXPECT_EQ(mReceiver.completions[0].status, 404);
+    EXPECT_EQ(mReceiver.completions[1].body, "hello world");
+    EXPECT_FALSE(mHttp->IsBusy());
+}
+
+TEST_F(CAppHttpTest, ACancelledRequestNeverCompletes) {
+    mHttp->Cancel();  // nothing in flight: nothing happens
+    auto* callback = Callback();
+    callback->retain();
+    mHttp->Get("slow", callback);
+    EXPECT_EQ(callback->getReferenceCount(), 3u);  // ours, the pool's and the request's
+    mHttp->Cancel();
+    EXPECT_EQ(callback->getReferenceCount(), 2u);
+    callback->release();
+    EXPECT_FALSE(mHttp->IsBusy());
+    // The transfer runs on and its completion is dropped by the engine client.
+    ASSERT_TRUE(PumpUntil([] { return eng::HttpClient::GetInstance()->GetInFlightCount() == 0; }));
+    EXPECT_TRUE(mReceiver.completions.empty());
+    // The object still takes new requests.
+    mHttp->Get("hello", Callback());
+    ASSERT_TRUE(PumpUntil([&] { return !mReceiver.completions.empty(); }));
+    EXPECT_EQ(mReceiver.completions.front().body, "hello world");
+}
+
+TEST_F(CAppHttpTest, ReadTimeoutReturnsThePreviousValue) {
+    int original = CAppHttp::ReadTimeout(600);
+    EXPECT_EQ(CAppHttp::ReadTimeout(original), 600);
+    EXPECT_EQ(eng::HttpClient::GetInstance()->GetTimeoutForRead(), original);
+}
+
+TEST(CAppHttpServers, EachServerIsASingletonUntilItGoes) {
+    CApplicationServer* app = CApplicationServer::create("http://a/");
+    CResourceServer* res = CResourceServer::create("http://r/");
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(TSingleton<CApplicationServer>::mpInstance, app);
+    EXPECT_EQ(TSingleton<CResourceServer>::mpInstance, res);
+    EXPECT_STREQ(app->GetBaseAddress(), "http://a/");
+    eng::AutoreleasePool::Current().Drain();
+    EXPECT_EQ(app->getReferenceCount(), 1u);  // the singleton's own
+    app->release();
+    res->release();
+    EXPECT_EQ(TSingleton<CApplicationServer>::mpInstance, nullptr);
+    EXPECT_EQ(TSingleton<CResourceServer>::mpInstance, nullptr);
+}
+
+}  // namespace
