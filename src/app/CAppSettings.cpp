@@ -16,4 +16,8 @@ void CAppSettings::ResetToDefaults() {
     mSystemFileKey = kDefaultSystemFileKey;
     std::copy(std::begin(kDefaultFileCipherTables), std::end(kDefaultFileCipherTables),
               mFileCipherTables.begin());
+    mApplicationServerUrl = kDefaultApplicationServerUrl;
+    mWebServerUrl = kDefaultWebServerUrl;
+    mResourceServerUrl = kDefaultResourceServerUrl;
+    mReplyKey = kDefaultReplyKey;
 }

@@ -1,5 +1,6 @@
 // The settings record: values the game leaves to the build or that are built-in keys, each with a
-// built-in default. For now it holds the file-cipher keys and tables; start-up fills it from
+// built-in default: the file-cipher keys and tables, the server base addresses and the reply-key
+// constants of the game protocol; start-up fills it from
 // "settings.json" in the writable directory. Written only at start-up, before any worker thread runs;
 // read-only afterwards (the asynchronous texture loader reads it). Keys are secrets: never log them.
 #pragma once
@@ -19,6 +20,22 @@ public:
     static constexpr const char* kDefaultResourceFileKey = "QUIVLEN";
     static constexpr const char* kDefaultSystemFileKey = "pomeritulvanshek";
 
+    // Server bases ending in "/"; the defaults point at the local dev server.
+    static constexpr const char* kDefaultApplicationServerUrl = "http://127.0.0.1:8080/";
+    static constexpr const char* kDefaultWebServerUrl = "http://127.0.0.1:8080/";
+    static constexpr const char* kDefaultResourceServerUrl = "http://127.0.0.1:8080/res/";
+    // The reply key: one leading digit, a seven-digit fixed number, then eight digits of a seed
+    // multiplied by a factor until the product reaches 10^8 or the step limit is met. The server
+    // holds the same values.
+    struct tReplyKeyConstants {
+        uint32_t mLeadingDigit;
+        uint32_t mFixedNumber;
+        uint32_t mSeed;
+        uint32_t mFactor;
+        uint32_t mMaxSteps;
+    };
+    static constexpr tReplyKeyConstants kDefaultReplyKey = {7, 4031772, 2719, 40503, 6};
+
     CAppSettings();
     // The process-wide record, holding the built-in defaults until start-up replaces them.
     static CAppSettings& Instance();
@@ -30,4 +47,9 @@ public:
     std::string mSystemFileKey;
     // Initial tables of both file ciphers; enciphered content must be built with the same values.
     tFileCipherTables mFileCipherTables;
+    // Base addresses of the game API server, the web pages and the resource downloads.
+    std::string mApplicationServerUrl;
+    std::string mWebServerUrl;
+    std::string mResourceServerUrl;
+    tReplyKeyConstants mReplyKey;
 };

@@ -1,0 +1,426 @@
+#include <string>
+#include <vector>
+
+#include "app/CAppSettings.h"
+#include "bridge/Palvex.h"
+#include "data/CSaveData.h"
+#include "data/CSystemData.h"
+#include "data/CUserData.h"
+#include "data/UrlEncode.h"
+#include "network/CNetworkManager.h"
+#include "network/CNetworkReply.h"
+#include "network/tNetworkRequestData.h"
+
+const char* const CNetworkManager::gActionName[kActionNum] = {
+    "startup",
+    "user/set",
+    "card/update",
+    "ship/setup",
+    "quest",
+    "questend",
+    "gacha/lot",
+    "gacha/add",
+    "useitem/action",
+    "ship/buy",
+    "ship/fast",
+    "ship/take",
+    "composite/lv",
+    "composite/evo",
+    "sell",
+    "user/set",
+    "user/set",
+    "quest/key",
+    "quest/helper",
+    "friend",
+    "friend/request",
+    "friend/grant",
+    "friend/cancel",
+    "friend/refuse",
+    "present",
+    "present/recive",
+    "user/shop",
+    "quest/buymap",
+    "friend/search",
+    "startup/build",
+    "user/issuetcode",
+    "startup/entrytcode",
+    "startup/preentrycode",
+    "serial",
+    "palvex/snsprepareauth",
+    "sns/twitter",
+    "palvex/snsprepareauth",
+    "quest/rival",
+    "questend/faile",
+    "user/purchase",
+    "user/purchaseage",
+    "ship/buybase",
+    "user/item",
+    "sns/fb",
+    "user/login",
+    "user/updateend",
+    "title/info",
+    "user/option",
+    "startup/ask",
+    "pvp",
+    "pvpend",
+    "pvp/getlist",
+    "pvp/getlog",
+    "pvpscout",
+    "medal",
+    "medal/getlist",
+    "debug/develop/buygem",
+    "debug/develop/resetuser",
+    "debug/develop/deluser",
+    "debug/develop/custom",
+};
+
+// The five absolute links are the project's own: the game's real pages are not ours to name.
+const char* const CNetworkManager::gURLActionName[kURLActionNum] = {
+    "information/service",
+    "information/policy",
+    "information/payment",
+    "information/trade",
+    "information/license",
+    "help",
+    "amenity/page",
+    "purchase/get_developer_payload",
+    "purchase/validate_purchase",
+    "information/gacha",
+    "palvex/twitteroauth_ios/index",
+    "palvex/twitteroauth_and/index",
+    "palvex/facebookauth/ios",
+    "palvex/facebookauth/android",
+    "purchase/restore_purchase",
+    "information/ask",
+    "help/pvp",
+    "http://127.0.0.1:8080/links/tracking",
+    "http://127.0.0.1:8080/links/maker",
+    "http://127.0.0.1:8080/links/twitter",
+    "http://127.0.0.1:8080/links/facebook",
+    "http://127.0.0.1:8080/links/youtube",
+    "purchase/usercancel",
+};
+
+namespace {
+
+// Pages on the application server: 7, 8, 10 to 13 and 22; absolute links: 17 to 21.
+constexpr uint32_t kApplicationServerPages =
+    (1u << 7) | (1u << 8) | (1u << 10) | (1u << 11) | (1u << 12) | (1u << 13) | (1u << 22);
+constexpr uint32_t kAbsoluteLinkPages = (1u << 17) | (1u << 18) | (1u << 19) | (1u << 20) | (1u << 21);
+// Pages that carry the user and device query.
+constexpr uint32_t kDeviceQueryPages =
+    (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 15);
+
+int HasNetworkId() {
+    CSystemData* system = TSingleton<CSystemData>::mpInstance;
+    return system != nullptr && !system->Data().NetworkId().empty() ? 1 : 0;
+}
+
+int NotificationsOn() {
+    tSaveData* save = tSaveData::Instance();
+    return save != nullptr && save->IsOptionFlag(tSaveData::kOptionNotification) ? 0 : 1;
+}
+
+std::string JoinSerials(const std::vector<int32_t>& serials) {
+    std::string joined;
+    for (int32_t serial : serials) {
+        if (serial == -1) continue;
+        if (!joined.empty()) joined += ",";
+        joined += std::to_string(serial);
+    }
+    return joined;
+}
+
+}  // namespace
+
+void CNetworkManager::AddParam_CardDeck() {
+    const tUserStatus* status = tUserStatus::Instance();
+    const tUserCard* box = tUserCard::Instance();
+    AddParam("dec", static_cast<int>(status != nullptr ? status->mCardDeckNo : 0));
+    AddParam("cct", static_cast<int>(box != nullptr ? box->mCardList.size() : 0));
+    if (box == nullptr) return;
+    char key[48];
+    for (size_t j = 0; j < box->mCardList.size(); ++j) {
+        const tUserCardOne& card = box->mCardList[j];
+        std::snprintf(key, sizeof(key), "s%zu", j);
+        AddParam(key, static_cast<int>(card.mSerial));
+        std::snprintf(key, sizeof(key), "l%zu", j);
+        AddParam(key, card.mIsLock ? 1 : 0);
+        for (size_t k = 0; k < card.mDeckPos.size(); ++k) {
+            std::snprintf(key, sizeof(key), "%zud%zu", k, j);
+            AddParam(key, static_cast<int>(card.mDeckPos[k]));
+        }
+    }
+}
+
+namespace {
+
+void AddPowerBlock(CNetworkManager& m, const tNetworkRequestData& d) {
+    m.AddParam("ca", d.mPowerAttack);
+    m.AddParam("sd", d.mPowerShield);
+    m.AddParam("hp", d.mPowerHp);
+}
+
+void AddScratchCounters(CNetworkManager& m, const tNetworkRequestData& d) {
+    char key[16];
+    for (size_t i = 0; i < tNetworkRequestData::kScratchKinds; ++i) {
+        std::snprintf(key, sizeof(key), "si%zu", i);
+        m.AddParam(key, d.mScratchBoxes[i]);
+        std::snprintf(key, sizeof(key), "sm%zu", i);
+        m.AddParam(key, d.mScratchMoney[i]);
+    }
+}
+
+void AddIslandResult(CNetworkManager& m, const tNetworkRequestData& d) {
+    m.AddParam("tl0", d.mTreasureMask0);
+    m.AddParam("tl1", d.mTreasureMask1);
+    m.AddParam("tm", static_cast<int>(d.mIslandMoney));
+}
+
+}  // namespace
+
+void CNetworkManager::WriteActionParams(nAction n) {
+    tNetworkRequestData& d = tNetworkRequestData::Instance();
+    // Without the player data the records' empty values are sent (a CUserData would register itself).
+    static const tUserStatus kNoStatus;
+    static const tCompositeData kNoComposite;
+    static const tGachaData kNoGacha;
+    const CUserData* user = TSingleton<CUserData>::mpInstance;
+    const tUserStatus& status = user != nullptr ? user->mStatus : kNoStatus;
+    const tCompositeData& composite = user != nullptr ? user->mComposite : kNoComposite;
+    const tGachaData& gacha = user != nullptr ? user->mGacha : kNoGacha;
+    const std::string uuid = Palvex::CDeviceId::getId();
+    char key[16];
+    switch (n) {
+        case kStartUp:
+            AddParam("uuid", uuid);
+            AddParam("ht", HasNetworkId());
+            AddParam("pue", NotificationsOn());
+            break;
+        case kUserSetName:
+            AddParam("ke", "name");
+            AddParam("pa", d.mEntryName);
+            break;
+        case kCardUpdate:
+            AddParam_CardDeck();
+            break;
+        case kShipSetup: {
+            AddParam("sl", static_cast<int>(status.mShipDeckNo));
+            int number = 0;
+            for (const tNetworkRequestData::tPlacedPart& part : d.mShipParts) {
+                if (part.mPartId.empty()) continue;
+                std::snprintf(key, sizeof(key), "p%d", number);
+                AddParam(key, part.mPartId);
+                std::snprintf(key, sizeof(key), "x%d", number);
+                AddParam(key, part.mX);
+                std::snprintf(key, sizeof(key), "y%d", number);
+                AddParam(key, part.mY);
+                std::snprintf(key, sizeof(key), "i%d", number);
+                AddParam(key, static_cast<int>(part.mFlag));
+                ++number;
+            }
+            break;
+        }
+        case kQuest:
+            AddParam("map", d.mMapId);
+            AddParam("que", d.mQuestId);
+            AddParam("rank", static_cast<int>(d.mQuestRank));
+            AddParam("he", d.mHelperId);
+            AddParam("ra", d.mRivalPlayerId);
+            AddParam("dec", static_cast<int>(status.mCardDeckNo));
+            AddPowerBlock(*this, d);
+            break;
+        case kQuestEnd:
+            AddParam("lim", static_cast<int>(d.mAllStars));
+            AddIslandResult(*this, d);
+            AddParam("sc", static_cast<int>(d.mMissingStars));
+            AddParam("br", static_cast<int>(d.mBattleRank));
+            AddScratchCounters(*this, d);
+            AddPowerBlock(*this, d);
+            AddParam("qs", d.mQuestSerial);
+            break;
+        case kGachaLot:
+            AddParam("ty", static_cast<int>(gacha.mGachaKind));
+            AddParam("gid", gacha.mGachaId);
+            AddParam("ct", static_cast<unsigned>(gacha.mGachaCount));
+            [[fallthrough]];
+        case kGachaAdd:
+            AddParam("ii", gacha.mPayItemId);
+            AddParam("in", static_cast<unsigned>(gacha.mPayItemNum));
+            break;
+        case kUseItem:
+            AddParam("use", d.mItemUse);
+            AddParam("ii", d.mItemId);
+            AddParam("in", d.mItemNum);
+            AddParam("ta", d.mItemTarget);
+            break;
+        case kShipBuy:
+        case kShipTake:
+            AddParam("pa", d.mPartId);
+            break;
+        case kShipFast:
+            AddParam("pa", d.mPartId);
+            AddParam("nu", d.mPartFastNum);
+            break;
+        case kCompositeLv:
+        case kCompositeEvo:
+            AddParam("ba", static_cast<int>(composite.mBaseSerial));
+            AddParam("el", composite.getFoodSlot());
+            AddParam_CardDeck();
+            break;
+        case kSell:
+            AddParam("sl", JoinSerials(d.mChosenSerials));
+            AddParam_CardDeck();
+            break;
+        case kUserSetDeck:
+            AddParam("ke", "deck");
+            AddParam("pa", static_cast<int>(status.mCardDeckNo));
+            break;
+        case kUserSetShip:
+            AddParam("ke", "ship");
+            AddParam("pa", static_cast<int>(status.mShipDeckNo));
+            break;
+        case kQuestKey:
+        case kQuestBuyMap:
+            AddParam("map", d.mMapId);
+            break;
+        case kFriendRequest:
+        case kFriendGrant:
+        case kFriendCancel:
+        case kFriendRefuse:
+            AddParam("tid", d.mTargetId);
+            break;
+        case kPresentReceive:
+            AddParam_JoinId("pid", d.mPresentIds);
+            break;
+        case kUserShop:
+        case kDebugBuyGem:
+            AddParam("gid", d.mShopGoodsId);
+            break;
+        case kFriendSearch:
+            AddParam("ki", "id");
+            AddParam("tid", d.mTargetId);
+            break;
+        case kDebugCustom:
+            AddBaseParam("nxid", CNetworkReply::PlayerId());
+            [[fallthrough]];
+        case kStartUpBuild:
+            AddParam("uuid", uuid);
+            AddParam("na", d.mEntryName);
+            AddParam("dt", d.mFirstChara);
+            if (n == kDebugCustom) break;
+            AddParam("ht", HasNetworkId());
+            AddIslandResult(*this, d);
+            AddScratchCounters(*this, d);
+            break;
+        case kIssueTransferCode:
+        case kDebugDelUser:
+            AddParam("uuid", uuid);
+            break;
+        case kEntryTransferCode:
+            AddParam("uuid", uuid);
+            [[fallthrough]];
+        case kPreEntryCode:
+            AddParam("uid", d.mTransferUid);
+            AddParam("cd", d.mTransferCode);
+            break;
+        case kSerial:
+            AddParam("cd", d.mSerialCode);
+            AddParam("ki", d.mSerialKind);
+            break;
+        case kTwitterPrepare:
+            AddParam("snsType", 1);
+            break;
+        case kFacebookPrepare:
+            AddParam("snsType", 0);
+            break;
+        case kTwitterShare:
+        case kFacebookShare:
+            AddParam("ms", CNetworkReply::AskId());
+            break;
+        case kQuestRival:
+            AddParam("que", d.mQuestId);
+            break;
+        case kPurchase:
+            AddParam("gi", d.mPurchaseGoodsId);
+            break;
+        case kPurchaseAge:
+            AddParam("ag", static_cast<int>(d.mAgeBracket));
+            AddParam("gi", d.mPurchaseGoodsId);
+            break;
+        case kShipBuyBase:
+            AddParam("ba", d.mShipBaseId);
+            break;
+        case kUserOption:
+            AddParam("pu", NotificationsOn());
+            break;
+        case kStartUpAsk: {
+            AddParam("uuid", uuid);
+            AddParam("ht", HasNetworkId());
+            CSystemData* system = TSingleton<CSystemData>::mpInstance;
+            std::string id = system != nullptr ? system->Data().NetworkId() : "";
+            AddParam("cd", id.substr(0, kKeyTextLength));
+            break;
+        }
+        case kPvp:
+            AddParam("ra", d.mDuelRivalId);
+            AddParam("lt", static_cast<long>(d.mDuelTarget));
+            AddParam("el", static_cast<int>(d.mDuelEl));
+            AddParam("kp", d.mDuelKp);
+            break;
+        case kPvpEnd:
+            AddParam("rs", static_cast<int>(d.mDuelResult));
+            break;
+        case kPvpGetList:
+            AddParam("re", static_cast<int>(d.mDuelRefresh));
+            AddParam("ii", d.mItemId);
+            AddParam("in", d.mItemNum);
+            AddParam("ot", static_cast<int>(d.mDuelOt));
+            break;
+        case kPvpScout:
+            AddParam("ra", d.mDuelRivalId);
+            AddParam("lt", static_cast<long>(d.mDuelTarget));
+            AddParam("ii", d.mItemId);
+            AddParam("in", d.mItemNum);
+            break;
+        case kMedal:
+            d.mMedalExchangeCount = 0;
+            AddParam("te", d.mMedalTe);
+            AddParam("tt", d.mMedalTt);
+            AddParam("ii", d.mMedalItem);
+            break;
+        case kMedalGetList:
+            d.mMedalTexts.clear();
+            d.mMedalExchangeCount = 0;
+            break;
+        default:
+            // 18, 19, 24, 38, 42, 44, 45, 46, 52, 57: no parameters of their own.
+            break;
+    }
+}
+
+std::string CNetworkManager::GetURL(nURLAction n) {
+    if (n < 0 || n >= kURLActionNum) return "";
+    const uint32_t bit = 1u << static_cast<uint32_t>(n);
+    if ((kAbsoluteLinkPages & bit) != 0) return gURLActionName[n];
+    std::string url = (kApplicationServerPages & bit) != 0 ? BaseURL() : BaseWebURL();
+    url += kVersionPath;
+    url += gURLActionName[n];
+    const std::string user = UserText();
+    if (n == kUrlAmenity) {
+        if (!user.empty()) url += "?user=" + UrlEncode::UrlEncode(user) + "&plf=" + kPlatform;
+    } else if (n == kUrlGacha) {
+        url += "?gid=" + UrlEncode::UrlEncode(CNetworkReply::GachaName());
+    } else if ((kDeviceQueryPages & bit) != 0 && !user.empty()) {
+        url += "?user=" + UrlEncode::UrlEncode(user) + "&plf=" + kPlatform;
+        const std::string brand = Palvex::CDeviceInfo::GetBrandName();
+        const std::string model = Palvex::CDeviceInfo::GetModelName();
+        const std::string os = Palvex::CDeviceInfo::GetOSVersion();
+        const std::string ask = CNetworkReply::AskId();
+        if (!brand.empty()) url += "&bn=" + UrlEncode::UrlEncode(brand);
+        if (!model.empty()) url += "&dn=" + UrlEncode::UrlEncode(model);
+        if (!os.empty()) url += "&ov=" + UrlEncode::UrlEncode(os);
+        if (!ask.empty()) url += "&as=" + UrlEncode::UrlEncode(ask);
+    }
+    return url;
+}

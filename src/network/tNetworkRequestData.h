@@ -1,0 +1,92 @@
+// The values that screens and the battle leave for the next server request and that no player-data
+// record holds: what a request sends besides the status, card box, composite and gacha records. Filled before
+// a request scene is entered; read only by the server client's action writers. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class tNetworkRequestData {
+public:
+    static constexpr size_t kScratchKinds = 8;
+
+    // One placed part of the chosen ship deck; parts with an empty id are not sent.
+    struct tPlacedPart {
+        std::string mPartId{};
+        float mX = 0.0f;
+        float mY = 0.0f;
+        uint8_t mFlag = 0;
+    };
+
+    tNetworkRequestData() = default;
+    // The record the server client reads.
+    static tNetworkRequestData& Instance();
+    // Everything back to empty texts, zeros and empty lists.
+    void Clear();
+
+    // Player and device.
+    std::string mEntryName{};  // the name entered for registration or the first build
+    uint32_t mFirstChara{};    // the starter-character choice
+    std::vector<tPlacedPart> mShipParts{};
+    // Power block: summed attack of the deck in use and the two part totals of the ship in use.
+    uint32_t mPowerAttack{};
+    uint32_t mPowerShield{};
+    uint32_t mPowerHp{};
+
+    // Quest session and its battle result.
+    std::string mMapId{};
+    std::string mQuestId{};
+    int32_t mQuestRank{};
+    std::string mHelperId{};
+    std::string mRivalPlayerId{};
+    uint8_t mAllStars{};
+    uint32_t mTreasureMask0{};
+    uint32_t mTreasureMask1{};
+    int32_t mIslandMoney{};
+    int32_t mMissingStars{};  // -1 when the quest gives no stars
+    int32_t mBattleRank{};
+    std::array<uint32_t, kScratchKinds> mScratchBoxes{};
+    std::array<uint32_t, kScratchKinds> mScratchMoney{};
+    uint32_t mQuestSerial{};  // the session's "qs"
+
+    // Gacha, items, shop and parts.
+    std::string mItemId{};
+    uint32_t mItemNum{};
+    std::string mItemUse{};
+    std::string mItemTarget{};
+    std::string mPartId{};
+    uint32_t mPartFastNum{};
+    std::string mShopGoodsId{};
+    std::string mShipBaseId{};
+    std::string mPurchaseGoodsId{};
+    int32_t mAgeBracket{};
+
+    // Sale.
+    std::vector<int32_t> mChosenSerials{};  // the cards to sell, -1 entries are skipped
+
+    // Friends, presents, codes.
+    std::string mTargetId{};
+    std::vector<std::string> mPresentIds{};
+    std::string mTransferUid{};
+    std::string mTransferCode{};
+    std::string mSerialCode{};
+    std::string mSerialKind{};
+
+    // Duel.
+    std::string mDuelRivalId{};
+    int64_t mDuelTarget{};
+    int32_t mDuelEl{};
+    uint32_t mDuelKp{};
+    uint8_t mDuelResult{};
+    uint8_t mDuelRefresh{};
+    uint8_t mDuelOt{};
+
+    // Medal exchange: the three texts of the chosen exchange, and the list the replies fill.
+    std::string mMedalTe{};
+    std::string mMedalTt{};
+    std::string mMedalItem{};
+    int32_t mMedalExchangeCount{};
+    std::vector<std::string> mMedalTexts{};
+};
