@@ -12,13 +12,7 @@ constexpr const char* kClockKey = "gesture-clock";
 }  // namespace
 
 GestureLayer* GestureLayer::create() {
-    auto* layer = new GestureLayer;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return CreateInitialized<GestureLayer>();
 }
 
 GestureLayer::~GestureLayer() = default;

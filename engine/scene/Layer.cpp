@@ -5,13 +5,7 @@
 namespace eng {
 
 Layer* Layer::create() {
-    auto* layer = new Layer;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return CreateInitialized<Layer>();
 }
 
 bool Layer::init() {

@@ -38,13 +38,7 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    Node* node = new Node;
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return CreateInitialized<Node>();
 }
 
 bool Node::init() {

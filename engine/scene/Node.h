@@ -20,6 +20,19 @@ namespace eng {
 class Action;
 class Touch;
 
+// Makes a T, runs its init() and autoreleases it; null (and nothing kept) when init fails. The
+// create() of every node class is this; the game's node classes can use it too.
+template <class T>
+T* CreateInitialized() {
+    T* node = new T;
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
 class Node : public Ref {
 public:
     // Tag of a node (and action) that was given none.

@@ -5,13 +5,7 @@
 namespace eng {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene;
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return CreateInitialized<Scene>();
 }
 
 bool Scene::init() {
