@@ -7,8 +7,10 @@
 
 #include "app/CAppFontChecker.h"
 #include "app/CAppFontCode.h"
+#include "app/CAppPushNotificationId.h"
 #include "app/CAppTool.h"
 #include "app/CAppZip.h"
+#include "bridge/Palvex.h"
 #include "support/TestSupport.h"
 #include "support/ZipWriter.h"
 
@@ -85,6 +87,15 @@ TEST(CAppZipTest, FailuresAreReported) {
     EXPECT_FALSE(fs::exists(dir.GetPath() / "escape.e"));
     EXPECT_FALSE(fs::exists(dir.GetPath() / "out/ok.e"));
     EXPECT_FALSE(CAppZip::UnzipToDir("x", 1, target.c_str()));
+}
+
+TEST(CAppPushNotificationIdTest, KeepsWhatTheDeviceGives) {
+    Palvex::CPushNotificationId::Reset();
+    EXPECT_EQ(CAppPushNotificationId::getId(), "0");
+    // Without a Java side the device answers an empty id.
+    CAppPushNotificationId::Initialize();
+    EXPECT_EQ(CAppPushNotificationId::getId(), "");
+    Palvex::CPushNotificationId::Reset();
 }
 
 }  // namespace
