@@ -1,0 +1,13 @@
+// Arbitrary bytes as a PNG picture: a corrupt or hostile file must give an empty image, never a crash
+// or an allocation the size of a lie in its header.
+#include <cstdint>
+
+#include "FuzzQuiet.h"
+#include "engine/render/Image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SilenceLogOnce();
+    eng::Image image;
+    image.initWithPngData(data, size, "fuzz.png");
+    return 0;
+}
