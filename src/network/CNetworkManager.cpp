@@ -17,6 +17,7 @@
 #include "data/netBlowFish.h"
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
+#include "engine/jni/WebView.h"
 #include "engine/net/HttpResponse.h"
 #include "network/CNetworkReply.h"
 
@@ -48,6 +49,8 @@ CNetworkManager* CNetworkManager::create() {
 }
 
 bool CNetworkManager::Initialize() {
+    // Page scripts may call native code only from the game's own web pages.
+    eng::WebView::SetTrustedOrigin(BaseWebURL());
     return CApplicationServer::create(BaseURL()) != nullptr;
 }
 

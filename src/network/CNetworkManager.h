@@ -131,7 +131,7 @@ public:
 
     // Makes the singleton and its application-server HTTP object; returns it.
     static CNetworkManager* create();
-    // Creates the application-server HTTP object at BaseURL().
+    // Creates the application-server HTTP object at BaseURL() and trusts page scripts of BaseWebURL().
     bool Initialize();
     ~CNetworkManager() override;
 

@@ -185,10 +185,16 @@ void CNetworkManager::WriteActionParams(nAction n) {
     static const tUserStatus kNoStatus;
     static const tCompositeData kNoComposite;
     static const tGachaData kNoGacha;
-    const CUserData* user = TSingleton<CUserData>::mpInstance;
+    static const tUserOrder kNoOrder;
+    static const tUserItem kNoItem;
+    static const std::string kNoText;
+    CUserData* user = TSingleton<CUserData>::mpInstance;
     const tUserStatus& status = user != nullptr ? user->mStatus : kNoStatus;
     const tCompositeData& composite = user != nullptr ? user->mComposite : kNoComposite;
     const tGachaData& gacha = user != nullptr ? user->mGacha : kNoGacha;
+    const tUserOrder& order = user != nullptr ? user->mOrder : kNoOrder;
+    const tUserItem& item = user != nullptr ? user->mItem : kNoItem;
+    const std::string& shopGoods = user != nullptr ? user->mBuyGoodsId : kNoText;
     const std::string uuid = Palvex::CDeviceId::getId();
     char key[16];
     switch (n) {
@@ -199,7 +205,7 @@ void CNetworkManager::WriteActionParams(nAction n) {
             break;
         case kUserSetName:
             AddParam("ke", "name");
-            AddParam("pa", d.mEntryName);
+            AddParam("pa", status.mInputName);
             break;
         case kCardUpdate:
             AddParam_CardDeck();
@@ -249,18 +255,20 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("in", static_cast<unsigned>(gacha.mPayItemNum));
             break;
         case kUseItem:
-            AddParam("use", d.mItemUse);
-            AddParam("ii", d.mItemId);
-            AddParam("in", d.mItemNum);
+            AddParam("use", item.mUseId);
+            AddParam("ii", item.mUseItemId);
+            AddParam("in", static_cast<unsigned>(item.mUseItemNum));
             AddParam("ta", d.mItemTarget);
             break;
         case kShipBuy:
-        case kShipTake:
-            AddParam("pa", d.mPartId);
+            AddParam("pa", order.mBuyPartsId);
             break;
         case kShipFast:
-            AddParam("pa", d.mPartId);
-            AddParam("nu", d.mPartFastNum);
+            AddParam("pa", order.mShortenPartsId);
+            AddParam("nu", static_cast<unsigned>(order.mShortenGem));
+            break;
+        case kShipTake:
+            AddParam("pa", order.mReceivePartsId);
             break;
         case kCompositeLv:
         case kCompositeEvo:
@@ -295,7 +303,7 @@ void CNetworkManager::WriteActionParams(nAction n) {
             break;
         case kUserShop:
         case kDebugBuyGem:
-            AddParam("gid", d.mShopGoodsId);
+            AddParam("gid", shopGoods);
             break;
         case kFriendSearch:
             AddParam("ki", "id");
@@ -306,8 +314,8 @@ void CNetworkManager::WriteActionParams(nAction n) {
             [[fallthrough]];
         case kStartUpBuild:
             AddParam("uuid", uuid);
-            AddParam("na", d.mEntryName);
-            AddParam("dt", d.mFirstChara);
+            AddParam("na", status.mInputName);
+            AddParam("dt", static_cast<unsigned>(status.mFirstCharaNo));
             if (n == kDebugCustom) break;
             AddParam("ht", HasNetworkId());
             AddIslandResult(*this, d);
@@ -342,11 +350,11 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("que", d.mQuestId);
             break;
         case kPurchase:
-            AddParam("gi", d.mPurchaseGoodsId);
+            AddParam("gi", status.mPurchaseGoodsId);
             break;
         case kPurchaseAge:
-            AddParam("ag", static_cast<int>(d.mAgeBracket));
-            AddParam("gi", d.mPurchaseGoodsId);
+            AddParam("ag", static_cast<int>(status.mAgeBracket));
+            AddParam("gi", status.mPurchaseGoodsId);
             break;
         case kShipBuyBase:
             AddParam("ba", d.mShipBaseId);
@@ -383,15 +391,16 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("ii", d.mItemId);
             AddParam("in", d.mItemNum);
             break;
-        case kMedal:
-            d.mMedalExchangeCount = 0;
-            AddParam("te", d.mMedalTe);
-            AddParam("tt", d.mMedalTt);
-            AddParam("ii", d.mMedalItem);
+        case kMedal: {
+            tUserMedelOne* chosen = user != nullptr ? &user->mMedel.mResult : nullptr;
+            if (chosen != nullptr) chosen->mExchangeNum = 0;
+            AddParam("te", chosen != nullptr ? chosen->mEventId : kNoText);
+            AddParam("tt", chosen != nullptr ? chosen->mTradeType : kNoText);
+            AddParam("ii", chosen != nullptr ? chosen->mTradeItemId : kNoText);
             break;
+        }
         case kMedalGetList:
-            d.mMedalTexts.clear();
-            d.mMedalExchangeCount = 0;
+            if (user != nullptr) user->mMedel.mResult = tUserMedelOne();
             break;
         default:
             // 18, 19, 24, 38, 42, 44, 45, 46, 52, 57: no parameters of their own.

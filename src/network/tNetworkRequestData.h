@@ -1,5 +1,5 @@
 // The values that screens and the battle leave for the next server request and that no player-data
-// record holds: what a request sends besides the status, card box, composite and gacha records. Filled before
+// record holds (the rest comes from the player data). Filled before
 // a request scene is entered; read only by the server client's action writers. Main thread only.
 #pragma once
 
@@ -14,7 +14,7 @@ public:
 
     // One placed part of the chosen ship deck; parts with an empty id are not sent.
     struct tPlacedPart {
-        std::string mPartId{};
+        std::string mPartId;
         float mX = 0.0f;
         float mY = 0.0f;
         uint8_t mFlag = 0;
@@ -27,8 +27,6 @@ public:
     void Clear();
 
     // Player and device.
-    std::string mEntryName{};  // the name entered for registration or the first build
-    uint32_t mFirstChara{};    // the starter-character choice
     std::vector<tPlacedPart> mShipParts{};
     // Power block: summed attack of the deck in use and the two part totals of the ship in use.
     uint32_t mPowerAttack{};
@@ -54,14 +52,8 @@ public:
     // Gacha, items, shop and parts.
     std::string mItemId{};
     uint32_t mItemNum{};
-    std::string mItemUse{};
     std::string mItemTarget{};
-    std::string mPartId{};
-    uint32_t mPartFastNum{};
-    std::string mShopGoodsId{};
     std::string mShipBaseId{};
-    std::string mPurchaseGoodsId{};
-    int32_t mAgeBracket{};
 
     // Sale.
     std::vector<int32_t> mChosenSerials{};  // the cards to sell, -1 entries are skipped
@@ -82,11 +74,4 @@ public:
     uint8_t mDuelResult{};
     uint8_t mDuelRefresh{};
     uint8_t mDuelOt{};
-
-    // Medal exchange: the three texts of the chosen exchange, and the list the replies fill.
-    std::string mMedalTe{};
-    std::string mMedalTt{};
-    std::string mMedalItem{};
-    int32_t mMedalExchangeCount{};
-    std::vector<std::string> mMedalTexts{};
 };

@@ -21,6 +21,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
+#include "engine/jni/WebView.h"
 #include "engine/net/HttpClient.h"
 #include "network/CNetworkReply.h"
 #include "network/tNetworkRequestData.h"
@@ -293,7 +294,7 @@ TEST_F(CNetworkManagerFormat, ValuesAreWrittenAndEscapedAsTheServerReadsThem) {
     // Form values are URL-encoded so that the id cannot add or split fields.
     EXPECT_EQ(mManager->GetFormText().substr(0, 18), "uid=a%26b%3Dc%25&p");
 
-    d.mEntryName = "船長\"Jack\\\n\tSparrow";
+    mUser->mStatus.mInputName = "船長\"Jack\\\n\tSparrow";
     Build(CNetworkManager::kUserSetName, json, form);
     EXPECT_EQ(mManager->GetJsonText().substr(0, 41), "{\"ke\":\"name\",\"pa\":\"船長\\\"Jack\\\\Sparrow\"");
 
@@ -320,6 +321,27 @@ TEST_F(CNetworkManagerFormat, ValuesAreWrittenAndEscapedAsTheServerReadsThem) {
 
     Build(CNetworkManager::kQuestHelper, json, form);
     EXPECT_EQ(Names(json), (std::vector<std::string>{"acs", "tms", "nnc", "aid"}));
+
+    mUser->mOrder.mShortenPartsId = "pt0032";
+    mUser->mOrder.mShortenGem = 4;
+    Build(CNetworkManager::kShipFast, json, form);
+    EXPECT_EQ(Value(json, "pa"), "pt0032");
+    EXPECT_EQ(Value(json, "nu"), "4");
+
+    // The medal exchange forgets the last count before it asks; the list request forgets the texts.
+    mUser->mMedel.mResult = {"ev01", "tr", "it0002", 3};
+    Build(CNetworkManager::kMedal, json, form);
+    EXPECT_EQ(mManager->GetJsonText().substr(0, 42), R"({"te":"ev01","tt":"tr","ii":"it0002","acs")");
+    EXPECT_EQ(mUser->mMedel.mResult.mExchangeNum, 0);
+    mUser->mMedel.mResult.mExchangeNum = 5;
+    Build(CNetworkManager::kMedalGetList, json, form);
+    EXPECT_EQ(mUser->mMedel.mResult.mEventId, "");
+    EXPECT_EQ(mUser->mMedel.mResult.mExchangeNum, 0);
+}
+
+TEST_F(CNetworkManagerFormat, OnlyPagesOfTheGamesWebServerMayCallNativeCode) {
+    EXPECT_TRUE(eng::WebView::IsTrustedPage(CNetworkManager::GetURL(CNetworkManager::kUrlHelp)));
+    EXPECT_FALSE(eng::WebView::IsTrustedPage("http://elsewhere.invalid/v10000/help"));
 }
 
 TEST_F(CNetworkManagerFormat, LoginActionsCarryTheDeviceAndStartUpActionsNoUid) {
@@ -525,7 +547,7 @@ TEST_F(NetworkLoopback, FailedRepliesGiveTheirCodes) {
 TEST_F(NetworkLoopback, ATimeOutAndACancel) {
     mUser->mStatus.mId = "12";
     CAppHttp::ReadTimeout(1);
-    Queue({200, Sealed("{}"), 2500});
+    Queue({200, Sealed("{}"), 1500});
     Send(CNetworkManager::kFriend);
     EXPECT_EQ(mManager->GetLastHttpStatus(), 0);
     EXPECT_EQ(mUser->mResponse.mErrorCode, -1);
