@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/CAppPushNotificationId.h"
 #include "app/CAppSettings.h"
 #include "app/CAppTool.h"
 #include "bridge/Palvex.h"
@@ -103,8 +104,8 @@ void CNetworkManager::SetAction(nAction n) {
     WriteActionParams(n);
     if (!IsStartUpAction(n)) AddBaseParam("uid", CNetworkReply::PlayerId());
     if (IsLoginAction(n)) {
-        Palvex::CPushNotificationId::Initialize("");
-        AddParam("pi", Palvex::CPushNotificationId::getId());
+        CAppPushNotificationId::Initialize();
+        AddParam("pi", CAppPushNotificationId::getId());
         AddParam("bn", Palvex::CDeviceInfo::GetBrandName());
         AddParam("dn", Palvex::CDeviceInfo::GetModelName());
         AddParam("ov", Palvex::CDeviceInfo::GetOSVersion());

@@ -211,18 +211,22 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam_CardDeck();
             break;
         case kShipSetup: {
-            AddParam("sl", static_cast<int>(status.mShipDeckNo));
+            // The deck the construction editor worked on, as it stored it.
+            const int32_t deckNo = user != nullptr ? user->mShip.mEditDeckNo : 0;
+            AddParam("sl", static_cast<int>(deckNo));
+            const tUserShipOne* deck = user != nullptr ? user->mShip.Find(deckNo) : nullptr;
+            if (deck == nullptr) break;
             int number = 0;
-            for (const tNetworkRequestData::tPlacedPart& part : d.mShipParts) {
-                if (part.mPartId.empty()) continue;
+            for (const tUserShipParts& part : deck->mPartsList) {
+                if (part.mPartsId.empty()) continue;
                 std::snprintf(key, sizeof(key), "p%d", number);
-                AddParam(key, part.mPartId);
+                AddParam(key, part.mPartsId);
                 std::snprintf(key, sizeof(key), "x%d", number);
                 AddParam(key, part.mX);
                 std::snprintf(key, sizeof(key), "y%d", number);
                 AddParam(key, part.mY);
                 std::snprintf(key, sizeof(key), "i%d", number);
-                AddParam(key, static_cast<int>(part.mFlag));
+                AddParam(key, part.mFlag ? 1 : 0);
                 ++number;
             }
             break;

@@ -12,14 +12,6 @@ class tNetworkRequestData {
 public:
     static constexpr size_t kScratchKinds = 8;
 
-    // One placed part of the chosen ship deck; parts with an empty id are not sent.
-    struct tPlacedPart {
-        std::string mPartId;
-        float mX = 0.0f;
-        float mY = 0.0f;
-        uint8_t mFlag = 0;
-    };
-
     tNetworkRequestData() = default;
     // The record the server client reads.
     static tNetworkRequestData& Instance();
@@ -27,7 +19,6 @@ public:
     void Clear();
 
     // Player and device.
-    std::vector<tPlacedPart> mShipParts{};
     // Power block: summed attack of the deck in use and the two part totals of the ship in use.
     uint32_t mPowerAttack{};
     uint32_t mPowerShield{};

@@ -172,7 +172,8 @@ TEST_F(CNetworkManagerFormat, EveryActionWritesItsMembersAndFieldsInOrder) {
     mUser->mStatus.mId = "42";
     mUser->mCard.mCardList.resize(1);
     mUser->mCard.mCardList[0].mDeckPos.fill(-1);
-    tNetworkRequestData::Instance().mShipParts = {{"pt0001", 1.0f, 2.0f, 0}};
+    mUser->mShip.mShipList.resize(1);
+    mUser->mShip.mShipList[0].mPartsList = {{"pt0001", 1.0f, 2.0f, false}};
     const std::vector<std::string> cardBlock = {"dec", "cct", "s0",  "l0",  "0d0", "1d0", "2d0",
                                                 "3d0", "4d0", "5d0", "6d0", "7d0", "8d0", "9d0"};
     const std::vector<std::string> power = {"ca", "sd", "hp"};
@@ -281,9 +282,12 @@ TEST_F(CNetworkManagerFormat, EveryActionWritesItsMembersAndFieldsInOrder) {
 
 TEST_F(CNetworkManagerFormat, ValuesAreWrittenAndEscapedAsTheServerReadsThem) {
     mUser->mStatus.mId = "a&b=c%";
-    mUser->mStatus.mShipDeckNo = 2;
     tNetworkRequestData& d = tNetworkRequestData::Instance();
-    d.mShipParts = {{"pt0001", 3.0f, -1.25f, 1}, {"", 9.0f, 9.0f, 9}, {"pt0003", 12.5f, 0.0f, 0}};
+    mUser->mShip.mShipList.resize(2);
+    mUser->mShip.mShipList[1].mDeckNo = 2;
+    mUser->mShip.mShipList[1].mPartsList = {
+        {"pt0001", 3.0f, -1.25f, true}, {"", 9.0f, 9.0f, true}, {"pt0003", 12.5f, 0.0f, false}};
+    mUser->mShip.mEditDeckNo = 2;
     Members json, form;
     Build(CNetworkManager::kShipSetup, json, form);
     EXPECT_EQ(mManager->GetJsonText().substr(0, 55),
