@@ -333,12 +333,14 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("uuid", uuid);
             [[fallthrough]];
         case kPreEntryCode:
-            AddParam("uid", d.mTransferUid);
-            AddParam("cd", d.mTransferCode);
+            // The two texts of the transfer-code entry: the account's id, then its code.
+            AddParam("uid", status.mTransferInputCode);
+            AddParam("cd", status.mTransferInputPass);
             break;
         case kSerial:
-            AddParam("cd", d.mSerialCode);
-            AddParam("ki", d.mSerialKind);
+            // The code and its kind as the serial-code web page handed them over.
+            AddParam("cd", status.mWebCode);
+            AddParam("ki", status.mWebCodeKind);
             break;
         case kTwitterPrepare:
             AddParam("snsType", 1);

@@ -1,6 +1,6 @@
-// The values that screens and the battle leave for the next server request and that no player-data
-// record holds (the rest comes from the player data). Filled before
-// a request scene is entered; read only by the server client's action writers. Main thread only.
+// The values that screens and the battle leave for the next server request where no player-data record
+// holds them yet (quest session, battle result, friends, duel, power totals, chosen presents and cards).
+// Filled before a request scene is entered; read by the server client's action writers. Main thread only.
 #pragma once
 
 #include <array>
@@ -18,7 +18,6 @@ public:
     // Everything back to empty texts, zeros and empty lists.
     void Clear();
 
-    // Player and device.
     // Power block: summed attack of the deck in use and the two part totals of the ship in use.
     uint32_t mPowerAttack{};
     uint32_t mPowerShield{};
@@ -40,7 +39,7 @@ public:
     std::array<uint32_t, kScratchKinds> mScratchMoney{};
     uint32_t mQuestSerial{};  // the session's "qs"
 
-    // Gacha, items, shop and parts.
+    // The item a duel list refresh or a scout spends, the target of an item use, the ship base to buy.
     std::string mItemId{};
     uint32_t mItemNum{};
     std::string mItemTarget{};
@@ -49,13 +48,9 @@ public:
     // Sale.
     std::vector<int32_t> mChosenSerials{};  // the cards to sell, -1 entries are skipped
 
-    // Friends, presents, codes.
+    // Friends and presents.
     std::string mTargetId{};
     std::vector<std::string> mPresentIds{};
-    std::string mTransferUid{};
-    std::string mTransferCode{};
-    std::string mSerialCode{};
-    std::string mSerialKind{};
 
     // Duel.
     std::string mDuelRivalId{};

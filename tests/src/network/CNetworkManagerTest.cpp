@@ -360,6 +360,12 @@ TEST_F(CNetworkManagerFormat, LoginActionsCarryTheDeviceAndStartUpActionsNoUid) 
     EXPECT_EQ(Value(json, "bn"), "Brand Co");
     EXPECT_EQ(Value(json, "dn"), "M&1");
     EXPECT_EQ(Value(json, "ov"), "4.4");
+    mUser->mStatus.mTransferInputCode = "10000001";
+    mUser->mStatus.mTransferInputPass = "ab&12";
+    Build(CNetworkManager::kEntryTransferCode, json, form);
+    EXPECT_EQ(Names(json).front(), "uuid");
+    EXPECT_EQ(Value(json, "uid"), "10000001");
+    EXPECT_EQ(Value(json, "cd"), "ab&12");
     Build(CNetworkManager::kStartUpAsk, json, form);
     EXPECT_EQ(Value(json, "cd"), kNetworkId);
     EXPECT_EQ(Value(json, "pi"), "<missing>");
