@@ -29,11 +29,12 @@ Node::~Node() {
     Director& director = Director::Instance();
     director.GetScheduler().unscheduleAllForTarget(this);
     director.GetActionManager().removeAllActionsFromTarget(this);
-    for (Node* child : mChildren) {
-        child->mParent = nullptr;
-        child->release();
-    }
-    mChildren.clear();
+    // The list is taken out and every child orphaned before any is released: a child's destructor may
+    // remove a sibling, which must then find no parent to edit.
+    std::vector<Node*> children;
+    children.swap(mChildren);
+    for (Node* child : children) child->mParent = nullptr;
+    for (Node* child : children) child->release();
     if (mUserObject) mUserObject->release();
 }
 

@@ -73,9 +73,8 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
 eng::FileBytes CAppTool::pData(const char* file, size_t* size) {
     if (size) *size = 0;
     if (!file) return nullptr;
-    const std::string path = eng::FileUtils::GetInstance()->GetFullPath(file);
-    if (path.empty()) return nullptr;
-    return ReadWholeFile(path, size);
+    // Through the installed file utilities, so that the game's file-access layer serves downloaded copies.
+    return eng::FileUtils::GetInstance()->GetFileData(file, "rb", size);
 }
 
 eng::FileBytes CAppTool::pReadStrage(const char* name, size_t* size) {

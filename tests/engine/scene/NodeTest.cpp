@@ -67,6 +67,34 @@ TEST_F(NodeTest, RemovalReleasesTheChildAndOrphanRemovalIsANoOp) {
     EXPECT_EQ(deaths, 2);
 }
 
+TEST_F(NodeTest, AChildMayRemoveASiblingWhileTheParentIsDestroyed) {
+    // A child whose destructor removes its sibling from the (dying) parent, as a scene tearing down its
+    // own pieces does.
+    struct Remover : Node {
+        Remover(Node* sibling, int* deaths) : mSibling(sibling), mDeaths(deaths) {}
+        ~Remover() override {
+            mSibling->removeFromParent();
+            ++*mDeaths;
+        }
+        Node* mSibling;
+        int* mDeaths;
+    };
+    int deaths = 0;
+    Node* parent = new Node();
+    auto* sibling = new Probe(&deaths);
+    sibling->retain();  // kept past its removal, so the remover can still reach it
+    auto* remover = new Remover(sibling, &deaths);
+    parent->addChild(remover);
+    remover->release();
+    parent->addChild(sibling);
+    sibling->release();
+    parent->release();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(sibling->getParent(), nullptr);
+    sibling->release();
+    EXPECT_EQ(deaths, 2);
+}
+
 TEST_F(NodeTest, UniformScaleBypassesTheVirtualAxisSetters) {
     struct Overriding : Node {
         void setScaleX(float s) override {

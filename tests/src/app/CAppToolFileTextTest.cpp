@@ -59,6 +59,23 @@ TEST_F(CAppToolFileTest, ReadsPackageAndWritableFilesWhole) {
     EXPECT_FALSE(CAppTool::IsFileExist("b.bin"));
 }
 
+TEST_F(CAppToolFileTest, PackageReadsGoThroughTheInstalledFileUtilities) {
+    // The game's file-access layer replaces the reads; a package read must reach it.
+    struct Serving : eng::FileUtils {
+        eng::FileBytes GetFileData(const std::string& name, const char* mode, size_t* size) override {
+            if (name != "txp/served.xtb") return eng::FileUtils::GetFileData(name, mode, size);
+            eng::FileBytes bytes(new uint8_t[2]{'o', 'k'});
+            if (size) *size = 2;
+            return bytes;
+        }
+    };
+    ASSERT_TRUE(eng::FileUtils::SetInstance(std::make_unique<Serving>()));
+    size_t size = 0;
+    eng::FileBytes served = CAppTool::pData("txp/served.xtb", &size);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(served.get()), size), "ok");
+}
+
 TEST_F(CAppToolFileTest, WriteReplacesTheFileWithPrivateModeAndLeavesNoTemporary) {
     WriteAll(mWritable.File("sv.bin"), "old contents that are longer");
     ASSERT_TRUE(CAppTool::WriteStrage("sv.bin", "new", 3));
