@@ -1,0 +1,189 @@
+// The built dialog layouts (build/<preset>/content/UI): every numbered dialog opens through the manager
+// without a logged error and carries the widgets its users look up, of the kinds they expect; the UI
+// atlas holds the frames that code shows by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/CAppModalUIManager.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SceneTestFixture.h"
+#include "engine/ui/GUIReader.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using eng::ui::WidgetKind;
+
+std::filesystem::path ContentDir() {
+    const std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
+    }
+    return build / "content";
+}
+
+// What the users of each dialog look up (captions included).
+const std::map<int, std::vector<const char*>> kLookedUp = {
+    {1, {"image_back", "text_1", "button_1"}},
+    {2,
+     {"image_card", "image_attribute", "image_bullet", "image_new", "bar_exp", "text_3", "text_attention",
+      "button_powerup"}},
+    {3, {"button_1", "text_code", "text_id"}},
+    {6, {"button_1", "button_close", "text_title", "text_1", "button_icon", "text_button_1"}},
+    {7,
+     {"button_1", "button_2", "button_close", "text_title", "text_1", "button_icon", "text_button_1",
+      "text_button_2"}},
+    {9, {"button_1", "button_close", "text_edit"}},
+    {10, {"button_1", "button_close", "text_title", "text_1", "text_button_1"}},
+    {11, {"button_1", "button_2", "button_close", "text_title", "text_1", "text_button_1", "text_button_2"}},
+    {12,
+     {"button_1", "button_2", "button_3", "button_close", "text_title", "text_1", "text_button_1",
+      "text_button_2", "text_button_3"}},
+    {13, {"button_1", "button_close", "text_1"}},
+    {14, {"button_1", "text_title", "text_1", "text_button_1"}},
+    {15, {"button_1", "button_2", "text_1", "text_button_1", "text_button_2"}},
+    {18,
+     {"button_1", "button_close", "text_title", "text_lv_0", "text_lv_1", "button_icon_0", "button_icon_1",
+      "text_button_1"}},
+    {19, {"bar_exp"}},
+    {20, {"button_1", "text_title", "text_lv_0", "button_icon", "text_button_1"}},
+    {21,
+     {"button_1", "button_close", "text_2", "text_caution_1", "text_caution_2", "panel_item", "panel_select",
+      "image_icon"}},
+    {22, {"text_title", "button_icon", "text_button_1"}},
+    {23,
+     {"button_close", "root", "scrollview", "scrollbar", "panel_item", "button_icon", "button_sort",
+      "text_sort", "text_number_0", "text_number_1", "panel_noselect"}},
+    {24, {"button_1", "button_2", "button_3"}},
+    {25, {"button_close"}},
+    {28, {"button_1", "button_close", "text_title", "text_1", "text_2", "text_button_1"}},
+    {36,
+     {"button_1", "button_2", "text_1", "text_2", "scrollview", "scrollbar", "panel_item", "image_icon",
+      "text_button_1", "text_button_2"}},
+    {39, {"button_1", "scrollview", "text_button_1"}},
+    {40,
+     {"button_1", "scrollview", "scrollbar", "panel_item", "button_item", "button_icon", "image_new",
+      "text_1", "text_2", "text_attention"}},
+    {41, {"button_1", "button_close", "text_title", "text_1", "text_2"}},
+    {43,
+     {"button_close", "button_all", "button_clear", "button_get", "scrollview", "scrollbar", "panel_item",
+      "image_mark", "image_select", "text_1"}},
+    {44, {"button_1", "scrollview", "scrollbar", "text_button"}},
+    {45, {"button_icon", "text_title", "text_lv_0", "text_login"}},
+    {46,
+     {"button_1", "button_2", "button_close", "button_icon", "text_title", "text_lv_0", "text_login",
+      "text_button_1", "text_button_2"}},
+    {47, {"button_1", "button_close", "text_edit"}},
+    {49, {"image_icon"}},
+    {50, {"button_1", "button_2", "button_3"}},
+    {51, {"button_1", "button_2", "image_balloon", "text_balloon"}},
+    {52, {"button_1", "button_close", "text_edit"}},
+    {53, {"root"}},
+    {54, {"button_close", "button_reset", "button_fixi", "button_off", "button_end"}},
+    {57, {"button_close", "panel_view"}},
+    {58, {"button_1", "text_1", "text_2", "text_button_1", "button_close"}},
+    {59, {"text_1", "text_2", "text_3", "text_4", "panel_tap"}},
+    {60, {"text_1", "text_2", "text_3", "text_4", "panel_tap"}},
+    {62,
+     {"root", "panel_character", "panel_ship", "image_character", "image_ship", "text_character", "text_ship",
+      "text_alert"}},
+    {63, {"root", "button_1", "checkbox_rec", "checkbox_comment"}},
+    {64, {"button_1", "button_2", "button_close"}},
+    {65, {"text_medal", "text_term"}},
+    {68, {"button_close", "button_1", "button_2"}},
+    {69, {"button_1", "button_close", "text_1", "text_2", "text_button_1"}},
+};
+
+// The kind a name stands for in every layout.
+WidgetKind KindOf(const std::string& name) {
+    if (name == "root") return WidgetKind::Panel;
+    if (name == "text_edit") return WidgetKind::TextField;
+    if (name == "scrollview") return WidgetKind::ScrollView;
+    if (name == "scrollbar") return WidgetKind::Slider;
+    if (name.rfind("text_", 0) == 0) return WidgetKind::LabelBMFont;
+    if (name.rfind("button_", 0) == 0) return WidgetKind::Button;
+    if (name.rfind("image_", 0) == 0) return WidgetKind::ImageView;
+    if (name.rfind("panel_", 0) == 0) return WidgetKind::Panel;
+    if (name.rfind("bar_", 0) == 0) return WidgetKind::LoadingBar;
+    return WidgetKind::CheckBox;
+}
+
+class DialogLayoutsTest : public engine_testing::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
+        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mManager = CAppModalUIManager::create();
+        scene()->addChild(mManager, CAppModalUI2::kZorderNormal);
+    }
+    void TearDown() override {
+        mManager->removeFromParentAndCleanup(true);
+        mManager->release();  // the hold it takes on itself
+        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::ui::GUIReader::purge();
+        eng::SpriteFrameCache::instance().purge();
+        eng::TextureCache::instance().removeAllTextures();
+        eng::ShaderCache::instance().purge();
+        SceneTest::TearDown();
+    }
+
+    std::vector<std::string> mSaved;
+    CAppModalUIManager* mManager = nullptr;
+};
+
+TEST_F(DialogLayoutsTest, EveryDialogOpensWithTheWidgetsItsUsersLookUp) {
+    ASSERT_TRUE(std::filesystem::exists(ContentDir() / "UI" / "dialog_notify.json"))
+        << "the content build writes build/<preset>/content/UI";
+    for (int type = 0; type < CAppModalUI2::kUITypeCount; ++type) {
+        testing_support::LogCapture log;
+        CAppModalUI2* dialog = mManager->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(type),
+                                                       CAppModalUI2::kZorderNormal, false, nullptr);
+        ASSERT_NE(dialog, nullptr) << type;
+        StepFrames(1);  // drawn once
+        EXPECT_FALSE(log.HasErrors())
+            << "dialog " << type << ": " << (log.GetLines().empty() ? "" : log.GetLines()[0]);
+        const std::vector<eng::ui::Widget*> trees =
+            dialog->GetUILayer()->getRootWidget()->getWidgetChildren();
+        if (type == 0) {
+            EXPECT_TRUE(trees.empty());
+        } else {
+            ASSERT_EQ(trees.size(), 1u) << type;
+            EXPECT_EQ(trees[0]->getName(), "root") << type;
+        }
+        auto names = kLookedUp.find(type);
+        if (names != kLookedUp.end()) {
+            for (const char* name : names->second) {
+                eng::ui::Widget* widget = dialog->GetWidgetByName(name);
+                ASSERT_NE(widget, nullptr) << "dialog " << type << " lacks " << name;
+                EXPECT_EQ(widget->getKind(), KindOf(name)) << "dialog " << type << ": " << name;
+            }
+        }
+        EXPECT_TRUE(mManager->DestroyModalUI(dialog));
+    }
+    EXPECT_EQ(mManager->Size(), 0u);
+}
+
+TEST_F(DialogLayoutsTest, TheAtlasHoldsTheFramesCodeShowsByName) {
+    ASSERT_TRUE(eng::SpriteFrameCache::instance().addSpriteFramesWithFile("UI/pack.plist"));
+    for (const char* frame :
+         {"smenu00.png", "smenu02.png", "que02.png", "it020.png", "it002.png", "cdura.png", "box00.png",
+          "gch_scr_02.png", "res_rank04.png", "partnum_off.png", "zk10_part.png"}) {
+        EXPECT_TRUE(eng::SpriteFrameCache::instance().hasSpriteFrame(frame)) << frame;
+    }
+    EXPECT_TRUE(eng::FileUtils::GetInstance()->IsFileExist("UI/w4.png"));
+    EXPECT_TRUE(eng::FileUtils::GetInstance()->IsFileExist("UI/font/font.fnt"));
+    EXPECT_TRUE(eng::FileUtils::GetInstance()->IsFileExist(
+        CAppModalUI2::GetTutorialTexturePath(CAppModalUI2::kTutorial00)));
+}
+
+}  // namespace

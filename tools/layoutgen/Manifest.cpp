@@ -1,0 +1,246 @@
+#include "layoutgen/Manifest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace layoutgen {
+namespace {
+
+constexpr const char* kFontFile = "font/font.fnt";
+constexpr int kLabelFontSize = 20;
+
+// Splits on blanks, keeping quoted runs whole (without their quotes).
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        std::string token;
+        if (line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            token = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+            i = close == std::string::npos ? line.size() : close + 1;
+        } else {
+            const size_t end = line.find_first_of(" \t", i);
+            token = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            i = end == std::string::npos ? line.size() : end;
+        }
+        out.push_back(token);
+    }
+    return out;
+}
+
+bool Numbers(const std::string& text, std::vector<float>* out, size_t count) {
+    out->clear();
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        char* end = nullptr;
+        const float value = std::strtof(part.c_str(), &end);
+        if (part.empty() || *end != '\0') return false;
+        out->push_back(value);
+    }
+    return out->size() == count;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(float value) {
+    char buffer[32];
+    if (std::floor(value) == value) {
+        snprintf(buffer, sizeof(buffer), "%d", static_cast<int>(value));
+    } else {
+        snprintf(buffer, sizeof(buffer), "%g", value);
+    }
+    return buffer;
+}
+
+const char* PictureKey(const std::string& kind) {
+    if (kind == "Button") return "normalData";
+    if (kind == "ImageView") return "fileNameData";
+    if (kind == "Panel" || kind == "ScrollView") return "backGroundImageData";
+    if (kind == "Slider") return "barFileNameData";
+    if (kind == "LoadingBar") return "textureData";
+    if (kind == "CheckBox") return "backGroundBoxData";
+    return nullptr;
+}
+
+std::string PictureJson(const std::string& value) {
+    const bool frame = !value.empty() && value[0] == '@';
+    return std::string("{\"resourceType\": ") + (frame ? "1" : "0") + ", \"path\": \"" +
+           Escape(frame ? value.substr(1) : value) + "\"}";
+}
+
+void WriteWidget(const Layout& layout, size_t index, int depth, std::string* out) {
+    const Widget& w = layout.widgets[index];
+    const std::string pad(static_cast<size_t>(depth) * 2, ' ');
+    *out += pad + "{\"classname\": \"" + w.kind + "\", \"options\": {";
+    *out += "\"name\": \"" + Escape(w.name) + "\"";
+    if (w.tag >= 0) *out += ", \"tag\": " + std::to_string(w.tag);
+    *out += ", \"x\": " + Number(w.x) + ", \"y\": " + Number(w.y);
+    *out += ", \"width\": " + Number(w.width) + ", \"height\": " + Number(w.height);
+    *out += ", \"anchorPointX\": " + Number(w.anchorX) + ", \"anchorPointY\": " + Number(w.anchorY);
+    if (TakesPicture(w.kind)) {
+        *out += ", \"ignoreSize\": false";
+        if (!w.value.empty())
+            *out += std::string(", \"") + PictureKey(w.kind) + "\": " + PictureJson(w.value);
+    } else if (w.kind == "LabelBMFont") {
+        *out += ", \"text\": \"" + Escape(w.value) +
+                "\", \"fileNameData\": {\"resourceType\": 0, \"path\": \"" + kFontFile + "\"}";
+    } else if (w.kind == "Label") {
+        *out += ", \"text\": \"" + Escape(w.value) + "\", \"fontSize\": " + std::to_string(kLabelFontSize);
+    } else if (w.kind == "TextField") {
+        *out += ", \"placeHolder\": \"" + Escape(w.value) +
+                "\", \"fontSize\": " + std::to_string(kLabelFontSize) + ", \"ignoreSize\": false";
+    }
+    *out += "}";
+    if (!w.children.empty()) {
+        *out += ", \"children\": [\n";
+        for (size_t i = 0; i < w.children.size(); ++i) {
+            WriteWidget(layout, w.children[i], depth + 1, out);
+            *out += i + 1 < w.children.size() ? ",\n" : "\n";
+        }
+        *out += pad + "]";
+    }
+    *out += "}";
+}
+
+}  // namespace
+
+bool TakesPicture(const std::string& kind) {
+    return PictureKey(kind) != nullptr;
+}
+
+bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string* problem) {
+    std::ifstream in(path);
+    if (!in) {
+        *problem = "cannot read";
+        return false;
+    }
+    static const std::vector<std::string> kKinds = {"Panel",      "Button",     "ImageView", "LabelBMFont",
+                                                    "Label",      "TextField",  "CheckBox",  "Slider",
+                                                    "LoadingBar", "ScrollView", "Widget"};
+    std::map<std::string, size_t> byName;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::vector<std::string> t = Tokens(line);
+        if (t.empty() || t[0][0] == '#') continue;
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (t[0] == "textures") {
+            layout->textures.insert(layout->textures.end(), t.begin() + 1, t.end());
+            continue;
+        }
+        if (t.size() != 7) {
+            *problem = where + "expected 7 fields";
+            return false;
+        }
+        if (std::find(kKinds.begin(), kKinds.end(), t[0]) == kKinds.end()) {
+            *problem = where + "unknown kind " + t[0];
+            return false;
+        }
+        Widget w;
+        w.kind = t[0];
+        w.name = t[1];
+        w.parent = t[2];
+        std::vector<float> rect, anchor;
+        if (!Numbers(t[3], &rect, 4) || !Numbers(t[4], &anchor, 2)) {
+            *problem = where + "bad rectangle or anchor";
+            return false;
+        }
+        w.x = rect[0];
+        w.y = rect[1];
+        w.width = rect[2];
+        w.height = rect[3];
+        w.anchorX = anchor[0];
+        w.anchorY = anchor[1];
+        w.value = t[5] == "-" ? "" : t[5];
+        w.tag = t[6] == "-" ? -1 : std::atoi(t[6].c_str());
+        const size_t index = layout->widgets.size();
+        if (layout->widgets.empty()) {
+            if (w.parent != "-") {
+                *problem = where + "the first widget is the root (parent -)";
+                return false;
+            }
+        } else {
+            auto parent = byName.find(w.parent);
+            if (parent == byName.end()) {
+                *problem = where + "unknown parent " + w.parent;
+                return false;
+            }
+            layout->widgets[parent->second].children.push_back(index);
+        }
+        if (!byName.emplace(w.name, index).second) {
+            *problem = where + "name used twice: " + w.name;
+            return false;
+        }
+        layout->widgets.push_back(w);
+    }
+    if (layout->widgets.empty()) {
+        *problem = "no widgets";
+        return false;
+    }
+    return true;
+}
+
+std::string ToJson(const Layout& layout) {
+    std::string out = "{\n\"textures\": [";
+    for (size_t i = 0; i < layout.textures.size(); ++i) {
+        out += (i ? ", \"" : "\"") + Escape(layout.textures[i]) + "\"";
+    }
+    out += "],\n\"widgetTree\":\n";
+    WriteWidget(layout, 0, 0, &out);
+    out += "\n}\n";
+    return out;
+}
+
+void CollectPictures(const Layout& layout, PictureSet* pictures) {
+    for (const Widget& w : layout.widgets) {
+        if (!TakesPicture(w.kind) || w.value.empty()) continue;
+        const Picture size{std::max(1, static_cast<int>(w.width)), std::max(1, static_cast<int>(w.height))};
+        if (w.value[0] == '@') {
+            pictures->frames.emplace(w.value.substr(1), size);
+        } else {
+            pictures->files.emplace(w.value, size);
+        }
+    }
+}
+
+bool ReadFrameList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem) {
+    std::ifstream in(path);
+    if (!in) return true;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::vector<std::string> t = Tokens(line);
+        if (t.empty() || t[0][0] == '#') continue;
+        if (t.size() != 3 || std::atoi(t[1].c_str()) <= 0 || std::atoi(t[2].c_str()) <= 0) {
+            *problem = "line " + std::to_string(number) + ": expected <frame> <width> <height>";
+            return false;
+        }
+        pictures->frames.emplace(t[0], Picture{std::atoi(t[1].c_str()), std::atoi(t[2].c_str())});
+    }
+    return true;
+}
+
+}  // namespace layoutgen

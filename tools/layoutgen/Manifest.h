@@ -1,0 +1,50 @@
+// Reading layout manifests and writing them as GUI-editor layout JSON. One line per widget:
+//   <kind> <name> <parent> <x>,<y>,<w>,<h> <anchorX>,<anchorY> <picture or text> <tag>
+// "-" is an empty field (the root has parent "-"); "@frame.png" names an atlas frame, any other
+// picture a file next to the layout; texts with spaces are quoted. "textures <atlas.plist>" lines list
+// the atlases. Lines starting with "#" are comments.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace layoutgen {
+
+struct Widget {
+    std::string kind;
+    std::string name;
+    std::string parent;
+    float x = 0, y = 0, width = 0, height = 0;
+    float anchorX = 0.5f, anchorY = 0.5f;
+    std::string value;  // picture or text
+    int tag = -1;
+    std::vector<size_t> children;
+};
+
+struct Layout {
+    std::vector<std::string> textures;
+    std::vector<Widget> widgets;  // the root first
+};
+
+// A picture to make: its size and whether it is an atlas frame.
+struct Picture {
+    int width = 0;
+    int height = 0;
+};
+
+struct PictureSet {
+    std::map<std::string, Picture> files;   // plain files, by path under UI/
+    std::map<std::string, Picture> frames;  // atlas frames, by frame name
+};
+
+bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string* problem);
+std::string ToJson(const Layout& layout);
+// Kinds whose value is a picture (the others take it as text).
+bool TakesPicture(const std::string& kind);
+void CollectPictures(const Layout& layout, PictureSet* pictures);
+// "<frame name> <width> <height>" lines; a missing list is no error.
+bool ReadFrameList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem);
+
+}  // namespace layoutgen

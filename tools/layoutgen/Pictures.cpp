@@ -1,0 +1,230 @@
+#include "layoutgen/Pictures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace layoutgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 3 x 5 pixel font: five rows of three bits per character, top row first.
+struct Glyph {
+    char c;
+    uint8_t rows[5];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
+    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
+    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
+    {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
+    {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}},
+    {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
+    {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}},
+    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
+    {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
+    {'_', {0, 0, 0, 0, 7}}, {'.', {0, 0, 0, 0, 2}}, {'-', {0, 0, 7, 0, 0}}, {'/', {1, 1, 2, 4, 4}},
+    {' ', {0, 0, 0, 0, 0}}, {':', {0, 2, 0, 2, 0}}, {'%', {5, 1, 2, 4, 5}}, {'+', {0, 2, 7, 2, 0}},
+    {',', {0, 0, 0, 2, 4}}, {'!', {2, 2, 2, 0, 2}}, {'(', {1, 2, 2, 2, 1}}, {')', {4, 2, 2, 2, 4}},
+};
+constexpr uint8_t kUnknownGlyph[5] = {7, 1, 2, 0, 2};
+constexpr int kGlyphWidth = 3;
+constexpr int kGlyphHeight = 5;
+
+const uint8_t* GlyphRows(char c) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const Glyph& glyph : kGlyphs) {
+        if (glyph.c == upper) return glyph.rows;
+    }
+    return kUnknownGlyph;
+}
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// Family colours, picked by a hash of the family name.
+constexpr Rgba kFamilyColours[] = {
+    {70, 110, 200, 255}, {200, 90, 70, 255},  {70, 160, 90, 255},  {190, 150, 50, 255},
+    {140, 80, 180, 255}, {50, 150, 160, 255}, {180, 80, 130, 255}, {110, 110, 110, 255},
+};
+constexpr Rgba kInk = {255, 255, 255, 255};
+
+class Canvas {
+public:
+    Canvas(int w, int h) : mWidth(w), mHeight(h), mPixels(static_cast<size_t>(w) * h * 4, 0) {}
+    void Fill(int x, int y, int w, int h, Rgba c) {
+        for (int j = std::max(0, y); j < std::min(mHeight, y + h); ++j) {
+            for (int i = std::max(0, x); i < std::min(mWidth, x + w); ++i) Set(i, j, c);
+        }
+    }
+    void Set(int x, int y, Rgba c) {
+        uint8_t* p = &mPixels[(static_cast<size_t>(y) * mWidth + x) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    }
+    // Text at (x, y) (top-left), each font pixel `scale` pixels wide.
+    void Text(const std::string& text, int x, int y, int scale, Rgba c) {
+        for (size_t n = 0; n < text.size(); ++n) {
+            const uint8_t* rows = GlyphRows(text[n]);
+            const int left = x + static_cast<int>(n) * (kGlyphWidth + 1) * scale;
+            for (int row = 0; row < kGlyphHeight; ++row) {
+                for (int col = 0; col < kGlyphWidth; ++col) {
+                    if (rows[row] & (1 << (kGlyphWidth - 1 - col))) {
+                        Fill(left + col * scale, y + row * scale, scale, scale, c);
+                    }
+                }
+            }
+        }
+    }
+    void Blit(const Canvas& from, int x, int y) {
+        for (int j = 0; j < from.mHeight; ++j) {
+            std::copy_n(&from.mPixels[static_cast<size_t>(j) * from.mWidth * 4], from.mWidth * 4,
+                        &mPixels[(static_cast<size_t>(y + j) * mWidth + x) * 4]);
+        }
+    }
+    bool Save(const fs::path& path) const {
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        eng::Image image;
+        return image.initWithRgba(mWidth, mHeight, mPixels, false) && image.saveToPng(path.string());
+    }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+
+private:
+    int mWidth;
+    int mHeight;
+    std::vector<uint8_t> mPixels;
+};
+
+Rgba FamilyColour(const std::string& name) {
+    const std::string base = name.substr(name.find_last_of('/') + 1);
+    const std::string family = base.substr(0, base.find_first_of("_0123456789."));
+    uint32_t hash = 2166136261u;
+    for (char c : family) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return kFamilyColours[hash % (sizeof(kFamilyColours) / sizeof(kFamilyColours[0]))];
+}
+
+Canvas Placeholder(const std::string& name, int w, int h) {
+    Canvas canvas(w, h);
+    const Rgba colour = FamilyColour(name);
+    const Rgba frame = {static_cast<uint8_t>(colour.r / 2), static_cast<uint8_t>(colour.g / 2),
+                        static_cast<uint8_t>(colour.b / 2), 255};
+    canvas.Fill(0, 0, w, h, frame);
+    canvas.Fill(1, 1, w - 2, h - 2, colour);
+    std::string label = name.substr(name.find_last_of('/') + 1);
+    label = label.substr(0, label.rfind('.'));
+    const int textWidth = static_cast<int>(label.size()) * (kGlyphWidth + 1);
+    const int scale = std::max(1, std::min((w - 4) / std::max(1, textWidth), (h - 4) / (kGlyphHeight + 1)));
+    if (textWidth * scale <= w && kGlyphHeight * scale <= h) {
+        canvas.Text(label, (w - textWidth * scale) / 2, (h - kGlyphHeight * scale) / 2, scale, kInk);
+    }
+    return canvas;
+}
+
+// Shelves of frames, tallest first, in a picture 1,024 pixels wide.
+bool WriteAtlas(const std::map<std::string, Picture>& frames, const fs::path& out, std::string* problem) {
+    constexpr int kAtlasWidth = 1024;
+    constexpr int kGap = 1;
+    std::vector<std::pair<std::string, Picture>> order(frames.begin(), frames.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.second.height > b.second.height; });
+    struct Placed {
+        std::string name;
+        int x, y, w, h;
+    };
+    std::vector<Placed> placed;
+    int x = 0, y = 0, shelf = 0;
+    for (const auto& [name, size] : order) {
+        const int w = std::min(size.width, kAtlasWidth);
+        if (x + w > kAtlasWidth) {
+            x = 0;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        placed.push_back({name, x, y, w, size.height});
+        x += w + kGap;
+        shelf = std::max(shelf, size.height);
+    }
+    Canvas atlas(kAtlasWidth, std::max(1, y + shelf));
+    for (const Placed& p : placed) atlas.Blit(Placeholder(p.name, p.w, p.h), p.x, p.y);
+    if (!atlas.Save(out / "pack.png")) {
+        *problem = "cannot write pack.png";
+        return false;
+    }
+    std::ofstream plist(out / "pack.plist");
+    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+             "version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    for (const Placed& p : placed) {
+        plist << "<key>" << p.name << "</key><dict><key>x</key><integer>" << p.x
+              << "</integer><key>y</key><integer>" << p.y << "</integer><key>width</key><integer>" << p.w
+              << "</integer><key>height</key><integer>" << p.h
+              << "</integer><key>offsetX</key><integer>0</integer><key>offsetY</key><integer>0</integer>"
+              << "<key>originalWidth</key><integer>" << p.w << "</integer><key>originalHeight</key><integer>"
+              << p.h << "</integer></dict>\n";
+    }
+    plist << "</dict>\n<key>metadata</key>\n<dict><key>format</key><integer>0</integer>"
+          << "<key>textureFileName</key><string>pack.png</string></dict>\n</dict>\n</plist>\n";
+    if (!plist) {
+        *problem = "cannot write pack.plist";
+        return false;
+    }
+    return true;
+}
+
+// Printable ASCII in cells of 8 x 12, 16 to a row; each glyph drawn twice the font's size.
+bool WriteFont(const fs::path& out, std::string* problem) {
+    constexpr int kCellW = 8, kCellH = 12, kColumns = 16, kFirst = 32, kLast = 126, kScale = 2;
+    const int count = kLast - kFirst + 1;
+    const int rows = (count + kColumns - 1) / kColumns;
+    Canvas canvas(kColumns * kCellW, rows * kCellH);
+    std::ofstream fnt(out / "font" / "font.fnt");
+    fnt << "info face=\"placeholder\" size=" << kCellH << "\ncommon lineHeight=" << kCellH
+        << " base=" << kCellH - 1 << " scaleW=" << canvas.Width() << " scaleH=" << canvas.Height()
+        << " pages=1\npage id=0 file=\"font.png\"\n"
+        << "chars count=" << count << "\n";
+    for (int c = kFirst; c <= kLast; ++c) {
+        const int cell = c - kFirst;
+        const int x = (cell % kColumns) * kCellW, y = (cell / kColumns) * kCellH;
+        canvas.Text(std::string(1, static_cast<char>(c)), x + 1, y + 1, kScale, kInk);
+        fnt << "char id=" << c << " x=" << x << " y=" << y << " width=" << kCellW << " height=" << kCellH
+            << " xoffset=0 yoffset=0 xadvance=" << kCellW << " page=0\n";
+    }
+    if (!fnt || !canvas.Save(out / "font" / "font.png")) {
+        *problem = "cannot write the font";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WritePictures(const PictureSet& pictures, const fs::path& out, std::string* problem) {
+    for (const auto& [name, size] : pictures.files) {
+        if (!Placeholder(name, size.width, size.height).Save(out / name)) {
+            *problem = "cannot write " + name;
+            return false;
+        }
+    }
+    if (!WriteAtlas(pictures.frames, out, problem) || !WriteFont(out, problem)) return false;
+    constexpr int kWhiteSide = 4;
+    Canvas white(kWhiteSide, kWhiteSide);
+    white.Fill(0, 0, kWhiteSide, kWhiteSide, kInk);
+    constexpr int kTutorialW = 640, kTutorialH = 400;
+    if (!white.Save(out / "w4.png") ||
+        !Placeholder("tutorial/tuto00.png", kTutorialW, kTutorialH).Save(out / "tutorial" / "tuto00.png")) {
+        *problem = "cannot write the white or tutorial picture";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace layoutgen

@@ -1,0 +1,16 @@
+// Placeholder pictures: plain files and atlas frames drawn in a colour of their family (the name up to
+// its first "_" or digit) with a darker frame and the name written across, the atlas packed from the
+// frames, the bitmap font of the layouts' labels, the white rectangle picture and the tutorial picture.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "layoutgen/Manifest.h"
+
+namespace layoutgen {
+
+// Writes everything under `out` (the UI directory).
+bool WritePictures(const PictureSet& pictures, const std::filesystem::path& out, std::string* problem);
+
+}  // namespace layoutgen

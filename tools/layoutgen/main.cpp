@@ -1,0 +1,69 @@
+// layoutgen: builds the dialog layouts and their pictures from compact manifests.
+//   layoutgen <manifest dir> <output dir>
+// Every <name>.ui manifest becomes <output>/UI/<name>.json in the GUI-editor layout format; every plain
+// picture a manifest names becomes a placeholder PNG of the widget's size with its name drawn on it; every
+// atlas frame (named with "@") and every frame listed in frames.txt goes into the atlas UI/pack.plist +
+// UI/pack.png; the bitmap font UI/font/font.fnt, the white UI/w4.png and the tutorial picture are made too.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layoutgen/Manifest.h"
+#include "layoutgen/Pictures.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: layoutgen <manifest dir> <output dir>\n");
+        return 2;
+    }
+    const fs::path source = argv[1];
+    const fs::path out = fs::path(argv[2]) / "UI";
+    std::error_code error;
+    fs::create_directories(out / "font", error);
+    fs::create_directories(out / "tutorial", error);
+
+    std::vector<fs::path> manifests;
+    for (const auto& entry : fs::directory_iterator(source, error)) {
+        if (entry.path().extension() == ".ui") manifests.push_back(entry.path());
+    }
+    std::sort(manifests.begin(), manifests.end());
+    if (manifests.empty()) {
+        fprintf(stderr, "layoutgen: no manifests in %s\n", source.string().c_str());
+        return 1;
+    }
+
+    layoutgen::PictureSet pictures;
+    for (const fs::path& path : manifests) {
+        layoutgen::Layout layout;
+        std::string problem;
+        if (!layoutgen::ReadManifest(path, &layout, &problem)) {
+            fprintf(stderr, "layoutgen: %s: %s\n", path.string().c_str(), problem.c_str());
+            return 1;
+        }
+        std::ofstream json(out / (path.stem().string() + ".json"));
+        json << layoutgen::ToJson(layout);
+        if (!json) {
+            fprintf(stderr, "layoutgen: cannot write the layout of %s\n", path.string().c_str());
+            return 1;
+        }
+        layoutgen::CollectPictures(layout, &pictures);
+    }
+    std::string problem;
+    if (!layoutgen::ReadFrameList(source / "frames.txt", &pictures, &problem)) {
+        fprintf(stderr, "layoutgen: frames.txt: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!layoutgen::WritePictures(pictures, out, &problem)) {
+        fprintf(stderr, "layoutgen: %s\n", problem.c_str());
+        return 1;
+    }
+    return 0;
+}
