@@ -4,6 +4,7 @@
 
 #include "app/CAppCall.h"
 #include "app/CAppDelegate.h"
+#include "app/CAppHttp.h"
 #include "app/CAppMainScene.h"
 #include "app/CAppMultiTouchOff.h"
 #include "app/CAppObserver.h"
@@ -22,6 +23,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "network/CNetworkManager.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ struct Core {
     std::unique_ptr<CAppSound> sound;
     std::unique_ptr<CUserData> userData;
     std::unique_ptr<CResourceData> resourceData;
+    std::unique_ptr<CNetworkManager> networkManager;
     std::unique_ptr<CAppCall> call;
     std::unique_ptr<CAppDelegateST> delegate;
     std::vector<std::string> order;
@@ -96,8 +99,11 @@ void CStartup::createCore() {
     gCore.resourceData = std::make_unique<CResourceData>();
     Made("CResourceData");
 
-    // Later services join here in this order: the server client CNetworkManager, the animation cache
-    // CSSCache2, then the texture cache manager CTextureCacheManager.
+    gCore.networkManager.reset(CNetworkManager::create());
+    Made("CNetworkManager");
+
+    // Later services join here in this order: the animation cache CSSCache2, then the texture cache
+    // manager CTextureCacheManager.
 
     CAppMultiTouchOff::Set(CAppMultiTouchOff::kFlagCamera, true);
     Made("multi-touch off");
@@ -155,6 +161,9 @@ void CStartup::Terminate() {
     eng::Director::Instance().Reset();
     gCore.delegate.reset();
     gCore.call.reset();
+    gCore.networkManager.reset();
+    // The application server's singleton reference, taken when the server client was made.
+    if (CApplicationServer::mpInstance) CApplicationServer::mpInstance->release();
     gCore.resourceData.reset();
     gCore.userData.reset();
     gCore.sound.reset();

@@ -127,7 +127,7 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
         CStartup::CoreOrder(),
         (std::vector<std::string>{
             "CSaveData", "CSystemData", "CResourceManager", "CFileUtilEx", "CAppMainScene", "CAppSound",
-            "CUserData", "CResourceData", "multi-touch off", "master tables", "CStable::start", "CAppCall",
+            "CUserData", "CResourceData", "CNetworkManager", "multi-touch off", "master tables", "CStable::start", "CAppCall",
             "CAppDelegateST", "CAppObserver", "frame statistics off", "sound-effect volume"}));
     EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetEffectsVolume(), 0.5f);
     EXPECT_FALSE(eng::Director::Instance().IsDisplayStats());
