@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/TSingleton.h"
+#include "data/tDuelRivalListData.h"
+#include "data/tFriendListData.h"
+#include "data/tMapListData.h"
 #include "data/tQuestGameData.h"
 #include "data/tUserCard.h"
 #include "data/tUserItem.h"
@@ -51,4 +54,7 @@ public:
     tSNSData mSNS;
     tUserLoginBonusList mLoginBonusList;
     tUserMedelList mMedel;
+    tMapListData mMapList;
+    tFriendListData mFriend;
+    tDuelRivalListData mDuelRival;
 };

@@ -1,5 +1,6 @@
 #include "data/tUserStatus.h"
 
+#include "app/CGameTool.h"
 #include "data/CResourceData.h"
 #include "data/CUserData.h"
 #include "data/tCurveParam.h"
@@ -162,6 +163,12 @@ bool tUserStatus::IsDifference(const tUserStatus& other) const {
 }
 
 tSNSData::tSNSData() : mMessage(kDefaultMessage), mShareStatus(0), mTwitterTime(0), mFacebookTime(0) {}
+
+bool tUserStatus::IsNewDefenseData() const {
+    if (!CGameTool::MenuData::IsOpneDuelMenu()) return false;
+    if (!CGameTool::MenuData::IsLookedPvP()) return true;
+    return mDefenseTime > CGameTool::MenuData::PvPDefenseTime();
+}
 
 tSNSData* tSNSData::Instance() {
     CUserData* data = TSingleton<CUserData>::mpInstance;

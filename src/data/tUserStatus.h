@@ -33,6 +33,9 @@ public:
     // Seconds until the rival list may be refreshed (0 once it may).
     time_t CalcLimitTimeOfRivalUpdate(time_t now) const;
     bool IsRivalListTimeOut(time_t now) const;
+    // New duel defence results: the duel menu is open and the results were never looked at, or the
+    // last defence is later than the last look.
+    bool IsNewDefenseData() const;
     // True when a field that the status panels show differs.
     bool IsDifference(const tUserStatus& other) const;
 

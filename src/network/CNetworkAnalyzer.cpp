@@ -22,7 +22,6 @@ const eng::Ref* Lookup(const eng::Dictionary* dict, const char* key) {
 
 }  // namespace
 
-// Readers left null here belong to the quest, enemy-ship, friend and duel records.
 const char* const CNetworkAnalyzer::gBlockName[kBlockNum] = {
     "statusHeader", "status", "card",    "ship", "quest", "qsta", "qend",  "reward", "item", "gacha",
     "grwd",         "order",  "sellrwd", "crlt", "lib",   "plib", "quhl",  "qhro",   "fri",  "frrq",
@@ -36,10 +35,10 @@ const CNetworkAnalyzer::tBlockHandler CNetworkAnalyzer::gBlockHandler[kBlockNum]
     &AnalyzeStatus,               // "status"
     &AnalyzeCard,                 // "card"
     &AnalyzeShip,                 // "ship"
-    nullptr,                      // "quest"   AnalyzeQuest
-    nullptr,                      // "qsta"    AnalyzeQuestStart
-    nullptr,                      // "qend"    AnalyzeQuestEnd
-    nullptr,                      // "reward"  AnalyzeReward
+    &AnalyzeQuest,                // "quest"
+    &AnalyzeQuestStart,           // "qsta"
+    &AnalyzeQuestEnd,             // "qend"
+    &AnalyzeReward,               // "reward"
     &AnalyzeItem,                 // "item"
     &AnalyzeGacha,                // "gacha"
     &AnalyzeGachaReward,          // "grwd"
@@ -48,19 +47,19 @@ const CNetworkAnalyzer::tBlockHandler CNetworkAnalyzer::gBlockHandler[kBlockNum]
     &AnalyzeCompositeResult,      // "crlt"
     &AnalyzeLibrary,              // "lib"
     &AnalyzePartsLibrary,         // "plib"
-    nullptr,                      // "quhl"    AnalyzeQuestHelper
-    nullptr,                      // "qhro"    AnalyzeQuestRookie
-    nullptr,                      // "fri"     AnalyzeFriend
-    nullptr,                      // "frrq"    AnalyzeFriendRequest
-    nullptr,                      // "frlt"    AnalyzeFriendResponce
-    nullptr,                      // "hrwd"    AnalyzeHelperReward
+    &AnalyzeQuestHelper,          // "quhl"
+    &AnalyzeQuestRookie,          // "qhro"
+    &AnalyzeFriend,               // "fri"
+    &AnalyzeFriendRequest,        // "frrq"
+    &AnalyzeFriendResponce,       // "frlt"
+    &AnalyzeHelperReward,         // "hrwd"
     &AnalyzePresentBox,           // "pre"
     &AnalyzePresentResult,        // "prlt"
     &AnalyzeBuyCount,             // "bct"
-    nullptr,                      // "frwd"    AnalyzeFriendReward
+    &AnalyzeFriendReward,         // "frwd"
     &AnalyzeInfomation,           // "info"
-    nullptr,                      // "qpe"     AnalyzeQuestPCEnemy
-    nullptr,                      // "fsea"    AnalyzeFriendSearch
+    &AnalyzeQuestPCEnemy,         // "qpe"
+    &AnalyzeFriendSearch,         // "fsea"
     &AnalyzeLoginBonus,           // "lgb"
     &AnalyzeCompositeLvResult,    // "clrt"
     &AnalyzeStartUp,              // "stup"
@@ -68,16 +67,16 @@ const CNetworkAnalyzer::tBlockHandler CNetworkAnalyzer::gBlockHandler[kBlockNum]
     &AnalyzeUserParam,            // "ut"
     &AnalyzeTransferCheckResult,  // "trr"
     &AnalyzeSNSStatus,            // "sns"
-    nullptr,                      // "qrv"     AnalyzeRivalList
+    &AnalyzeRivalList,            // "qrv"
     &AnalyzePurchaseCheckResult,  // "pcc"
     &AnalyzeLvUpReward,           // "lrd"
     &AnalyzeVersion,              // "ver"
     &AnalyzeUserAskId,            // "ask"
     &AnalyzeLoginBonusList,       // "lgbl"
-    nullptr,                      // "pvl"     AnalyzePvpList
-    nullptr,                      // "pvh"     AnalyzePvpHistory
-    nullptr,                      // "pvr"     AnalyzePvpResult
-    nullptr,                      // "pve"     AnalyzePvpEnemy
+    &AnalyzePvpList,              // "pvl"
+    &AnalyzePvpHistory,           // "pvh"
+    &AnalyzePvpResult,            // "pvr"
+    &AnalyzePvpEnemy,             // "pve"
     &AnalyzeMedal,                // "medal"
 };
 

@@ -3,7 +3,8 @@
 // reader, and records the status block's outcome in the response status. Stateless; main thread only.
 // Sections: the frame, getters and status header (CNetworkAnalyzer.cpp); account blocks (_Account);
 // card, composite and gacha blocks (_Card); ship, order and part-library blocks (_Ship); item,
-// buy-count and level-up blocks (_Item); login-bonus, present and medal blocks (_Bonus).
+// buy-count and level-up blocks (_Item); login-bonus, present and medal blocks (_Bonus); quest blocks
+// (_Quest); enemy-player blocks (_Enemy); friend blocks (_Friend); duel blocks (_Duel).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "engine/base/Dictionary.h"
 
 class tUserShipOne;
+struct tFriendListOne;
 
 class CNetworkAnalyzer {
 public:
@@ -99,6 +101,35 @@ public:
     static void AnalyzePresentBox(const eng::Dictionary* block);
     static void AnalyzePresentResult(const eng::Dictionary* block);
     static void AnalyzeMedal(const eng::Dictionary* block);
+
+    // Quest blocks.
+    static void AnalyzeQuest(const eng::Dictionary* block);
+    static void AnalyzeQuestStart(const eng::Dictionary* block);
+    static void AnalyzeQuestEnd(const eng::Dictionary* block);
+    static void AnalyzeReward(const eng::Dictionary* block);
+    static void AnalyzeQuestHelper(const eng::Dictionary* block);
+    static void AnalyzeQuestRookie(const eng::Dictionary* block);
+    static void AnalyzeHelperReward(const eng::Dictionary* block);
+
+    // Enemy-player blocks.
+    static void AnalyzeQuestPCEnemy(const eng::Dictionary* block);
+    static void AnalyzePvpEnemy(const eng::Dictionary* block);
+
+    // Friend blocks.
+    // Empties list, then reads one player per entry of "li" when "ct" is above 0; shared by the
+    // helper, newcomer and rival blocks.
+    static void AnalyzeData_Friend(const eng::Dictionary* block, std::vector<tFriendListOne>& list);
+    static void AnalyzeFriend(const eng::Dictionary* block);
+    static void AnalyzeFriendRequest(const eng::Dictionary* block);
+    static void AnalyzeFriendResponce(const eng::Dictionary* block);
+    static void AnalyzeFriendSearch(const eng::Dictionary* block);
+    static void AnalyzeFriendReward(const eng::Dictionary* block);
+
+    // Duel blocks.
+    static void AnalyzePvpList(const eng::Dictionary* block);
+    static void AnalyzePvpHistory(const eng::Dictionary* block);
+    static void AnalyzePvpResult(const eng::Dictionary* block);
+    static void AnalyzeRivalList(const eng::Dictionary* block);
 
     // Logs a warning under the parser's tag.
     static void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
