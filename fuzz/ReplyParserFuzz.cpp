@@ -1,6 +1,7 @@
 // Fuzzes the reply parser over any bytes: whatever the text, the walk must end with the player data
 // well-formed (fixed-size decks, ship part lists, island rows, enemy cards and the rival ring within
-// their bounds) and every object released. A few master maps let the quest blocks build map lists.
+// their bounds) and every object released. A few master maps let the quest blocks build map lists;
+// the reply fixtures of tests/src/network/data and tests/src/data/replies make a seed corpus.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
