@@ -10,6 +10,7 @@
 #include "app/CAppObserver.h"
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
+#include "app/CFade.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
@@ -127,8 +128,15 @@ void CStartup::createCore() {
     gCore.call->Initialize();
     Made("CAppCall");
 
-    // Later services join here in this order: the tap-marker layer CMouseTapST (z 30000), then the fade
-    // wipe CFadeST (z 100).
+    // The tap-marker layer CMouseTapST (z 30000) joins here.
+
+    if (CFadeST* fade = CFadeST::create()) {
+        if (stable) stable->addChild(fade, CFade::kZOrder);
+    } else {
+        eng::LogError("fade wipe failed to initialise");
+    }
+    CSceneManager::SetFadeOutQuery([] { return CFadeST::mpInstance && CFadeST::mpInstance->IsFadeOut(); });
+    Made("CFadeST");
 
     gCore.delegate = std::make_unique<CAppDelegateST>(kDelegateListCapacity);
     Made("CAppDelegateST");
