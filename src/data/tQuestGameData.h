@@ -26,7 +26,9 @@ public:
     static constexpr int32_t kRewardKindTreasure = 4;
     static constexpr int32_t kRewardKindQuest = 5;
 
-    tQuestGameData();
+    // The member defaults are Reset's values; the container's members must not read the container
+    // while it is being built, so the constructor does not call Reset.
+    tQuestGameData() = default;
     static tQuestGameData* Instance();
 
     // Clears the values of one run; the map, quest, rank, helper and rival choices stay, and so does
