@@ -22,10 +22,6 @@ const char* OrEmpty(const char* text) {
 
 }  // namespace
 
-tQuestGameData::tQuestGameData() {
-    Reset();
-}
-
 tQuestGameData* tQuestGameData::Instance() {
     CUserData* data = TSingleton<CUserData>::mpInstance;
     return data ? &data->mQuestGame : nullptr;
