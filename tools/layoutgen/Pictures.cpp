@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "layoutgen/FontWriter.h"
 
 namespace layoutgen {
 namespace {
@@ -207,14 +209,22 @@ bool WriteFont(const fs::path& out, std::string* problem) {
 
 }  // namespace
 
-bool WritePictures(const PictureSet& pictures, const fs::path& out, std::string* problem) {
+bool WritePictures(const PictureSet& pictures, const fs::path& out, const std::u32string& characters,
+                   const fs::path& ttf, std::string* problem) {
     for (const auto& [name, size] : pictures.files) {
         if (!Placeholder(name, size.width, size.height).Save(out / name)) {
             *problem = "cannot write " + name;
             return false;
         }
     }
-    if (!WriteAtlas(pictures.frames, out, problem) || !WriteFont(out, problem)) return false;
+    if (!WriteAtlas(pictures.frames, out, problem)) return false;
+    std::error_code error;
+    fs::create_directories(out / "font", error);
+    std::string fontProblem;
+    if (!WriteTtfFont(ttf, characters, out / "font" / "font.fnt", &fontProblem)) {
+        fprintf(stderr, "layoutgen: %s; the font keeps to ASCII\n", fontProblem.c_str());
+        if (!WriteFont(out, problem)) return false;
+    }
     constexpr int kWhiteSide = 4;
     Canvas white(kWhiteSide, kWhiteSide);
     white.Fill(0, 0, kWhiteSide, kWhiteSide, kInk);

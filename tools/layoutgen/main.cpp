@@ -3,7 +3,8 @@
 // Every <name>.ui manifest becomes <output>/UI/<name>.json in the GUI-editor layout format; every plain
 // picture a manifest names becomes a placeholder PNG of the widget's size with its name drawn on it; every
 // atlas frame (named with "@") and every frame listed in frames.txt goes into the atlas UI/pack.plist +
-// UI/pack.png; the bitmap font UI/font/font.fnt, the white UI/w4.png and the tutorial picture are made too.
+// UI/pack.png; the bitmap font UI/font/font.fnt (the game's characters from the system TrueType font), the
+// white UI/w4.png and the tutorial picture are made too.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CAppFontChecker.h"
+#include "engine/render/LabelTTF.h"
+#include "layoutgen/FontWriter.h"
 #include "layoutgen/Manifest.h"
 #include "layoutgen/Pictures.h"
 
@@ -61,7 +65,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "layoutgen: frames.txt: %s\n", problem.c_str());
         return 1;
     }
-    if (!layoutgen::WritePictures(pictures, out, &problem)) {
+    // Printable ASCII and every character the game lets its texts show.
+    std::u32string characters;
+    for (char32_t c = U' '; c <= U'~'; ++c) characters.push_back(c);
+    characters += layoutgen::DecodeUtf8(CAppFontChecker::kFontCharacters);
+    if (!layoutgen::WritePictures(pictures, out, characters, eng::LabelTTF::kSystemFontPath, &problem)) {
         fprintf(stderr, "layoutgen: %s\n", problem.c_str());
         return 1;
     }

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
 #include "support/TestSupport.h"
 
@@ -171,6 +172,17 @@ TEST_F(DialogLayoutsTest, EveryDialogOpensWithTheWidgetsItsUsersLookUp) {
         EXPECT_TRUE(mManager->DestroyModalUI(dialog));
     }
     EXPECT_EQ(mManager->Size(), 0u);
+}
+
+TEST_F(DialogLayoutsTest, LabelsDrawTheGamesJapaneseTexts) {
+    CAppModalUI2* dialog =
+        mManager->CreateModalUI(CAppModalUI2::kUINotify, CAppModalUI2::kZorderNormal, false, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    testing_support::LogCapture log;
+    dialog->SetLabelText(CAppModalUI2::kLabelTitle, "通信エラー");
+    dialog->SetLabelText(CAppModalUI2::kLabel1, "秘宝石が足りません\n秘宝石所持数：", 3u);
+    EXPECT_FALSE(log.HasErrors()) << (log.GetLines().empty() ? "" : log.GetLines()[0]);
+    EXPECT_GT(dialog->GetLabelInstance(CAppModalUI2::kLabelTitle)->getContentSize().width, 0.0f);
 }
 
 TEST_F(DialogLayoutsTest, TheAtlasHoldsTheFramesCodeShowsByName) {
