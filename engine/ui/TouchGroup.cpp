@@ -29,13 +29,7 @@ TouchGroup::~TouchGroup() {
 }
 
 TouchGroup* TouchGroup::create() {
-    auto* layer = new TouchGroup();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return CreateInitialized<TouchGroup>();
 }
 
 bool TouchGroup::init() {

@@ -13,17 +13,6 @@ namespace {
 
 constexpr int kPercentMax = 100;
 
-template <class T>
-T* CreateWidget() {
-    auto* widget = new T();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
-}
-
 Sprite* AddRenderer(Widget* owner, int offset) {
     Sprite* sprite = Sprite::create();
     owner->addRenderer(sprite, Widget::kRendererZOrder + offset);
@@ -51,7 +40,7 @@ bool Loaded(const Sprite* sprite) {
 // --- ImageView ---
 
 ImageView* ImageView::create() {
-    return CreateWidget<ImageView>();
+    return CreateInitialized<ImageView>();
 }
 
 bool ImageView::init() {
@@ -103,7 +92,7 @@ void ImageView::copySpecialProperties(const Widget* model) {
 // --- Button ---
 
 Button* Button::create() {
-    return CreateWidget<Button>();
+    return CreateInitialized<Button>();
 }
 
 bool Button::init() {
@@ -245,7 +234,7 @@ void Button::copySpecialProperties(const Widget* model) {
 // --- CheckBox ---
 
 CheckBox* CheckBox::create() {
-    return CreateWidget<CheckBox>();
+    return CreateInitialized<CheckBox>();
 }
 
 bool CheckBox::init() {
@@ -329,7 +318,7 @@ void CheckBox::copySpecialProperties(const Widget* model) {
 // --- Slider ---
 
 Slider* Slider::create() {
-    return CreateWidget<Slider>();
+    return CreateInitialized<Slider>();
 }
 
 bool Slider::init() {
@@ -436,7 +425,7 @@ void Slider::copySpecialProperties(const Widget* model) {
 // --- LoadingBar ---
 
 LoadingBar* LoadingBar::create() {
-    return CreateWidget<LoadingBar>();
+    return CreateInitialized<LoadingBar>();
 }
 
 bool LoadingBar::init() {

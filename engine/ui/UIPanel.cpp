@@ -7,13 +7,7 @@
 namespace eng::ui {
 
 Panel* Panel::create() {
-    auto* panel = new Panel();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return CreateInitialized<Panel>();
 }
 
 bool Panel::init() {

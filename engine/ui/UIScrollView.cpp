@@ -10,17 +10,6 @@ namespace {
 
 constexpr float kPercentMax = 100.0f;
 
-template <class T>
-T* CreateWidget() {
-    auto* widget = new T();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
-}
-
 // Fast start, slow end.
 float Attenuate(float t) {
     const float rest = 1.0f - t;
@@ -32,7 +21,7 @@ float Attenuate(float t) {
 // --- ScrollView ---
 
 ScrollView* ScrollView::create() {
-    return CreateWidget<ScrollView>();
+    return CreateInitialized<ScrollView>();
 }
 
 bool ScrollView::init() {
@@ -342,7 +331,7 @@ void ScrollView::copySpecialProperties(const Widget* model) {
 // --- PageView ---
 
 PageView* PageView::create() {
-    return CreateWidget<PageView>();
+    return CreateInitialized<PageView>();
 }
 
 bool PageView::init() {

@@ -12,17 +12,6 @@ namespace eng::ui {
 
 namespace {
 
-template <class T>
-T* CreateWidget() {
-    auto* widget = new T();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
-}
-
 constexpr const char* kPasswordMark = "*";
 
 bool IsContinuation(unsigned char c) {
@@ -52,7 +41,7 @@ std::string Utf8Prefix(const std::string& text, size_t count) {
 // --- Label ---
 
 Label* Label::create() {
-    return CreateWidget<Label>();
+    return CreateInitialized<Label>();
 }
 
 bool Label::init() {
@@ -126,7 +115,7 @@ void Label::copySpecialProperties(const Widget* model) {
 // --- LabelBMFont ---
 
 LabelBMFont* LabelBMFont::create() {
-    return CreateWidget<LabelBMFont>();
+    return CreateInitialized<LabelBMFont>();
 }
 
 bool LabelBMFont::init() {
@@ -192,7 +181,7 @@ void LabelBMFont::copySpecialProperties(const Widget* model) {
 // --- LabelAtlas ---
 
 LabelAtlas* LabelAtlas::create() {
-    return CreateWidget<LabelAtlas>();
+    return CreateInitialized<LabelAtlas>();
 }
 
 bool LabelAtlas::init() {
@@ -276,7 +265,7 @@ void LabelAtlas::copySpecialProperties(const Widget* model) {
 // --- TextField ---
 
 TextField* TextField::create() {
-    return CreateWidget<TextField>();
+    return CreateInitialized<TextField>();
 }
 
 bool TextField::init() {

@@ -51,13 +51,7 @@ Widget::Widget() = default;
 Widget::~Widget() = default;
 
 Widget* Widget::create() {
-    auto* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return CreateInitialized<Widget>();
 }
 
 bool Widget::init() {
