@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CAppSpeed.h"
+#include "bridge/LocalNotify.h"
 #include "data/CSaveData.h"
 #include "data/CUserData.h"
 #include "data/tCurveParam.h"
@@ -10,7 +11,6 @@
 #include "engine/base/Array.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/jni/JavaCall.h"
 
 const char* const gNotificationAP = "スタミナが全回復しました！";
 const char* const gNotificationParts = "船のパーツが完成しました！";
@@ -20,19 +20,6 @@ namespace {
 constexpr float kStepToEnd = 1.0f;
 // The master constant of seconds per recovered stamina point.
 constexpr const char* kRecoverApConstant = "recoverAP";
-
-// The app's activity class and its local-notification methods.
-constexpr const char* kActivityClass = "jp/co/vantel/sp/rulk/brivel/brivel";
-
-void ShowLocalNotification(const char* text, int64_t delaySeconds, int number) {
-    eng::jni::CallStaticVoid(kActivityClass, "showLocalNotification", "(Ljava/lang/String;II)V",
-                             {text, static_cast<int32_t>(delaySeconds), static_cast<int32_t>(number)});
-}
-
-void CancelLocalNotification(int number) {
-    eng::jni::CallStaticVoid(kActivityClass, "cancelLocalNotification", "(I)V",
-                             {static_cast<int32_t>(number)});
-}
 
 bool NotificationsOff() {
     const tSaveData* save = tSaveData::Instance();
@@ -154,8 +141,8 @@ void CAppDelegateST::applicationWillEnterForeground() {
     mInBackground = false;
     mForeground.Callback();
     mForegroundPending = true;
-    // Clearing all notifications is a no-op on this platform; the stamina one is cancelled by number.
-    CancelLocalNotification(kNotificationAp);
+    LocalNotify::Clear();
+    LocalNotify::Cancel(kNotificationAp);
 }
 
 void CAppDelegateST::Update() {
@@ -181,7 +168,8 @@ void CAppDelegateST::setNotificationAp(uint32_t ap, uint32_t apMax, int64_t apTi
         return;
     }
     int64_t wait = ApFullWait(ap, apMax, apTime, eng::Clock::GetTime(), recover->Value());
-    if (wait >= kMinimumApWaitSeconds) ShowLocalNotification(gNotificationAP, wait, kNotificationAp);
+    if (wait >= kMinimumApWaitSeconds)
+        LocalNotify::Show(gNotificationAP, static_cast<int32_t>(wait), kNotificationAp);
 }
 
 int64_t CAppDelegateST::ApFullWait(uint32_t ap, uint32_t apMax, int64_t apTime, int64_t now,
@@ -205,5 +193,5 @@ void CAppDelegateST::setNotificationParts() {
         const int64_t left = static_cast<int64_t>(order.mFinishTime) - now;
         if (left > 0 && (wait < 0 || left < wait)) wait = left;
     }
-    if (wait > 0) ShowLocalNotification(gNotificationParts, wait, kNotificationParts);
+    if (wait > 0) LocalNotify::Show(gNotificationParts, static_cast<int32_t>(wait), kNotificationParts);
 }
