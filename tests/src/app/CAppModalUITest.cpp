@@ -145,6 +145,30 @@ TEST_F(ModalUITest, StackedDialogsGetPrioritiesAndOnlyTheTopTakesATap) {
     EXPECT_EQ(Open(CAppModalUI2::kUINotify)->GetStackValue(), 30u);
 }
 
+// The usual end of a dialog: its own button's handler destroys it in the middle of the tap.
+class Closer : public eng::Ref {
+public:
+    void OnTap(eng::Ref* sender) {
+        closed = TSingleton<CAppModalUIManager>::mpInstance->DestroyModalUI(dialog);
+    }
+    CAppModalUI2* dialog = nullptr;
+    bool closed = false;
+};
+
+TEST_F(ModalUITest, AHandlerMayDestroyItsOwnDialog) {
+    Closer closer;
+    closer.dialog = Open(CAppModalUI2::kUINotify);
+    closer.dialog->SetReleaseDelegate(CAppModalUI2::kButton1, &closer,
+                                      eng::CallFuncOSelector(&Closer::OnTap));
+    StepFrames(1);
+    Tap(kMiddle);
+    EXPECT_TRUE(closer.closed);
+    EXPECT_EQ(mManager->Size(), 0u);
+    EXPECT_EQ(mManager->getOpacity(), 0);
+    StepFrames(2);
+    Tap(kMiddle);  // nothing is left to take it
+}
+
 TEST_F(ModalUITest, TopmostDialogsMoveTheManagerAndComeFirst) {
     CAppModalUI2* normal = Open(CAppModalUI2::kUINotify);
     CAppModalUI2* top = Open(CAppModalUI2::kUILoading, false, CAppModalUI2::kZorderTopmost);
