@@ -6,6 +6,7 @@
 #include "app/CAppDelegate.h"
 #include "app/CAppHttp.h"
 #include "app/CAppMainScene.h"
+#include "app/CAppModalUIManager.h"
 #include "app/CAppMultiTouchOff.h"
 #include "app/CAppObserver.h"
 #include "app/CAppSound.h"
@@ -141,8 +142,16 @@ void CStartup::createCore() {
     gCore.delegate = std::make_unique<CAppDelegateST>(kDelegateListCapacity);
     Made("CAppDelegateST");
 
-    // Later services join here in this order: the shader caches of CCCustomSprite and SSPlayer, the
-    // dialog manager CAppModalUIManager (z 90), then the effect manager CEffectManager.
+    // The shader caches of CCCustomSprite and SSPlayer join here.
+
+    if (CAppModalUIManager* dialogs = CAppModalUIManager::create()) {
+        if (stable) stable->addChild(dialogs, CAppModalUI2::kZorderNormal);
+    } else {
+        eng::LogError("dialog manager failed to initialise");
+    }
+    Made("CAppModalUIManager");
+
+    // The effect manager CEffectManager joins here.
 
     CAppObserver::Initialize();
     Made("CAppObserver");
@@ -167,6 +176,12 @@ bool CStartup::IsCoreMade() {
 
 void CStartup::Terminate() {
     eng::Director::Instance().Reset();
+    // The dialog manager holds itself to the end of the process; a new start makes a new one.
+    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) {
+        dialogs->Terminate();
+        dialogs->removeFromParentAndCleanup(true);
+        dialogs->release();
+    }
     gCore.delegate.reset();
     gCore.call.reset();
     gCore.networkManager.reset();

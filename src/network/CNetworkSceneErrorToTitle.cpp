@@ -1,0 +1,70 @@
+#include "network/CNetworkSceneErrorToTitle.h"
+
+#include "app/CAppSound.h"
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
+
+CNetworkSceneErrorToTitle::CParam* CNetworkSceneErrorToTitle::CParam::create(eng::Ref* target,
+                                                                             eng::FiniteTimeAction* success,
+                                                                             eng::FiniteTimeAction* error,
+                                                                             eng::FiniteTimeAction* leave) {
+    auto* param = new CParam;
+    param->mTarget = Retained(target);
+    param->mSuccess = Retained(success);
+    param->mError = Retained(error);
+    param->mLeave = Retained(leave);
+    param->autorelease();
+    return param;
+}
+
+CNetworkSceneErrorToTitle::CParam::~CParam() {
+    ReleaseMember(mTarget);
+    ReleaseMember(mSuccess);
+    ReleaseMember(mError);
+    ReleaseMember(mLeave);
+}
+
+void CNetworkSceneErrorToTitle::Check() {
+    if (mParam && !dynamic_cast<CParam*>(mParam)) {
+        eng::LogError("request scene %s: parameter of another kind ignored", mName ? mName : "");
+        mParam = nullptr;
+    }
+}
+
+void CNetworkSceneErrorToTitle::NetworkSuccess() {
+    auto* param = static_cast<CParam*>(mParam);
+    eng::Ref* target = nullptr;
+    if (param) {
+        RunMember(param->mSuccess);
+        ReleaseMember(param->mError);
+        ReleaseMember(param->mLeave);
+        target = param->mTarget;
+        param->mTarget = nullptr;
+    }
+    // Replacing or popping this scene destroys it at once.
+    retain();
+    MoveOn(target);
+    if (target) target->release();
+    ReleaseParam();
+    mNextKey = nullptr;
+    MessageDialogOut();
+    release();
+}
+
+void CNetworkSceneErrorToTitle::CallbackReleaseButton_ToTitle(eng::Ref* sender) {
+    CAppSound::PlaySE(kSoundCancel, false);
+    CleanUniqueParam();
+    mNextKey = nullptr;
+    MessageDialogOut();
+    ChangeToTitle(kTitleScene);
+}
+
+void CNetworkSceneErrorToTitle::CleanUniqueParam() {
+    if (auto* param = static_cast<CParam*>(mParam)) {
+        ReleaseMember(param->mSuccess);
+        ReleaseMember(param->mError);
+        RunMember(param->mLeave);
+        ReleaseMember(param->mTarget);
+    }
+    ReleaseParam();
+}
