@@ -35,6 +35,31 @@ bool Loaded(const Sprite* sprite) {
     return sprite != nullptr && sprite->getTexture() != nullptr;
 }
 
+// An empty path leaves the state without its own picture, which is no failure.
+bool LoadStatePicture(Sprite* sprite, PictureSource& source, const std::string& path, TextureResType type) {
+    source = {path, type};
+    if (path.empty()) {
+        LoadSpritePicture(sprite, "", type);
+        return true;
+    }
+    return LoadSpritePicture(sprite, path, type);
+}
+
+// A newly loaded picture takes the widget's colour, opacity and flips.
+void MatchWidgetLook(Sprite* sprite, const Widget& widget) {
+    sprite->setColor(widget.getColor());
+    sprite->setOpacity(widget.getOpacity());
+    sprite->setFlipX(widget.isFlipX());
+    sprite->setFlipY(widget.isFlipY());
+}
+
+// The picture for the widget's press look; a look without its own picture shows the normal one.
+Sprite* PressLookPicture(const Widget& widget, Sprite* normal, Sprite* pressed, Sprite* disabled) {
+    if (!widget.isBright() && Loaded(disabled)) return disabled;
+    if (widget.isHighlighted() && Loaded(pressed)) return pressed;
+    return normal;
+}
+
 }  // namespace
 
 // --- ImageView ---
@@ -53,10 +78,7 @@ bool ImageView::init() {
 bool ImageView::loadTexture(const std::string& path, TextureResType type) {
     mSource = {path, type};
     const bool loaded = LoadSpritePicture(mRenderer, path, type);
-    mRenderer->setColor(getColor());
-    mRenderer->setOpacity(getOpacity());
-    mRenderer->setFlipX(isFlipX());
-    mRenderer->setFlipY(isFlipY());
+    MatchWidgetLook(mRenderer, *this);
     adaptRendererSize();
     return loaded;
 }
@@ -80,11 +102,9 @@ Widget* ImageView::createCloneInstance() const {
 
 void ImageView::copySpecialProperties(const Widget* model) {
     const auto* image = static_cast<const ImageView*>(model);
-    const Size size = image->getSize();
     loadTexture(image->mSource.path, image->mSource.type);
     mRenderer->setBlendFunc(image->mRenderer->getBlendFunc());
-    ignoreContentAdaptWithSize(image->isIgnoreContentAdaptWithSize());
-    if (!image->isIgnoreContentAdaptWithSize()) setSize(size);
+    copySizing(image);
     setColor(image->getColor());
     setOpacity(image->getOpacity());
 }
@@ -109,13 +129,8 @@ bool Button::init() {
 }
 
 bool Button::loadState(Sprite* sprite, PictureSource& source, const std::string& path, TextureResType type) {
-    source = {path, type};
-    const bool loaded = path.empty() || LoadSpritePicture(sprite, path, type);
-    if (path.empty()) LoadSpritePicture(sprite, "", type);
-    sprite->setColor(getColor());
-    sprite->setOpacity(getOpacity());
-    sprite->setFlipX(isFlipX());
-    sprite->setFlipY(isFlipY());
+    const bool loaded = LoadStatePicture(sprite, source, path, type);
+    MatchWidgetLook(sprite, *this);
     adaptRendererSize();
     updatePressLook();
     return loaded;
@@ -217,7 +232,6 @@ Widget* Button::createCloneInstance() const {
 
 void Button::copySpecialProperties(const Widget* model) {
     const auto* button = static_cast<const Button*>(model);
-    const Size size = button->getSize();
     loadTextureNormal(button->mNormalSource.path, button->mNormalSource.type);
     loadTexturePressed(button->mPressedSource.path, button->mPressedSource.type);
     loadTextureDisabled(button->mDisabledSource.path, button->mDisabledSource.type);
@@ -225,8 +239,7 @@ void Button::copySpecialProperties(const Widget* model) {
     setTitleFontSize(button->getTitleFontSize());
     setTitleColor(button->mTitleColor);
     setTitleText(button->getTitleText());
-    ignoreContentAdaptWithSize(button->isIgnoreContentAdaptWithSize());
-    if (!button->isIgnoreContentAdaptWithSize()) setSize(size);
+    copySizing(button);
     setColor(button->getColor());
     setOpacity(button->getOpacity());
 }
@@ -247,9 +260,7 @@ bool CheckBox::init() {
 }
 
 bool CheckBox::loadPicture(Picture which, const std::string& path, TextureResType type) {
-    mSources[which] = {path, type};
-    const bool loaded = path.empty() || LoadSpritePicture(mSprites[which], path, type);
-    if (path.empty()) LoadSpritePicture(mSprites[which], "", type);
+    const bool loaded = LoadStatePicture(mSprites[which], mSources[which], path, type);
     adaptRendererSize();
     updateLook();
     return loaded;
@@ -261,14 +272,9 @@ void CheckBox::setSelectedState(bool selected) {
 }
 
 void CheckBox::updateLook() {
-    const bool dark = !isBright();
-    const bool pressed = isHighlighted();
-    Sprite* box = mSprites[kBox];
-    if (dark && Loaded(mSprites[kBoxDisabled]))
-        box = mSprites[kBoxDisabled];
-    else if (pressed && Loaded(mSprites[kBoxSelected]))
-        box = mSprites[kBoxSelected];
-    Sprite* cross = dark && Loaded(mSprites[kCrossDisabled]) ? mSprites[kCrossDisabled] : mSprites[kCross];
+    Sprite* box = PressLookPicture(*this, mSprites[kBox], mSprites[kBoxSelected], mSprites[kBoxDisabled]);
+    Sprite* cross =
+        !isBright() && Loaded(mSprites[kCrossDisabled]) ? mSprites[kCrossDisabled] : mSprites[kCross];
     for (Sprite* sprite : mSprites) sprite->setVisible(sprite == box || (mSelected && sprite == cross));
 }
 
@@ -332,9 +338,7 @@ bool Slider::init() {
 }
 
 bool Slider::loadPicture(Picture which, const std::string& path, TextureResType type) {
-    mSources[which] = {path, type};
-    const bool loaded = path.empty() || LoadSpritePicture(mSprites[which], path, type);
-    if (path.empty()) LoadSpritePicture(mSprites[which], "", type);
+    const bool loaded = LoadStatePicture(mSprites[which], mSources[which], path, type);
     if (which == kProgressBar) mSprites[kProgressBar]->setAnchorPoint(Point(0.0f, 0.5f));
     adaptRendererSize();
     updateBall();
@@ -352,11 +356,8 @@ Point Slider::getBallPosition() const {
 
 void Slider::updateBall() {
     const Point ball = getBallPosition();
-    Sprite* shown = mSprites[kBallNormal];
-    if (!isBright() && Loaded(mSprites[kBallDisabled]))
-        shown = mSprites[kBallDisabled];
-    else if (isHighlighted() && Loaded(mSprites[kBallPressed]))
-        shown = mSprites[kBallPressed];
+    Sprite* shown =
+        PressLookPicture(*this, mSprites[kBallNormal], mSprites[kBallPressed], mSprites[kBallDisabled]);
     for (int i = kBallNormal; i <= kBallDisabled; ++i) {
         mSprites[i]->setVisible(mSprites[i] == shown);
         mSprites[i]->setPosition(ball);
@@ -412,12 +413,10 @@ Widget* Slider::createCloneInstance() const {
 
 void Slider::copySpecialProperties(const Widget* model) {
     const auto* slider = static_cast<const Slider*>(model);
-    const Size size = slider->getSize();
     for (int i = 0; i < kPictureCount; ++i) {
         loadPicture(static_cast<Picture>(i), slider->mSources[i].path, slider->mSources[i].type);
     }
-    ignoreContentAdaptWithSize(slider->isIgnoreContentAdaptWithSize());
-    if (!slider->isIgnoreContentAdaptWithSize()) setSize(size);
+    copySizing(slider);
     mListener = slider->mListener;
     setPercent(slider->mPercent);
 }
@@ -492,10 +491,8 @@ Widget* LoadingBar::createCloneInstance() const {
 
 void LoadingBar::copySpecialProperties(const Widget* model) {
     const auto* bar = static_cast<const LoadingBar*>(model);
-    const Size size = bar->getSize();
     loadTexture(bar->mSource.path, bar->mSource.type);
-    ignoreContentAdaptWithSize(bar->isIgnoreContentAdaptWithSize());
-    if (!bar->isIgnoreContentAdaptWithSize()) setSize(size);
+    copySizing(bar);
     mDirection = bar->mDirection;
     setPercent(bar->mPercent);
 }

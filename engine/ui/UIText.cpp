@@ -38,6 +38,47 @@ std::string Utf8Prefix(const std::string& text, size_t count) {
     return text;
 }
 
+// --- TTFTextWidget ---
+
+bool TTFTextWidget::initWithFontSize(float fontSize) {
+    if (!Widget::init()) return false;
+    mLabel = LabelTTF::create("", "", fontSize);
+    addRenderer(mLabel, kRendererZOrder);
+    ignoreContentAdaptWithSize(true);
+    return true;
+}
+
+void TTFTextWidget::setFontSize(float size) {
+    mLabel->setFontSize(size);
+    adaptRendererSize();
+}
+
+float TTFTextWidget::getFontSize() const {
+    return mLabel->getFontSize();
+}
+
+void TTFTextWidget::setFontName(const std::string& name) {
+    mLabel->setFontName(name);
+    adaptRendererSize();
+}
+
+const std::string& TTFTextWidget::getFontName() const {
+    return mLabel->getFontName();
+}
+
+Size TTFTextWidget::getContentNaturalSize() const {
+    return mLabel->getContentSize();
+}
+
+void TTFTextWidget::onSizeChanged() {
+    Widget::onSizeChanged();
+    mLabel->setPosition(Point(getSize().width * 0.5f, getSize().height * 0.5f));
+}
+
+std::vector<Node*> TTFTextWidget::getRenderers() const {
+    return {mLabel};
+}
+
 // --- Label ---
 
 Label* Label::create() {
@@ -45,11 +86,7 @@ Label* Label::create() {
 }
 
 bool Label::init() {
-    if (!Widget::init()) return false;
-    mLabel = LabelTTF::create("", "", kDefaultFontSize);
-    addRenderer(mLabel, kRendererZOrder);
-    ignoreContentAdaptWithSize(true);
-    return true;
+    return initWithFontSize(kDefaultFontSize);
 }
 
 void Label::setText(const std::string& text) {
@@ -61,41 +98,10 @@ const std::string& Label::getStringValue() const {
     return mLabel->getString();
 }
 
-void Label::setFontSize(float size) {
-    mLabel->setFontSize(size);
-    adaptRendererSize();
-}
-
-float Label::getFontSize() const {
-    return mLabel->getFontSize();
-}
-
-void Label::setFontName(const std::string& name) {
-    mLabel->setFontName(name);
-    adaptRendererSize();
-}
-
-const std::string& Label::getFontName() const {
-    return mLabel->getFontName();
-}
-
 void Label::setTextAreaSize(const Size& size) {
     mArea = size;
     mLabel->setDimensions(size);
     adaptRendererSize();
-}
-
-Size Label::getContentNaturalSize() const {
-    return mLabel->getContentSize();
-}
-
-void Label::onSizeChanged() {
-    Widget::onSizeChanged();
-    mLabel->setPosition(Point(getSize().width * 0.5f, getSize().height * 0.5f));
-}
-
-std::vector<Node*> Label::getRenderers() const {
-    return {mLabel};
 }
 
 Widget* Label::createCloneInstance() const {
@@ -269,11 +275,8 @@ TextField* TextField::create() {
 }
 
 bool TextField::init() {
-    if (!Widget::init()) return false;
-    mLabel = LabelTTF::create("", "", kDefaultFontSize);
-    addRenderer(mLabel, kRendererZOrder);
+    if (!initWithFontSize(kDefaultFontSize)) return false;
     setTouchEnabled(true);
-    ignoreContentAdaptWithSize(true);
     return true;
 }
 
@@ -297,24 +300,6 @@ void TextField::updateLabel() {
     adaptRendererSize();
 }
 
-void TextField::setFontSize(float size) {
-    mLabel->setFontSize(size);
-    adaptRendererSize();
-}
-
-float TextField::getFontSize() const {
-    return mLabel->getFontSize();
-}
-
-void TextField::setFontName(const std::string& name) {
-    mLabel->setFontName(name);
-    adaptRendererSize();
-}
-
-const std::string& TextField::getFontName() const {
-    return mLabel->getFontName();
-}
-
 void TextField::setMaxLengthEnabled(bool enabled) {
     mMaxLengthEnabled = enabled;
     setText(mText);
@@ -330,26 +315,12 @@ void TextField::setPasswordEnabled(bool enabled) {
     updateLabel();
 }
 
-Size TextField::getContentNaturalSize() const {
-    return mLabel->getContentSize();
-}
-
-void TextField::onSizeChanged() {
-    Widget::onSizeChanged();
-    mLabel->setPosition(Point(getSize().width * 0.5f, getSize().height * 0.5f));
-}
-
-std::vector<Node*> TextField::getRenderers() const {
-    return {mLabel};
-}
-
 Widget* TextField::createCloneInstance() const {
     return TextField::create();
 }
 
 void TextField::copySpecialProperties(const Widget* model) {
     const auto* field = static_cast<const TextField*>(model);
-    const Size size = field->getSize();
     setFontName(field->getFontName());
     setFontSize(field->getFontSize());
     mMaxLengthEnabled = field->mMaxLengthEnabled;
@@ -357,8 +328,7 @@ void TextField::copySpecialProperties(const Widget* model) {
     mPassword = field->mPassword;
     mPlaceHolder = field->mPlaceHolder;
     setText(field->mText);
-    ignoreContentAdaptWithSize(field->isIgnoreContentAdaptWithSize());
-    if (!field->isIgnoreContentAdaptWithSize()) setSize(size);
+    copySizing(field);
 }
 
 }  // namespace eng::ui

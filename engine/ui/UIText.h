@@ -11,7 +11,27 @@ class LabelTTF;
 
 namespace eng::ui {
 
-class Label : public Widget {
+// What the text label and the text field share: one TTF label centred in the widget, whose font
+// changes re-fit a widget that follows its text.
+class TTFTextWidget : public Widget {
+public:
+    void setFontSize(float size);
+    float getFontSize() const;
+    void setFontName(const std::string& name);
+    const std::string& getFontName() const;
+    // The label that shows the text (a text field shows its placeholder there while empty).
+    LabelTTF* getLabelRenderer() const { return mLabel; }
+
+protected:
+    bool initWithFontSize(float fontSize);
+    void onSizeChanged() override;
+    Size getContentNaturalSize() const override;
+    std::vector<Node*> getRenderers() const override;
+
+    LabelTTF* mLabel = nullptr;
+};
+
+class Label : public TTFTextWidget {
 public:
     static constexpr WidgetKind kKind = WidgetKind::Label;
     static constexpr float kDefaultFontSize = 10.0f;
@@ -23,24 +43,15 @@ public:
 
     void setText(const std::string& text);
     const std::string& getStringValue() const;
-    void setFontSize(float size);
-    float getFontSize() const;
-    void setFontName(const std::string& name);
-    const std::string& getFontName() const;
     // A non-zero area wraps and places the text inside it.
     void setTextAreaSize(const Size& size);
     const Size& getTextAreaSize() const { return mArea; }
-    LabelTTF* getLabelRenderer() const { return mLabel; }
 
 protected:
-    void onSizeChanged() override;
-    Size getContentNaturalSize() const override;
-    std::vector<Node*> getRenderers() const override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
 
 private:
-    LabelTTF* mLabel = nullptr;
     Size mArea;
 };
 
@@ -108,7 +119,7 @@ private:
     char mStartChar = '0';
 };
 
-class TextField : public Widget {
+class TextField : public TTFTextWidget {
 public:
     static constexpr WidgetKind kKind = WidgetKind::TextField;
     static constexpr float kDefaultFontSize = 20.0f;
@@ -123,30 +134,20 @@ public:
     const std::string& getStringValue() const { return mText; }
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return mPlaceHolder; }
-    void setFontSize(float size);
-    float getFontSize() const;
-    void setFontName(const std::string& name);
-    const std::string& getFontName() const;
     void setMaxLengthEnabled(bool enabled);
     bool isMaxLengthEnabled() const { return mMaxLengthEnabled; }
     void setMaxLength(int length);
     int getMaxLength() const { return mMaxLength; }
     void setPasswordEnabled(bool enabled);
     bool isPasswordEnabled() const { return mPassword; }
-    // The label that shows the text (or the placeholder while empty).
-    LabelTTF* getLabelRenderer() const { return mLabel; }
 
 protected:
-    void onSizeChanged() override;
-    Size getContentNaturalSize() const override;
-    std::vector<Node*> getRenderers() const override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
 
 private:
     void updateLabel();
 
-    LabelTTF* mLabel = nullptr;
     std::string mText;
     std::string mPlaceHolder;
     bool mMaxLengthEnabled = false;

@@ -249,6 +249,11 @@ Widget* Widget::clone() const {
     return copy;
 }
 
+void Widget::copySizing(const Widget* model) {
+    ignoreContentAdaptWithSize(model->isIgnoreContentAdaptWithSize());
+    if (!model->isIgnoreContentAdaptWithSize()) setSize(model->getSize());
+}
+
 void Widget::copyProperties(const Widget* model) {
     mName = model->mName;
     setTag(model->getTag());

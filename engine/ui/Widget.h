@@ -195,6 +195,8 @@ protected:
     virtual Widget* createCloneInstance() const;
     virtual void copySpecialProperties(const Widget* model) {}
     void copyProperties(const Widget* model);
+    // Takes the model's sizing: whether it follows its picture and, when not, the size it keeps.
+    void copySizing(const Widget* model);
     // Applies percent placement against the parent widget's size.
     void updateSizeAndPosition();
     void updatePressLook();
