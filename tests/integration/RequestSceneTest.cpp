@@ -4,6 +4,7 @@
 // moves on; every failure outcome opens its dialog and its buttons lead where they should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,10 @@ TEST_F(RequestSceneTest, SuccessShowsTheConnectingDialogFillsThePlayerDataAndMov
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(log[0].accepted) << log[0].error;
     EXPECT_EQ(log[0].action, CNetworkManager::kStartUp);
+    EXPECT_EQ(log[0].path, std::string("/v10000/") + CNetworkManager::gActionName[CNetworkManager::kStartUp]);
+    EXPECT_NE(
+        std::find(log[0].json.begin(), log[0].json.end(), std::pair<std::string, std::string>("acs", "0")),
+        log[0].json.end());
 }
 
 TEST_F(RequestSceneTest, WithoutANextKeyTheSceneGoesBackPassingItsParameter) {
@@ -529,6 +534,22 @@ TEST_F(RequestSceneTest, FadeKindRunsItsSuccessBehindTheWipeAndTheWipeBlocksTheB
     EXPECT_EQ(gSeen.events, (std::vector<std::string>{"enter s9_next"}));
     mApp->PressBack();
     EXPECT_EQ(gSeen.events, (std::vector<std::string>{"enter s9_next", "back key s9_next"}));
+}
+
+TEST_F(RequestSceneTest, FadeKindWaitsForAMovingWipeInsteadOfLosingItsSuccess) {
+    Runs runs;
+    CFadeST* wipe = CFadeST::mpInstance;
+    ASSERT_NE(wipe, nullptr);
+    // A long cover of another screen is still moving when the reply arrives.
+    wipe->Fade(CFade::kColorBlack, CFade::kFadeCover, 1000.0f, nullptr);
+    Enter("s9_fade_t", CNetworkSceneFade::CParam::create(runs.Action("success"), runs.Action("giveup")));
+    ASSERT_TRUE(WaitForReply());
+    EXPECT_EQ(wipe->GetState(), CFade::kStateCovering);
+    EXPECT_TRUE(runs.names.empty());
+    for (int i = 0; i < 11; ++i) eng::Director::Instance().MainLoop(100.0f);
+    mApp->StepFrames(70);
+    EXPECT_EQ(runs.names, (std::vector<std::string>{"success"}));
+    EXPECT_EQ(wipe->GetState(), CFade::kStateUncovered);
 }
 
 }  // namespace
