@@ -34,16 +34,22 @@ void PutBitWords(JsonValue& block, const std::array<uint32_t, kLibraryWords>& wo
 
 // Login bonuses as a list block: one entry per bonus.
 JsonValue BonusList(const std::vector<LoginBonus>& bonuses, JsonAllocator& allocator) {
-    JsonValue list = MakeObject();
-    for (size_t n = 0; n < bonuses.size(); ++n) {
-        JsonValue entry = MakeObject();
-        PutText(entry, "id", bonuses[n].id, allocator);
-        PutInt(entry, "nu", bonuses[n].num, allocator);
-        PutInt(entry, "ty", bonuses[n].type, allocator);
-        PutInt(entry, "da", bonuses[n].day, allocator);
-        PutValue(list, EntryKey(n), entry, allocator);
-    }
-    return list;
+    return EntryList(bonuses, allocator, [&](JsonValue& entry, const LoginBonus& bonus) {
+        PutText(entry, "id", bonus.id, allocator);
+        PutInt(entry, "nu", bonus.num, allocator);
+        PutInt(entry, "ty", bonus.type, allocator);
+        PutInt(entry, "da", bonus.day, allocator);
+    });
+}
+
+// A counted list block: the number of entries ("ct"), then the entries ("li").
+template <class Record, class Fill>
+JsonValue CountedList(const std::vector<Record>& records, JsonAllocator& allocator, Fill fill) {
+    JsonValue block = MakeObject();
+    PutInt(block, "ct", static_cast<int64_t>(records.size()), allocator);
+    JsonValue list = EntryList(records, allocator, fill);
+    PutValue(block, "li", list, allocator);
+    return block;
 }
 
 // Counts by id ("item", "bct"): the block is an object of id to number.
@@ -64,10 +70,7 @@ void GameState::WriteStatus(Player& player, Reply& reply) const {
 
 void GameState::WriteCards(const Player& player, Reply& reply) const {
     JsonAllocator& allocator = reply.Allocator();
-    JsonValue block = MakeObject();
-    for (size_t n = 0; n < player.cards.size(); ++n) {
-        const Card& card = player.cards[n];
-        JsonValue entry = MakeObject();
+    JsonValue block = EntryList(player.cards, allocator, [&](JsonValue& entry, const Card& card) {
         PutInt(entry, "so", card.serial, allocator);
         PutText(entry, "id", card.id, allocator);
         PutInt(entry, "lv", card.level, allocator);
@@ -77,17 +80,13 @@ void GameState::WriteCards(const Player& player, Reply& reply) const {
         for (int k = 0; k < kDeckCount; ++k) PutInt(entry, "d" + std::to_string(k), card.decks[k], allocator);
         PutInt(entry, "lo", card.locked ? 1 : 0, allocator);
         PutU32(entry, "gt", card.getTime, allocator);
-        PutValue(block, EntryKey(n), entry, allocator);
-    }
+    });
     reply.SetTop("card", block);
 }
 
 void GameState::WriteShips(const Player& player, Reply& reply) const {
     JsonAllocator& allocator = reply.Allocator();
-    JsonValue block = MakeObject();
-    for (size_t n = 0; n < player.ships.size(); ++n) {
-        const ShipDeck& deck = player.ships[n];
-        JsonValue entry = MakeObject();
+    JsonValue block = EntryList(player.ships, allocator, [&](JsonValue& entry, const ShipDeck& deck) {
         PutInt(entry, "sl", deck.deckNo, allocator);
         PutInt(entry, "pc", static_cast<int64_t>(deck.parts.size()), allocator);
         for (size_t i = 0; i < deck.parts.size(); ++i) {
@@ -97,23 +96,16 @@ void GameState::WriteShips(const Player& player, Reply& reply) const {
             PutFloat(entry, "y" + index, deck.parts[i].y, allocator);
             PutInt(entry, "i" + index, deck.parts[i].flag, allocator);
         }
-        PutValue(block, EntryKey(n), entry, allocator);
-    }
+    });
     reply.SetTop("ship", block);
 }
 
 void GameState::WriteOrders(const Player& player, Reply& reply) const {
     JsonAllocator& allocator = reply.Allocator();
-    JsonValue block = MakeObject();
-    PutInt(block, "ct", static_cast<int64_t>(player.orders.size()), allocator);
-    JsonValue list = MakeObject();
-    for (size_t n = 0; n < player.orders.size(); ++n) {
-        JsonValue entry = MakeObject();
-        PutText(entry, "id", player.orders[n].partId, allocator);
-        PutU32(entry, "fi", player.orders[n].finishTime, allocator);
-        PutValue(list, EntryKey(n), entry, allocator);
-    }
-    PutValue(block, "li", list, allocator);
+    JsonValue block = CountedList(player.orders, allocator, [&](JsonValue& entry, const PartOrder& order) {
+        PutText(entry, "id", order.partId, allocator);
+        PutU32(entry, "fi", order.finishTime, allocator);
+    });
     reply.SetTop("order", block);
 }
 
@@ -124,10 +116,7 @@ void GameState::WriteItems(const Player& player, Reply& reply) const {
 
 void GameState::WriteQuest(const Player& player, Reply& reply) const {
     JsonAllocator& allocator = reply.Allocator();
-    JsonValue block = MakeObject();
-    for (size_t n = 0; n < player.maps.size(); ++n) {
-        const MapProgress& map = player.maps[n];
-        JsonValue entry = MakeObject();
+    JsonValue block = EntryList(player.maps, allocator, [&](JsonValue& entry, const MapProgress& map) {
         PutText(entry, "mp", map.mapId, allocator);
         PutInt(entry, "bm", map.bossHave, allocator);
         PutInt(entry, "bc", map.bossClear, allocator);
@@ -139,8 +128,7 @@ void GameState::WriteQuest(const Player& player, Reply& reply) const {
             PutInt(entry, "l" + slot, map.slots[i].starMask, allocator);
             PutInt(entry, "n" + slot, map.slots[i].newMask, allocator);
         }
-        PutValue(block, EntryKey(n), entry, allocator);
-    }
+    });
     reply.SetTop("quest", block);
 }
 
@@ -162,20 +150,13 @@ void GameState::WriteLibraries(const Player& player, Reply& reply) const {
 
 void GameState::WritePresents(const Player& player, Reply& reply) const {
     JsonAllocator& allocator = reply.Allocator();
-    JsonValue block = MakeObject();
-    PutInt(block, "ct", static_cast<int64_t>(player.presents.size()), allocator);
-    JsonValue list = MakeObject();
-    for (size_t n = 0; n < player.presents.size(); ++n) {
-        const Present& present = player.presents[n];
-        JsonValue entry = MakeObject();
+    JsonValue block = CountedList(player.presents, allocator, [&](JsonValue& entry, const Present& present) {
         PutText(entry, "id", present.id, allocator);
         PutText(entry, "tx", present.text, allocator);
         PutU32(entry, "st", present.time, allocator);
         PutText(entry, "it", present.itemId, allocator);
         PutInt(entry, "in", present.num, allocator);
-        PutValue(list, EntryKey(n), entry, allocator);
-    }
-    PutValue(block, "li", list, allocator);
+    });
     reply.SetTop("pre", block);
 }
 

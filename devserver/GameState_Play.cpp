@@ -251,15 +251,12 @@ std::optional<Reply> GameState::OnQuestEnd(const ActionRequest& request, Player*
     PutText(end, "fq", firstClear ? quest->id : "", allocator);
     PutInt(end, "fr", firstClear ? 1 : 0, allocator);
     reply.SetTop("qend", end);
-    JsonValue rewards = MakeObject();
-    for (size_t n = 0; n < quest->rewards.size(); ++n) {
-        JsonValue entry = MakeObject();
-        PutInt(entry, "ic", quest->rewards[n].kind, allocator);
-        PutText(entry, "id", quest->rewards[n].id, allocator);
-        PutInt(entry, "nu", quest->rewards[n].num, allocator);
+    JsonValue rewards = EntryList(quest->rewards, allocator, [&](JsonValue& entry, const Reward& reward) {
+        PutInt(entry, "ic", reward.kind, allocator);
+        PutText(entry, "id", reward.id, allocator);
+        PutInt(entry, "nu", reward.num, allocator);
         PutInt(entry, "ne", 0, allocator);
-        PutValue(rewards, EntryKey(n), entry, allocator);
-    }
+    });
     reply.SetTop("reward", rewards);
     WriteItems(*player, reply);
     WriteLibraries(*player, reply);

@@ -62,4 +62,17 @@ JsonValue MakeObject();
 // The decimal text of `index`, the key of the index-th entry of a list block.
 std::string EntryKey(size_t index);
 
+// A list block: one object a record under the entry keys in order, each filled by fill(entry, record).
+template <class Records, class Fill>
+JsonValue EntryList(const Records& records, JsonAllocator& allocator, Fill fill) {
+    JsonValue list = MakeObject();
+    size_t n = 0;
+    for (const auto& record : records) {
+        JsonValue entry = MakeObject();
+        fill(entry, record);
+        PutValue(list, EntryKey(n++), entry, allocator);
+    }
+    return list;
+}
+
 }  // namespace devserver
