@@ -20,6 +20,7 @@
 #include "data/CResourceManager.h"
 #include "data/CSaveData.h"
 #include "data/CSystemData.h"
+#include "data/CTextureCacheManager.h"
 #include "data/CUserData.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
@@ -106,6 +107,8 @@ void CStartup::createCore() {
 
     // Later services join here in this order: the animation cache CSSCache2, then the texture cache
     // manager CTextureCacheManager.
+    CTextureCacheManager* textureCache = CTextureCacheManager::create();
+    Made("CTextureCacheManager");
 
     CAppMultiTouchOff::Set(CAppMultiTouchOff::kFlagCamera, true);
     Made("multi-touch off");
@@ -124,6 +127,7 @@ void CStartup::createCore() {
     Made("CStable::start");
 
     // The texture cache manager is added to the stable node here.
+    if (stable && textureCache) stable->addChild(textureCache);
 
     gCore.call = std::make_unique<CAppCall>();
     gCore.call->Initialize();

@@ -121,15 +121,30 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     EXPECT_EQ(app.CurrentScene(), "boot");
     EXPECT_EQ(gFrame, (std::vector<std::string>{"boot initialised"}));
     // The start-up scene and its logo are gone, and so is the logo's texture.
-    EXPECT_EQ(stable->getChildrenCount(), 3u);  // the boot scene, the wipe and the dialog manager
+    // The boot scene, the wipe, and the dialog and texture cache managers.
+    EXPECT_EQ(stable->getChildrenCount(), 4u);
     EXPECT_EQ(eng::TextureCache::instance().textureForKey(CStartupScene::kLogoFile), nullptr);
-    EXPECT_EQ(
-        CStartup::CoreOrder(),
-        (std::vector<std::string>{
-            "CSaveData", "CSystemData", "CResourceManager", "CFileUtilEx", "CAppMainScene", "CAppSound",
-            "CUserData", "CResourceData", "CNetworkManager", "multi-touch off", "master tables",
-            "CStable::start", "CAppCall", "CFadeST", "CAppDelegateST", "CAppModalUIManager", "CAppObserver",
-            "frame statistics off", "sound-effect volume"}));
+    const std::vector<std::string> order = {"CSaveData",
+                                            "CSystemData",
+                                            "CResourceManager",
+                                            "CFileUtilEx",
+                                            "CAppMainScene",
+                                            "CAppSound",
+                                            "CUserData",
+                                            "CResourceData",
+                                            "CNetworkManager",
+                                            "CTextureCacheManager",
+                                            "multi-touch off",
+                                            "master tables",
+                                            "CStable::start",
+                                            "CAppCall",
+                                            "CFadeST",
+                                            "CAppDelegateST",
+                                            "CAppModalUIManager",
+                                            "CAppObserver",
+                                            "frame statistics off",
+                                            "sound-effect volume"};
+    EXPECT_EQ(CStartup::CoreOrder(), order);
     EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetEffectsVolume(), 0.5f);
     EXPECT_FALSE(eng::Director::Instance().IsDisplayStats());
     EXPECT_FALSE(eng::TouchDispatcher::Instance().IsMultiTouch());
