@@ -32,6 +32,16 @@ const char* EglErrorName(EGLint error) {
     }
 }
 
+// The info log of a shader or a program, read through that kind's GL getters.
+template <class GetParameter, class GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) getLog(object, length, nullptr, text.data());
+    return text.c_str();
+}
+
 }  // namespace
 
 std::unique_ptr<Gles2Renderer> Gles2Renderer::create(int width, int height) {
@@ -174,13 +184,7 @@ GLuint Gles2Renderer::compileShader(GLenum type, const std::string& source, std:
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_TRUE) return shader;
-    if (log) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-        if (length > 0) glGetShaderInfoLog(shader, length, nullptr, text.data());
-        *log = text.c_str();
-    }
+    if (log) *log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(shader);
     return 0;
 }
@@ -206,13 +210,7 @@ bool Gles2Renderer::linkProgram(GLuint program, std::string* log) {
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == GL_TRUE) return true;
-    if (log) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-        if (length > 0) glGetProgramInfoLog(program, length, nullptr, text.data());
-        *log = text.c_str();
-    }
+    if (log) *log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
     return false;
 }
 
