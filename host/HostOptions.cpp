@@ -138,6 +138,9 @@ ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& op
         } else if (option == "--quiet") {
             if (!isFlag()) return ParseOutcome::Error;
             options.quiet = true;
+        } else if (option == "--devserver") {
+            if (!isFlag()) return ParseOutcome::Error;
+            options.devServer = true;
         } else {
             error = "unknown option \"" + std::string(argv[i]) + "\"";
             return ParseOutcome::Error;
@@ -183,6 +186,8 @@ Options:
                        one changes colour when tapped) or showcase (what the renderer draws)
   --content DIR        the game's content (default: the content the build made)
   --data DIR           the game's writable directory (default: host-data in the build tree)
+  --devserver          start the local game and resource server in-process on a free loopback port,
+                       point the game's server addresses at it and print each request it answers
   --quiet              no progress line per second of game time
   --help, -h           this text
 

@@ -37,6 +37,8 @@ struct HostOptions {
     std::string screenshotPath;
     // No per-second progress lines (events are still printed).
     bool quiet = false;
+    // Start the local game and resource server in-process and point the game's server addresses at it.
+    bool devServer = false;
 };
 
 enum class ParseOutcome { Run, Help, Error };

@@ -10,9 +10,11 @@
 #include <typeinfo>
 
 #include "HostTestScene.h"
+#include "app/CAppSettings.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "bridge/BrivelEntry.h"
+#include "devserver/DevServer.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/GestureLayer.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -85,6 +87,8 @@ eng::ui::Widget* FindShownWidget(const std::string& name) {
 HostRunner::HostRunner(const HostOptions& options, HostDefaults defaults)
     : mOptions(options), mDefaults(std::move(defaults)) {}
 
+HostRunner::~HostRunner() = default;
+
 bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     mSteps = steps;
     eng::MainThreadQueue::Instance().SetMainThread();
@@ -101,6 +105,7 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     }
     mRendererInstalled = true;
     eng::Director& director = eng::Director::Instance();
+    if (mOptions.devServer && !StartDevServer()) return false;
     if (IsGame()) {
         if (!SetUpFiles()) return false;
         // As the Java side does: the library load with the VM (none without --jvm), then the renderer's
@@ -139,6 +144,32 @@ bool HostRunner::SetUpFiles() {
     eng::FileUtils* files = eng::FileUtils::GetInstance();
     files->SetWritablePath(data);
     files->SetSearchPaths({content});
+    return true;
+}
+
+bool HostRunner::StartDevServer() {
+    devserver::DevServerOptions options;
+    options.contentDir = mDefaults.serverContentDir;
+    // A long run keeps no request log; each request is printed on the main thread's next pass instead.
+    options.keepRequestLog = false;
+    options.onRequest = [](const devserver::RequestRecord& record) {
+        eng::MainThreadQueue::Instance().Post([action = record.action, path = record.path,
+                                               status = record.httpStatus, accepted = record.accepted] {
+            printf("server: action %d %s -> %d%s\n", action, path.c_str(), status,
+                   accepted ? "" : " (refused)");
+        });
+    };
+    mDevServer = std::make_unique<devserver::DevServer>(std::move(options));
+    if (!mDevServer->Start()) {
+        fprintf(stderr, "brivel-host: the dev server did not start (content at \"%s\")\n",
+                mDefaults.serverContentDir.c_str());
+        return false;
+    }
+    CAppSettings& settings = CAppSettings::Instance();
+    settings.mApplicationServerUrl = mDevServer->GetBaseUrl();
+    settings.mWebServerUrl = mDevServer->GetBaseUrl();
+    settings.mResourceServerUrl = mDevServer->GetResourceBaseUrl();
+    printf("brivel-host: dev server at %s\n", mDevServer->GetBaseUrl().c_str());
     return true;
 }
 
@@ -223,6 +254,9 @@ void HostRunner::End() {
     eng::Director::Instance().Reset();
     if (mRendererInstalled) eng::RenderHook::uninstall();
     mRendererInstalled = false;
+    if (mDevServer) mDevServer->Stop();
+    // Lines the server posted after the last frame.
+    eng::MainThreadQueue::Instance().RunPending();
 }
 
 bool HostRunner::RunStep(const ScriptStep& step) {

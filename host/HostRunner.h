@@ -3,6 +3,8 @@
 // game scene changes, Java calls, steps). Main thread only; one runner per process at a time.
 #pragma once
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@
 
 namespace eng {
 class Scene;
+}
+
+namespace devserver {
+class DevServer;
 }
 
 namespace host {
@@ -26,11 +32,13 @@ struct HostDefaults {
     std::string classPath;
     std::string contentDir;
     std::string dataDir;
+    std::string serverContentDir;  // the dev server's seed state and canned replies
 };
 
 class HostRunner {
 public:
     HostRunner(const HostOptions& options, HostDefaults defaults);
+    ~HostRunner();
 
     // Sets everything up; false with a message on stderr when something cannot start.
     bool Begin(const std::vector<ScriptStep>& steps);
@@ -46,6 +54,8 @@ private:
     bool IsGame() const { return mOptions.scene == "game"; }
     // Points the engine's files at the content and the writable directory; false when they are missing.
     bool SetUpFiles();
+    // Starts the in-process dev server and points the game's server settings at it.
+    bool StartDevServer();
     // One step that takes no frames; false when it failed (the message is printed).
     bool RunStep(const ScriptStep& step);
     bool Fail(const ScriptStep& step, const std::string& why);
@@ -75,6 +85,7 @@ private:
     HostDefaults mDefaults;
     std::vector<ScriptStep> mSteps;
     HostJava mJava;
+    std::unique_ptr<devserver::DevServer> mDevServer;
     bool mRendererInstalled = false;
     bool mGameLaunched = false;
     int mFrame = 0;

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     }
     if (options.jvm) RestartForTheJvmIfNeeded(argv);
 
-    host::HostRunner runner(options, {BRIVEL_STANDIN_CLASSPATH, BRIVEL_CONTENT_DIR, BRIVEL_HOST_DATA_DIR});
+    host::HostRunner runner(options, {BRIVEL_STANDIN_CLASSPATH, BRIVEL_CONTENT_DIR, BRIVEL_HOST_DATA_DIR,
+                                      BRIVEL_SERVER_CONTENT_DIR});
     if (!runner.Begin(steps)) return host::kExitStepFailed;
     int status = runner.Run();
     runner.End();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Set-up, release build, then brivel-host: the desktop stand-in booting the game.
+# Set-up, release build (with the built-in content), then brivel-host: the desktop stand-in booting the
+# game against the local game server started in-process. Arguments go to brivel-host (see --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 cmake --preset release
 cmake --build --preset release -j "$jobs" --target brivel-host
-exec build/release/host/brivel-host "$@"
+exec build/release/host/brivel-host --devserver "$@"

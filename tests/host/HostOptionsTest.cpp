@@ -20,7 +20,7 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
         Parse({"--frames",    "120",    "--fps=30",     "--size",          "1920x1080",        "--jvm",
                "--classpath", "/x.jar", "--java-set",   "getDeviceID=a=b", "--jvm-option",     "-Xcheck:jni",
                "--renderer",  "gles2",  "--script",     "s.txt",           "--screenshot-dir", "/tmp",
-               "--scene",     "test",   "--screenshot", "end.png",         "--quiet"},
+               "--scene",     "test",   "--screenshot", "end.png",         "--quiet",          "--devserver"},
               options, error),
         ParseOutcome::Run)
         << error;
@@ -38,6 +38,7 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
     EXPECT_EQ(options.scene, "test");
     EXPECT_EQ(options.screenshotPath, "end.png");
     EXPECT_TRUE(options.quiet);
+    EXPECT_TRUE(options.devServer);
 
     HostOptions defaults;
     EXPECT_EQ(Parse({}, defaults, error), ParseOutcome::Run);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CAppSettings.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -154,4 +156,26 @@ TEST_F(HostRunnerTest, AScriptTapsWidgetsByNameAndTypesIntoATextField) {
     EXPECT_EQ(notes.notes, expected);
     EXPECT_EQ(field->getStringValue(), "山田 太郎");
     runner.End();
+}
+
+TEST(HostRunnerDevServerTest, TheGameIsPointedAtTheInProcessServer) {
+    host::HostOptions options;
+    options.quiet = true;
+    options.scene = "empty";
+    options.frames = 2;
+    options.devServer = true;
+    const std::string before = CAppSettings::Instance().mApplicationServerUrl;
+    host::HostRunner runner(options,
+                            {"", "", "", (testing_support::SourceDir() / "content/server").string()});
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(runner.Begin({}));
+    const std::string url = CAppSettings::Instance().mApplicationServerUrl;
+    EXPECT_EQ(runner.Run(), host::kExitOk);
+    runner.End();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+    EXPECT_NE(output.find("dev server at " + url), std::string::npos) << output;
+    EXPECT_EQ(CAppSettings::Instance().mWebServerUrl, url);
+    EXPECT_EQ(CAppSettings::Instance().mResourceServerUrl, url + "res/");
+    CAppSettings::Instance().mApplicationServerUrl = before;
 }
