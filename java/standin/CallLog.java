@@ -8,6 +8,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.function.Function;
 
 public final class CallLog {
     private static final String PROPERTY_PREFIX = "brivel.standin.";
@@ -69,37 +70,31 @@ public final class CallLog {
     public synchronized int getInt(String key, int fallback) {
         Object value = values.get(key);
         if (value instanceof Integer) return (Integer) value;
-        String property = value instanceof String ? (String) value : System.getProperty(PROPERTY_PREFIX + key);
-        if (property != null) {
-            try {
-                return Integer.parseInt(property.trim());
-            } catch (NumberFormatException error) {
-                return fallback;
-            }
-        }
-        return fallback;
+        return parsed(key, value, Integer::parseInt, fallback);
     }
 
     public synchronized long getLong(String key, long fallback) {
         Object value = values.get(key);
         if (value instanceof Long) return (Long) value;
-        String property = value instanceof String ? (String) value : System.getProperty(PROPERTY_PREFIX + key);
-        if (property != null) {
-            try {
-                return Long.parseLong(property.trim());
-            } catch (NumberFormatException error) {
-                return fallback;
-            }
-        }
-        return fallback;
+        return parsed(key, value, Long::parseLong, fallback);
     }
 
     public synchronized boolean getBoolean(String key, boolean fallback) {
         Object value = values.get(key);
         if (value instanceof Boolean) return (Boolean) value;
-        String property = value instanceof String ? (String) value : System.getProperty(PROPERTY_PREFIX + key);
-        if (property != null) return Boolean.parseBoolean(property.trim());
-        return fallback;
+        return parsed(key, value, Boolean::parseBoolean, fallback);
+    }
+
+    // A text set for the key, else the key's system property, parsed; the fallback when there is
+    // neither or it does not parse.
+    private static <T> T parsed(String key, Object value, Function<String, T> parse, T fallback) {
+        String text = value instanceof String ? (String) value : System.getProperty(PROPERTY_PREFIX + key);
+        if (text == null) return fallback;
+        try {
+            return parse.apply(text.trim());
+        } catch (NumberFormatException error) {
+            return fallback;
+        }
     }
 
     // The native side's record format: true, 42, 1.5, "text" with \\, \" and \n escaped, null.
