@@ -5,15 +5,21 @@
 // layer, name or text does nothing and gives false (or null). Main thread only.
 #pragma once
 
+#include <utility>
+
 #include "engine/base/Color.h"
 #include "engine/base/Selectors.h"
 
 namespace eng::ui {
 class Button;
 class ImageView;
+class ScrollView;
+class Slider;
 class TouchGroup;
 class Widget;
 }  // namespace eng::ui
+
+class CScrollViewItem;
 
 class CAppUIUtil {
 public:
@@ -82,4 +88,23 @@ public:
     // for kinds that take no tap (text fields, plain widgets) or a missing name.
     static bool SetReleaseDelegate(eng::ui::TouchGroup* layer, const char* name, eng::SEL_CallFuncO handler);
     static bool SetReleaseDelegate(eng::ui::Widget* widget, eng::SEL_CallFuncO handler);
+
+    // List layouts over the widget children of a scroll view's inner container (CAppUIUtil_List.cpp).
+    // Stacks the children from the top; keeps the scroll position unless it points past the new end.
+    static void Ajustment(eng::ui::ScrollView* view);
+    // Grid in the first child's cell size and margin, at least one column; returns (rows, columns).
+    static std::pair<unsigned, unsigned> AjustmentParagraph(eng::ui::ScrollView* view);
+    // Row from the left, the horizontal counterpart of Ajustment.
+    static void AjustmentHorizontal(eng::ui::ScrollView* view);
+    // Row of the widget's children after the hidden template child 0, overlapping evenly when they do
+    // not fit; numbers each item's "text_order" label.
+    static void AjustmentPile(eng::ui::Widget* widget);
+    // Slider percent from the scroll position, and the scroll position from the slider; null does
+    // nothing.
+    static void AjustmentSliderToScrollView(eng::ui::Slider* slider, eng::ui::ScrollView* view);
+    static void AjustmentScrollViewToSlider(eng::ui::ScrollView* view, eng::ui::Slider* slider);
+    static void AddScrollViewItemByName(CScrollViewItem& item, const char* name);
+    static void AddScrollViewItemByTag(CScrollViewItem& item, int tag);
+    // Removes child `index` of a stacked list and closes the gap.
+    static void DelScrollViewItem(eng::ui::ScrollView* view, unsigned index);
 };
