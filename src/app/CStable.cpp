@@ -1,6 +1,7 @@
 #include "app/CStable.h"
 
 #include "app/CAppMainScene.h"
+#include "data/CResourceManager.h"
 #include "engine/scene/Scheduler.h"
 
 CStable* CStable::create() {
@@ -18,7 +19,8 @@ void CStable::start() {
 }
 
 void CStable::update(float dt) {
-    // The resource manager's main-thread hand-off runs here first once the resource updater exists,
-    // then the effect manager's update with dt; neither service is part of this build yet.
+    // The resource manager's main-thread hand-off runs here first, then the effect manager's update
+    // with dt (not part of this build yet).
+    if (CResourceManager* resources = CResourceManager::mpInstance) resources->Update();
     CAppMainScene::Update();
 }

@@ -82,6 +82,7 @@ void CStartup::createCore() {
     Made("CSystemData");
 
     gCore.resourceManager = std::make_unique<CResourceManager>();
+    if (!gCore.resourceManager->Initialize()) eng::LogError("resource server client not made; no downloads");
     Made("CResourceManager");
     if (!CFileUtilEx::Create()) eng::LogError("file-access layer not installed; the engine's files serve");
     Made("CFileUtilEx");

@@ -1,33 +1,170 @@
 #include "data/CResourceManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <thread>
 
+#include "app/CAppSettings.h"
+#include "app/CAppThread.h"
 #include "app/CAppTool.h"
+#include "app/CAppZip.h"
 #include "data/CSaveData.h"
 #include "data/RParserImage.h"
+#include "data/tUserStatus.h"
+#include "engine/action/ActionInstant.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/GUIReader.h"
 
 namespace {
 
 constexpr const char* kLogTag = "CResourceManager";
 constexpr size_t kTextFieldBytes = 4;
+// Poll step of the worker while it waits for the main thread (a posted call, a dialog).
+constexpr auto kHandOverPoll = std::chrono::milliseconds(10);
+// Poll step of the worker while it waits for a reply, in seconds.
+constexpr double kReplyPollSeconds = 0.01;
+// How long the destructor waits for an abandoned worker to return.
+constexpr auto kAbandonWait = std::chrono::seconds(5);
+// Shares of a first install: the first version (the whole package set) takes 90 %.
+constexpr float kFirstInstallShare = 0.9f;
+constexpr float kLaterVersionsShare = 0.1f;
 
 bool ByteOrder(const char* a, const char* b) {
     return std::strcmp(a, b) < 0;
 }
 
+std::string Format(const char* format, unsigned version) {
+    char name[32];
+    std::snprintf(name, sizeof(name), format, version);
+    return name;
+}
+
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+int32_t SavedVersion() {
+    const tSaveData* save = tSaveData::Instance();
+    return save ? save->GetResourceVersion() : 0;
+}
+
 }  // namespace
 
-CResourceManager::CResourceManager() {
+// The worker's job target: CAppThread runs a member of a reference-counted object.
+class CResourceManager::CWorkerTarget : public eng::Ref {
+public:
+    explicit CWorkerTarget(CResourceManager* owner) : mOwner(owner) {}
+    void Run(eng::Node*, void*) { mOwner->threadCallback(); }
+
+private:
+    CResourceManager* mOwner;
+};
+
+// ---- version table and progress ----
+
+const CResourceManager::tVersionProc CResourceManager::gVersion[] = {
+    {1, 100, 0},  {25, 101, 0}, {26, 101, 0}, {27, 101, 0}, {28, 101, 0},
+    {29, 101, 0}, {30, 101, 0}, {31, 101, 0}, {100, -1, 1},
+};
+
+const CResourceManager::tVersionProc* CResourceManager::tVersionProc::Find(unsigned version) {
+    for (const tVersionProc& row : gVersion) {
+        if (static_cast<unsigned>(row.mVersion) == version) return &row;
+    }
+    return nullptr;
+}
+
+void CResourceManager::tProgressRate::UpdateRate() {
+    float base = 0.0f;
+    float span = 1.0f;
+    if (mTargetVersion == 0) {
+        base = 0.0f;
+        span = 1.0f;
+    } else if (mStartVersion == 0 && mTargetVersion > 1) {
+        if (mCurrentVersion == 0) {
+            base = 0.0f;
+            span = kFirstInstallShare;
+        } else {
+            const float x = static_cast<float>(mCurrentVersion - 1) / static_cast<float>(mTargetVersion);
+            base = x > 1.0f ? 1.0f : kFirstInstallShare + kLaterVersionsShare * x;
+            span = kLaterVersionsShare / static_cast<float>(mTargetVersion);
+        }
+    } else {
+        const float d = static_cast<float>(mTargetVersion) - static_cast<float>(mStartVersion);
+        const float done = static_cast<float>(mCurrentVersion) - static_cast<float>(mStartVersion);
+        float x = done;
+        if (d > 0.0f) {
+            span = 1.0f / d;
+            x = done / d;
+        }
+        base = x > 1.0f ? 1.0f : x;
+    }
+    float completed = base;
+    if (mFilesTotal != 0) {
+        const float f = std::min(1.0f, static_cast<float>(mFilesDone) / static_cast<float>(mFilesTotal));
+        completed = base + span * f;
+    }
+    mCompleted = Clamp01(completed);
+    mOneFileShare = mFilesTotal != 0 ? span / static_cast<float>(mFilesTotal) : 0.0f;
+    CAppHttp::ResetProgressOfFile();
+}
+
+float CResourceManager::tProgressRate::NowRate() const {
+    const float transfer = mFilesTotal != 0 ? Clamp01(CAppHttp::ProgressOfFile()) : 0.0f;
+    return Clamp01(mCompleted + transfer * mOneFileShare);
+}
+
+// ---- life ----
+
+CResourceManager::CResourceManager() : mWorkerTarget(new CWorkerTarget(this)) {
     mpInstance = this;
 }
 
 CResourceManager::~CResourceManager() {
+    // An abandoned worker returns at its next wait; it must not outlive what it uses.
+    mAbort = true;
+    if (mWorker) {
+        const auto until = std::chrono::steady_clock::now() + kAbandonWait;
+        while (!mWorker->IsEnd() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(kHandOverPoll);
+        if (!mWorker->IsEnd())
+            eng::LogTagged(eng::LogLevel::Error, kLogTag, "download worker did not return");
+        mWorker->Terminate();
+    }
+    if (mRequestInFlight && CResourceServer::mpInstance) CResourceServer::mpInstance->Cancel();
+    if (mReply) mReply->release();
+    if (mDoneAction) mDoneAction->release();
+    if (mOwnServer && CResourceServer::mpInstance == mOwnServer) mOwnServer->release();
+    mWorkerTarget->release();
     if (mpInstance == this) mpInstance = nullptr;
 }
+
+const char* CResourceManager::BaseURL() {
+    return CAppSettings::Instance().mResourceServerUrl.c_str();
+}
+
+bool CResourceManager::Initialize() {
+    if (CResourceServer::mpInstance == nullptr) {
+        mOwnServer = CResourceServer::create(BaseURL());
+        if (mOwnServer == nullptr) {
+            eng::LogTagged(eng::LogLevel::Error, kLogTag, "resource server client not made");
+            return false;
+        }
+    }
+    // The caches the helpers empty exist from here on.
+    eng::ui::GUIReader::instance();
+    eng::SpriteFrameCache::instance();
+    eng::TextureCache::instance();
+    return true;
+}
+
+// ---- downloaded file list ----
 
 std::string CResourceManager::FileListName(int version) {
     char name[32];
@@ -38,8 +175,7 @@ std::string CResourceManager::FileListName(int version) {
 // The old list stays searchable until the new one replaces it in one step, so a read on the loader's
 // thread never sees an empty list in between.
 bool CResourceManager::InitializeFileList() {
-    const tSaveData* save = tSaveData::Instance();
-    const int version = save ? save->GetResourceVersion() : 0;
+    const int version = SavedVersion();
     if (version == 0) {
         TerminateFileList();
         return false;
@@ -116,4 +252,362 @@ bool CResourceManager::IsExistFileList(const char* baseName) const {
 size_t CResourceManager::GetFileListCount() const {
     std::shared_lock lock(mListMutex);
     return mListNames.size();
+}
+
+bool CResourceManager::Unlink() {
+    return CAppTool::UnlinkStrage(FileListName(SavedVersion()).c_str());
+}
+
+// ---- the download, main-thread side ----
+
+bool CResourceManager::IsNewVersion() const {
+    const tUserStatus* status = tUserStatus::Instance();
+    return status != nullptr && SavedVersion() < status->mServerResourceVersion;
+}
+
+bool CResourceManager::DownLoad(unsigned target, eng::CallFunc* done) {
+    if (static_cast<int64_t>(SavedVersion()) >= static_cast<int64_t>(target)) {
+        if (done) done->execute();
+        return false;
+    }
+    if (mPumpOn) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "a download is already running; refused");
+        return false;
+    }
+    if (done) done->retain();
+    if (mDoneAction) mDoneAction->release();
+    mDoneAction = done;
+    mTargetVersion = target;
+    {
+        std::lock_guard lock(mProgressMutex);
+        mProgress = tProgressRate();
+    }
+    mRetryDelay = kRetryDelayFirstSeconds;
+    mAbort = false;
+    mWorker = std::make_unique<CAppThread>();
+    if (!mWorker->Initialize(mWorkerTarget, eng::CallFuncNDSelector(&CWorkerTarget::Run))) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "download worker not started");
+        mWorker.reset();
+        if (mDoneAction) mDoneAction->release();
+        mDoneAction = nullptr;
+        return false;
+    }
+    mPumpOn = true;
+    return true;
+}
+
+void CResourceManager::RegistDownLoadError(IDownloadErrorView* screen) {
+    mErrorScreen = screen;
+}
+
+CResourceManager::tProgressRate CResourceManager::ProgressRate() const {
+    std::lock_guard lock(mProgressMutex);
+    return mProgress;
+}
+
+void CResourceManager::Update() {
+    if (!mPumpOn) return;
+    bool ended = false;
+    {
+        std::lock_guard lock(mCallMutex);
+        if (mCallPending) {
+            (this->*mPostedCall)(false);
+            mPostedCall = nullptr;
+            mCallPending = false;
+        }
+        ended = mWorker && mWorker->IsEnd();
+    }
+    // Outside the lock: the done action may start the next download.
+    if (ended) End();
+}
+
+void CResourceManager::End() {
+    if (mWorker) mWorker->Terminate();
+    mWorker.reset();
+    mPumpOn = false;
+    if (eng::CallFunc* done = mDoneAction) {
+        mDoneAction = nullptr;
+        done->execute();
+        done->release();
+    }
+}
+
+void CResourceManager::onGetCallback(const char* body, size_t length, int status,
+                                     eng::HttpResponse* response) {
+    mRequestInFlight = false;
+    if (response) response->retain();
+    if (mReply) mReply->release();
+    mReply = response;
+    mReplyBody = body;
+    mReplyLength = length;
+    mReplyStatus = status;
+    // A 200 whose transfer broke off is a failure too.
+    mReplySucceeded = status == kHttpOk && response != nullptr && response->IsSucceed();
+    mReplyArrived.store(true);
+}
+
+// ---- hand-over steps ----
+
+void CResourceManager::_ST_Call(SEL_Step step) {
+    {
+        std::lock_guard lock(mCallMutex);
+        mPostedCall = step;
+        mCallPending = true;
+    }
+    while ((mCallPending || mDialogOpen) && !IsAborting()) std::this_thread::sleep_for(kHandOverPoll);
+}
+
+void CResourceManager::NetStart(bool handOver) {
+    if (handOver) _ST_Call(&CResourceManager::NetStart);
+}
+
+void CResourceManager::Get(bool handOver) {
+    if (handOver) {
+        _ST_Call(&CResourceManager::Get);
+        return;
+    }
+    CResourceServer* server = CResourceServer::mpInstance;
+    if (server == nullptr) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no resource server client");
+        onGetCallback(nullptr, 0, 0, nullptr);
+        return;
+    }
+    mRequestInFlight = true;
+    server->Get(mPendingPath.c_str(), CAppHttp::CCallback::create(this, &CResourceManager::onGetCallback));
+}
+
+void CResourceManager::NetEnd(bool handOver) {
+    if (handOver) {
+        _ST_Call(&CResourceManager::NetEnd);
+        return;
+    }
+    if (mReply) mReply->release();
+    mReply = nullptr;
+    mReplyArrived = false;
+    mReplyBody = nullptr;
+    mReplyLength = 0;
+    mReplyStatus = kHttpOk;
+    mReplySucceeded = false;
+}
+
+void CResourceManager::ErrorDialog(bool handOver) {
+    if (handOver) {
+        _ST_Call(&CResourceManager::ErrorDialog);
+        return;
+    }
+    mErrorShown = false;
+    if (mErrorScreen == nullptr) return;
+    mDialogOpen = true;
+    mErrorShown = true;
+    char status[16];
+    std::snprintf(status, sizeof(status), "%d", mErrorStatus);
+    eng::CallFunc* done = eng::CallFunc::create([this] { _ErrorDialogEnd(); });
+    mErrorScreen->DownloadError(done, status, mErrorDetail.c_str());
+}
+
+void CResourceManager::_ErrorDialogEnd() {
+    mDialogOpen = false;
+}
+
+void CResourceManager::NetWait(double seconds) {
+    const auto step = std::chrono::duration<double>(seconds);
+    while (!mReplyArrived.load() && !IsAborting()) std::this_thread::sleep_for(step);
+}
+
+bool CResourceManager::Sleep(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (IsAborting()) return false;
+        std::this_thread::sleep_for(kHandOverPoll);
+    }
+    return !IsAborting();
+}
+
+bool CResourceManager::Fail(int status, const std::string& detail) {
+    mErrorStatus = status;
+    mErrorDetail = detail;
+    ErrorDialog(true);
+    if (IsAborting()) return false;
+    if (mErrorShown) return true;  // the player closed the dialog: retry now
+    eng::LogTagged(eng::LogLevel::Warning, kLogTag, "download step failed (%d, %s); retry in %.0f s", status,
+                   detail.c_str(), mRetryDelay);
+    const bool keepOn = Sleep(mRetryDelay);
+    mRetryDelay = std::min(mRetryDelay * 2.0, kRetryDelayMaxSeconds);
+    return keepOn;
+}
+
+// ---- the worker ----
+
+bool CResourceManager::threadCallbackNet(const std::string& name) {
+    for (;;) {
+        if (IsAborting()) return false;
+        NetStart(true);
+        const std::string path = CAppTool::md5string(name.c_str());
+        mPendingPath = path;
+        Get(true);
+        NetWait(kReplyPollSeconds);
+        if (IsAborting()) return false;
+        if (mReplySucceeded) {
+            mRetryDelay = kRetryDelayFirstSeconds;
+            return true;
+        }
+        const int status = mReplyStatus;
+        NetEnd(true);
+        if (!Fail(status, path)) return false;
+    }
+}
+
+bool CResourceManager::_dl_filelist(unsigned version) {
+    const std::string name = FileListName(static_cast<int>(version));
+    for (;;) {
+        if (!threadCallbackNet(name)) return false;
+        // Checked before it is stored: a list that cannot be read would hide every downloaded file.
+        std::vector<unsigned char> copy(mReplyBody, mReplyBody + mReplyLength);
+        std::vector<const char*> names;
+        const bool valid = ReadNames(copy.data(), copy.size(), &names);
+        const bool written = valid && CAppTool::WriteStrage(name.c_str(), mReplyBody, mReplyLength);
+        NetEnd(true);
+        if (written) return true;
+        if (!Fail(valid ? kLocalFailureStatus : kHttpOk, name)) return false;
+    }
+}
+
+// A line ends at CR, LF or the pair CR LF. Only an adjacent pair counts as one end: pairing a CR with any
+// later LF would swallow the line between them.
+std::vector<std::string> CResourceManager::SplitLines(const char* body, size_t length) {
+    std::vector<std::string> lines;
+    if (body == nullptr) return lines;
+    length = strnlen(body, length);  // the text ends at a NUL, as the names are texts
+    size_t at = 0;
+    while (at < length) {
+        size_t end = at;
+        while (end < length && body[end] != '\r' && body[end] != '\n') ++end;
+        lines.emplace_back(body + at, end - at);
+        if (end + 1 < length && body[end] == '\r' && body[end + 1] == '\n') ++end;
+        at = end + 1;
+    }
+    return lines;
+}
+
+bool CResourceManager::_dl_sets(unsigned version) {
+    const std::string listName = Format(kSetListFormat, version);
+    if (!threadCallbackNet(listName)) return false;
+    std::vector<std::string> sets;
+    for (std::string& line : SplitLines(mReplyBody, mReplyLength)) {
+        // An empty line names no set.
+        if (line.empty()) continue;
+        sets.push_back(std::move(line));
+    }
+    NetEnd(true);
+
+    tProgressRate progress = ProgressRate();
+    progress.mFilesTotal = static_cast<unsigned>(sets.size());
+    progress.UpdateRate();
+    PublishProgress(progress);
+
+    const std::string writable = eng::FileUtils::GetInstance()->GetWritablePath();
+    const std::string zipPath = writable + kTempZip;
+    for (const std::string& set : sets) {
+        for (;;) {
+            if (!threadCallbackNet(set)) return false;
+            const bool written = CAppTool::WriteStrage(kTempZip, mReplyBody, mReplyLength);
+            NetEnd(true);
+            // A set that did not unpack whole is fetched again: the version is recorded only after all.
+            if (written && CAppZip::UnzipFileToDir(zipPath.c_str(), writable.c_str())) break;
+            if (!Fail(kLocalFailureStatus, set)) return false;
+        }
+        ++progress.mFilesDone;
+        progress.UpdateRate();
+        PublishProgress(progress);
+    }
+    return true;
+}
+
+void CResourceManager::PublishProgress(const tProgressRate& progress) {
+    std::lock_guard lock(mProgressMutex);
+    mProgress = progress;
+}
+
+void CResourceManager::threadCallback() {
+    tSaveData* save = tSaveData::Instance();
+    CSaveData* saveFile = CSaveData::mpInstance;
+    if (save == nullptr || saveFile == nullptr) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no save file: nothing downloaded");
+        return;
+    }
+    const unsigned saved = static_cast<unsigned>(std::max(0, save->GetResourceVersion()));
+    const unsigned target = mTargetVersion;
+    if (saved >= target) return;
+    if (!CAppTool::CreateDirectry(kTempFolder)) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no \"%s\" folder in the writable directory",
+                       kTempFolder);
+    }
+
+    unsigned v = saved + 1;
+    unsigned start = saved;
+    if (const tVersionProc* row = tVersionProc::Find(v)) {
+        if (row->mNextVersion >= 0) {
+            v = static_cast<unsigned>(row->mNextVersion);
+            save->SetResourceVersion(static_cast<int32_t>(v - 1));
+        }
+        start = saved != 0 ? v : 0;
+    }
+    tProgressRate progress;
+    progress.mStartVersion = start;
+    progress.mTargetVersion = target;
+    progress.mCurrentVersion = start;
+    progress.UpdateRate();
+    PublishProgress(progress);
+
+    while (v <= target) {
+        const tVersionProc* row = tVersionProc::Find(v);
+        if (row && row->mNextVersion >= 0) {
+            v = static_cast<unsigned>(row->mNextVersion);
+            if (v > target) break;
+        }
+        if (!_dl_filelist(v)) return;
+        if (!_dl_sets(v)) return;
+        if (row && row->mStep != 0) {
+            v += static_cast<unsigned>(row->mStep);
+            if (!_dl_filelist(v)) return;
+        }
+        progress = ProgressRate();
+        ++progress.mCurrentVersion;
+        progress.mFilesDone = 0;
+        progress.mFilesTotal = 0;
+        progress.UpdateRate();
+        PublishProgress(progress);
+        save->SetResourceVersion(static_cast<int32_t>(v));
+        while (!saveFile->Write(true)) {
+            if (!Fail(kLocalFailureStatus, CSaveData::kFileName)) return;
+        }
+        ++v;
+    }
+    InitializeFileList();
+}
+
+// ---- engine caches ----
+
+void CResourceManager::PurgeResourceCache() {
+    eng::ui::GUIReader::purge();
+    eng::BMFontConfiguration::purgeCache();
+    eng::SpriteFrameCache::instance().purge();
+    eng::TextureCache::instance().removeAllTextures();
+}
+
+void CResourceManager::CleanupAllResource() {
+    eng::ui::GUIReader::purge();
+    eng::SpriteFrameCache::instance().removeSpriteFrames();
+    eng::TextureCache::instance().removeAllTextures();
+}
+
+void CResourceManager::CleanupUnUsedTextureResource() {
+    eng::SpriteFrameCache::instance().removeUnusedSpriteFrames();
+    eng::TextureCache::instance().removeUnusedTextures();
+}
+
+void CResourceManager::CleanupUnUsedAllResource() {
+    eng::ui::GUIReader::purge();
+    eng::BMFontConfiguration::purgeCache();
+    CleanupUnUsedTextureResource();
 }
