@@ -121,6 +121,7 @@ void CNetworkManager::SetAction(nAction n) {
 }
 
 void CNetworkManager::Connect(eng::Action* finish) {
+    ++mConnectCount;
     mJson += "}";
     std::string key;
     if (IsStartUpAction()) {
@@ -180,6 +181,9 @@ void CNetworkManager::onPostCallback(const char* body, size_t length, int status
 }
 
 void CNetworkManager::RunFinishAction() {
+    // The finish action runs while the current action still names the finished request; when it sends
+    // the next request itself (a request scene entering another), that one stays current.
+    const uint32_t connected = mConnectCount;
     if (mFinishAction != nullptr) {
         eng::Action* finish = mFinishAction;
         mFinishAction = nullptr;
@@ -188,7 +192,7 @@ void CNetworkManager::RunFinishAction() {
         finish->release();
         finish->release();
     }
-    mAction = kActionNone;
+    if (mConnectCount == connected) mAction = kActionNone;
 }
 
 void CNetworkManager::AddJsonMember(const char* key, std::string_view quotedValue) {

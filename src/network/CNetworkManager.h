@@ -205,6 +205,8 @@ private:
     void AddFormField(const char* key, std::string_view value);
 
     int32_t mAction = kActionNone;
+    // Requests posted so far; tells a finish action that sent the next request from one that did not.
+    uint32_t mConnectCount = 0;
     std::string mJson;
     std::string mForm;
     eng::Action* mFinishAction = nullptr;

@@ -575,6 +575,25 @@ TEST_F(NetworkLoopback, ATimeOutAndACancel) {
     EXPECT_TRUE(mReplies.empty());
 }
 
+TEST_F(NetworkLoopback, AFinishActionThatSendsTheNextRequestLeavesItCurrent) {
+    // A request scene whose success enters the next request scene sends from inside the finish action.
+    mUser->mStatus.mId = "12";
+    Queue({200, Sealed("{}")});
+    Queue({200, Sealed("{}")});
+    int secondFinished = 0;
+    mFinished = 0;
+    mManager->SetActionAuto(CNetworkManager::kFriend, eng::CallFunc::create([this, &secondFinished] {
+                                ++mFinished;
+                                mManager->SetActionAuto(
+                                    CNetworkManager::kPresent,
+                                    eng::CallFunc::create([&secondFinished] { ++secondFinished; }));
+                            }));
+    ASSERT_TRUE(PumpUntil([this] { return mFinished > 0; }));
+    EXPECT_EQ(mManager->GetAction(), CNetworkManager::kPresent);  // in flight, so its time-out watch counts
+    ASSERT_TRUE(PumpUntil([&secondFinished] { return secondFinished > 0; }));
+    EXPECT_EQ(mManager->GetAction(), CNetworkManager::kActionNone);
+}
+
 TEST_F(NetworkLoopback, TheReplyCounterWraps) {
     Queue({200, Sealed("{}")});
     CNetworkManager::mAID = 2147483646;
