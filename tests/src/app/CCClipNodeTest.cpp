@@ -1,11 +1,13 @@
-// Clip nodes drawn under gles2 (nested, disjoint from the enclosing clip, restored afterwards), the
-// screen rectangle under a mirrored parent, node and sprite backups, and the particle actions.
+// Clip nodes and the carousel drawn under gles2 (nested, disjoint from the enclosing clip, restored
+// afterwards), the screen rectangle under a mirrored parent, node and sprite backups, and the particle
+// actions.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "app/CCClipNode.h"
+#include "app/CCLoopView.h"
 #include "app/CCNodeBackup.h"
 #include "app/CCParticleAction.h"
 #include "engine/base/Ref.h"
@@ -105,6 +107,23 @@ TEST_F(ClipNodeDrawTest, ClippingOffDrawsEverything) {
     mScene->addChild(clip);
     Frame();
     EXPECT_EQ(Pixel(40, 40), kRedPixel);
+}
+
+TEST_F(ClipNodeDrawTest, CarouselClipsItsContentInsideAnEnclosingClip) {
+    CCClipNode* outer = Clip(eng::Rect(0, 0, 24, 64));
+    CCLoopView* view = CCLoopView::create();
+    view->setPosition(eng::Point(10, 10));
+    view->setViewSize(eng::Size(30, 20));
+    view->pContainer()->addChild(eng::LayerColor::create(kRed, kSide, kSide));
+    outer->addChild(view);
+    outer->addChild(eng::LayerColor::create(kGreen, kSide, 5), 1);
+    mScene->addChild(outer);
+    Frame();
+    EXPECT_EQ(Pixel(15, 15), kRedPixel);
+    EXPECT_EQ(Pixel(30, 15), kBlackPixel);  // in the carousel, outside the enclosing clip
+    EXPECT_EQ(Pixel(15, 40), kBlackPixel);
+    EXPECT_EQ(Pixel(5, 2), kGreenPixel);
+    EXPECT_EQ(Pixel(30, 2), kBlackPixel);
 }
 
 TEST(CCClipNodeTest, ViewRectUnderScaledAndMirroredParents) {
