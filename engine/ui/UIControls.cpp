@@ -244,26 +244,38 @@ void Button::copySpecialProperties(const Widget* model) {
     setOpacity(button->getOpacity());
 }
 
-// --- CheckBox ---
+// --- PictureSetWidget ---
 
-CheckBox* CheckBox::create() {
-    return CreateInitialized<CheckBox>();
-}
-
-bool CheckBox::init() {
+bool PictureSetWidget::init() {
     if (!Widget::init()) return false;
-    for (int i = 0; i < kPictureCount; ++i) mSprites[i] = AddRenderer(this, i);
+    for (size_t i = 0; i < mSprites.size(); ++i) mSprites[i] = AddRenderer(this, static_cast<int>(i));
     setTouchEnabled(true);
     ignoreContentAdaptWithSize(true);
     updateLook();
     return true;
 }
 
-bool CheckBox::loadPicture(Picture which, const std::string& path, TextureResType type) {
+bool PictureSetWidget::loadPicture(int which, const std::string& path, TextureResType type) {
     const bool loaded = LoadStatePicture(mSprites[which], mSources[which], path, type);
     adaptRendererSize();
     updateLook();
     return loaded;
+}
+
+std::vector<Node*> PictureSetWidget::getRenderers() const {
+    return std::vector<Node*>(mSprites.begin(), mSprites.end());
+}
+
+void PictureSetWidget::copyPictures(const PictureSetWidget* model) {
+    for (size_t i = 0; i < mSprites.size() && i < model->mSources.size(); ++i) {
+        loadPicture(static_cast<int>(i), model->mSources[i].path, model->mSources[i].type);
+    }
+}
+
+// --- CheckBox ---
+
+CheckBox* CheckBox::create() {
+    return CreateInitialized<CheckBox>();
 }
 
 void CheckBox::setSelectedState(bool selected) {
@@ -302,19 +314,13 @@ void CheckBox::onSizeChanged() {
     for (Sprite* sprite : mSprites) FitRenderer(sprite, getSize(), !isIgnoreContentAdaptWithSize());
 }
 
-std::vector<Node*> CheckBox::getRenderers() const {
-    return std::vector<Node*>(std::begin(mSprites), std::end(mSprites));
-}
-
 Widget* CheckBox::createCloneInstance() const {
     return CheckBox::create();
 }
 
 void CheckBox::copySpecialProperties(const Widget* model) {
     const auto* box = static_cast<const CheckBox*>(model);
-    for (int i = 0; i < kPictureCount; ++i) {
-        loadPicture(static_cast<Picture>(i), box->mSources[i].path, box->mSources[i].type);
-    }
+    copyPictures(box);
     mListener = box->mListener;
     setSelectedState(box->mSelected);
     setColor(box->getColor());
@@ -327,34 +333,16 @@ Slider* Slider::create() {
     return CreateInitialized<Slider>();
 }
 
-bool Slider::init() {
-    if (!Widget::init()) return false;
-    for (int i = 0; i < kPictureCount; ++i) mSprites[i] = AddRenderer(this, i);
-    mSprites[kProgressBar]->setAnchorPoint(Point(0.0f, 0.5f));
-    setTouchEnabled(true);
-    ignoreContentAdaptWithSize(true);
-    updateBall();
-    return true;
-}
-
-bool Slider::loadPicture(Picture which, const std::string& path, TextureResType type) {
-    const bool loaded = LoadStatePicture(mSprites[which], mSources[which], path, type);
-    if (which == kProgressBar) mSprites[kProgressBar]->setAnchorPoint(Point(0.0f, 0.5f));
-    adaptRendererSize();
-    updateBall();
-    return loaded;
-}
-
 void Slider::setPercent(int percent) {
     mPercent = std::clamp(percent, 0, kPercentMax);
-    updateBall();
+    updateLook();
 }
 
 Point Slider::getBallPosition() const {
     return Point(getSize().width * static_cast<float>(mPercent) / kPercentMax, getSize().height * 0.5f);
 }
 
-void Slider::updateBall() {
+void Slider::updateLook() {
     const Point ball = getBallPosition();
     Sprite* shown =
         PressLookPicture(*this, mSprites[kBallNormal], mSprites[kBallPressed], mSprites[kBallDisabled]);
@@ -363,6 +351,8 @@ void Slider::updateBall() {
         mSprites[i]->setPosition(ball);
     }
     Sprite* progress = mSprites[kProgressBar];
+    // Grows from its left end.
+    progress->setAnchorPoint(Point(0.0f, 0.5f));
     progress->setPosition(Point(0.0f, getSize().height * 0.5f));
     const Size natural = progress->getContentSize();
     if (natural.width > 0.0f) progress->setScaleX(ball.x / natural.width);
@@ -400,11 +390,7 @@ Size Slider::getContentNaturalSize() const {
 void Slider::onSizeChanged() {
     Widget::onSizeChanged();
     FitRenderer(mSprites[kBar], getSize(), !isIgnoreContentAdaptWithSize());
-    updateBall();
-}
-
-std::vector<Node*> Slider::getRenderers() const {
-    return std::vector<Node*>(std::begin(mSprites), std::end(mSprites));
+    updateLook();
 }
 
 Widget* Slider::createCloneInstance() const {
@@ -413,9 +399,7 @@ Widget* Slider::createCloneInstance() const {
 
 void Slider::copySpecialProperties(const Widget* model) {
     const auto* slider = static_cast<const Slider*>(model);
-    for (int i = 0; i < kPictureCount; ++i) {
-        loadPicture(static_cast<Picture>(i), slider->mSources[i].path, slider->mSources[i].type);
-    }
+    copyPictures(slider);
     copySizing(slider);
     mListener = slider->mListener;
     setPercent(slider->mPercent);

@@ -102,6 +102,32 @@ private:
     Color3B mTitleColor;
 };
 
+// A widget drawn from a fixed set of optional pictures (the check box, the slider), indexed by the
+// kind's Picture names. The look is chosen again whenever a picture or the press state changes.
+class PictureSetWidget : public Widget {
+public:
+    bool init() override;
+
+    // False (logged) when the picture cannot be found; an empty path leaves that picture out.
+    bool loadPicture(int which, const std::string& path, TextureResType type = TextureResType::Local);
+    const PictureSource& getPictureSource(int which) const { return mSources[which]; }
+    Sprite* getPictureRenderer(int which) const { return mSprites[which]; }
+
+protected:
+    explicit PictureSetWidget(int count) : mSprites(count, nullptr), mSources(count) {}
+
+    // Shows the pictures of the current state.
+    virtual void updateLook() = 0;
+    void onPressStateChangedToNormal() override { updateLook(); }
+    void onPressStateChangedToPressed() override { updateLook(); }
+    void onPressStateChangedToDisabled() override { updateLook(); }
+    std::vector<Node*> getRenderers() const override;
+    void copyPictures(const PictureSetWidget* model);
+
+    std::vector<Sprite*> mSprites;
+    std::vector<PictureSource> mSources;
+};
+
 enum class CheckBoxEventType { Selected = 0, Unselected = 1 };
 using SEL_SelectedStateEvent = void (Ref::*)(Ref* sender, CheckBoxEventType type);
 template <class T>
@@ -109,19 +135,15 @@ SEL_SelectedStateEvent CheckBoxEventSelector(void (T::*member)(Ref*, CheckBoxEve
     return static_cast<SEL_SelectedStateEvent>(member);
 }
 
-class CheckBox : public Widget {
+class CheckBox : public PictureSetWidget {
 public:
     static constexpr WidgetKind kKind = WidgetKind::CheckBox;
     enum Picture { kBox = 0, kBoxSelected, kCross, kBoxDisabled, kCrossDisabled, kPictureCount };
 
+    CheckBox() : PictureSetWidget(kPictureCount) {}
     static CheckBox* create();
-    bool init() override;
     WidgetKind getKind() const override { return kKind; }
     std::string getDescription() const override { return "CheckBox"; }
-
-    bool loadPicture(Picture which, const std::string& path, TextureResType type = TextureResType::Local);
-    const PictureSource& getPictureSource(Picture which) const { return mSources[which]; }
-    Sprite* getPictureRenderer(Picture which) const { return mSprites[which]; }
 
     // Setting the state fires no event; a tap toggles it and fires the selected-state listener.
     void setSelectedState(bool selected);
@@ -133,20 +155,13 @@ public:
     void onTouchEnded(const Point& world) override;
 
 protected:
-    void onPressStateChangedToNormal() override { updateLook(); }
-    void onPressStateChangedToPressed() override { updateLook(); }
-    void onPressStateChangedToDisabled() override { updateLook(); }
+    void updateLook() override;
     void onSizeChanged() override;
     Size getContentNaturalSize() const override;
-    std::vector<Node*> getRenderers() const override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
 
 private:
-    void updateLook();
-
-    Sprite* mSprites[kPictureCount] = {};
-    PictureSource mSources[kPictureCount];
     bool mSelected = false;
     Listener<SEL_SelectedStateEvent> mListener;
 };
@@ -158,19 +173,15 @@ SEL_SlidPercentChangedEvent SliderEventSelector(void (T::*member)(Ref*, SliderEv
     return static_cast<SEL_SlidPercentChangedEvent>(member);
 }
 
-class Slider : public Widget {
+class Slider : public PictureSetWidget {
 public:
     static constexpr WidgetKind kKind = WidgetKind::Slider;
     enum Picture { kBar = 0, kProgressBar, kBallNormal, kBallPressed, kBallDisabled, kPictureCount };
 
+    Slider() : PictureSetWidget(kPictureCount) {}
     static Slider* create();
-    bool init() override;
     WidgetKind getKind() const override { return kKind; }
     std::string getDescription() const override { return "Slider"; }
-
-    bool loadPicture(Picture which, const std::string& path, TextureResType type = TextureResType::Local);
-    const PictureSource& getPictureSource(Picture which) const { return mSources[which]; }
-    Sprite* getPictureRenderer(Picture which) const { return mSprites[which]; }
 
     // Whole percent, clamped to 0..100; setting fires no event.
     void setPercent(int percent);
@@ -185,21 +196,16 @@ public:
     void onTouchMoved(const Point& world) override;
 
 protected:
-    void onPressStateChangedToNormal() override { updateBall(); }
-    void onPressStateChangedToPressed() override { updateBall(); }
-    void onPressStateChangedToDisabled() override { updateBall(); }
+    // Places the ball and the progress bar.
+    void updateLook() override;
     void onSizeChanged() override;
     Size getContentNaturalSize() const override;
-    std::vector<Node*> getRenderers() const override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
 
 private:
     void slideTo(const Point& world);
-    void updateBall();
 
-    Sprite* mSprites[kPictureCount] = {};
-    PictureSource mSources[kPictureCount];
     int mPercent = 0;
     Listener<SEL_SlidPercentChangedEvent> mListener;
 };
