@@ -1,3 +1,5 @@
+// The resource updater: the version walk on its worker, the main-thread pump and hand-offs, the
+// downloaded file list and the engine-cache helpers.
 #include "data/CResourceManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The texture preloader: the per-frame loads, the count of arrivals and the loading dialog.
 #include "data/CTextureLoader.h"
 
 #include "app/CAppModalUI2.h"

@@ -240,6 +240,23 @@ TEST_F(CResourceDownloadTest, FailedRequestShowsItsStatusAndPathAndRepeatsAfterT
     EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
 }
 
+TEST_F(CResourceDownloadTest, WithoutADialogAFailedRequestWaitsBeforeItIsRepeated) {
+    ServeFirstInstall();
+    devserver::Fault fault = devserver::Fault::HttpStatus(404);
+    fault.times = 1;
+    mServer->InjectFault(devserver::kResourceRequests, fault);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(mManager->DownLoad(101, CountingDone()));
+    ASSERT_TRUE(RunDownload());
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed.count(), CResourceManager::kRetryDelayFirstSeconds);
+    const std::vector<std::string> paths = Requested();
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths[0], paths[1]);
+    EXPECT_EQ(mDoneRuns, 1);
+    EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
+}
+
 TEST_F(CResourceDownloadTest, ASetThatDoesNotUnpackFailsTheVersionUntilItDoes) {
     ServeFirstInstall();
     Serve("set_b.zip", "not a zip archive");
