@@ -20,6 +20,22 @@ void InsertByPriority(std::vector<T>& entries, T entry) {
     entries.insert(pos, std::move(entry));
 }
 
+// Marks the delegate's entries, live and pending, removed; they are erased at once unless a dispatch is
+// walking the lists.
+template <class T, class Delegate>
+void RemoveEntries(std::vector<T>& entries, std::vector<T>& pending, const Delegate* delegate,
+                   bool dispatching) {
+    for (std::vector<T>* list : {&entries, &pending}) {
+        for (T& entry : *list) {
+            if (entry.delegate == delegate) entry.removed = true;
+        }
+    }
+    if (!dispatching) {
+        EraseRemoved(entries);
+        EraseRemoved(pending);
+    }
+}
+
 bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -83,29 +99,11 @@ void TouchDispatcher::AddStandardDelegate(StandardTouchDelegate* delegate, int p
 }
 
 void TouchDispatcher::RemoveDelegate(TargetedTouchDelegate* delegate) {
-    for (Targeted& entry : mTargeted) {
-        if (entry.delegate == delegate) entry.removed = true;
-    }
-    for (Targeted& entry : mPendingTargeted) {
-        if (entry.delegate == delegate) entry.removed = true;
-    }
-    if (mDispatching == 0) {
-        EraseRemoved(mTargeted);
-        EraseRemoved(mPendingTargeted);
-    }
+    RemoveEntries(mTargeted, mPendingTargeted, delegate, mDispatching > 0);
 }
 
 void TouchDispatcher::RemoveDelegate(StandardTouchDelegate* delegate) {
-    for (Standard& entry : mStandard) {
-        if (entry.delegate == delegate) entry.removed = true;
-    }
-    for (Standard& entry : mPendingStandard) {
-        if (entry.delegate == delegate) entry.removed = true;
-    }
-    if (mDispatching == 0) {
-        EraseRemoved(mStandard);
-        EraseRemoved(mPendingStandard);
-    }
+    RemoveEntries(mStandard, mPendingStandard, delegate, mDispatching > 0);
 }
 
 void TouchDispatcher::RemoveAllDelegates() {
