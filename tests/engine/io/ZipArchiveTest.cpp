@@ -2,40 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "engine/io/FileUtils.h"
 #include "support/TestSupport.h"
+#include "support/ZipWriter.h"
 
 namespace {
 
 using eng::ZipArchive;
 
-struct Entry {
-    std::string name;
-    std::string data;  // ignored for names ending in "/"
-};
-
-// Writes a zip archive with `entries` in order, stored uncompressed so a test can corrupt the bytes.
-void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(archive, nullptr);
-    for (const Entry& entry : entries) {
-        zip_int64_t index;
-        if (!entry.name.empty() && entry.name.back() == '/') {
-            index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_RAW);
-        } else {
-            zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
-            index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
-            zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
-        }
-        ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
+// Entries stored uncompressed, so a test can corrupt the bytes.
+void WriteZip(const std::string& path, const std::vector<testing_support::ZipEntry>& entries) {
+    ASSERT_TRUE(testing_support::WriteZip(path, entries)) << path;
 }
 
 std::string ReadText(const std::filesystem::path& path) {
