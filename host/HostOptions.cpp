@@ -141,6 +141,9 @@ ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& op
         } else if (option == "--devserver") {
             if (!isFlag()) return ParseOutcome::Error;
             options.devServer = true;
+        } else if (option == "--demo-scenes") {
+            if (!isFlag()) return ParseOutcome::Error;
+            options.demoScenes = true;
         } else {
             error = "unknown option \"" + std::string(argv[i]) + "\"";
             return ParseOutcome::Error;
@@ -188,6 +191,9 @@ Options:
   --data DIR           the game's writable directory (default: host-data in the build tree)
   --devserver          start the local game and resource server in-process on a free loopback port,
                        point the game's server addresses at it and print each request it answers
+  --demo-scenes        register the host's request demo: "host_home" (an empty screen) and the request
+                       scenes "host_startup_t", "host_login_t" and "host_present_t", which send their
+                       server action and go on to "host_home"; a script enters them with push
   --quiet              no progress line per second of game time
   --help, -h           this text
 
@@ -202,6 +208,7 @@ origin at the bottom-left, y upward); a touch goes down before a frame and up be
   type NAME TEXT       taps the text field NAME, then hands it TEXT as the keyboard would
   longtap X Y [N]      down for N frames (default: just over the engine's long-tap time)
   drag X1 Y1 X2 Y2 [N] down at X1,Y1, moved over N frames (default 10) to X2,Y2, up there
+  push KEY             the game's scene manager pushes the scene KEY (as a screen changing scene would)
   back                 the Android back key
   background           the app goes to the background (the renderer's pause entry)
   foreground           the app comes back (the renderer's resume entry)

@@ -39,6 +39,8 @@ struct HostOptions {
     bool quiet = false;
     // Start the local game and resource server in-process and point the game's server addresses at it.
     bool devServer = false;
+    // Register the host's request-demo scenes ("host_home", "host_startup_t", ...) for scripts to push.
+    bool demoScenes = false;
 };
 
 enum class ParseOutcome { Run, Help, Error };

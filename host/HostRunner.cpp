@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "HostDemoScenes.h"
 #include "HostTestScene.h"
 #include "app/CAppSettings.h"
 #include "app/CSceneManager.h"
@@ -106,6 +107,7 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     mRendererInstalled = true;
     eng::Director& director = eng::Director::Instance();
     if (mOptions.devServer && !StartDevServer()) return false;
+    if (mOptions.demoScenes) RegisterDemoScenes();
     if (IsGame()) {
         if (!SetUpFiles()) return false;
         // As the Java side does: the library load with the VM (none without --jvm), then the renderer's
@@ -307,6 +309,15 @@ bool HostRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Print:
             printf("frame %d: %s\n", mFrame, step.text.c_str());
             return true;
+        case ScriptStep::Kind::PushScene: {
+            printf("frame %d: push %s\n", mFrame, step.text.c_str());
+            CSceneManager* manager = CSceneManager::mpInstance;
+            if (!manager) return Fail(step, "the game has no scene manager yet");
+            if (!manager->_State(step.text.c_str(), nullptr, true)) {
+                return Fail(step, "scene \"" + step.text + "\" did not open");
+            }
+            return true;
+        }
         case ScriptStep::Kind::Back:
             printf("frame %d: back key\n", mFrame);
             eng::KeypadDispatcher::Instance().BackClicked();

@@ -122,6 +122,10 @@ bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps,
                 return fail("drag wants X1 Y1 X2 Y2 [FRAMES], not \"" + rest + "\"");
             }
             step.kind = ScriptStep::Kind::Drag;
+        } else if (command == "push") {
+            if (rest.empty() || rest.find(' ') != std::string::npos) return fail("push takes one scene key");
+            step.kind = ScriptStep::Kind::PushScene;
+            step.text = rest;
         } else if (command == "back") {
             if (!rest.empty()) return fail("back takes nothing after it");
             step.kind = ScriptStep::Kind::Back;

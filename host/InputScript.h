@@ -16,6 +16,7 @@ struct ScriptStep {
         LongTap,
         Drag,
         Back,
+        PushScene,
         Background,
         Foreground,
         ContextLost,
@@ -36,7 +37,7 @@ struct ScriptStep {
     float toX = 0.0f;
     float toY = 0.0f;
     // Screenshot: file; WebCall, Print: text; JavaSet: key; WaitScene: the scene key; TapWidget, Type:
-    // the widget's name.
+    // the widget's name; PushScene: the scene key.
     std::string text;
     // JavaSet: value; Type: the text typed.
     std::string value;

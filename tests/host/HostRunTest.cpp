@@ -148,3 +148,14 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
 }
 
 }  // namespace
+
+TEST(HostRunTest, TheRequestDemoRunsServerActionsEndToEnd) {
+    const std::string script = (testing_support::SourceDir() / "host/scripts/request-demo.txt").string();
+    RunResult run = RunHost("--devserver --demo-scenes --jvm --quiet --script " + script);
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* line :
+         {"server: action 0 /v10000/startup -> 200", "server: action 44 /v10000/user/login?opid=",
+          "server: action 24 /v10000/present?opid=", "scene host_home", "done"}) {
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    }
+}

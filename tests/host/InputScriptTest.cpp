@@ -30,10 +30,11 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
                                "back\n"
                                "context-lost\n"
                                "tap-widget button_ok\n"
-                               "type text_name  山田 太郎",
+                               "type text_name  山田 太郎\n"
+                               "push host_startup_t",
                                steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 18u);
+    ASSERT_EQ(steps.size(), 19u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 3);
     EXPECT_EQ(steps[0].line, 3);
@@ -72,6 +73,8 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
     EXPECT_EQ(steps[17].kind, ScriptStep::Kind::Type);
     EXPECT_EQ(steps[17].text, "text_name");
     EXPECT_EQ(steps[17].value, "山田 太郎");
+    EXPECT_EQ(steps[18].kind, ScriptStep::Kind::PushScene);
+    EXPECT_EQ(steps[18].text, "host_startup_t");
 }
 
 TEST(InputScriptTest, ABadLineIsNamed) {
@@ -96,6 +99,8 @@ TEST(InputScriptTest, ABadLineIsNamed) {
         {"wait-scene home 0", "line 1: wait-scene wants a scene key and at most"},
         {"wait-scene home soon", "line 1: wait-scene wants a scene key and at most"},
         {"java-set getDeviceID", "line 1: java-set wants a key and a value"},
+        {"push", "line 1: push takes one scene key"},
+        {"push a b", "line 1: push takes one scene key"},
     };
     for (const auto& [source, reason] : cases) {
         std::vector<ScriptStep> steps;
