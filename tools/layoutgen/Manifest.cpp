@@ -35,6 +35,21 @@ std::vector<std::string> Tokens(const std::string& line) {
     return out;
 }
 
+// Hands `take` the tokens and the "line N: " prefix of every line that is neither blank nor a comment;
+// stops at the first line it refuses.
+template <class Take>
+bool ForEachTokenLine(std::istream& in, Take take) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::vector<std::string> t = Tokens(line);
+        if (t.empty() || t[0][0] == '#') continue;
+        if (!take(t, "line " + std::to_string(number) + ": ")) return false;
+    }
+    return true;
+}
+
 bool Numbers(const std::string& text, std::vector<float>* out, size_t count) {
     out->clear();
     std::stringstream in(text);
@@ -139,16 +154,10 @@ bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string
                                                     "Label",      "TextField",  "CheckBox",  "Slider",
                                                     "LoadingBar", "ScrollView", "Widget"};
     std::map<std::string, size_t> byName;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::vector<std::string> t = Tokens(line);
-        if (t.empty() || t[0][0] == '#') continue;
-        const std::string where = "line " + std::to_string(number) + ": ";
+    const bool read = ForEachTokenLine(in, [&](const std::vector<std::string>& t, const std::string& where) {
         if (t[0] == "textures") {
             layout->textures.insert(layout->textures.end(), t.begin() + 1, t.end());
-            continue;
+            return true;
         }
         if (t.size() != 7) {
             *problem = where + "expected 7 fields";
@@ -194,7 +203,9 @@ bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string
             return false;
         }
         layout->widgets.push_back(w);
-    }
+        return true;
+    });
+    if (!read) return false;
     if (layout->widgets.empty()) {
         *problem = "no widgets";
         return false;
@@ -228,19 +239,14 @@ void CollectPictures(const Layout& layout, PictureSet* pictures) {
 bool ReadFrameList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem) {
     std::ifstream in(path);
     if (!in) return true;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::vector<std::string> t = Tokens(line);
-        if (t.empty() || t[0][0] == '#') continue;
+    return ForEachTokenLine(in, [&](const std::vector<std::string>& t, const std::string& where) {
         if (t.size() != 3 || std::atoi(t[1].c_str()) <= 0 || std::atoi(t[2].c_str()) <= 0) {
-            *problem = "line " + std::to_string(number) + ": expected <frame> <width> <height>";
+            *problem = where + "expected <frame> <width> <height>";
             return false;
         }
         pictures->frames.emplace(t[0], Picture{std::atoi(t[1].c_str()), std::atoi(t[2].c_str())});
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace layoutgen
