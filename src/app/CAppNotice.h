@@ -57,6 +57,7 @@ public:
 
     // A renderer with every line panel built, autoreleased.
     static CAppNotice* create(const std::string& text);
+    using eng::Node::init;
     // Splits the text into lines and builds one panel per line; always succeeds.
     bool init(const std::string& text);
     // Empties the lines and releases the panels.

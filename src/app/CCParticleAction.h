@@ -39,6 +39,7 @@ private:
 class CCParticleSrcPosTo : public eng::ActionInterval {
 public:
     static CCParticleSrcPosTo* create(float duration, const eng::Point& end);
+    using eng::ActionInterval::initWithDuration;
     bool initWithDuration(float duration, const eng::Point& end);
     void startWithTarget(eng::Node* target) override;
     void update(float t) override;
