@@ -52,13 +52,8 @@ DelayTime* DelayTime::create(float seconds) {
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    auto* action = new Sequence;
-    if (!action->initWithTwoActions(first, second)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return MakeInitialized<Sequence>(
+        [&](Sequence* action) { return action->initWithTwoActions(first, second); });
 }
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -152,13 +147,7 @@ ActionInterval* Sequence::reverse() const {
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    auto* action = new Spawn;
-    if (!action->initWithTwoActions(first, second)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return MakeInitialized<Spawn>([&](Spawn* action) { return action->initWithTwoActions(first, second); });
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -224,13 +213,7 @@ ActionInterval* Spawn::reverse() const {
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* repeat = new Repeat;
-    if (!repeat->initWithAction(action, times)) {
-        repeat->release();
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return MakeInitialized<Repeat>([&](Repeat* repeat) { return repeat->initWithAction(action, times); });
 }
 
 Repeat::~Repeat() {
@@ -309,13 +292,8 @@ ActionInterval* Repeat::reverse() const {
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* repeat = new RepeatForever;
-    if (!repeat->initWithAction(action)) {
-        repeat->release();
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return MakeInitialized<RepeatForever>(
+        [&](RepeatForever* repeat) { return repeat->initWithAction(action); });
 }
 
 RepeatForever::~RepeatForever() {

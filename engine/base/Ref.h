@@ -52,4 +52,17 @@ T* MakeAutoreleased(Args&&... args) {
     return object;
 }
 
+// Makes a new T and runs `init(object)`: owned by the current autorelease pool when that succeeds,
+// else released again (nothing kept) and null.
+template <class T, class Init>
+T* MakeInitialized(Init init) {
+    T* object = new T();
+    if (!init(object)) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 }  // namespace eng

@@ -11,13 +11,8 @@ GLProgram::~GLProgram() {
 }
 
 GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
-    GLProgram* program = new GLProgram();
-    if (!program->initWithSources(vertexSource, fragmentSource)) {
-        program->release();
-        return nullptr;
-    }
-    program->autorelease();
-    return program;
+    return MakeInitialized<GLProgram>(
+        [&](GLProgram* program) { return program->initWithSources(vertexSource, fragmentSource); });
 }
 
 bool GLProgram::initWithSources(const std::string& vertexSource, const std::string& fragmentSource) {

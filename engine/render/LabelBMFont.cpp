@@ -177,13 +177,8 @@ LabelBMFont::~LabelBMFont() {
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextAlignment alignment) {
-    auto* label = new LabelBMFont();
-    if (!label->initWithString(text, fntFile, width, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return MakeInitialized<LabelBMFont>(
+        [&](LabelBMFont* label) { return label->initWithString(text, fntFile, width, alignment); });
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,

@@ -168,13 +168,9 @@ LabelTTF::~LabelTTF() {
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextAlignment alignment,
                            VerticalTextAlignment verticalAlignment) {
-    auto* label = new LabelTTF();
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment, verticalAlignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return MakeInitialized<LabelTTF>([&](LabelTTF* label) {
+        return label->initWithString(text, fontName, fontSize, dimensions, alignment, verticalAlignment);
+    });
 }
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,

@@ -13,13 +13,8 @@ RenderTexture::~RenderTexture() {
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    RenderTexture* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height)) {
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return MakeInitialized<RenderTexture>(
+        [&](RenderTexture* texture) { return texture->initWithSize(width, height); });
 }
 
 bool RenderTexture::initWithSize(int width, int height) {

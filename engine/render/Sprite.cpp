@@ -12,21 +12,6 @@
 
 namespace eng {
 
-namespace {
-
-template <class T, class Init>
-T* MakeNode(Init init) {
-    T* node = new T();
-    if (!init(node)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
-}  // namespace
-
 Tex2F PictureTexCoord(const Rect& rect, bool rotated, float textureWidth, float textureHeight, float fx,
                       float fy) {
     if (textureWidth <= 0.0f || textureHeight <= 0.0f) return {};
@@ -47,7 +32,7 @@ Sprite::~Sprite() {
 }
 
 Sprite* Sprite::create() {
-    return MakeNode<Sprite>([](Sprite* s) { return s->init(); });
+    return MakeInitialized<Sprite>([](Sprite* s) { return s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& file) {
@@ -69,11 +54,12 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return MakeNode<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return MakeInitialized<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return MakeNode<Sprite>([&](Sprite* s) { return frame ? s->initWithSpriteFrame(frame) : s->init(); });
+    return MakeInitialized<Sprite>(
+        [&](Sprite* s) { return frame ? s->initWithSpriteFrame(frame) : s->init(); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

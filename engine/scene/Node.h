@@ -24,13 +24,7 @@ class Touch;
 // create() of every node class is this; the game's node classes can use it too.
 template <class T>
 T* CreateInitialized() {
-    T* node = new T;
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return MakeInitialized<T>([](T* node) { return node->init(); });
 }
 
 class Node : public Ref {

@@ -19,13 +19,7 @@ bool IsDigit(char c) {
 }  // namespace
 
 EditBox* EditBox::create(const Size& size, Node* background) {
-    auto* box = new EditBox();
-    if (!box->initWithSize(size, background)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return MakeInitialized<EditBox>([&](EditBox* box) { return box->initWithSize(size, background); });
 }
 
 bool EditBox::initWithSize(const Size& size, Node* background) {

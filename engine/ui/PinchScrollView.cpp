@@ -30,13 +30,8 @@ PinchScrollView::~PinchScrollView() {
 }
 
 PinchScrollView* PinchScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new PinchScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return MakeInitialized<PinchScrollView>(
+        [&](PinchScrollView* view) { return view->initWithViewSize(viewSize, container); });
 }
 
 bool PinchScrollView::initWithViewSize(const Size& viewSize, Node* container) {
