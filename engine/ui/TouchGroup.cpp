@@ -102,23 +102,20 @@ void TouchGroup::handleTouchMoved(int id, const Point& location) {
 }
 
 void TouchGroup::handleTouchEnded(int id, const Point& location) {
-    auto it = mTracked.find(id);
-    if (it == mTracked.end()) return;
-    Widget* widget = it->second;
-    mTracked.erase(it);
-    retain();
-    widget->onTouchEnded(location);
-    widget->release();
-    release();
+    finishTouch(id, location, &Widget::onTouchEnded);
 }
 
 void TouchGroup::handleTouchCancelled(int id, const Point& location) {
+    finishTouch(id, location, &Widget::onTouchCancelled);
+}
+
+void TouchGroup::finishTouch(int id, const Point& location, void (Widget::*handler)(const Point&)) {
     auto it = mTracked.find(id);
     if (it == mTracked.end()) return;
     Widget* widget = it->second;
     mTracked.erase(it);
     retain();
-    widget->onTouchCancelled(location);
+    (widget->*handler)(location);
     widget->release();
     release();
 }

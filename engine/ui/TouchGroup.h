@@ -48,6 +48,9 @@ public:
     void onExit() override;
 
 private:
+    // Stops tracking touch `id` and hands its widget the last event; both stay alive through it.
+    void finishTouch(int id, const Point& location, void (Widget::*handler)(const Point&));
+
     Widget* mRoot = nullptr;
     // Touches in progress and the widget each reached (retained while tracked).
     std::map<int, Widget*> mTracked;
