@@ -63,23 +63,7 @@ void CNetworkSceneAllowTheError::CallbackReleaseButton_Notice(eng::Ref* sender) 
 }
 
 void CNetworkSceneAllowTheError::MoveOnWithTarget() {
-    auto* param = static_cast<CParam*>(mParam);
-    eng::Ref* target = nullptr;
-    if (param) {
-        RunMember(param->mSuccess);
-        ReleaseMember(param->mError);
-        ReleaseMember(param->mLeave);
-        target = param->mTarget;
-        param->mTarget = nullptr;
-    }
-    // Replacing or popping this scene destroys it at once.
-    retain();
-    MoveOn(target);
-    if (target) target->release();
-    ReleaseParam();
-    mNextKey = nullptr;
-    MessageDialogOut();
-    release();
+    SucceedPassingTarget(Actions());
 }
 
 void CNetworkSceneAllowTheError::ServerErrorDialogIn() {
@@ -91,26 +75,15 @@ void CNetworkSceneAllowTheError::ServerErrorDialogIn() {
 
 void CNetworkSceneAllowTheError::CallbackReleaseButton_Error(eng::Ref* sender) {
     CAppSound::PlaySE(kSoundSelect, false);
-    if (auto* param = static_cast<CParam*>(mParam)) {
-        ReleaseMember(param->mSuccess);
-        RunMember(param->mError);
-        ReleaseMember(param->mLeave);
-        ReleaseMember(param->mTarget);
-    }
-    // The pop destroys this scene at once.
-    retain();
-    PopBack();
-    ReleaseParam();
-    MessageDialogOut();
-    release();
+    PopBackAfterSecond(Actions());
 }
 
 void CNetworkSceneAllowTheError::CleanUniqueParam() {
-    if (auto* param = static_cast<CParam*>(mParam)) {
-        ReleaseMember(param->mSuccess);
-        ReleaseMember(param->mError);
-        RunMember(param->mLeave);
-        ReleaseMember(param->mTarget);
-    }
-    ReleaseParam();
+    LeaveDroppingTarget(Actions());
+}
+
+CNetworkSceneBase::tTargetActions CNetworkSceneAllowTheError::Actions() const {
+    auto* param = static_cast<CParam*>(mParam);
+    if (!param) return {};
+    return {&param->mTarget, &param->mSuccess, &param->mError, &param->mLeave};
 }

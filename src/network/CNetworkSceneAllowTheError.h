@@ -34,5 +34,6 @@ public:
     void CallbackReleaseButton_Error(eng::Ref* sender);
 
 private:
+    tTargetActions Actions() const;
     void MoveOnWithTarget();
 };

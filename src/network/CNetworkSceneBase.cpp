@@ -329,6 +329,55 @@ void CNetworkSceneBase::PopBack() {
     if (CSceneManager* scenes = Scenes()) scenes->_PopStable(nullptr);
 }
 
+void CNetworkSceneBase::RunOneOf(const tTargetActions& actions, eng::FiniteTimeAction** run) {
+    for (eng::FiniteTimeAction** member : {actions.mSuccess, actions.mSecond, actions.mLeave}) {
+        if (!member) continue;
+        if (member == run) {
+            RunMember(*member);
+        } else {
+            ReleaseMember(*member);
+        }
+    }
+}
+
+void CNetworkSceneBase::SucceedPassingTarget(const tTargetActions& actions) {
+    eng::Ref* target = nullptr;
+    if (actions.mTarget) {
+        RunOneOf(actions, actions.mSuccess);
+        target = *actions.mTarget;
+        *actions.mTarget = nullptr;
+    }
+    // Replacing or popping this scene destroys it at once.
+    retain();
+    MoveOn(target);
+    if (target) target->release();
+    ReleaseParam();
+    mNextKey = nullptr;
+    MessageDialogOut();
+    release();
+}
+
+void CNetworkSceneBase::PopBackAfterSecond(const tTargetActions& actions) {
+    if (actions.mTarget) {
+        RunOneOf(actions, actions.mSecond);
+        ReleaseMember(*actions.mTarget);
+    }
+    // The pop destroys this scene at once.
+    retain();
+    PopBack();
+    ReleaseParam();
+    MessageDialogOut();
+    release();
+}
+
+void CNetworkSceneBase::LeaveDroppingTarget(const tTargetActions& actions) {
+    if (actions.mTarget) {
+        RunOneOf(actions, actions.mLeave);
+        ReleaseMember(*actions.mTarget);
+    }
+    ReleaseParam();
+}
+
 void CNetworkSceneBase::ReleaseParam() {
     if (mParam) mParam->release();
     mParam = nullptr;

@@ -129,6 +129,23 @@ protected:
     // Back to the title, or to the title logo from where the download runs.
     static void ChangeToTitle(const char* key);
 
+    // The parameter members of the kinds that pass a target on: a target and three actions, of which
+    // each way out runs one and lets go of the others. All null when there is no parameter.
+    struct tTargetActions {
+        eng::Ref** mTarget = nullptr;
+        eng::FiniteTimeAction** mSuccess = nullptr;
+        eng::FiniteTimeAction** mSecond = nullptr;  // the kind's error or give-up action
+        eng::FiniteTimeAction** mLeave = nullptr;
+    };
+    // Runs `run` (one of the three action members) and lets go of the other two, in member order.
+    static void RunOneOf(const tTargetActions& actions, eng::FiniteTimeAction** run);
+    // Success: the success action runs and the target travels to the next scene; this scene is left.
+    void SucceedPassingTarget(const tTargetActions& actions);
+    // The second way out: the second action runs, the target is let go of and this scene pops back.
+    void PopBackAfterSecond(const tTargetActions& actions);
+    // Leaving without an answer: the leave action runs and the target and the parameter are let go of.
+    void LeaveDroppingTarget(const tTargetActions& actions);
+
     const char* mNextKey;
     CNetworkManager::nAction mAction;
     eng::Ref* mParam;

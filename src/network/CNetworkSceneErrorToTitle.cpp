@@ -32,23 +32,7 @@ void CNetworkSceneErrorToTitle::Check() {
 }
 
 void CNetworkSceneErrorToTitle::NetworkSuccess() {
-    auto* param = static_cast<CParam*>(mParam);
-    eng::Ref* target = nullptr;
-    if (param) {
-        RunMember(param->mSuccess);
-        ReleaseMember(param->mError);
-        ReleaseMember(param->mLeave);
-        target = param->mTarget;
-        param->mTarget = nullptr;
-    }
-    // Replacing or popping this scene destroys it at once.
-    retain();
-    MoveOn(target);
-    if (target) target->release();
-    ReleaseParam();
-    mNextKey = nullptr;
-    MessageDialogOut();
-    release();
+    SucceedPassingTarget(Actions());
 }
 
 void CNetworkSceneErrorToTitle::CallbackReleaseButton_ToTitle(eng::Ref* sender) {
@@ -60,11 +44,11 @@ void CNetworkSceneErrorToTitle::CallbackReleaseButton_ToTitle(eng::Ref* sender) 
 }
 
 void CNetworkSceneErrorToTitle::CleanUniqueParam() {
-    if (auto* param = static_cast<CParam*>(mParam)) {
-        ReleaseMember(param->mSuccess);
-        ReleaseMember(param->mError);
-        RunMember(param->mLeave);
-        ReleaseMember(param->mTarget);
-    }
-    ReleaseParam();
+    LeaveDroppingTarget(Actions());
+}
+
+CNetworkSceneBase::tTargetActions CNetworkSceneErrorToTitle::Actions() const {
+    auto* param = static_cast<CParam*>(mParam);
+    if (!param) return {};
+    return {&param->mTarget, &param->mSuccess, &param->mError, &param->mLeave};
 }

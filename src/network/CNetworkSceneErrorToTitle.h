@@ -22,4 +22,7 @@ public:
     void NetworkSuccess() override;
     void CallbackReleaseButton_ToTitle(eng::Ref* sender) override;
     void CleanUniqueParam() override;
+
+private:
+    tTargetActions Actions() const;
 };

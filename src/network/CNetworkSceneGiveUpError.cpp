@@ -32,23 +32,7 @@ void CNetworkSceneGiveUpError::Check() {
 }
 
 void CNetworkSceneGiveUpError::NetworkSuccess() {
-    auto* param = static_cast<CParam*>(mParam);
-    eng::Ref* target = nullptr;
-    if (param) {
-        RunMember(param->mSuccess);
-        ReleaseMember(param->mGiveUp);
-        ReleaseMember(param->mLeave);
-        target = param->mTarget;
-        param->mTarget = nullptr;
-    }
-    // Replacing or popping this scene destroys it at once.
-    retain();
-    MoveOn(target);
-    if (target) target->release();
-    ReleaseParam();
-    mNextKey = nullptr;
-    MessageDialogOut();
-    release();
+    SucceedPassingTarget(Actions());
 }
 
 void CNetworkSceneGiveUpError::ServerErrorDialogIn() {
@@ -58,26 +42,15 @@ void CNetworkSceneGiveUpError::ServerErrorDialogIn() {
 
 void CNetworkSceneGiveUpError::CallbackReleaseButton_GiveUp(eng::Ref* sender) {
     CAppSound::PlaySE(kSoundCancel, false);
-    if (auto* param = static_cast<CParam*>(mParam)) {
-        ReleaseMember(param->mSuccess);
-        RunMember(param->mGiveUp);
-        ReleaseMember(param->mLeave);
-        ReleaseMember(param->mTarget);
-    }
-    // The pop destroys this scene at once.
-    retain();
-    PopBack();
-    ReleaseParam();
-    MessageDialogOut();
-    release();
+    PopBackAfterSecond(Actions());
 }
 
 void CNetworkSceneGiveUpError::CleanUniqueParam() {
-    if (auto* param = static_cast<CParam*>(mParam)) {
-        ReleaseMember(param->mSuccess);
-        ReleaseMember(param->mGiveUp);
-        RunMember(param->mLeave);
-        ReleaseMember(param->mTarget);
-    }
-    ReleaseParam();
+    LeaveDroppingTarget(Actions());
+}
+
+CNetworkSceneBase::tTargetActions CNetworkSceneGiveUpError::Actions() const {
+    auto* param = static_cast<CParam*>(mParam);
+    if (!param) return {};
+    return {&param->mTarget, &param->mSuccess, &param->mGiveUp, &param->mLeave};
 }

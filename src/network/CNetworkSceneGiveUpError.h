@@ -24,4 +24,7 @@ public:
     void ServerErrorDialogIn() override;
     void CallbackReleaseButton_GiveUp(eng::Ref* sender) override;
     void CleanUniqueParam() override;
+
+private:
+    tTargetActions Actions() const;
 };
