@@ -199,14 +199,19 @@ protected:
         auto* label = dialog ? dynamic_cast<eng::ui::LabelBMFont*>(dialog->GetWidgetByName(name)) : nullptr;
         return label ? label->getStringValue() : "<none>";
     }
-    // A real tap on the middle of a dialog button.
-    void Tap(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+    // A real tap on the middle of a dialog button, with no frame after it: a loopback reply to a
+    // request the tap sends can land in the very next frame.
+    void Press(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
         ASSERT_NE(dialog, nullptr);
         eng::ui::Button* button = dialog->GetButtonInstance(kind);
         ASSERT_NE(button, nullptr);
         eng::Point at = button->getParent()->convertToWorldSpace(button->getPosition());
         eng::TouchDispatcher::Instance().TouchBegan(1, at);
         eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    }
+    // A tap and the frame that follows it.
+    void Tap(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+        Press(dialog, kind);
         mApp->StepFrames(1);
     }
     static bool Played(const std::string& file) {
@@ -335,9 +340,11 @@ TEST_F(RequestSceneTest, RetryKeepsTheFailureCountAndTheSecondServerErrorOffersT
     Enter("s9_present_t");
     ASSERT_TRUE(WaitForReply());
     ASSERT_EQ(Message()->GetLayoutType(), 10);
-    Tap(Message(), CAppModalUI2::kButton1);
+    // Read while the retry is surely in flight: its reply may come back within one frame.
+    Press(Message(), CAppModalUI2::kButton1);
     EXPECT_EQ(Message(), nullptr);
     EXPECT_NE(Request()->GetConnectingDialog(), nullptr);
+    EXPECT_EQ(CNetworkManager::mpInstance->GetAction(), CNetworkManager::kPresent);
     EXPECT_TRUE(Played(CNetworkSceneBase::kSoundSelect));
     ASSERT_TRUE(WaitForReply());
     EXPECT_EQ(Request()->GetFailureCount(), 2u);
