@@ -234,6 +234,13 @@ bool WritePictures(const PictureSet& pictures, const fs::path& out, const std::u
         *problem = "cannot write the white or tutorial picture";
         return false;
     }
+    // The start-up logo sits beside the UI folder and is shown turned a quarter, so it is drawn upright
+    // in portrait: half the design size each way.
+    constexpr int kLogoW = 320, kLogoH = 568;
+    if (!Placeholder("logo.png", kLogoW, kLogoH).Save(out.parent_path() / "logo.png")) {
+        *problem = "cannot write the start-up logo";
+        return false;
+    }
     return true;
 }
 

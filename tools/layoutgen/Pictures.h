@@ -10,8 +10,9 @@
 
 namespace layoutgen {
 
-// Writes everything under `out` (the UI directory). The bitmap font holds `characters` drawn from the
-// TrueType font `ttf`; without it (unreadable), the built-in pixel font's printable ASCII only.
+// Writes everything under `out` (the UI directory), and the start-up logo "logo.png" beside it, at the
+// content root. The bitmap font holds `characters` drawn from the TrueType font `ttf`; without it
+// (unreadable), the built-in pixel font's printable ASCII only.
 bool WritePictures(const PictureSet& pictures, const std::filesystem::path& out,
                    const std::u32string& characters, const std::filesystem::path& ttf, std::string* problem);
 

@@ -4,7 +4,7 @@
 // picture a manifest names becomes a placeholder PNG of the widget's size with its name drawn on it; every
 // atlas frame (named with "@") and every frame listed in frames.txt goes into the atlas UI/pack.plist +
 // UI/pack.png; the bitmap font UI/font/font.fnt (the game's characters from the system TrueType font), the
-// white UI/w4.png and the tutorial picture are made too.
+// white UI/w4.png, the tutorial picture and the start-up logo (beside UI/) are made too.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
