@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/render/RenderFiles.h"
@@ -60,14 +61,18 @@ private:
         FT_Face face = nullptr;
     };
 
+public:
     // A font file through the file utilities (as given, then under "fonts/"), else the system font.
-    static std::string resolve(const std::string& fontName) {
+    std::string resolve(const std::string& fontName) {
         if (!fontName.empty()) {
             for (const std::string& candidate :
                  {fontName, fontName + ".ttf", "fonts/" + fontName, "fonts/" + fontName + ".ttf"}) {
                 std::string path = ResolveRenderPath(candidate);
                 if (!path.empty()) return path;
             }
+            // Text widths then depend on the machine: say so once per name.
+            if (mMissing.insert(fontName).second)
+                Log("LabelTTF: no font '%s'; the system font stands in", fontName.c_str());
         }
         std::string system = ResolveRenderPath(LabelTTF::kSystemFontPath);
         if (system.empty()) LogError("LabelTTF: no font '%s' and no system font", fontName.c_str());
@@ -81,6 +86,7 @@ private:
 
     FT_Library mLibrary = nullptr;
     std::map<std::string, Loaded> mFaces;
+    std::set<std::string> mMissing;
 };
 
 struct Glyph {
@@ -216,6 +222,10 @@ void LabelTTF::setHorizontalAlignment(TextAlignment alignment) {
 void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
     mVerticalAlignment = alignment;
     render();
+}
+
+std::string LabelTTF::resolveFontPath(const std::string& fontName) {
+    return FontLibrary::instance().resolve(fontName);
 }
 
 Size LabelTTF::measureText(const std::string& text, const std::string& fontName, float fontSize) {

@@ -41,6 +41,8 @@ public:
     void setHorizontalAlignment(TextAlignment alignment);
     void setVerticalAlignment(VerticalTextAlignment alignment);
 
+    // The font file a label of `fontName` reads: the named file, else the system font; "" without either.
+    static std::string resolveFontPath(const std::string& fontName);
     // Width of the widest line and the height of all lines of `text` at `fontSize`, in pixels, without
     // making a label; zero when the font cannot be read.
     static Size measureText(const std::string& text, const std::string& fontName, float fontSize);

@@ -70,6 +70,7 @@ CNoticeLabel* CNoticeLabel::create() {
 
 bool CNoticeLabel::init() {
     if (!eng::ui::Label::init()) return false;
+    setFontName(kFontFile);
     setFontSize(kFontSize);
     setAnchorPoint(eng::Point(kHalf, kHalf));
     setPosition(eng::Point(0.0f, 0.0f));

@@ -27,10 +27,12 @@ public:
     bool mCenter = false;
 };
 
-// A run's text: font size 25, anchored at its centre, white.
+// A run's text: font size 25, anchored at its centre, white, in the font the content ships, so that line
+// widths (and so the layout) are the same whatever fonts the machine has.
 class CNoticeLabel : public eng::ui::Label {
 public:
     static constexpr float kFontSize = 25.0f;
+    static constexpr const char* kFontFile = "fonts/ipag.ttf";
 
     static CNoticeLabel* create();
     bool init() override;

@@ -125,23 +125,26 @@ TEST_F(ListLayoutTest, GridRowsColumnsAndPlaces) {
 TEST_F(ListLayoutTest, PileKeepsMarginGapsWhileItFitsAndOverlapsEvenlyOtherwise) {
     struct Case {
         int items;  // besides the template
+        float itemWidth;
         std::vector<float> xs;
     };
-    // Width 200, template at x 10 and 40 wide: margin 10, pitch 50.
+    // Width 200, template at x 10: margin 10; 40 wide: pitch 50.
     const Case cases[] = {
-        {1, {10}},
-        {3, {10, 60, 110}},
-        {5, {10, 45, 80, 115, 150}},  // the last one ends at 190, one margin from the edge
+        {1, 40, {10}},
+        {3, 40, {10, 60, 110}},
+        {5, 40, {10, 45, 80, 115, 150}},  // the last one ends at 190, one margin from the edge
+        {1, 300, {10}},                   // wider than the pile: no step to shorten, it stays at the margin
+        {2, 300, {10, -110}},             // one step, shortened so the last still ends at 190
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.items);
+        SCOPED_TRACE(testing::Message() << c.items << " of " << c.itemWidth);
         eng::ui::Panel* pile = eng::ui::Panel::create();
         pile->setSize(eng::Size(200, 50));
-        Widget* model = Item(nullptr, eng::Size(40, 40), kBottomLeft);
+        Widget* model = Item(nullptr, eng::Size(c.itemWidth, 40), kBottomLeft);
         model->setPositionX(10);
         pile->addChild(model);
         for (int i = 0; i < c.items; ++i) {
-            Widget* item = Item(nullptr, eng::Size(40, 40), kBottomLeft);
+            Widget* item = Item(nullptr, eng::Size(c.itemWidth, 40), kBottomLeft);
             Widget* holder = Item(nullptr, eng::Size(1, 1), kBottomLeft);
             eng::ui::LabelBMFont* order = eng::ui::LabelBMFont::create();
             order->setName("text_order");

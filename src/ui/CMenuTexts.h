@@ -1,0 +1,7 @@
+// On-screen texts of the menu panels, UTF-8, named after their screen and role. Panels of several menus
+// share some (the construction editor's yes and no also answer the browser confirm).
+#pragma once
+
+extern const char* const gEtcMenu_Browser;
+extern const char* const gShipMenu_ConstractWin_Reset_Yes;
+extern const char* const gShipMenu_ConstractWin_Reset_No;
