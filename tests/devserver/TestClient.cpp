@@ -1,9 +1,11 @@
 #include "TestClient.h"
 
+#include "support/TestSupport.h"
+
 namespace devserver_test {
 
 std::filesystem::path ServerContentDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "server";
+    return testing_support::SourceDir() / "content" / "server";
 }
 
 std::filesystem::path DevServerProgram() {
