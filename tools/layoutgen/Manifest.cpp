@@ -236,17 +236,31 @@ void CollectPictures(const Layout& layout, PictureSet* pictures) {
     }
 }
 
-bool ReadFrameList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem) {
+namespace {
+
+// Lines of "<name> <width> <height>" into `into`.
+bool ReadSizedList(const std::filesystem::path& path, const char* nameWord,
+                   std::map<std::string, Picture>* into, std::string* problem) {
     std::ifstream in(path);
     if (!in) return true;
     return ForEachTokenLine(in, [&](const std::vector<std::string>& t, const std::string& where) {
         if (t.size() != 3 || std::atoi(t[1].c_str()) <= 0 || std::atoi(t[2].c_str()) <= 0) {
-            *problem = where + "expected <frame> <width> <height>";
+            *problem = where + "expected <" + nameWord + "> <width> <height>";
             return false;
         }
-        pictures->frames.emplace(t[0], Picture{std::atoi(t[1].c_str()), std::atoi(t[2].c_str())});
+        into->emplace(t[0], Picture{std::atoi(t[1].c_str()), std::atoi(t[2].c_str())});
         return true;
     });
+}
+
+}  // namespace
+
+bool ReadFrameList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem) {
+    return ReadSizedList(path, "frame", &pictures->frames, problem);
+}
+
+bool ReadPictureList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem) {
+    return ReadSizedList(path, "path", &pictures->loose, problem);
 }
 
 }  // namespace layoutgen

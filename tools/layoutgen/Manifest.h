@@ -37,6 +37,7 @@ struct Picture {
 struct PictureSet {
     std::map<std::string, Picture> files;   // plain files, by path under UI/
     std::map<std::string, Picture> frames;  // atlas frames, by frame name
+    std::map<std::string, Picture> loose;   // pictures code loads by path, under the content root
 };
 
 bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string* problem);
@@ -46,5 +47,8 @@ bool TakesPicture(const std::string& kind);
 void CollectPictures(const Layout& layout, PictureSet* pictures);
 // "<frame name> <width> <height>" lines; a missing list is no error.
 bool ReadFrameList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem);
+// Pictures that code loads by path rather than through a layout: "<path> <width> <height>" per line, the
+// path under the content root. A missing file lists none.
+bool ReadPictureList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem);
 
 }  // namespace layoutgen

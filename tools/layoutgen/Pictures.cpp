@@ -217,6 +217,14 @@ bool WritePictures(const PictureSet& pictures, const fs::path& out, const std::u
             return false;
         }
     }
+    for (const auto& [name, size] : pictures.loose) {
+        std::error_code error;
+        fs::create_directories((out.parent_path() / name).parent_path(), error);
+        if (!Placeholder(name, size.width, size.height).Save(out.parent_path() / name)) {
+            *problem = "cannot write " + name;
+            return false;
+        }
+    }
     if (!WriteAtlas(pictures.frames, out, problem)) return false;
     std::error_code error;
     fs::create_directories(out / "font", error);

@@ -4,7 +4,8 @@
 // picture a manifest names becomes a placeholder PNG of the widget's size with its name drawn on it; every
 // atlas frame (named with "@") and every frame listed in frames.txt goes into the atlas UI/pack.plist +
 // UI/pack.png; the bitmap font UI/font/font.fnt (the game's characters from the system TrueType font), the
-// white UI/w4.png, the tutorial picture and the start-up logo (beside UI/) are made too.
+// white UI/w4.png, the tutorial picture and the start-up logo (beside UI/) are made too, and every
+// picture listed in pictures.txt (paths under the content root) as a placeholder.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     std::string problem;
     if (!layoutgen::ReadFrameList(source / "frames.txt", &pictures, &problem)) {
         fprintf(stderr, "layoutgen: frames.txt: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!layoutgen::ReadPictureList(source / "pictures.txt", &pictures, &problem)) {
+        fprintf(stderr, "layoutgen: pictures.txt: %s\n", problem.c_str());
         return 1;
     }
     // Printable ASCII and every character the game lets its texts show.
