@@ -22,11 +22,14 @@
 #include "data/CSystemData.h"
 #include "data/CTextureCacheManager.h"
 #include "data/CUserData.h"
+#include "effect/CCCustomSprite.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "network/CNetworkManager.h"
+#include "ssplayer/SSPlayer.h"
+#include "ssplayer/SSSprite.h"
 
 namespace {
 
@@ -147,7 +150,10 @@ void CStartup::createCore() {
     gCore.delegate = std::make_unique<CAppDelegateST>(kDelegateListCapacity);
     Made("CAppDelegateST");
 
-    // The shader caches of CCCustomSprite and SSPlayer join here.
+    CCCustomSprite::createShaderCache();
+    Made("CCCustomSprite::createShaderCache");
+    SSPlayer::createShaderCache();
+    Made("SSPlayer::createShaderCache");
 
     if (CAppModalUIManager* dialogs = CAppModalUIManager::create()) {
         if (stable) stable->addChild(dialogs, CAppModalUI2::kZorderNormal);
@@ -187,6 +193,9 @@ void CStartup::Terminate() {
         dialogs->removeFromParentAndCleanup(true);
         dialogs->release();
     }
+    // Before the lifecycle hub: their foreground callbacks leave it with them.
+    CCCustomSSSpriteCache::Destroy();
+    CCCustomSpriteCache::Destroy();
     gCore.delegate.reset();
     gCore.call.reset();
     gCore.networkManager.reset();

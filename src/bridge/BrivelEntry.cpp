@@ -4,11 +4,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/CAppObserver.h"
+#include "effect/CCCustomSprite.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "ssplayer/SSSprite.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeInit(JNIEnv* env, jobje
         eng::GLStateCache::instance().invalidate();
         eng::ShaderCache::instance().reloadDefaultShaders();
         eng::TextureCache::instance().reloadAllTextures();
+        // The system's own programs died with the context too; their sprites move to the rebuilt ones.
+        CCCustomSprite::resetShader();
+        SSSprite::resetShaderST();
         CAppObserver::Notification(CAppObserver::kComeToForeground);
         return;
     }

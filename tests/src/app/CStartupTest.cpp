@@ -140,6 +140,8 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
                                             "CAppCall",
                                             "CFadeST",
                                             "CAppDelegateST",
+                                            "CCCustomSprite::createShaderCache",
+                                            "SSPlayer::createShaderCache",
                                             "CAppModalUIManager",
                                             "CAppObserver",
                                             "frame statistics off",

@@ -1,0 +1,7 @@
+#include "ssplayer/SSPlayer.h"
+
+#include "ssplayer/SSSprite.h"
+
+void SSPlayer::createShaderCache() {
+    CCCustomSSSpriteCache::Create();
+}
