@@ -100,6 +100,22 @@ TEST_F(ClipNodeDrawTest, ClipOutsideTheEnclosingClipDrawsNothingAndRestoresIt) {
     EXPECT_EQ(Pixel(30, 5), kBlackPixel);
 }
 
+TEST_F(ClipNodeDrawTest, ClipUnderAMirroredParentCutsAtItsMirroredEdges) {
+    eng::Node* parent = eng::Node::create();
+    parent->setPosition(eng::Point(50, 0));
+    parent->setScaleX(-1.0f);
+    CCClipNode* clip = Clip(eng::Rect(0, 0, 20, 10));
+    clip->addChild(eng::LayerColor::create(kRed, kSide, kSide));
+    parent->addChild(clip);
+    mScene->addChild(parent);
+    Frame();
+    // On screen the clip runs from x 30 to 50, under the mirrored layer that covers x up to 50.
+    EXPECT_EQ(Pixel(32, 5), kRedPixel);
+    EXPECT_EQ(Pixel(48, 5), kRedPixel);
+    EXPECT_EQ(Pixel(27, 5), kBlackPixel);
+    EXPECT_EQ(Pixel(40, 12), kBlackPixel);
+}
+
 TEST_F(ClipNodeDrawTest, ClippingOffDrawsEverything) {
     CCClipNode* clip = Clip(eng::Rect(0, 0, 10, 10));
     clip->setClip(false);
