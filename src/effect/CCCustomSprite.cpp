@@ -138,7 +138,7 @@ void FailEntry(int index, eng::GLProgram* program) {
     gShaderFailed[index] = true;
 }
 
-void SetCorner(_ccV3F_C4B_T2F_T2F& corner, const eng::QuadVertex& from) {
+void SetCorner(ccV3F_C4B_T2F_T2F& corner, const eng::QuadVertex& from) {
     corner.vertices = from.vertices;
     corner.colors = from.colors;
     corner.texCoords = from.texCoords;
@@ -260,16 +260,16 @@ void CCCustomSprite::draw() {
         cache.setVertexAttribEnabled(eng::GLProgram::kVertexAttribTexCoords2, true);
         s_bVertexAttribTexCoords2 = true;
         mExtQuad.Set(mQuad);
-        constexpr GLsizei kStride = sizeof(_ccV3F_C4B_T2F_T2F);
+        constexpr GLsizei kStride = sizeof(ccV3F_C4B_T2F_T2F);
         const auto* base = reinterpret_cast<const uint8_t*>(&mExtQuad.tl);
         renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribPosition, 3, GL_FLOAT, false, kStride,
-                                      base + offsetof(_ccV3F_C4B_T2F_T2F, vertices));
+                                      base + offsetof(ccV3F_C4B_T2F_T2F, vertices));
         renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, true, kStride,
-                                      base + offsetof(_ccV3F_C4B_T2F_T2F, colors));
+                                      base + offsetof(ccV3F_C4B_T2F_T2F, colors));
         renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribTexCoords, 2, GL_FLOAT, false, kStride,
-                                      base + offsetof(_ccV3F_C4B_T2F_T2F, texCoords));
+                                      base + offsetof(ccV3F_C4B_T2F_T2F, texCoords));
         renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribTexCoords2, 2, GL_FLOAT, false, kStride,
-                                      base + offsetof(_ccV3F_C4B_T2F_T2F, texCoords2));
+                                      base + offsetof(ccV3F_C4B_T2F_T2F, texCoords2));
     }
     renderer->drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     // Left on, the array would point later draws of other programs at this sprite's quad.

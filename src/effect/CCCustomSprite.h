@@ -13,23 +13,23 @@
 #include "engine/render/Sprite.h"
 
 // One vertex of the extended quad: the engine vertex plus second texture coordinates at byte 24.
-struct _ccV3F_C4B_T2F_T2F {
+struct ccV3F_C4B_T2F_T2F {
     eng::Vertex3F vertices;
     eng::Color4B colors;
     eng::Tex2F texCoords;
     eng::Tex2F texCoords2;
 };
-static_assert(sizeof(_ccV3F_C4B_T2F_T2F) == 32, "extended quad vertex is 32 bytes");
-static_assert(offsetof(_ccV3F_C4B_T2F_T2F, colors) == 12 && offsetof(_ccV3F_C4B_T2F_T2F, texCoords) == 16 &&
-                  offsetof(_ccV3F_C4B_T2F_T2F, texCoords2) == 24,
+static_assert(sizeof(ccV3F_C4B_T2F_T2F) == 32, "extended quad vertex is 32 bytes");
+static_assert(offsetof(ccV3F_C4B_T2F_T2F, colors) == 12 && offsetof(ccV3F_C4B_T2F_T2F, texCoords) == 16 &&
+                  offsetof(ccV3F_C4B_T2F_T2F, texCoords2) == 24,
               "extended quad vertex layout");
 
 // Corners in the engine quad's order: top-left, bottom-left, top-right, bottom-right.
 struct _ccV3F_C4B_T2F_T2F_Quad {
-    _ccV3F_C4B_T2F_T2F tl;
-    _ccV3F_C4B_T2F_T2F bl;
-    _ccV3F_C4B_T2F_T2F tr;
-    _ccV3F_C4B_T2F_T2F br;
+    ccV3F_C4B_T2F_T2F tl;
+    ccV3F_C4B_T2F_T2F bl;
+    ccV3F_C4B_T2F_T2F tr;
+    ccV3F_C4B_T2F_T2F br;
 
     // Position, colour and texture coordinates of each corner of `quad`; the second coordinates stay.
     void Set(const eng::Quad& quad);

@@ -12,6 +12,11 @@
 #include "app/TSingleton.h"
 #include "engine/render/Sprite.h"
 
+// The blend draw points its attributes into the engine quad at these offsets (stride 24).
+static_assert(sizeof(eng::QuadVertex) == 24 && offsetof(eng::QuadVertex, colors) == 12 &&
+                  offsetof(eng::QuadVertex, texCoords) == 16,
+              "engine quad vertex layout");
+
 // One entry of the blend program table.
 struct tSSShaderEntry {
     // Retained; null until built, and null again for good once the entry failed.
