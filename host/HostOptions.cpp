@@ -173,7 +173,8 @@ Options:
   --frames N           run N frames (default: until the script ends; 600 without a script)
   --fps F              frames per second; each frame advances 1/F s (default 60)
   --size WxH           surface size in pixels, as the device reports it (default 1136x640)
-  --renderer KIND      null (nothing drawn, the default) or gles2 (EGL on Mesa, screenshots possible)
+  --renderer KIND      gles2 (the default: EGL on Mesa's software renderer, always present; screenshots
+                       and pixel read-backs) or null (nothing drawn; read-backs fail)
   --script FILE        run the input script FILE (commands below)
   --screenshot-dir D   where relative screenshot names are written (default: the working directory)
   --jvm                start a Java VM with the stand-in classes of the Java side; without it every

@@ -21,8 +21,8 @@ struct HostOptions {
     // KEY=VALUE answers of the stand-ins (brivel.standin.KEY system properties) and raw VM options.
     std::vector<std::string> javaSettings;
     std::vector<std::string> jvmOptions;
-    // "null" or "gles2".
-    std::string renderer = "null";
+    // "gles2" (Mesa is always there) or "null" (nothing drawn, no pixels to read back).
+    std::string renderer = "gles2";
     std::string scriptPath;
     // Where relative screenshot names are written.
     std::string screenshotDir = ".";

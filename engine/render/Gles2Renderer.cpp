@@ -333,13 +333,15 @@ void Gles2Renderer::bindFramebuffer(GLuint framebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
-void Gles2Renderer::readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) {
+bool Gles2Renderer::readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) {
     if (width <= 0 || height <= 0) {
+        LogError("Renderer: read-back of (%d, %d, %d, %d) has no pixels", x, y, width, height);
         out->clear();
-        return;
+        return false;
     }
     out->resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+    return true;
 }
 
 void Gles2Renderer::finish() {

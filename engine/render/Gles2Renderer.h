@@ -56,7 +56,7 @@ public:
     GLuint createFramebuffer(GLuint texture) override;
     void deleteFramebuffer(GLuint framebuffer) override;
     void bindFramebuffer(GLuint framebuffer) override;
-    void readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) override;
+    bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) override;
     void finish() override;
 
     bool recreateContext() override;

@@ -1,5 +1,7 @@
 #include "engine/render/NullRenderer.h"
 
+#include "engine/base/Log.h"
+
 namespace eng {
 
 GLuint NullRenderer::createTexture() {
@@ -74,9 +76,13 @@ void NullRenderer::deleteFramebuffer(GLuint framebuffer) {
     if (mFramebuffer == framebuffer) mFramebuffer = 0;
 }
 
-void NullRenderer::readPixels(int, int, int width, int height, std::vector<uint8_t>* out) {
-    out->assign(static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0) * 4,
-                0);
+bool NullRenderer::readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) {
+    // Nothing was drawn: any answer would be made up, and counts taken from it silently wrong.
+    LogError(
+        "Renderer: read-back of (%d, %d, %d, %d) under the null renderer, which draws no pixels (use gles2)",
+        x, y, width, height);
+    out->clear();
+    return false;
 }
 
 bool NullRenderer::recreateContext() {

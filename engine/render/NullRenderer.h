@@ -1,5 +1,5 @@
 // The `null` back-end: takes every call, keeps the names and states a caller can ask about, and draws
-// nothing (read-backs answer zeros). The default for tests that need no pixels.
+// nothing (read-backs fail with a logged error). For tests that never read pixels.
 #pragma once
 
 #include <map>
@@ -54,7 +54,7 @@ public:
     GLuint createFramebuffer(GLuint texture) override;
     void deleteFramebuffer(GLuint framebuffer) override;
     void bindFramebuffer(GLuint framebuffer) override { mFramebuffer = framebuffer; }
-    void readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) override;
+    bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) override;
     void finish() override {}
 
     bool recreateContext() override;

@@ -110,8 +110,9 @@ bool RenderHook::saveScreenshot(const std::string& path) {
     GLuint previous = renderer->getBoundFramebuffer();
     renderer->bindFramebuffer(0);
     std::vector<uint8_t> pixels;
-    renderer->readPixels(0, 0, renderer->getWidth(), renderer->getHeight(), &pixels);
+    bool read = renderer->readPixels(0, 0, renderer->getWidth(), renderer->getHeight(), &pixels);
     renderer->bindFramebuffer(previous);
+    if (!read) return false;
     Image::flipRows(&pixels, renderer->getWidth(), renderer->getHeight());
     // A screen shows the colour whatever the frame buffer's alpha: the picture is opaque.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;

@@ -29,7 +29,7 @@ public:
     void setClearColor(float red, float green, float blue, float alpha);
 
     // The default frame buffer as an opaque PNG file (what the last frame showed). False when it cannot
-    // be written.
+    // be read (the null renderer) or written.
     bool saveScreenshot(const std::string& path);
 
     // Makes the screen target from the director's viewport, scale and projection (BeginFrame does this).

@@ -118,9 +118,9 @@ bool RenderTexture::readPixels(int x, int y, int width, int height, std::vector<
     Renderer* renderer = Renderer::get();
     GLuint previous = renderer->getBoundFramebuffer();
     if (previous != mFramebuffer) renderer->bindFramebuffer(mFramebuffer);
-    renderer->readPixels(x, y, width, height, out);
+    bool read = renderer->readPixels(x, y, width, height, out);
     if (previous != mFramebuffer) renderer->bindFramebuffer(previous);
-    return true;
+    return read;
 }
 
 bool RenderTexture::uploadPixels(int x, int y, int width, int height, const uint8_t* rgba) {

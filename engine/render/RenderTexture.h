@@ -1,7 +1,8 @@
 // An off-screen target of exactly width x height pixels at scale 1 (one design unit per pixel, origin
 // bottom-left): begin (with or without a clear), draw or visit nodes, end; read a rectangle back
 // (glReadPixels, rows bottom first) and upload one (glTexSubImage2D). Its texture's rows are bottom first,
-// so a sprite showing it is flipped vertically.
+// so a sprite showing it is flipped vertically. It is not a node and has no tag: an owner that names
+// its render textures by tag keeps the tag itself.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,8 @@ public:
     void clear(float red, float green, float blue, float alpha);
 
     // Copies the rectangle (pixels, origin bottom-left) into `out` as RGBA8 rows, bottom row first. Inside
-    // begin/end or outside (then it binds its frame buffer for the read). False when it does not fit.
+    // begin/end or outside (then it binds its frame buffer for the read). False (logged) when it does not
+    // fit or the renderer has no pixels (null).
     bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out);
     // Replaces the rectangle with `rgba` (rows bottom first). False when it does not fit.
     bool uploadPixels(int x, int y, int width, int height, const uint8_t* rgba);

@@ -100,8 +100,9 @@ public:
     virtual void bindFramebuffer(GLuint framebuffer) = 0;
     GLuint getBoundFramebuffer() const { return mFramebuffer; }
     // RGBA8 rows bottom first from the bound frame buffer into `out` (resized to width x height x 4).
-    // The null back-end answers zeros.
-    virtual void readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) = 0;
+    // False (logged, `out` emptied) when there are no pixels to read: always under the null back-end,
+    // whose zeros would pass for a cleared picture.
+    virtual bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>* out) = 0;
     // Ends the frame (glFinish under gles2: read-backs and timings then see finished work).
     virtual void finish() = 0;
 

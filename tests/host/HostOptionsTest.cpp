@@ -45,7 +45,7 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
     EXPECT_EQ(defaults.frames, -1);
     EXPECT_EQ(defaults.width, 1136);
     EXPECT_EQ(defaults.height, 640);
-    EXPECT_EQ(defaults.renderer, "null");
+    EXPECT_EQ(defaults.renderer, "gles2");
     EXPECT_EQ(defaults.scene, "game");
     EXPECT_EQ(Parse({"--frames", "5", "-h"}, defaults, error), ParseOutcome::Help);
 }
@@ -74,7 +74,7 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithTheReason) {
         {{"--java-set", "a=b"}, "need --jvm"},
         {{"--script", ""}, "--script wants a file"},
         {{"--scene", "title"}, "--scene is game, empty, test or showcase"},
-        {{"--screenshot", "a.png"}, "--screenshot needs --renderer gles2"},
+        {{"--renderer", "null", "--screenshot", "a.png"}, "--screenshot needs --renderer gles2"},
     };
     for (const Case& c : cases) {
         HostOptions options;

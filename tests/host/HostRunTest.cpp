@@ -45,7 +45,9 @@ TEST(HostRunTest, FramesRunToTheEndWithAndWithoutTheJavaVm) {
     EXPECT_EQ(plain.status, 0) << plain.output;
     EXPECT_NE(plain.output.find("ran 120 frames, game time 2.00 s"), std::string::npos) << plain.output;
     // The game launched through its entry points into its first scene.
-    EXPECT_NE(plain.output.find("brivel-host: game, surface 1136x640"), std::string::npos) << plain.output;
+    // It draws with gles2 unless told otherwise.
+    EXPECT_NE(plain.output.find("brivel-host: game, surface 1136x640, gles2 renderer"), std::string::npos)
+        << plain.output;
     EXPECT_NE(plain.output.find("frame 1: scene startup"), std::string::npos) << plain.output;
 
     RunResult withVm = RunHost("--jvm --frames 120 --fps 30 --size 1920x1080");
@@ -142,7 +144,7 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
     EXPECT_EQ(tapped.pixelAt(1126, 10)[1], 255);
     EXPECT_EQ(tapped.pixelAt(1126, 10)[0], 0);
 
-    RunResult nullRenderer = RunHost("--script " + dir.File("script.txt"));
+    RunResult nullRenderer = RunHost("--renderer null --script " + dir.File("script.txt"));
     EXPECT_EQ(nullRenderer.status, 1);
     EXPECT_NE(nullRenderer.output.find("screenshot needs --renderer gles2"), std::string::npos);
 }

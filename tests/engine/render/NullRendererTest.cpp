@@ -1,14 +1,18 @@
-// The null back-end and the GL state cache over it: start-up choice, names and counters, and the cache
-// sending only changes.
+// The null back-end and the GL state cache over it: start-up choice, names and counters, read-backs
+// refused, and the cache sending only changes.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "RenderTestSupport.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/QuadDrawer.h"
+#include "engine/render/RenderHook.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderCache.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -63,14 +67,27 @@ TEST_F(NullRendererTest, QuadsAreBuiltAndCountedButNotDrawn) {
     EXPECT_EQ(renderer->getStats().verticesDrawn, 18u);
     texture->release();
     EXPECT_EQ(renderer->getLiveTextureCount(), 0u);
+}
 
+TEST_F(NullRendererTest, ReadBacksFailLoudlyInsteadOfAnsweringZeros) {
+    // Zeros would read as a cleared picture: a count of covered pixels taken from them would be 0.
     eng::RenderTexture* target = eng::RenderTexture::create(8, 8);
     ASSERT_NE(target, nullptr);
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> pixels(3, 7);
     target->beginWithClear(1, 1, 1, 1);
-    EXPECT_TRUE(target->readPixels(0, 0, 8, 8, &pixels));
+    {
+        testing_support::LogCapture log;
+        EXPECT_FALSE(target->readPixels(0, 0, 8, 8, &pixels));
+        EXPECT_TRUE(log.Contains("under the null renderer"));
+    }
     target->end();
-    EXPECT_EQ(pixels, std::vector<uint8_t>(8 * 8 * 4, 0));
+    EXPECT_TRUE(pixels.empty());
+    testing_support::LogCapture log;
+    EXPECT_FALSE(eng::Renderer::get()->readPixels(0, 0, 1, 1, &pixels));
+    EXPECT_TRUE(log.HasErrors());
+    testing_support::TempDir dir;
+    EXPECT_FALSE(eng::RenderHook::instance().saveScreenshot(dir.File("frame.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("frame.png")));
 }
 
 TEST_F(NullRendererTest, ProgramsLinkAndKeepUniformLocations) {
