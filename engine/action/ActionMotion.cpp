@@ -92,8 +92,13 @@ ActionInterval* BezierBy::reverse() const {
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     BezierTo* action = MakeAutoreleased<BezierTo>();
     action->initWithDuration(duration, config);
-    action->mAbsolute = config;
     return action;
+}
+
+bool BezierTo::initWithDuration(float duration, const BezierConfig& config) {
+    // The absolute points become relative ones only when the start is known.
+    mAbsolute = config;
+    return BezierBy::initWithDuration(duration, config);
 }
 
 void BezierTo::startWithTarget(Node* target) {

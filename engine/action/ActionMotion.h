@@ -62,6 +62,7 @@ protected:
 class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float duration, const BezierConfig& config);
+    bool initWithDuration(float duration, const BezierConfig& config) override;
     void startWithTarget(Node* target) override;
     BezierTo* clone() const override { return create(mDuration, mAbsolute); }
     ActionInterval* reverse() const override { return ActionInterval::reverse(); }

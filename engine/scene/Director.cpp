@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -150,7 +151,8 @@ void Director::SetGameSpeed(float speed) {
 }
 
 void Director::SetAnimationInterval(double seconds) {
-    if (seconds <= 0.0) {
+    // The animation player advances by it each tick: it must be a real, positive time.
+    if (!std::isfinite(seconds) || seconds <= 0.0) {
         LogError("Director::SetAnimationInterval: interval %f refused", seconds);
         return;
     }

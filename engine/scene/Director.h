@@ -64,6 +64,8 @@ public:
     // While on, every frame advances by kNominalFrameSeconds whatever dt MainLoop was given.
     void SetFixedFrameRate(bool on) { mFixedFrameRate = on; }
     bool IsFixedFrameRate() const { return mFixedFrameRate; }
+    // The nominal time of one frame (1/60 s until set): what one tick of frame-by-frame animation
+    // advances. Not finite or not positive is refused (logged). It does not change the frame time.
     void SetAnimationInterval(double seconds);
     double GetAnimationInterval() const { return mAnimationInterval; }
     // Stopped: MainLoop only drains the autorelease pool (nothing updates or draws; queued worker calls

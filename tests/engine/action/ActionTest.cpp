@@ -287,6 +287,48 @@ TEST_F(ActionTest, MotionAndColourKinds) {
     EXPECT_EQ(blinker->getColor(), Color3B(64, 0, 0));
 }
 
+TEST_F(ActionTest, BezierToEndsAtItsAbsolutePointsFromAnyStart) {
+    // The scratch items' flight: from the start through the start and half the distance to the end.
+    const BezierConfig flight{Point(110, 20), Point(10, 20), Point(50, 0)};
+    struct Case {
+        Point start;
+        Point middle;  // at 0.5 s of 1 s
+    };
+    const Case cases[] = {
+        {Point(10, 20), Point(37.5f, 12.5f)},
+        {Point(-30, 60), Point(32.5f, 17.5f)},
+    };
+    // Held by its owner, which runs a copy of it each time.
+    Sequence* held = Sequence::create({BezierTo::create(1.0f, flight)});
+    held->retain();
+    for (const Case& c : cases) {
+        Node* node = AddNode();
+        node->setPosition(c.start);
+        node->runAction(held->clone());
+        StepFrames(31);  // the first frame starts the action
+        EXPECT_NEAR(node->getPositionX(), c.middle.x, 0.01f) << c.start.x;
+        EXPECT_NEAR(node->getPositionY(), c.middle.y, 0.01f) << c.start.x;
+        StepFrames(31);
+        EXPECT_EQ(node->getPosition(), flight.endPosition) << c.start.x;
+        EXPECT_EQ(node->numberOfRunningActions(), 0u);
+        // Run again from the end point, the curve starts there.
+        node->runAction(held->clone());
+        StepFrames(31);
+        EXPECT_NEAR(node->getPositionX(), 50.0f, 0.01f);
+        StepFrames(31);
+        EXPECT_EQ(node->getPosition(), flight.endPosition);
+    }
+    held->release();
+    // Made by its initialiser rather than create, it is still a move to absolute points.
+    auto* late = MakeAutoreleased<BezierTo>();
+    late->initWithDuration(1.0f, flight);
+    Node* node = AddNode();
+    node->setPosition(Point(10, 20));
+    node->runAction(late);
+    StepFrames(62);
+    EXPECT_EQ(node->getPosition(), flight.endPosition);
+}
+
 TEST_F(ActionTest, ManagerTagsPausesAndGameSpeed) {
     Node* node = AddNode();
     Action* fade = node->runAction(FadeTo::create(1.0f, 64));

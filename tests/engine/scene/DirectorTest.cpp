@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SceneTestFixture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -69,6 +72,26 @@ TEST_F(DirectorTest, StoppedAnimationOnlyDrainsThePool) {
     director().StartAnimation();
     StepFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "queue"}));
+}
+
+TEST_F(DirectorTest, AnimationIntervalKeepsWhatWasSetAndRefusesNonsense) {
+    EXPECT_DOUBLE_EQ(director().GetAnimationInterval(), 1.0 / 60.0);
+    director().SetAnimationInterval(1.0 / 30.0);
+    // It is read by frame-by-frame animation, not used as the frame time: frames, speed and the fixed
+    // step stay as they were.
+    director().SetGameSpeed(0.0f);
+    StepFrames(2, 0.05f);
+    EXPECT_DOUBLE_EQ(director().GetAnimationInterval(), 1.0 / 30.0);
+    EXPECT_FLOAT_EQ(director().GetRealDeltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(director().GetDeltaTime(), 0.0f);
+    for (double bad : {0.0, -1.0 / 60.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        testing_support::LogCapture log;
+        director().SetAnimationInterval(bad);
+        EXPECT_TRUE(log.HasErrors()) << bad;
+        EXPECT_DOUBLE_EQ(director().GetAnimationInterval(), 1.0 / 30.0) << bad;
+    }
+    director().Reset();
+    EXPECT_DOUBLE_EQ(director().GetAnimationInterval(), eng::Director::kNominalFrameSeconds);
 }
 
 TEST_F(DirectorTest, FrameStatisticsCountFramesPerSecondOfRealTime) {
