@@ -422,6 +422,7 @@ bool LoadingBar::loadTexture(const std::string& path, TextureResType type) {
     mSource = {path, type};
     const bool loaded = LoadSpritePicture(mRenderer, path, type);
     mFullRect = mRenderer->getTextureRect();
+    mFullRotated = mRenderer->isTextureRectRotated();
     mRenderer->setColor(getColor());
     mRenderer->setOpacity(getOpacity());
     adaptRendererSize();
@@ -441,12 +442,21 @@ void LoadingBar::setDirection(LoadingBarDirection direction) {
 
 void LoadingBar::updateBar() {
     if (mRenderer->getTexture() == nullptr) return;
-    // The shown part is cut from the picture itself, so the bar keeps its look at any percent.
+    // The shown part is cut from the picture itself, so the bar keeps its look at any percent. The
+    // rectangle has the picture's upright size; a frame stored turned clockwise in its atlas runs from
+    // its left edge downward in the texture, so a cut from the right moves the origin down, not across.
     const float shown = mFullRect.size.width * static_cast<float>(mPercent) / kPercentMax;
     Rect cut = mFullRect;
     cut.size.width = shown;
-    if (mDirection == LoadingBarDirection::Right) cut.origin.x = mFullRect.getMaxX() - shown;
-    mRenderer->setTextureRect(cut, false, cut.size);
+    if (mDirection == LoadingBarDirection::Right) {
+        const float skipped = mFullRect.size.width - shown;
+        if (mFullRotated) {
+            cut.origin.y += skipped;
+        } else {
+            cut.origin.x += skipped;
+        }
+    }
+    mRenderer->setTextureRect(cut, mFullRotated, cut.size);
     const float left = mDirection == LoadingBarDirection::Left ? 0.0f : 1.0f;
     mRenderer->setAnchorPoint(Point(left, 0.5f));
     const Size natural = mFullRect.size;
