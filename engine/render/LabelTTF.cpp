@@ -168,7 +168,10 @@ bool SetSize(FT_Face face, float fontSize) {
 LabelTTF::LabelTTF() = default;
 
 LabelTTF::~LabelTTF() {
-    if (mTextTexture) mTextTexture->release();
+    if (mTextTexture) {
+        TextureCache::instance().removeRebuilder(this);
+        mTextTexture->release();
+    }
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -280,7 +283,10 @@ void LabelTTF::render() {
     for (size_t i = 0; i < coverage.size(); ++i) {
         rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = coverage[i];
     }
-    if (!mTextTexture) mTextTexture = new Texture2D();
+    if (!mTextTexture) {
+        mTextTexture = new Texture2D();
+        TextureCache::instance().addRebuilder(this);
+    }
     mTextTexture->initWithData(rgba.data(), width, height, true);
     setTexture(mTextTexture);
     setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false, box);

@@ -9,12 +9,15 @@
 
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
 enum class VerticalTextAlignment { Top, Center, Bottom };
 
-class LabelTTF : public Sprite {
+// Its text texture lives in memory only: after a context loss the texture cache's reload has the label
+// render its text again (it registers as a rebuilder while it holds one).
+class LabelTTF : public Sprite, public TextureRebuilder {
 public:
     // The font used for an empty or unknown font name.
     static constexpr const char* kSystemFontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
@@ -46,6 +49,9 @@ public:
     // Width of the widest line and the height of all lines of `text` at `fontSize`, in pixels, without
     // making a label; zero when the font cannot be read.
     static Size measureText(const std::string& text, const std::string& fontName, float fontSize);
+
+    // Renders the text again into the same texture (the context it lived in is gone).
+    void rebuildTexture() override { render(); }
 
 private:
     void render();

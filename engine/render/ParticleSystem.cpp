@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/render/Image.h"
 #include "engine/render/Plist.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderState.h"
@@ -191,14 +190,8 @@ bool ParticleSystem::readTexture(const PlistValue& d, const std::string& directo
         LogError("ParticleSystem: embedded picture of '%s' does not decode", name.c_str());
         return true;
     }
-    Image image;
-    if (!image.initWithPngData(png.data(), png.size(), name)) return true;
-    auto* texture = new Texture2D();
-    if (texture->initWithImage(image)) {
-        cache.addTexture(texture, path);
-        setTexture(texture);
-    }
-    texture->release();
+    // The cache keeps the picture's bytes, so that it is decoded again after a context loss.
+    if (Texture2D* texture = cache.addImageData(png, path)) setTexture(texture);
     return true;
 }
 

@@ -99,12 +99,8 @@ void Sprite::setTexture(Texture2D* texture) {
             mOpacityModifyRGB = mTexture->hasPremultipliedAlpha();
         }
     }
-    if (mTexture) {
-        if (mRect.size.width == 0.0f && mRect.size.height == 0.0f) {
-            setTextureRect(Rect(Point(), mTexture->getContentSize()));
-            return;
-        }
-    }
+    // The rectangle stays, an empty one too: a sprite kept empty on purpose (a proxy whose children draw)
+    // is given its texture again every frame and must not start showing the whole picture.
     updateTextureCoords();
     updateColor();
 }

@@ -38,8 +38,8 @@ public:
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
     bool initWithSpriteFrame(SpriteFrame* frame);
 
-    // Texture (retained). Setting one keeps the texture rectangle; a sprite made empty takes the whole
-    // picture.
+    // Texture (retained). Setting one never changes the texture rectangle, an empty one included; callers
+    // that want the whole picture set the rectangle themselves.
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return mTexture; }
     // The rectangle of the texture shown, in texture pixels (the unrotated size); the untrimmed size

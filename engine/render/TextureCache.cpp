@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -125,7 +126,28 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
         LogError("TextureCache: addTexture needs a texture and a key");
         return;
     }
+    // Bytes kept for the texture this key held describe that one, not the newcomer.
+    if (mTextures.objectForKey(key) != texture) mImageData.erase(key);
     mTextures.setObject(texture, key);
+}
+
+Texture2D* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
+    if (key.empty()) {
+        LogError("TextureCache: addImageData needs a key");
+        return nullptr;
+    }
+    if (Texture2D* cached = textureForKey(key)) return cached;
+    Image image;
+    if (!image.initWithPngData(bytes.data(), bytes.size(), key)) return nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    mTextures.setObject(texture, key);
+    texture->release();
+    mImageData[key] = bytes;
+    return texture;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& key) const {
@@ -145,14 +167,16 @@ void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     std::string key = keyForTexture(texture);
     if (!key.empty()) mTextures.removeObjectForKey(key);
+    dropUnusedData();
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     if (mTextures.hasKey(key)) {
         mTextures.removeObjectForKey(key);
-        return;
+    } else {
+        mTextures.removeObjectForKey(keyFor(key));
     }
-    mTextures.removeObjectForKey(keyFor(key));
+    dropUnusedData();
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -161,22 +185,55 @@ void TextureCache::removeUnusedTextures() {
         if (value->getReferenceCount() == 1) unused.push_back(key);
     }
     for (const std::string& key : unused) mTextures.removeObjectForKey(key);
+    dropUnusedData();
 }
 
 void TextureCache::removeAllTextures() {
     mTextures.removeAllObjects();
+    mImageData.clear();
+}
+
+void TextureCache::dropUnusedData() {
+    for (auto it = mImageData.begin(); it != mImageData.end();) {
+        it = mTextures.hasKey(it->first) ? std::next(it) : mImageData.erase(it);
+    }
 }
 
 void TextureCache::reloadAllTextures() {
     for (const auto& [key, value] : mTextures) {
         auto* texture = static_cast<Texture2D*>(value);
+        auto data = mImageData.find(key);
+        if (data != mImageData.end()) {
+            Image image;
+            if (!image.initWithPngData(data->second.data(), data->second.size(), key) ||
+                !texture->initWithImage(image)) {
+                LogError("TextureCache: the picture data of '%s' did not decode again", key.c_str());
+            }
+            continue;
+        }
         if (ResolveRenderPath(key).empty())
-            continue;  // made in memory (labels, render targets): its owner remakes it
+            continue;  // made in memory (render targets): its owner remakes it
         std::shared_ptr<Image> image = LoadImage(key, false);
         if (!image || !texture->initWithImage(*image)) {
             LogError("TextureCache: '%s' did not reload", key.c_str());
         }
     }
+    // A rebuild may let its owner drop another rebuilder: each is looked up again before its turn.
+    std::vector<TextureRebuilder*> rebuilders = mRebuilders;
+    for (TextureRebuilder* rebuilder : rebuilders) {
+        if (std::find(mRebuilders.begin(), mRebuilders.end(), rebuilder) != mRebuilders.end())
+            rebuilder->rebuildTexture();
+    }
+}
+
+void TextureCache::addRebuilder(TextureRebuilder* rebuilder) {
+    if (!rebuilder) return;
+    if (std::find(mRebuilders.begin(), mRebuilders.end(), rebuilder) == mRebuilders.end())
+        mRebuilders.push_back(rebuilder);
+}
+
+void TextureCache::removeRebuilder(TextureRebuilder* rebuilder) {
+    mRebuilders.erase(std::remove(mRebuilders.begin(), mRebuilders.end(), rebuilder), mRebuilders.end());
 }
 
 void TextureCache::stopLoader() {

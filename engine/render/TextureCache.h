@@ -22,6 +22,14 @@ namespace eng {
 
 class Image;
 
+// An owner of a texture made in memory (a label's text) that can make it again after a context loss.
+class TextureRebuilder {
+public:
+    virtual ~TextureRebuilder() = default;
+    // Makes the texture again in the same object, from what the owner kept.
+    virtual void rebuildTexture() = 0;
+};
+
 class TextureCache {
 public:
     using Completion = std::function<void(Texture2D* texture)>;
@@ -40,6 +48,10 @@ public:
     void addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector);
     // Keeps `texture` under `key` (retained), replacing what the key held.
     void addTexture(Texture2D* texture, const std::string& key);
+    // The texture cached for `key`, or a new one decoded from the encoded picture `bytes` (PNG) and kept
+    // under `key` with those bytes, so that a reload decodes them again. Null (logged) when they do not
+    // decode.
+    Texture2D* addImageData(const std::vector<uint8_t>& bytes, const std::string& key);
 
     // The texture cached for `key` (a path as given to addImage), or null.
     Texture2D* textureForKey(const std::string& key) const;
@@ -50,8 +62,12 @@ public:
     // Drops every texture that nothing but the cache holds (reference count 1), in insertion order.
     void removeUnusedTextures();
     void removeAllTextures();
-    // After a context loss: every texture from a file is read and uploaded again into the same object.
+    // After a context loss: every texture from a file or from kept picture bytes is decoded and uploaded
+    // again into the same object, then every registered rebuilder makes its texture again.
     void reloadAllTextures();
+    // Owners of in-memory textures register while they hold one (not owned; unregister before dying).
+    void addRebuilder(TextureRebuilder* rebuilder);
+    void removeRebuilder(TextureRebuilder* rebuilder);
 
     size_t getTextureCount() const { return mTextures.count(); }
     // Keys in insertion order.
@@ -72,12 +88,17 @@ private:
     };
 
     static std::string keyFor(const std::string& path);
+    // Drops the kept picture bytes of keys no longer cached.
+    void dropUnusedData();
     void loaderMain();
     void complete(const std::string& key, std::shared_ptr<Image> image);
 
     Dictionary mTextures;
     // Main thread only: completions waiting per key.
     std::map<std::string, std::vector<Completion>> mPending;
+    // Encoded pictures of textures made from data rather than files, by key.
+    std::map<std::string, std::vector<uint8_t>> mImageData;
+    std::vector<TextureRebuilder*> mRebuilders;
 
     std::mutex mMutex;
     std::condition_variable mWake;

@@ -1,9 +1,11 @@
 // Pixels drawn by the gles2 back-end on Mesa: blend functions, scissor nesting, render textures with
-// their read-back and upload, a custom program sampling a second texture unit, and the context-loss path.
+// their read-back and upload, custom programs sampling a second texture unit (also through a fourth
+// attribute at a 32-byte stride), and the context-loss path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "RenderTestSupport.h"
 #include "engine/render/GLProgram.h"
@@ -259,6 +261,131 @@ TEST_F(Gles2Test, CustomProgramSamplesASecondTextureUnit) {
     EXPECT_TRUE(NearColor(ReadPixel(24, 8), {0, 0, 0, 0}));
     EXPECT_EQ(eng::GLStateCache::instance().getBoundTexture(1), maskTexture.getName());
     green->release();
+}
+
+// The masked sprites' layout: the engine vertex and second texture coordinates at byte 24 (32 bytes).
+struct MaskedVertex {
+    eng::QuadVertex vertex;
+    eng::Tex2F texCoords2;
+};
+static_assert(sizeof(MaskedVertex) == 32 && offsetof(MaskedVertex, texCoords2) == 24);
+
+constexpr const char* kSecondCoordinatesVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+attribute vec2 a_texCoord2;
+uniform mat4 u_MVPMatrix;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+varying mediump vec2 v_texCoord2;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+    v_texCoord2 = a_texCoord2;
+}
+)";
+
+constexpr const char* kSecondCoordinatesFragment = R"(
+precision lowp float;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+varying vec2 v_texCoord2;
+uniform sampler2D u_texture;
+uniform sampler2D u_mask;
+void main() {
+    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord) * texture2D(u_mask, v_texCoord2).a;
+}
+)";
+
+// Draws `quad` as a strip through attribute 3 at a 32-byte stride, as the masked sprites do, and switches
+// attribute 3 off again afterwards.
+void DrawMasked(const eng::Quad& quad, const eng::Rect& mask, eng::Texture2D* texture,
+                eng::GLProgram* program) {
+    MaskedVertex strip[4];
+    const eng::QuadVertex* corners[4] = {&quad.tl, &quad.bl, &quad.tr, &quad.br};
+    const eng::Tex2F second[4] = {{mask.getMinX(), mask.getMinY()},
+                                  {mask.getMinX(), mask.getMaxY()},
+                                  {mask.getMaxX(), mask.getMinY()},
+                                  {mask.getMaxX(), mask.getMaxY()}};
+    for (int i = 0; i < 4; ++i) strip[i] = {*corners[i], second[i]};
+    program->use();
+    program->setUniformsForBuiltins();
+    eng::GLStateCache& cache = eng::GLStateCache::instance();
+    cache.blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    cache.bindTexture2D(texture->getName());
+    cache.enableVertexAttribs(eng::GLStateCache::kVertexAttribFlagPosColorTex);
+    cache.setVertexAttribEnabled(eng::GLProgram::kVertexAttribTexCoords2, true);
+    eng::Renderer* renderer = eng::Renderer::get();
+    const auto* base = reinterpret_cast<const uint8_t*>(strip);
+    constexpr GLsizei kStride = sizeof(MaskedVertex);
+    renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribPosition, 3, GL_FLOAT, false, kStride, base);
+    renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, true, kStride,
+                                  base + offsetof(eng::QuadVertex, colors));
+    renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribTexCoords, 2, GL_FLOAT, false, kStride,
+                                  base + offsetof(eng::QuadVertex, texCoords));
+    renderer->vertexAttribPointer(eng::GLProgram::kVertexAttribTexCoords2, 2, GL_FLOAT, false, kStride,
+                                  base + offsetof(MaskedVertex, texCoords2));
+    renderer->drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    cache.setVertexAttribEnabled(eng::GLProgram::kVertexAttribTexCoords2, false);
+}
+
+TEST_F(Gles2Test, FourthAttributeAtA32ByteStrideCarriesTheMaskCoordinates) {
+    eng::GLProgram* program =
+        eng::GLProgram::createWithSources(kSecondCoordinatesVertex, kSecondCoordinatesFragment);
+    ASSERT_NE(program, nullptr);
+    program->bindStandardAttributes();
+    program->bindAttribLocation(eng::GLProgram::kAttributeNameTexCoord2,
+                                eng::GLProgram::kVertexAttribTexCoords2);
+    ASSERT_TRUE(program->link());
+    program->updateUniforms();
+    eng::ShaderCache::instance().addProgram(program, "masked");
+    auto pointMaskAtUnit1 = [&] {
+        program->use();
+        program->setUniformLocationWith1i(program->getUniformLocation("u_mask"), 1);
+    };
+    pointMaskAtUnit1();
+
+    eng::Texture2D* green = MakeSolidTexture(1, 1, eng::Color4B(0, 255, 0, 255));
+    eng::Texture2D* white = MakeSolidTexture(1, 1, eng::Color4B(255, 255, 255, 255));
+    // Mask: left column opaque, right column transparent, sampled through the second coordinates only.
+    const uint8_t maskPixels[] = {255, 255, 255, 255, 0, 0, 0, 0};
+    eng::Texture2D mask;
+    ASSERT_TRUE(mask.initWithData(maskPixels, 2, 1, true));
+    mask.setAliasTexParameters();
+
+    // The quad's second coordinates run the mask backwards: its right half shows, its left half not. A
+    // wrong stride or offset reads the first coordinates or the next vertex and shows another pattern.
+    auto drawAndCheck = [&](const char* when) {
+        eng::GLStateCache::instance().bindTexture2DN(1, mask.getName());
+        eng::Renderer::get()->clear(0, 0, 0, 0);
+        DrawMasked(MakeQuad(eng::Rect(0, 0, 32, 32)), eng::Rect(1, 0, -1, 1), green, program);
+        EXPECT_TRUE(NearColor(ReadPixel(8, 16), {0, 0, 0, 0})) << when;
+        EXPECT_TRUE(NearColor(ReadPixel(24, 16), {0, 255, 0, 255})) << when;
+        // Attribute 3 is off again: the standard path draws as before next to it.
+        DrawRect(eng::Rect(40, 0, 16, 16), white, eng::BlendFunc::Disable());
+        EXPECT_TRUE(NearColor(ReadPixel(48, 8), {255, 255, 255, 255})) << when;
+        EXPECT_EQ(eng::Renderer::get()->takeError(), static_cast<GLenum>(GL_NO_ERROR)) << when;
+    };
+    drawAndCheck("first context");
+
+    // After a context loss the kept program is rebuilt with its fourth binding; its owner points the mask
+    // sampler at unit 1 again, as the masked sprites' foreground call does.
+    ASSERT_TRUE(eng::Renderer::get()->recreateContext());
+    eng::ShaderCache::instance().reloadDefaultShaders();
+    eng::RenderState::instance().setScreenTarget(render_test::MakePixelTarget(kWidth, kHeight));
+    eng::Renderer::get()->viewport(0, 0, kWidth, kHeight);
+    ASSERT_TRUE(program->isLinked());
+    pointMaskAtUnit1();
+    green->release();
+    white->release();
+    green = MakeSolidTexture(1, 1, eng::Color4B(0, 255, 0, 255));
+    white = MakeSolidTexture(1, 1, eng::Color4B(255, 255, 255, 255));
+    ASSERT_TRUE(mask.initWithData(maskPixels, 2, 1, true));
+    drawAndCheck("after the context loss");
+    green->release();
+    white->release();
 }
 
 TEST_F(Gles2Test, CompileAndLinkFailuresAreReported) {

@@ -1,5 +1,6 @@
 // Particle systems from plist files: emission and life, duration and auto-removal, reset, the own seeded
-// generator (the game's lrand48 stream untouched), embedded pictures, bad files, and pixels under gles2.
+// generator (the game's lrand48 stream untouched), the source position, embedded pictures, bad files,
+// and pixels under gles2.
 #include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,6 @@ namespace {
 
 using render_test::Gles2SceneTest;
 using render_test::NullSceneTest;
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t chunk = bytes[i] << 16;
-        if (i + 1 < bytes.size()) chunk |= bytes[i + 1] << 8;
-        if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
-        out += kAlphabet[(chunk >> 18) & 63];
-        out += kAlphabet[(chunk >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(chunk >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kAlphabet[chunk & 63] : '=';
-    }
-    return out;
-}
 
 class ParticleTest : public NullSceneTest {
 protected:
@@ -141,7 +127,7 @@ TEST_F(ParticleTest, EmbeddedPictureIsDecodedAndBadFilesGiveEmptySystems) {
     eng::ParticleSystem* system = eng::ParticleSystem::create(WriteSystem(
         "embedded.plist", -1.0f,
         "<key>textureFileName</key><string>spark.png</string><key>textureImageData</key><string>" +
-            Base64(packed) + "</string>"));
+            render_test::EncodeBase64(packed) + "</string>"));
     ASSERT_NE(system->getTexture(), nullptr);
     EXPECT_EQ(system->getTexture()->getPixelsWide(), 4);
 
@@ -154,6 +140,56 @@ TEST_F(ParticleTest, EmbeddedPictureIsDecodedAndBadFilesGiveEmptySystems) {
         EXPECT_TRUE(empty->isFinished()) << path;
         EXPECT_TRUE(log.HasErrors()) << path;
     }
+}
+
+// Still particles of size 4 living 10 s, one born per frame of 1/60 s, positioned relative to the parent.
+eng::ParticleSystem* StillSystem() {
+    eng::ParticleSystem* system = eng::ParticleSystem::createWithTotalParticles(10);
+    system->setLife(10.0f);
+    system->setEmissionRate(61.0f);  // just over one per frame
+    system->setStartSize(4.0f);
+    system->setEndSize(eng::ParticleSystem::kStartSizeEqualToEndSize);
+    system->setStartColor(eng::Color4F(0, 1, 0, 1));
+    system->setEndColor(eng::Color4F(0, 1, 0, 1));
+    system->setBlendFunc(eng::BlendFunc::Disable());
+    system->setPositionType(eng::ParticleSystem::PositionType::Relative);
+    return system;
+}
+
+TEST_F(ParticleTest, SourcePositionPlacesNewParticlesAndLeavesTheLivingOnes) {
+    eng::ParticleSystem* system = StillSystem();
+    scene()->addChild(system);
+    // A trail following a moving picture: the source moves every step.
+    const eng::Point path[] = {{5, 0}, {-5, 3}, {12.5f, -7}};
+    for (const eng::Point& source : path) {
+        system->setSourcePosition(source);
+        StepFrame();
+    }
+    ASSERT_EQ(system->getParticleCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(system->getParticles()[i].position, path[i]) << i;
+    }
+    EXPECT_EQ(system->getSourcePosition(), path[2]);
+}
+
+TEST_F(Gles2SceneTest, SourcePositionIsInTheScaledSystemsSpace) {
+    eng::ParticleSystem* system = StillSystem();
+    eng::Texture2D* white = render_test::MakeSolidTexture(2, 2, eng::Color4B(255, 255, 255, 255));
+    system->setTexture(white);
+    white->release();
+    system->setPosition(eng::Point(16, 16));
+    system->setScale(2.0f);
+    // The game's trail divides the point by the system's scale: (24, 40) in the parent's space.
+    system->setSourcePosition(eng::Point((24 - 16) / 2.0f, (40 - 16) / 2.0f));
+    scene()->addChild(system);
+    StepFrame();
+    StepFrame();
+    ASSERT_GE(system->getParticleCount(), 1u);
+    // 4 across at scale 2: 20..28 x 36..44.
+    EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(21, 37), {0, 255, 0, 255}));
+    EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(27, 43), {0, 255, 0, 255}));
+    EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(16, 16), {0, 0, 0, 255}));
+    EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(29, 40), {0, 0, 0, 255}));
 }
 
 TEST_F(Gles2SceneTest, ParticlesDrawAsQuads) {

@@ -1,11 +1,12 @@
 // Shared pieces of the render tests: a fixture that starts the gles2 back-end on a small frame buffer
-// with a pixel-exact screen target, solid-colour textures, quads for rectangles, and pixel reads.
+// with a pixel-exact screen target, solid-colour textures, quads for rectangles, pixel reads, base64.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderState.h"
@@ -75,6 +76,8 @@ eng::Texture2D* MakeSolidTexture(int width, int height, eng::Color4B color, bool
 eng::Quad MakeQuad(const eng::Rect& rect, eng::Color4B color = eng::Color4B(255, 255, 255, 255));
 // Pixel (x, y) of the bound frame buffer, origin bottom-left.
 Rgba ReadPixel(int x, int y);
+// Standard base64 with padding, as particle files embed their pictures.
+std::string EncodeBase64(const std::vector<uint8_t>& bytes);
 // Equal within `tolerance` per channel.
 ::testing::AssertionResult NearColor(const Rgba& actual, const Rgba& expected, int tolerance = 1);
 

@@ -1,12 +1,19 @@
-// Sprites, batch nodes, nine-slice sprites and colour layers: their quads under the null back-end, and
-// what they draw under gles2 through the director's frame.
+// Sprites, batch nodes, nine-slice sprites and colour layers: their quads under the null back-end, what
+// they draw under gles2 through the director's frame or visited into a render texture, and what a
+// context loss leaves of them.
 #include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "RenderTestSupport.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFiles.h"
 #include "engine/render/RenderHook.h"
 #include "engine/render/RenderShowcase.h"
@@ -122,6 +129,34 @@ TEST_F(NullSceneTest, BatchTakesOnlySpritesOfItsTextureAndDrawsThemOnce) {
     EXPECT_EQ(batch->getQuadCount(), 4u);
 }
 
+TEST_F(NullSceneTest, SettingTheTextureKeepsTheRectangleAnEmptyOneToo) {
+    eng::Texture2D* atlas = MakeTexture(4, 2, std::vector<eng::Color4B>(8, kWhite));
+    eng::Texture2D* other = MakeTexture(2, 2, std::vector<eng::Color4B>(4, kWhite));
+    // Held here: the sprites let go of each in turn.
+    atlas->retain();
+    other->retain();
+    // A proxy made empty on purpose and given its texture again every frame (its children draw).
+    eng::Sprite* proxy = eng::Sprite::createWithTexture(atlas, eng::Rect(0, 0, 0, 0));
+    eng::Sprite* part = eng::Sprite::createWithTexture(atlas, eng::Rect(1, 0, 2, 2));
+    scene()->addChild(proxy);
+    scene()->addChild(part);
+    for (eng::Texture2D* texture : {atlas, atlas, other, other, atlas}) {
+        proxy->setTexture(texture);
+        part->setTexture(texture);
+        StepFrame();
+        EXPECT_EQ(proxy->getTexture(), texture);
+        EXPECT_EQ(proxy->getTextureRect(), eng::Rect(0, 0, 0, 0));
+        EXPECT_EQ(proxy->getContentSize(), eng::Size(0, 0));
+        EXPECT_FLOAT_EQ(proxy->getQuad().tr.vertices.x, 0.0f);
+        EXPECT_FLOAT_EQ(proxy->getQuad().tr.vertices.y, 0.0f);
+        EXPECT_EQ(part->getTextureRect(), eng::Rect(1, 0, 2, 2));
+        // The coordinates follow the texture's size.
+        EXPECT_FLOAT_EQ(part->getQuad().tl.texCoords.u, 1.0f / texture->getPixelsWide());
+    }
+    atlas->release();
+    other->release();
+}
+
 TEST_F(NullSceneTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     eng::Texture2D* texture = MakeTexture(4, 4, std::vector<eng::Color4B>(16, kWhite));
     eng::SpriteFrame* frame = eng::SpriteFrame::createWithTexture(texture, eng::Rect(0, 0, 4, 4));
@@ -191,6 +226,144 @@ TEST_F(Gles2SceneTest, RotatedFrameAndBatchShowThePictureUpright) {
     EXPECT_TRUE(NearColor(ReadPixel(20, 32), {0, 0, 0, 255}));
 }
 
+TEST_F(Gles2SceneTest, BatchDrawsSpritesNestedUnderAnEmptyProxyWithAdditionalTransforms) {
+    // Texels: red, green, blue, white.
+    eng::Texture2D* atlas = MakeTexture(4, 1, {kRed, kGreen, kBlue, kWhite});
+    atlas->setAliasTexParameters();
+    eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(atlas);
+    scene()->addChild(batch);
+    // The proxy shows nothing itself; the parts hang under it, each scaled 4, the proxy scaled 2.
+    eng::Sprite* proxy = eng::Sprite::createWithTexture(atlas, eng::Rect(0, 0, 0, 0));
+    proxy->setPosition(eng::Point(32, 32));
+    proxy->setScale(2.0f);
+    batch->addChild(proxy);
+    auto part = [&](eng::Node* parent, float texel, const eng::Point& at, float scale) {
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(atlas, eng::Rect(texel, 0, 1, 1));
+        sprite->setPosition(at);
+        sprite->setScale(scale);
+        parent->addChild(sprite);
+        return sprite;
+    };
+    eng::Sprite* red = part(proxy, 0, eng::Point(-8, 0), 4.0f);
+    // Green carries an additional transform (applied after its own, in the proxy's space): moved to
+    // (8, 8) and twice as wide.
+    eng::Sprite* green = part(proxy, 1, eng::Point(0, 0), 4.0f);
+    green->setAdditionalTransform(eng::AffineTransform::Identity().translate(8, 8).scale(2, 1));
+    // Blue is nested under green, two of green's units to its left, and inherits its transforms.
+    part(green, 2, eng::Point(-1.5f, 0.5f), 1.0f);
+
+    // As the animation player does each frame: the proxy and its parts get their texture again.
+    for (int frame = 0; frame < 3; ++frame) {
+        proxy->setTexture(atlas);
+        red->setTexture(atlas);
+        green->setTexture(atlas);
+        eng::Renderer::get()->resetStats();
+        StepFrame();
+        EXPECT_EQ(eng::Renderer::get()->getStats().drawCalls, 1u) << "frame " << frame;
+        EXPECT_EQ(batch->getQuadCount(), 4u);
+        // Red at proxy (-8, 0): 12..20 x 28..36. Green: 40..56 x 44..52. Blue: 8..24 x 44..52.
+        EXPECT_TRUE(NearColor(ReadPixel(16, 32), {255, 0, 0, 255})) << "frame " << frame;
+        EXPECT_TRUE(NearColor(ReadPixel(41, 45), {0, 255, 0, 255})) << "frame " << frame;
+        EXPECT_TRUE(NearColor(ReadPixel(55, 51), {0, 255, 0, 255})) << "frame " << frame;
+        EXPECT_TRUE(NearColor(ReadPixel(9, 45), {0, 0, 255, 255})) << "frame " << frame;
+        EXPECT_TRUE(NearColor(ReadPixel(23, 51), {0, 0, 255, 255})) << "frame " << frame;
+        // Nothing at the proxy itself (a reset rectangle would show the whole atlas there), nor between.
+        EXPECT_TRUE(NearColor(ReadPixel(32, 32), {0, 0, 0, 255})) << "frame " << frame;
+        EXPECT_TRUE(NearColor(ReadPixel(32, 48), {0, 0, 0, 255})) << "frame " << frame;
+        EXPECT_TRUE(NearColor(ReadPixel(41, 54), {0, 0, 0, 255})) << "frame " << frame;
+    }
+}
+
+// A program of the standard vertex stage painting the texel's coverage in one colour ("r, g, b").
+eng::GLProgram* MakeCoverageProgram(const std::string& rgb) {
+    eng::GLProgram* program = eng::GLProgram::createWithSources(
+        eng::ShaderCache::kPositionTextureColorVertex,
+        "precision lowp float; varying vec4 v_fragmentColor; varying vec2 v_texCoord; uniform sampler2D "
+        "u_texture; void main() { float a = texture2D(u_texture, v_texCoord).a; gl_FragColor = vec4(vec3(" +
+            rgb + ") * a, a); }");
+    if (!program) return nullptr;
+    program->bindStandardAttributes();
+    if (!program->link()) return nullptr;
+    program->updateUniforms();
+    return program;
+}
+
+TEST_F(Gles2SceneTest, ParentedTreeVisitedIntoARenderTextureReadsBackInItsOwnSpace) {
+    eng::GLProgram* redProgram = MakeCoverageProgram("1.0, 0.0, 0.0");
+    eng::GLProgram* greenProgram = MakeCoverageProgram("0.0, 1.0, 0.0");
+    ASSERT_NE(redProgram, nullptr);
+    ASSERT_NE(greenProgram, nullptr);
+    // The hull hangs under a moved, scaled and turned parent, which the visit must leave out.
+    eng::Node* parent = eng::Node::create();
+    parent->setPosition(eng::Point(20, 10));
+    parent->setScale(3.0f);
+    parent->setRotation(45.0f);
+    scene()->addChild(parent);
+    eng::Node* hull = eng::Node::create();
+    parent->addChild(hull);
+    auto sprite = [](eng::Node* owner, eng::Texture2D* texture, const eng::Point& at,
+                     eng::GLProgram* program) {
+        eng::Sprite* s = eng::Sprite::createWithTexture(texture);
+        s->setAnchorPoint(eng::Point(0, 0));
+        s->setPosition(at);
+        s->setShaderProgram(program);
+        owner->addChild(s);
+        return s;
+    };
+    eng::Sprite* first =
+        sprite(hull, MakeTexture(8, 8, std::vector<eng::Color4B>(64, kWhite)), {8, 8}, redProgram);
+    eng::Sprite* second =
+        sprite(first, MakeTexture(8, 8, std::vector<eng::Color4B>(64, kBlue)), {8, 0}, nullptr);
+    sprite(second, MakeTexture(4, 4, std::vector<eng::Color4B>(16, kWhite)), {0, 8}, greenProgram);
+    std::vector<eng::Color4B> framePixels(9, kGreen);
+    framePixels[4] = kWhite;
+    eng::Texture2D* frameTexture = MakeTexture(3, 3, framePixels);
+    frameTexture->setAliasTexParameters();
+    eng::Scale9Sprite* frame = eng::Scale9Sprite::createWithSpriteFrame(
+        eng::SpriteFrame::createWithTexture(frameTexture, eng::Rect(0, 0, 3, 3)), eng::Rect(1, 1, 1, 1));
+    frame->setPreferredSize(eng::Size(8, 16));
+    frame->setAnchorPoint(eng::Point(0, 0));
+    frame->setPosition(eng::Point(24, 8));
+    hull->addChild(frame);
+    StepFrame();
+
+    // As the scratch surface does: the hull's rectangle (8, 8, 24, 16) at scale 2 fills the texture.
+    constexpr float kScale = 2.0f;
+    const eng::Rect rect(8, 8, 24, 16);
+    hull->setScale(kScale);
+    hull->setAnchorPoint(eng::Point(0, 0));
+    hull->setPosition(eng::Point(-kScale * rect.getMinX(), -kScale * rect.getMinY()));
+    const int width = static_cast<int>(rect.size.width * kScale);
+    const int height = static_cast<int>(rect.size.height * kScale);
+    eng::RenderTexture* target = eng::RenderTexture::create(width, height);
+    ASSERT_NE(target, nullptr);
+    std::vector<uint8_t> pixels;
+    target->beginWithClear(0, 0, 0, 0);
+    hull->visit();
+    ASSERT_TRUE(target->readPixels(0, 0, width, height, &pixels));
+    target->end();
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return render_test::Rgba{p[0], p[1], p[2], p[3]};
+    };
+    struct Expected {
+        int x, y;
+        render_test::Rgba color;
+    };
+    const Expected expected[] = {
+        {1, 1, {255, 0, 0, 255}},       {14, 14, {255, 0, 0, 255}},  // first, its own program
+        {17, 1, {0, 0, 255, 255}},      {30, 14, {0, 0, 255, 255}},  // second, nested, standard program
+        {17, 17, {0, 255, 0, 255}},     {22, 22, {0, 255, 0, 255}},  // third, nested twice, its program
+        {8, 24, {0, 0, 0, 0}},          {28, 28, {0, 0, 0, 0}},      // nothing there
+        {33, 16, {0, 255, 0, 255}},     {40, 1, {0, 255, 0, 255}},   // the frame's border, 2 pixels wide
+        {40, 16, {255, 255, 255, 255}}, {45, 29, {255, 255, 255, 255}}, {47, 31, {0, 255, 0, 255}},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_TRUE(NearColor(at(e.x, e.y), e.color)) << "(" << e.x << ", " << e.y << ")";
+    }
+    EXPECT_EQ(eng::Director::Instance().GetMatrixStack().GetDepth(), 1u);
+}
+
 TEST_F(Gles2SceneTest, NineSliceStretchesOnlyItsCentre) {
     // 3 x 3 picture: green border, red centre pixel.
     std::vector<eng::Color4B> pixels(9, kGreen);
@@ -213,6 +386,34 @@ TEST_F(Gles2SceneTest, NineSliceStretchesOnlyItsCentre) {
     EXPECT_TRUE(NearColor(ReadPixel(50, 20), {0, 0, 0, 255}));
 }
 
+// A particle file of one still particle, 8 across, whose picture (blue) is embedded in the file.
+std::string WriteEmbeddedParticle(const testing_support::TempDir& dir) {
+    eng::Image spark;
+    std::vector<uint8_t> blue;
+    for (int i = 0; i < 4; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
+    std::vector<uint8_t> png;
+    if (!spark.initWithRgba(2, 2, blue, false) || !spark.encodePng(&png)) return "";
+    std::ofstream(dir.File("spark.plist"))
+        << "<plist><dict><key>maxParticles</key><integer>1</integer>"
+           "<key>particleLifespan</key><real>100</real>"
+           "<key>startParticleSize</key><real>8</real><key>finishParticleSize</key><real>8</real>"
+           "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>1</real>"
+           "<key>startColorBlue</key><real>1</real><key>startColorAlpha</key><real>1</real>"
+           "<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real>"
+           "<key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>1</real>"
+           "<key>textureFileName</key><string>spark.png</string><key>textureImageData</key><string>"
+        << render_test::EncodeBase64(png) << "</string></dict></plist>";
+    return dir.File("spark.plist");
+}
+
+// Pixels of the whole frame that differ between two read-backs.
+size_t DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return a.size() + b.size();
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); i += 4) count += std::equal(&a[i], &a[i] + 4, &b[i]) ? 0 : 1;
+    return count;
+}
+
 TEST_F(Gles2SceneTest, ContextLossPathRebuildsProgramsAndReloadsPictures) {
     testing_support::TempDir dir;
     eng::Image picture;
@@ -224,16 +425,40 @@ TEST_F(Gles2SceneTest, ContextLossPathRebuildsProgramsAndReloadsPictures) {
     sprite->setScale(8.0f);
     sprite->setPosition(eng::Point(32, 32));
     scene()->addChild(sprite);
-    StepFrame();
+    // Textures made in memory: a label's text and a particle picture decoded from its file's data.
+    eng::LabelTTF* label = eng::LabelTTF::create("Wg", "", 20.0f);
+    label->setAnchorPoint(eng::Point(0, 1));
+    label->setPosition(eng::Point(2, 62));
+    scene()->addChild(label);
+    eng::ParticleSystem* sparks = eng::ParticleSystem::create(WriteEmbeddedParticle(dir));
+    ASSERT_NE(sparks->getTexture(), nullptr);
+    sparks->setEmissionRate(120.0f);
+    sparks->setPosition(eng::Point(52, 10));
+    scene()->addChild(sparks);
+    for (int i = 0; i < 3; ++i) StepFrame();
+    ASSERT_EQ(sparks->getParticleCount(), 1u);
     EXPECT_TRUE(NearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColor(ReadPixel(52, 10), {0, 0, 255, 255}));
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(eng::Renderer::get()->readPixels(0, 0, kSide, kSide, &before));
+    size_t textPixels = 0;
+    for (int y = 40; y < kSide; ++y) {
+        for (int x = 0; x < 30; ++x)
+            textPixels += before[(static_cast<size_t>(y) * kSide + x) * 4] > 128 ? 1 : 0;
+    }
+    ASSERT_GT(textPixels, 10u) << "the label shows its text";
 
-    // The context goes; every GL name with it. The foreground path rebuilds what the engine holds.
+    // The context goes; every GL name with it. The foreground path rebuilds what the engine holds, and
+    // the frame is drawn as before.
     ASSERT_TRUE(eng::Renderer::get()->recreateContext());
     eng::GLStateCache::instance().invalidate();
     eng::ShaderCache::instance().reloadDefaultShaders();
     eng::TextureCache::instance().reloadAllTextures();
     StepFrame();
-    EXPECT_TRUE(NearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(eng::Renderer::get()->readPixels(0, 0, kSide, kSide, &after));
+    EXPECT_EQ(DifferingPixels(before, after), 0u);
+    EXPECT_TRUE(NearColor(ReadPixel(52, 10), {0, 0, 255, 255}));
 
     // A render texture is made again from the CPU copy its owner kept.
     eng::RenderTexture* mask = eng::RenderTexture::create(4, 4);
