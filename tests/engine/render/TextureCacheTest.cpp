@@ -1,5 +1,6 @@
-// The texture cache over the null back-end: keys, reference counts, removal of unused textures, and
-// asynchronous loads completing on the main thread (failures with null, late results ignored).
+// The texture cache over the null back-end: keys, reference counts, removal of unused textures,
+// asynchronous loads completing on the main thread (failures with null, late results ignored), and
+// pictures added as data decoded again after a context loss.
 #include "engine/render/TextureCache.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,37 @@ TEST_F(TextureCacheTest, LateAsyncResultAfterASynchronousLoadIsIgnored) {
     EXPECT_EQ(asyncResult, sync);
     EXPECT_EQ(cache().getTextureCount(), 1u);
     EXPECT_EQ(sync->getReferenceCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, PicturesFromDataAreDecodedAgainAfterAContextLoss) {
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithRgba(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255), false));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(picture.encodePng(&png));
+    eng::Texture2D* texture = cache().addImageData(png, "embedded/spark.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+    EXPECT_EQ(texture->getReferenceCount(), 1u);
+    EXPECT_EQ(cache().addImageData({1, 2, 3}, "embedded/spark.png"), texture);
+
+    ASSERT_TRUE(eng::Renderer::get()->recreateContext());
+    EXPECT_EQ(texture->getName(), 0u);
+    cache().reloadAllTextures();
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+
+    // A texture put under the key in its place is not overwritten by the earlier bytes at a reload.
+    eng::Texture2D* replacement = render_test::MakeSolidTexture(2, 2, eng::Color4B(0, 0, 0, 255));
+    cache().addTexture(replacement, "embedded/spark.png");
+    replacement->release();
+    ASSERT_TRUE(eng::Renderer::get()->recreateContext());
+    cache().reloadAllTextures();
+    EXPECT_EQ(replacement->getPixelsWide(), 2);
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(cache().addImageData({1, 2, 3}, "embedded/broken.png"), nullptr);
+    EXPECT_TRUE(log.HasErrors());
+    EXPECT_EQ(cache().textureForKey("embedded/broken.png"), nullptr);
 }
 
 }  // namespace
