@@ -103,12 +103,14 @@ struct DevServer::Impl {
     }
 
     // The fault for `action`, counted as used; nullopt when none applies. Resource requests take only
-    // their own faults.
-    std::optional<Fault> TakeFault(int action) {
+    // their own faults, those for the file `resource` names (digest or base name) or for every file.
+    std::optional<Fault> TakeFault(int action, const std::string& resource = {}) {
         std::lock_guard<std::mutex> lock(faultMutex);
         auto pick = faults.end();
         for (auto it = faults.begin(); it != faults.end(); ++it) {
-            if (it->first == action && action != kAnyAction) pick = it;
+            const std::string& path = it->second.path;
+            const bool forFile = path.empty() || path == resource || codec.Md5Hex(path) == resource;
+            if (it->first == action && action != kAnyAction && forFile) pick = it;
         }
         if (pick == faults.end() && action != kResourceRequests) {
             for (auto it = faults.begin(); it != faults.end(); ++it) {
@@ -176,12 +178,15 @@ struct DevServer::Impl {
     void ServeResource(const httplib::Request& request, httplib::Response& response) {
         RequestRecord record;
         record.path = request.target;
-        std::optional<std::string> bytes = resources ? resources->Read(request.matches[1]) : std::nullopt;
-        std::optional<Fault> fault = TakeFault(kResourceRequests);
+        const std::string name = request.matches[1];
+        std::optional<std::string> bytes = resources ? resources->Read(name) : std::nullopt;
+        std::optional<Fault> fault = TakeFault(kResourceRequests, name);
         if (fault && fault->kind == Fault::Kind::HttpStatus) {
             response.status = fault->code;
         } else if (fault && fault->kind == Fault::Kind::Delay) {
             Wait(fault->delay);
+        } else if (fault && fault->kind == Fault::Kind::TruncatedBody && bytes) {
+            bytes->resize(std::min(fault->keepBytes ? fault->keepBytes : bytes->size() / 2, bytes->size()));
         }
         if (response.status == -1 || response.status == 200) {
             if (bytes) {

@@ -32,6 +32,9 @@ struct Fault {
     size_t keepBytes = 0;
     std::chrono::milliseconds delay{0};
     int times = -1;  // requests it applies to; -1 for every one
+    // Resource requests only: the file it applies to, by request name (digest) or base name; empty for
+    // every file.
+    std::string path;
 
     static Fault ServerError(int code, std::string message = "injected error");
     static Fault HttpStatus(int status);
@@ -41,7 +44,7 @@ struct Fault {
 };
 
 // Fault targets besides the action numbers: every action (not the resource files), and the resource
-// files (HTTP status and delay only).
+// files (HTTP status, delay, or the file cut short, as a broken download).
 inline constexpr int kAnyAction = -1;
 inline constexpr int kResourceRequests = -2;
 
