@@ -11,12 +11,12 @@
 #include "app/CAppSettings.h"
 #include "app/CAppThread.h"
 #include "app/CAppTool.h"
-#include "app/CAppZip.h"
 #include "data/CSaveData.h"
 #include "data/RParserImage.h"
 #include "data/tUserStatus.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/base/Log.h"
+#include "engine/io/ZipArchive.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -302,6 +302,14 @@ void CResourceManager::RegistDownLoadError(IDownloadErrorView* screen) {
     mErrorScreen = screen;
 }
 
+void CResourceManager::SetRetryWait(std::function<void(double seconds)> wait) {
+    if (mPumpOn) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "retry wait not replaced while a download runs");
+        return;
+    }
+    mRetryWait = std::move(wait);
+}
+
 CResourceManager::tProgressRate CResourceManager::ProgressRate() const {
     std::lock_guard lock(mProgressMutex);
     return mProgress;
@@ -401,10 +409,8 @@ void CResourceManager::ErrorDialog(bool handOver) {
     if (mErrorScreen == nullptr) return;
     mDialogOpen = true;
     mErrorShown = true;
-    char status[16];
-    std::snprintf(status, sizeof(status), "%d", mErrorStatus);
     eng::CallFunc* done = eng::CallFunc::create([this] { _ErrorDialogEnd(); });
-    mErrorScreen->DownloadError(done, status, mErrorDetail.c_str());
+    mErrorScreen->DownloadError(done, mErrorStatus.c_str(), mErrorDetail.c_str());
 }
 
 void CResourceManager::_ErrorDialogEnd() {
@@ -417,6 +423,10 @@ void CResourceManager::NetWait(double seconds) {
 }
 
 bool CResourceManager::Sleep(double seconds) {
+    if (mRetryWait) {
+        mRetryWait(seconds);
+        return !IsAborting();
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
         if (IsAborting()) return false;
@@ -425,17 +435,19 @@ bool CResourceManager::Sleep(double seconds) {
     return !IsAborting();
 }
 
-bool CResourceManager::Fail(int status, const std::string& detail) {
+bool CResourceManager::Fail(const std::string& status, const std::string& detail) {
     mErrorStatus = status;
     mErrorDetail = detail;
     ErrorDialog(true);
     if (IsAborting()) return false;
     if (mErrorShown) return true;  // the player closed the dialog: retry now
-    eng::LogTagged(eng::LogLevel::Warning, kLogTag, "download step failed (%d, %s); retry in %.0f s", status,
-                   detail.c_str(), mRetryDelay);
-    const bool keepOn = Sleep(mRetryDelay);
-    mRetryDelay = std::min(mRetryDelay * 2.0, kRetryDelayMaxSeconds);
-    return keepOn;
+    // Only a step that succeeds resets the wait, so a server that answers but whose file is bad does
+    // not get asked every second.
+    const double delay = mRetryDelay;
+    mRetryDelay = std::min(delay * 2.0, kRetryDelayMaxSeconds);
+    eng::LogTagged(eng::LogLevel::Warning, kLogTag, "download step failed (%s, %s); retry in %.0f s",
+                   status.c_str(), detail.c_str(), delay);
+    return Sleep(delay);
 }
 
 // ---- the worker ----
@@ -449,18 +461,16 @@ bool CResourceManager::threadCallbackNet(const std::string& name) {
         Get(true);
         NetWait(kReplyPollSeconds);
         if (IsAborting()) return false;
-        if (mReplySucceeded) {
-            mRetryDelay = kRetryDelayFirstSeconds;
-            return true;
-        }
+        if (mReplySucceeded) return true;
         const int status = mReplyStatus;
         NetEnd(true);
-        if (!Fail(status, path)) return false;
+        if (!Fail(std::to_string(status), path)) return false;
     }
 }
 
 bool CResourceManager::_dl_filelist(unsigned version) {
     const std::string name = FileListName(static_cast<int>(version));
+    const std::string path = CAppTool::md5string(name.c_str());
     for (;;) {
         if (!threadCallbackNet(name)) return false;
         // Checked before it is stored: a list that cannot be read would hide every downloaded file.
@@ -469,8 +479,11 @@ bool CResourceManager::_dl_filelist(unsigned version) {
         const bool valid = ReadNames(copy.data(), copy.size(), &names);
         const bool written = valid && CAppTool::WriteStrage(name.c_str(), mReplyBody, mReplyLength);
         NetEnd(true);
-        if (written) return true;
-        if (!Fail(valid ? kLocalFailureStatus : kHttpOk, name)) return false;
+        if (written) {
+            StepSucceeded();
+            return true;
+        }
+        if (!Fail(valid ? kFailWrite : kFailFileList, path)) return false;
     }
 }
 
@@ -501,6 +514,7 @@ bool CResourceManager::_dl_sets(unsigned version) {
         sets.push_back(std::move(line));
     }
     NetEnd(true);
+    StepSucceeded();
 
     tProgressRate progress = ProgressRate();
     progress.mFilesTotal = static_cast<unsigned>(sets.size());
@@ -510,19 +524,40 @@ bool CResourceManager::_dl_sets(unsigned version) {
     const std::string writable = eng::FileUtils::GetInstance()->GetWritablePath();
     const std::string zipPath = writable + kTempZip;
     for (const std::string& set : sets) {
+        const std::string path = CAppTool::md5string(set.c_str());
         for (;;) {
             if (!threadCallbackNet(set)) return false;
             const bool written = CAppTool::WriteStrage(kTempZip, mReplyBody, mReplyLength);
             NetEnd(true);
             // A set that did not unpack whole is fetched again: the version is recorded only after all.
-            if (written && CAppZip::UnzipFileToDir(zipPath.c_str(), writable.c_str())) break;
-            if (!Fail(kLocalFailureStatus, set)) return false;
+            const char* failed = !written ? kFailWrite : !UnpackSet(zipPath, writable) ? kFailUnzip : nullptr;
+            if (failed == nullptr) break;
+            if (!Fail(failed, path)) return false;
         }
+        StepSucceeded();
         ++progress.mFilesDone;
         progress.UpdateRate();
         PublishProgress(progress);
     }
     return true;
+}
+
+// The reader finds a download by its base name alone, so a set holding folders would unpack files that
+// nothing reads; such a set is refused whole, like one whose names leave the directory.
+bool CResourceManager::UnpackSet(const std::string& zipPath, const std::string& directory) {
+    eng::ZipArchive archive;
+    if (!archive.Open(zipPath)) return false;
+    for (size_t i = 0; i < archive.GetEntryCount(); ++i) {
+        const std::string name = archive.GetEntryName(i);
+        const bool flat = eng::ZipArchive::IsSafeEntryName(name) &&
+                          name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+        if (!flat) {
+            eng::LogTagged(eng::LogLevel::Error, kLogTag,
+                           "set entry \"%s\" is not a flat file name; set refused", name.c_str());
+            return false;
+        }
+    }
+    return archive.ExtractTo(directory);
 }
 
 void CResourceManager::PublishProgress(const tProgressRate& progress) {
@@ -581,8 +616,9 @@ void CResourceManager::threadCallback() {
         PublishProgress(progress);
         save->SetResourceVersion(static_cast<int32_t>(v));
         while (!saveFile->Write(true)) {
-            if (!Fail(kLocalFailureStatus, CSaveData::kFileName)) return;
+            if (!Fail(kFailWrite, CSaveData::kFileName)) return;
         }
+        StepSucceeded();
         ++v;
     }
     InitializeFileList();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -45,8 +46,10 @@ public:
     // Folder in the writable directory and the file that holds the set being unpacked.
     static constexpr const char* kTempFolder = "_tmp_";
     static constexpr const char* kTempZip = "_tmp_/a.zip";
-    // Status shown for a step that failed on the device (a write or an unpack), not on the server.
-    static constexpr int kLocalFailureStatus = -1;
+    // What the error dialog shows in place of an HTTP status for a step that failed on the device.
+    static constexpr const char* kFailUnzip = "unzip";        // a set that did not unpack, or not flat
+    static constexpr const char* kFailWrite = "write";        // a file not written
+    static constexpr const char* kFailFileList = "filelist";  // a file list that is not a list of names
     static constexpr int kHttpOk = 200;
     // Waits without a dialog before a failed step is tried again: 1 s, doubling up to 30 s.
     static constexpr double kRetryDelayFirstSeconds = 1.0;
@@ -114,6 +117,9 @@ public:
     bool DownLoad(unsigned target, eng::CallFunc* done);
     // The screen that shows download errors (null: failures are retried after a growing delay).
     void RegistDownLoadError(IDownloadErrorView* screen);
+    // Replaces the worker's wait before a retry without a dialog (called on the worker with the
+    // seconds it would wait); empty for the real wait. Set it before DownLoad.
+    void SetRetryWait(std::function<void(double seconds)> wait);
     tProgressRate ProgressRate() const;
     // Whether a download is running (the pump is on).
     bool IsDownloading() const { return mPumpOn; }
@@ -153,7 +159,12 @@ private:
     bool _dl_filelist(unsigned version);
     bool _dl_sets(unsigned version);
     // Shows the failure (or waits), then returns for the retry; false when abandoning.
-    bool Fail(int status, const std::string& detail);
+    bool Fail(const std::string& status, const std::string& detail);
+    // A step succeeded: the next failure waits the shortest time again.
+    void StepSucceeded() { mRetryDelay = kRetryDelayFirstSeconds; }
+    // Unpacks a downloaded set into `directory`; false (logged) when it is not a readable zip, holds a
+    // name that is not a flat file name, or an entry fails.
+    static bool UnpackSet(const std::string& zipPath, const std::string& directory);
     // Sleeps up to `seconds` in short steps; false when abandoning.
     bool Sleep(double seconds);
     bool IsAborting() const { return mAbort.load(); }
@@ -183,8 +194,9 @@ private:
     std::atomic<bool> mDialogOpen{false};
     std::atomic<bool> mAbort{false};
     SEL_Step mPostedCall = nullptr;
-    double mRetryDelay = kRetryDelayFirstSeconds;
-    int mErrorStatus = 0;  // the status the posted error dialog shows
+    double mRetryDelay = kRetryDelayFirstSeconds;  // worker; grows across the failed tries of one step
+    std::function<void(double)> mRetryWait;
+    std::string mErrorStatus;  // the status text the posted error dialog shows
     std::atomic<bool> mErrorShown{false};
     bool mRequestInFlight = false;  // main thread
     CResourceServer* mOwnServer = nullptr;

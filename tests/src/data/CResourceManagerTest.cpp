@@ -1,28 +1,37 @@
-// The resource updater: the version walk against the in-process dev server (file lists, set lists,
-// zipped sets unpacked, version saved), its failures and retries, its progress shares, the set-list
-// line cutting, and a downloaded, enciphered file read back through the file-access layer.
+// The resource updater: the version walk against the in-process dev server serving the built resource
+// pack or small hand-made sets (file lists, set lists, zipped sets unpacked, versions saved, a resumed
+// walk), its failures with their texts and retries after the dialog or a growing wait, its progress
+// shares, the set-list line cutting, and downloaded files read back through the file-access layer.
 #include "data/CResourceManager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/CAppSettings.h"
 #include "app/CAppTool.h"
 #include "data/CBlowfish.h"
 #include "data/CFileUtilEx.h"
+#include "data/CResourceData.h"
 #include "data/CSaveData.h"
+#include "data/tCurveParam.h"
 #include "devserver/DevServer.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
+#include "respack/ResourcePack.h"
 #include "support/TestSupport.h"
 #include "support/ZipWriter.h"
 #include "tableimage/TableImageWriter.h"
@@ -56,6 +65,19 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string ReadThroughFileLayer(const char* name) {
+    size_t size = 0;
+    eng::FileBytes bytes = eng::FileUtils::GetInstance()->GetFileData(name, "rb", &size);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes.get()), size) : std::string();
+}
+
+// A resource fault for the file `name` only.
+devserver::Fault ForFile(const char* name, devserver::Fault fault, int times) {
+    fault.path = name;
+    fault.times = times;
+    return fault;
+}
+
 // The download window: records each error and lets the test close it as the player would.
 class FakeErrorView : public IDownloadErrorView {
 public:
@@ -75,6 +97,11 @@ public:
             done->release();
         }
     }
+    // The window goes without its button being pressed (the app ends).
+    void Drop() {
+        if (mOpen) mOpen->release();
+        mOpen = nullptr;
+    }
     struct Shown {
         std::string status;
         std::string detail;
@@ -92,6 +119,12 @@ protected:
         devserver::DevServerOptions options;
         options.contentDir = testing_support::SourceDir() / "content" / "server";
         options.resourceDir = mResources.GetPath();
+        // What the save file on disk holds as each request arrives (server thread).
+        options.onRequest = [this](const devserver::RequestRecord& record) {
+            const int32_t version = VersionOnDisk();
+            std::lock_guard lock(mRecordMutex);
+            mArrivals.push_back({record.path, version});
+        };
         mServer = std::make_unique<devserver::DevServer>(options);
         ASSERT_TRUE(mServer->Start());
         mBase = mServer->GetResourceBaseUrl();
@@ -99,6 +132,8 @@ protected:
 
         eng::FileUtils::PurgeInstance();
         eng::FileUtils::GetInstance()->SetWritablePath(mWritable.GetPath().string());
+        // The packaged master data, which downloaded tables replace.
+        eng::FileUtils::GetInstance()->SetSearchPaths({(testing_support::BuildDir() / "content").string()});
         ASSERT_TRUE(CFileUtilEx::Create());
         mManager = std::make_unique<CResourceManager>();
         ASSERT_TRUE(mManager->Initialize());
@@ -117,28 +152,40 @@ protected:
     void ServeZip(const std::string& name, const std::vector<testing_support::ZipEntry>& entries) {
         ASSERT_TRUE(testing_support::WriteZip(mResources.File(name), entries));
     }
-    // Version 100 with two sets, and the file list of 101 that a first install ends with.
+    // Version 100 with two sets (its set list with empty lines), and the file list of 101 that a first
+    // install ends with.
     void ServeFirstInstall() {
         Serve("filelist100.xtb", FileList({"card.png"}));
-        Serve("00100.txt", "set_a.zip\r\nset_b.zip\n");
+        Serve("00100.txt", "\nset_a.zip\r\n\r\nset_b.zip\n\n");
         ServeZip("set_a.zip", {{"card.png.e", Encipher("downloaded card.")}});
-        ServeZip("set_b.zip", {{"text.txt.e", Encipher("second set text!")}});
+        ServeSetB();
         Serve("filelist101.xtb", FileList({"card.png", "text.txt"}));
     }
+    void ServeSetB() { ServeZip("set_b.zip", {{"text.txt.e", Encipher("second set text!")}}); }
+    // The resource pack built from content/resources, as the resource server holds it.
+    void ServePack() {
+        std::string error;
+        ASSERT_TRUE(respack::BuildServerDirectory(testing_support::SourceDir() / "content" / "resources",
+                                                  mResources.GetPath(), nullptr, &error))
+            << error;
+    }
 
-    // Runs the main thread (HTTP completions, the pump) until the download has ended, closing error
-    // dialogs as the player would.
-    bool RunDownload() {
+    // Runs the main thread (HTTP completions, the pump) until `done`, closing error dialogs as the
+    // player would when `closeDialogs`.
+    bool Pump(const std::function<bool()>& done, bool closeDialogs) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < until) {
             eng::MainThreadQueue::Instance().RunPending();
             mManager->Update();
-            mView.Close();
+            if (closeDialogs) mView.Close();
             eng::AutoreleasePool::Current().Drain();
-            if (!mManager->IsDownloading()) return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
+    }
+    bool RunDownload() {
+        return Pump([this] { return !mManager->IsDownloading(); }, true);
     }
     eng::CallFunc* CountingDone() {
         return eng::CallFunc::create([this] { ++mDoneRuns; });
@@ -149,6 +196,38 @@ protected:
         return paths;
     }
     static std::string PathOf(const char* name) { return "/res/" + CAppTool::md5string(name); }
+    static std::vector<std::string> PathsOf(const std::vector<const char*>& names) {
+        std::vector<std::string> paths;
+        for (const char* name : names) paths.push_back(PathOf(name));
+        return paths;
+    }
+
+    // The waits the worker would sleep before its retries, recorded instead of waited.
+    void RecordWaits() {
+        mManager->SetRetryWait([this](double seconds) {
+            std::lock_guard lock(mRecordMutex);
+            mWaits.push_back(seconds);
+        });
+    }
+    std::vector<double> Waits() {
+        std::lock_guard lock(mRecordMutex);
+        return mWaits;
+    }
+    int32_t VersionOnDisk() const {
+        const std::string bytes = ReadAll(mWritable.GetPath() / CSaveData::kFileName);
+        int32_t version = 0;
+        const size_t at = offsetof(tSaveData, mResourceVersion);
+        if (bytes.size() >= at + sizeof(version)) std::memcpy(&version, bytes.data() + at, sizeof(version));
+        return version;
+    }
+    // The version in the save file on disk when the request for `name` first arrived; -1 for none.
+    int32_t VersionOnDiskAt(const char* name) {
+        std::lock_guard lock(mRecordMutex);
+        for (const auto& [path, version] : mArrivals) {
+            if (path == PathOf(name)) return version;
+        }
+        return -1;
+    }
 
     testing_support::TempDir mResources;
     testing_support::TempDir mWritable;
@@ -158,9 +237,12 @@ protected:
     FakeErrorView mView;
     std::unique_ptr<CResourceManager> mManager;
     int mDoneRuns = 0;
+    std::mutex mRecordMutex;
+    std::vector<std::pair<std::string, int32_t>> mArrivals;
+    std::vector<double> mWaits;
 };
 
-TEST_F(CResourceDownloadTest, FirstInstallWalksToVersion101AndTheFilesReadBackDeciphered) {
+TEST_F(CResourceDownloadTest, FirstInstallWalksToVersion101SkipsEmptySetLinesAndReadsTheFilesBack) {
     ServeFirstInstall();
     ASSERT_TRUE(mManager->DownLoad(101, CountingDone()));
     EXPECT_TRUE(mManager->IsDownloading());
@@ -168,26 +250,78 @@ TEST_F(CResourceDownloadTest, FirstInstallWalksToVersion101AndTheFilesReadBackDe
 
     EXPECT_EQ(mDoneRuns, 1);
     EXPECT_EQ(Requested(),
-              (std::vector<std::string>{PathOf("filelist100.xtb"), PathOf("00100.txt"), PathOf("set_a.zip"),
-                                        PathOf("set_b.zip"), PathOf("filelist101.xtb")}));
+              PathsOf({"filelist100.xtb", "00100.txt", "set_a.zip", "set_b.zip", "filelist101.xtb"}));
     EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
     // The save file holds the version, so a restart resumes from it.
-    CSaveData reread;
-    ASSERT_TRUE(reread.Read());
-    EXPECT_EQ(reread.Data().GetResourceVersion(), 101);
+    EXPECT_EQ(VersionOnDisk(), 101);
     EXPECT_TRUE(fs::exists(mWritable.GetPath() / "filelist100.xtb"));
     EXPECT_EQ(ReadAll(mWritable.GetPath() / "filelist101.xtb"), FileList({"card.png", "text.txt"}));
 
     EXPECT_TRUE(mManager->IsExistFileList("text.txt"));
-    size_t size = 0;
-    eng::FileBytes card = eng::FileUtils::GetInstance()->GetFileData("img/card.png", "rb", &size);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(card.get()), size), "downloaded card.");
+    EXPECT_EQ(ReadThroughFileLayer("img/card.png"), "downloaded card.");
 
     const CResourceManager::tProgressRate progress = mManager->ProgressRate();
     EXPECT_EQ(progress.mStartVersion, 0u);
     EXPECT_EQ(progress.mCurrentVersion, 1u);
     EXPECT_FLOAT_EQ(progress.NowRate(), progress.mCompleted);
+}
+
+// The pack of content/resources: 100 and the file list of 101, then 102 with a changed tip, layout and
+// a new picture, each version saved before the next one is asked for.
+TEST_F(CResourceDownloadTest, FirstInstallOfThePackSaves101Then102AndTheChangedRowsReadAfterAReload) {
+    ServePack();
+    ASSERT_TRUE(mManager->DownLoad(102, CountingDone()));
+    ASSERT_TRUE(RunDownload());
+
+    EXPECT_EQ(mDoneRuns, 1);
+    EXPECT_EQ(Requested(), PathsOf({"filelist100.xtb", "00100.txt", "base100.zip", "filelist101.xtb",
+                                    "filelist102.xtb", "00102.txt", "update102.zip", "picture102.zip"}));
+    EXPECT_EQ(VersionOnDiskAt("filelist101.xtb"), 0);
+    EXPECT_EQ(VersionOnDiskAt("filelist102.xtb"), 101);
+    EXPECT_EQ(VersionOnDisk(), 102);
+    EXPECT_EQ(mManager->GetFileListCount(), 4u);
+
+    CResourceData master;
+    master.Initialize();
+    const tTipsParam* tip = master.pTips("ti0001");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip->Tip(), "スキルは溜まったターンで何度でも使える。");
+    EXPECT_NE(ReadThroughFileLayer("UI/res_notice.json").find("img/res_wave.png"), std::string::npos);
+    const std::string wave = ReadThroughFileLayer("img/res_wave.png");
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithPngData(reinterpret_cast<const uint8_t*>(wave.data()), wave.size(), "wave"));
+    EXPECT_EQ(picture.getWidth(), 6);
+    EXPECT_EQ(picture.getHeight(), 2);
+}
+
+// Interrupted while 102 fails: the save file says 101, and the next start goes on with 102 alone.
+TEST_F(CResourceDownloadTest, ARestartAfter101ResumesAt102) {
+    ServePack();
+    mManager->RegistDownLoadError(&mView);
+    mServer->InjectFault(devserver::kResourceRequests,
+                         ForFile("00102.txt", devserver::Fault::HttpStatus(503), -1));
+    ASSERT_TRUE(mManager->DownLoad(102, CountingDone()));
+    ASSERT_TRUE(Pump([this] { return !mView.mShown.empty(); }, false));
+    EXPECT_EQ(VersionOnDisk(), 101);
+    mView.Drop();
+    mManager.reset();  // the app ends with the dialog open
+    EXPECT_EQ(mDoneRuns, 0);
+
+    mServer->ClearFaults();
+    mServer->ClearRequestLog();
+    mSave.Clear(false);
+    ASSERT_TRUE(mSave.Read());
+    mManager = std::make_unique<CResourceManager>();
+    ASSERT_TRUE(mManager->Initialize());
+    ASSERT_TRUE(mManager->InitializeFileList());
+    EXPECT_FALSE(mManager->IsExistFileList("res_wave.png"));
+    ASSERT_TRUE(mManager->DownLoad(102, CountingDone()));
+    ASSERT_TRUE(RunDownload());
+    EXPECT_EQ(Requested(), PathsOf({"filelist102.xtb", "00102.txt", "update102.zip", "picture102.zip"}));
+    EXPECT_EQ(mManager->ProgressRate().mStartVersion, 101u);
+    EXPECT_EQ(VersionOnDisk(), 102);
+    EXPECT_TRUE(mManager->IsExistFileList("res_wave.png"));
+    EXPECT_EQ(mDoneRuns, 1);
 }
 
 TEST_F(CResourceDownloadTest, NothingToDoRunsDoneAtOnceWithoutAWorker) {
@@ -214,8 +348,7 @@ TEST_F(CResourceDownloadTest, AnOldDeviceJumpsStraightTo101) {
     ASSERT_TRUE(mManager->DownLoad(101, nullptr));
     ASSERT_TRUE(RunDownload());
     EXPECT_EQ(versionAtDialog, 100);
-    EXPECT_EQ(Requested(), (std::vector<std::string>{PathOf("filelist101.xtb"), PathOf("filelist101.xtb"),
-                                                     PathOf("00101.txt"), PathOf("set_c.zip")}));
+    EXPECT_EQ(Requested(), PathsOf({"filelist101.xtb", "filelist101.xtb", "00101.txt", "set_c.zip"}));
     EXPECT_EQ(mManager->ProgressRate().mStartVersion, 101u);
     EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
 }
@@ -240,41 +373,111 @@ TEST_F(CResourceDownloadTest, FailedRequestShowsItsStatusAndPathAndRepeatsAfterT
     EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
 }
 
-TEST_F(CResourceDownloadTest, WithoutADialogAFailedRequestWaitsBeforeItIsRepeated) {
+// Without a dialog every failure waits before the retry, growing across the failed tries of one step
+// whatever failed, and back to the shortest only once that step has succeeded.
+TEST_F(CResourceDownloadTest, WithoutADialogTheWaitGrowsAcrossFailedTriesOfOneStep) {
+    struct Case {
+        const char* what;
+        std::vector<devserver::Fault> faults;
+        std::vector<double> waits;
+    };
+    const Case cases[] = {
+        {"the server refuses the file list",
+         {ForFile("filelist100.xtb", devserver::Fault::HttpStatus(404), 7)},
+         {1, 2, 4, 8, 16, 30, 30}},
+        {"a set arrives but does not unpack",
+         {ForFile("set_b.zip", devserver::Fault::TruncatedBody(), 3)},
+         {1, 2, 4}},
+        {"the file list arrives but is not a list",
+         {ForFile("filelist100.xtb", devserver::Fault::TruncatedBody(), 2)},
+         {1, 2}},
+        {"two steps fail in turn",
+         {ForFile("filelist100.xtb", devserver::Fault::HttpStatus(500), 2),
+          ForFile("set_b.zip", devserver::Fault::TruncatedBody(), 2)},
+         {1, 2, 1, 2}},
+    };
     ServeFirstInstall();
-    devserver::Fault fault = devserver::Fault::HttpStatus(404);
-    fault.times = 1;
-    mServer->InjectFault(devserver::kResourceRequests, fault);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(mManager->DownLoad(101, CountingDone()));
-    ASSERT_TRUE(RunDownload());
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed.count(), CResourceManager::kRetryDelayFirstSeconds);
-    const std::vector<std::string> paths = Requested();
-    ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(paths[0], paths[1]);
-    EXPECT_EQ(mDoneRuns, 1);
-    EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mSave.Data().SetResourceVersion(0);
+        mWaits.clear();
+        for (const devserver::Fault& fault : c.faults)
+            mServer->InjectFault(devserver::kResourceRequests, fault);
+        RecordWaits();
+        ASSERT_TRUE(mManager->DownLoad(101, nullptr));
+        ASSERT_TRUE(RunDownload());
+        EXPECT_EQ(Waits(), c.waits);
+        EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
+    }
 }
 
-TEST_F(CResourceDownloadTest, ASetThatDoesNotUnpackFailsTheVersionUntilItDoes) {
-    ServeFirstInstall();
-    Serve("set_b.zip", "not a zip archive");
-    mManager->RegistDownLoadError(&mView);
-    int versionAtDialog = -1;
-    mView.mOnShow = [&] {
-        versionAtDialog = mSave.Data().GetResourceVersion();
-        ServeZip("set_b.zip", {{"text.txt.e", Encipher("second set text!")}});
+// A set that does not unpack whole fails its version: shown with what failed and the set's request
+// path, the version not advanced, the set fetched again after the dialog.
+TEST_F(CResourceDownloadTest, ACorruptSetFailsItsVersionUntilItUnpacks) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* failing;
+        const char* status;
+        const char* strayFile;  // what must not appear in the writable directory
     };
-    ASSERT_TRUE(mManager->DownLoad(101, CountingDone()));
-    ASSERT_TRUE(RunDownload());
+    const fs::path writable = mWritable.GetPath();
+    const Case cases[] = {
+        {"not a zip", [&] { Serve("set_b.zip", "not a zip archive"); }, "set_b.zip", "unzip", nullptr},
+        {"an entry that leaves the directory",
+         [&] {
+             ServeZip("set_b.zip", {{"../x.e", Encipher("outside!")}});
+         },
+         "set_b.zip", "unzip", "../x.e"},
+        {"an entry in a sub-folder",
+         [&] {
+             ServeZip("set_b.zip", {{"sub/text.txt.e", Encipher("second set text!")}});
+         },
+         "set_b.zip", "unzip", "sub"},
+        {"a folder entry",
+         [&] {
+             ServeZip("set_b.zip", {{"sub/", ""}});
+         },
+         "set_b.zip", "unzip", "sub"},
+        {"cut short on the way",
+         [&] {
+             mServer->InjectFault(devserver::kResourceRequests,
+                                  ForFile("set_b.zip", devserver::Fault::TruncatedBody(), 1));
+         },
+         "set_b.zip", "unzip", nullptr},
+        {"the set cannot be written",
+         [&] {
+             fs::remove(writable / CResourceManager::kTempZip);
+             fs::create_directories(writable / CResourceManager::kTempZip / "in the way");
+         },
+         "set_a.zip", "write", nullptr},
+    };
+    ServeFirstInstall();
+    mManager->RegistDownLoadError(&mView);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mSave.Data().SetResourceVersion(0);
+        mView.mShown.clear();
+        c.spoil();
+        int versionAtDialog = -1;
+        bool strayAtDialog = false;
+        mView.mOnShow = [&] {
+            versionAtDialog = mSave.Data().GetResourceVersion();
+            strayAtDialog = c.strayFile && fs::exists(writable / c.strayFile);
+            fs::remove_all(writable / CResourceManager::kTempZip);
+            ServeSetB();
+        };
+        ASSERT_TRUE(mManager->DownLoad(101, nullptr));
+        ASSERT_TRUE(RunDownload());
 
-    ASSERT_EQ(mView.mShown.size(), 1u);
-    EXPECT_EQ(mView.mShown[0].status, std::to_string(CResourceManager::kLocalFailureStatus));
-    EXPECT_EQ(mView.mShown[0].detail, "set_b.zip");
-    EXPECT_LT(versionAtDialog, 100);  // nothing recorded while a set of 100 is missing
-    EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
-    EXPECT_TRUE(fs::exists(mWritable.GetPath() / "text.txt.e"));
+        ASSERT_EQ(mView.mShown.size(), 1u);
+        EXPECT_EQ(mView.mShown[0].status, c.status);
+        EXPECT_EQ(mView.mShown[0].detail, CAppTool::md5string(c.failing));
+        EXPECT_EQ(versionAtDialog, 99);  // the jump's mark in memory: 100 not recorded
+        EXPECT_FALSE(strayAtDialog);
+        EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
+        EXPECT_EQ(ReadThroughFileLayer("text.txt"), "second set text!");
+    }
 }
 
 TEST_F(CResourceDownloadTest, AnUnreadableFileListIsRefetchedNotStored) {
@@ -285,7 +488,8 @@ TEST_F(CResourceDownloadTest, AnUnreadableFileListIsRefetchedNotStored) {
     ASSERT_TRUE(mManager->DownLoad(101, nullptr));
     ASSERT_TRUE(RunDownload());
     ASSERT_EQ(mView.mShown.size(), 1u);
-    EXPECT_EQ(mView.mShown[0].detail, "filelist100.xtb");
+    EXPECT_EQ(mView.mShown[0].status, CResourceManager::kFailFileList);
+    EXPECT_EQ(mView.mShown[0].detail, CAppTool::md5string("filelist100.xtb"));
     EXPECT_EQ(ReadAll(mWritable.GetPath() / "filelist100.xtb"), FileList({"card.png"}));
 }
 
