@@ -97,6 +97,11 @@ void CTextureLoader::update(float) {
     CallbackUpdateOnce();
 }
 
+void CTextureLoader::cleanup() {
+    Node::cleanup();
+    Terminate();
+}
+
 void CTextureLoader::CallbackUpdateOnce() {
     const std::vector<CAppUIJsonParser::tTextureOne>& list = mScanner.GetTextreArray();
     for (unsigned started = 0; started < kLoadsPerFrame && mNext < list.size(); ++started) {

@@ -39,6 +39,9 @@ public:
     // Starts up to kLoadsPerFrame entries of the layout list.
     void CallbackUpdateOnce();
     void update(float dt) override;
+    // Leaving its tree ends the loader's job: the dialog goes now, and loads still pending land
+    // without running the done action for an owner that has moved on.
+    void cleanup() override;
     void CreateLoadingModal();
     void RemoveLoadingModal();
     // Drops a kept done action without running it and removes the loading dialog.

@@ -53,11 +53,12 @@ protected:
         SceneTest::SetUp();
         eng::MainThreadQueue::Instance().SetMainThread();
         std::filesystem::create_directories(mDir.GetPath() / "UI");
-        // The ship layout lists 12 entries: p0 to p9 exist, p10 and the font do not.
+        // The ship layout lists 12 entries: p0 to p9 exist, p10 and the font do not; the few layout 4.
         for (int i = 0; i < 10; ++i) Picture("UI/p" + std::to_string(i) + ".png");
         Picture("UI/icon.png");
         Picture("UI/extra.png");
         std::ofstream(mDir.File("UI/ship.json")) << ShipLayout(11);
+        std::ofstream(mDir.File("UI/few.json")) << ShipLayout(3);
         std::ofstream(mDir.File("UI/bare.json"))
             << R"({"widgetTree": {"classname": "Panel", "options": {}}})";
         std::ofstream(mDir.File("UI/loading.json")) << kLoadingLayout;
@@ -160,6 +161,23 @@ TEST_F(CTextureLoaderTest, AsyncLoadShowsASpinningDialogUntilTheLoaderGoes) {
     ASSERT_TRUE(PumpUntil([] { return Engine().getPendingCount() == 0; }));
     eng::AutoreleasePool::Current().Drain();
     EXPECT_EQ(mDialogs->Size(), 0u);
+}
+
+// The async loader keeps the loader alive until its loads land; by then the owner has moved on.
+TEST_F(CTextureLoaderTest, ALoaderRemovedFromItsTreeMidLoadDropsItsDialogAndDoneAction) {
+    int runs = 0;
+    CTextureLoader* loader = Make("UI/few.json", true, Counting(&runs));
+    scene()->addChild(loader);
+    loader->CallbackUpdateOnce();  // all three pictures in flight, the missing font counted
+    ASSERT_EQ(mDialogs->Size(), 1u);
+    loader->removeFromParentAndCleanup(true);
+    EXPECT_EQ(loader->GetLoadingModal(), nullptr);
+    EXPECT_EQ(mDialogs->Size(), 0u);
+
+    ASSERT_TRUE(PumpUntil([] { return Engine().getPendingCount() == 0; }));
+    EXPECT_EQ(loader->GetDone(), loader->GetTotal());
+    EXPECT_EQ(runs, 0);
+    loader->release();
 }
 
 TEST_F(CTextureLoaderTest, EmptyListsAndNoFiles) {
