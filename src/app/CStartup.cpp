@@ -15,6 +15,8 @@
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
+#include "bridge/C5Rocks.h"
+#include "bridge/CRec.h"
 #include "data/CFileUtilEx.h"
 #include "data/CResourceData.h"
 #include "data/CResourceManager.h"
@@ -173,8 +175,15 @@ void CStartup::createCore() {
     CAppSound::VolumeSE(kStartupSEVolume);
     Made("sound-effect volume");
 
-    // Later services join here in this order: the recording icon layer CRecST (z 99), then the
-    // analytics campaign (C5Rocks::setCampaign()).
+    if (CRecST* rec = CRecST::create()) {
+        if (stable) stable->addChild(rec, CRec::kZOrder);
+    } else {
+        eng::LogError("recording layer failed to initialise");
+    }
+    Made("CRecST");
+
+    C5Rocks::setCampaign();
+    Made("C5Rocks::setCampaign");
 }
 
 const std::vector<std::string>& CStartup::CoreOrder() {

@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CAppObserver.h"
+#include "bridge/FiveRocksBridge.h"
 #include "effect/CCCustomSprite.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/render/GLStateCache.h"
@@ -20,7 +21,7 @@ std::unique_ptr<AppDelegate> gDelegate;
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
     eng::jni::SetJavaVM(vm);
-    // The analytics kit's native bridge takes the same VM once it exists.
+    fiverocks::FiveRocksBridge::setJavaVM(vm);
     return kBrivelJniVersion;
 }
 

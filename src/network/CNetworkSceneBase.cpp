@@ -10,6 +10,7 @@
 #include "app/CSceneManager.h"
 #include "app/TSingleton.h"
 #include "bridge/Browser.h"
+#include "bridge/CRec.h"
 #include "data/CUserData.h"
 #include "engine/action/ActionComposite.h"
 #include "engine/action/ActionInstant.h"
@@ -38,6 +39,11 @@ CAppModalUIManager* Dialogs() {
 
 CSceneManager* Scenes() {
     return CSceneManager::mpInstance;
+}
+
+// Every way out of a battle that does not reach the reward screen drops its recording.
+void CancelRecording() {
+    if (CRecST* rec = CRecST::mpInstance) rec->recCancel();
 }
 
 void SetText(CAppModalUI2* dialog, const char* format, int value) {
@@ -316,6 +322,7 @@ void CNetworkSceneBase::ChangeToTitle(const char* key) {
     scenes->_PopRepeatStable(kMenuScene, eng::Node::create());
     scenes->_State(key, nullptr, true);
     if (CUserData* user = TSingleton<CUserData>::mpInstance) user->mStatus.mIsNoticePending = true;
+    CancelRecording();
 }
 
 void CNetworkSceneBase::CallbackReleaseButton_ToTitle(eng::Ref* sender) {
@@ -367,6 +374,7 @@ void CNetworkSceneBase::PopBackAfterSecond(const tTargetActions& actions) {
     PopBack();
     ReleaseParam();
     MessageDialogOut();
+    CancelRecording();
     release();
 }
 
@@ -390,6 +398,7 @@ void CNetworkSceneBase::CallbackReleaseButton_GiveUp(eng::Ref* sender) {
     ReleaseParam();
     // The pop destroys this scene: nothing of it is touched afterwards.
     PopBack();
+    CancelRecording();
 }
 
 void CNetworkSceneBase::CallbackReleaseButton_ToDownload(eng::Ref* sender) {
@@ -401,5 +410,6 @@ void CNetworkSceneBase::CallbackReleaseButton_ToDownload(eng::Ref* sender) {
 
 void CNetworkSceneBase::CallbackReleaseButton_ToAppStore(eng::Ref* sender) {
     CAppSound::PlaySE(kSoundOK, false);
+    CancelRecording();
     Browser::Open((std::string(kStorePage) + CGameTool::ResourceData::ApkName()).c_str());
 }

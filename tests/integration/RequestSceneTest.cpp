@@ -1,7 +1,8 @@
 // Request scenes over the real boot (entry points, start-up order, master data and dialog layouts from
 // the built content) against the in-process dev server: a screen enters a request scene by key, the
 // connecting dialog shows, the action reaches the server, the reply fills the player data and the scene
-// moves on; every failure outcome opens its dialog and its buttons lead where they should.
+// moves on; every failure outcome opens its dialog and its buttons lead where they should, and those
+// that leave a battle behind drop its recording.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
+#include "bridge/CRec.h"
 #include "data/CSystemData.h"
 #include "data/CUserData.h"
 #include "devserver/DevServer.h"
@@ -557,6 +559,67 @@ TEST_F(RequestSceneTest, FadeKindWaitsForAMovingWipeInsteadOfLosingItsSuccess) {
     mApp->StepFrames(70);
     EXPECT_EQ(runs.names, (std::vector<std::string>{"success"}));
     EXPECT_EQ(wipe->GetState(), CFade::kStateUncovered);
+}
+
+TEST_F(RequestSceneTest, WaysOutThatLeaveTheBattleCancelItsRecording) {
+    struct Case {
+        const char* what;
+        const char* key;
+        devserver::Fault fault;
+        bool secondFailure;  // the way out is offered from the second failure on
+        CAppModalUI2::eButtonKind button;
+    };
+    const std::vector<Case> cases = {
+        {"to title", "s9_present_t", devserver::Fault::HttpStatus(503), false, CAppModalUI2::kButton2},
+        {"to download", "s9_present_t", devserver::Fault::ServerError(-4), false, CAppModalUI2::kButton1},
+        {"to the app store", "s9_present_t", devserver::Fault::ServerError(-3), false,
+         CAppModalUI2::kButton1},
+        {"give up", "s9_fade_t", devserver::Fault::ServerError(1000), false, CAppModalUI2::kButton1},
+        {"give-up kind", "s9_giveup_t", devserver::Fault::ServerError(1000), true, CAppModalUI2::kButton2},
+        {"allow-the-error kind", "s9_allow_t", devserver::Fault::ServerError(1000), false,
+         CAppModalUI2::kButton1},
+        {"error-to-title kind", "s9_totitle_t", devserver::Fault::ServerError(-5), false,
+         CAppModalUI2::kButton2},
+    };
+    mRecorder.SetAnswer("isSupported", true);
+    mRecorder.SetAnswer("isCapturing", true);
+    CRecST* rec = CRecST::mpInstance;
+    ASSERT_NE(rec, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runs runs;
+        mServer->ClearFaults();
+        mServer->InjectFault(CNetworkManager::kPresent, c.fault);
+        ASSERT_TRUE(rec->recBattle(true));
+        eng::Ref* param = nullptr;
+        if (std::string(c.key) == "s9_fade_t") {
+            param = CNetworkSceneFade::CParam::create(runs.Action("success"), runs.Action("giveup"));
+        } else if (std::string(c.key) == "s9_giveup_t") {
+            param = CNetworkSceneGiveUpError::CParam::create(nullptr, runs.Action("success"),
+                                                             runs.Action("giveup"), runs.Action("leave"));
+        } else if (std::string(c.key) == "s9_allow_t") {
+            param = CNetworkSceneAllowTheError::CParam::create(
+                nullptr, runs.Action("success"), runs.Action("error"), runs.Action("leave"), "");
+        } else if (std::string(c.key) == "s9_totitle_t") {
+            param = CNetworkSceneErrorToTitle::CParam::create(nullptr, runs.Action("success"),
+                                                              runs.Action("error"), runs.Action("leave"));
+        }
+        Enter(c.key, param);
+        ASSERT_TRUE(WaitForReply());
+        if (c.secondFailure) {
+            Tap(Message(), CAppModalUI2::kButton1);
+            ASSERT_TRUE(WaitForReply());
+        }
+        ASSERT_NE(Message(), nullptr);
+        EXPECT_NE(rec->GetOverlay(), nullptr);  // a failure alone keeps the recording
+        mRecorder.ClearCalls();
+        Tap(Message(), c.button);
+        EXPECT_EQ(rec->GetOverlay(), nullptr);
+        EXPECT_EQ(mRecorder.CountCalls("stopRecording"), 1u);
+        EXPECT_EQ(mRecorder.CountCalls("removeUnretainedVideo"), 1u);
+        Scenes()->_PopRepeatStable("", nullptr);
+        Scenes()->_State(kHome, nullptr, false);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "app/CStable.h"
 #include "app/CStartup.h"
 #include "bridge/BrivelEntry.h"
+#include "bridge/CRec.h"
+#include "bridge/FiveRocksBridge.h"
 #include "data/CSaveData.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/audio/AudioEngine.h"
@@ -103,6 +105,7 @@ TEST(StartupTest, BootSetsTheDesignResolutionWithItsFit) {
 
 TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     RegisterBoot();
+    fiverocks::FiveRocksBridge::Reset();
     TestApp app;
     testing_support::TempDir package;
     AddLogo(package);
@@ -121,8 +124,8 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     EXPECT_EQ(app.CurrentScene(), "boot");
     EXPECT_EQ(gFrame, (std::vector<std::string>{"boot initialised"}));
     // The start-up scene and its logo are gone, and so is the logo's texture.
-    // The boot scene, the wipe, and the dialog and texture cache managers.
-    EXPECT_EQ(stable->getChildrenCount(), 4u);
+    // The boot scene, the wipe, the recording layer, and the dialog and texture cache managers.
+    EXPECT_EQ(stable->getChildrenCount(), 5u);
     EXPECT_EQ(eng::TextureCache::instance().textureForKey(CStartupScene::kLogoFile), nullptr);
     const std::vector<std::string> order = {"CSaveData",
                                             "CSystemData",
@@ -145,8 +148,19 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
                                             "CAppModalUIManager",
                                             "CAppObserver",
                                             "frame statistics off",
-                                            "sound-effect volume"};
+                                            "sound-effect volume",
+                                            "CRecST",
+                                            "C5Rocks::setCampaign"};
     EXPECT_EQ(CStartup::CoreOrder(), order);
+    // The recording layer sits between the dialogs and the wipe; the campaign placements are asked for
+    // last, in their order.
+    ASSERT_NE(CRecST::mpInstance, nullptr);
+    EXPECT_EQ(CRecST::mpInstance->getParent(), stable);
+    EXPECT_EQ(CRecST::mpInstance->getZOrder(), 99);
+    EXPECT_EQ(fiverocks::FiveRocksBridge::GetCalls(),
+              (std::vector<std::string>{"requestPlacementContent(\"battle lose-qu00006-0\")",
+                                        "requestPlacementContent(\"battle lose-qu00012-0\")",
+                                        "requestPlacementContent(\"battle lose-qu00021-0\")"}));
     EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetEffectsVolume(), 0.5f);
     EXPECT_FALSE(eng::Director::Instance().IsDisplayStats());
     EXPECT_FALSE(eng::TouchDispatcher::Instance().IsMultiTouch());
