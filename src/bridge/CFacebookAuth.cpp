@@ -34,7 +34,7 @@ bool CFacebookAuth::WaitAuth() {
         mResult = 0;
         return true;
     }
-    // The Java side settles its answer over the next reads: a second 1 counts at once, else the third.
+    // An answer is read again: a second 1 is the result at once, else a third read is.
     const int second = CJavaAccessor::FacebookAuthGetResult();
     mResult = second == kSignedIn ? second : CJavaAccessor::FacebookAuthGetResult();
     return true;

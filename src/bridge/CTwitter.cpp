@@ -30,7 +30,7 @@ void CTwitter::Update() {
             break;
         case kStateWait: {
             if (CJavaAccessor::TwitterGetResult() != 0) {
-                // The Java side settles its answer over the next reads; the third one counts.
+                // An answer is read twice more; the last read is the result.
                 CJavaAccessor::TwitterGetResult();
                 mResult = CJavaAccessor::TwitterGetResult();
                 mState = kStateIdle;

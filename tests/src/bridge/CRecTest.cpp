@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/CAppModalWindow.h"
+#include "bridge/CJavaAccessor.h"
 #include "bridge/LobiAndroidRec.h"
+#include "bridge/LobiInterface.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
 #include "engine/scene/SceneTestFixture.h"
@@ -152,6 +154,27 @@ TEST_F(CRecTest, AMissingLayoutStillRecordsAndStops) {
     mRec->recStop();
     EXPECT_EQ(mRec->GetOverlay(), nullptr);
     EXPECT_EQ(mJava.CountCalls("stopRecording"), 1u);
+}
+
+TEST(LobiInterfaceTest, TheKitsScreensGetTheGamesValues) {
+    eng::jni::JavaRecorder java;
+    LobiInterface::presentShare("勝利!", "見てね");
+    LobiInterface::presentLobiPlay();
+    LobiInterface::presentLobiPlay("10000001", "battle", true, "t");
+    LobiInterface::initOpenSLAudio();
+    LobiInterface::recStart(true);  // the device cannot record: nothing but the question
+    LobiInterface::prepareExternalId("a", "b", "c");
+    LobiInterface::enableStrictExid();
+    LobiInterface::openOfficialCommunity();
+    EXPECT_EQ(java.GetCallTexts(LobiAndroidRec::kRecorderClass),
+              (Calls{"openPostVideoActivity(\"勝利!\",\"\",100,\"\",\"見てね\")", "openLobiPlayActivity()",
+                     "openLobiPlayActivity(\"10000001\",\"battle\",true,\"t\")", "initOpenSLAudio(22050)",
+                     "isSupported()"}));
+    EXPECT_EQ(java.GetCallTexts(LobiAndroidCore::kCoreClass),
+              (Calls{"prepareExternalId(\"a\",\"b\",\"c\")", "enableStrictExid()"}));
+    EXPECT_EQ(java.GetCallTexts(CJavaAccessor::kActivityClass), (Calls{"openOfficialCommunity_Test()"}));
+    EXPECT_EQ(java.GetCalls()[0].signature,
+              "(Ljava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;)Z");
 }
 
 }  // namespace

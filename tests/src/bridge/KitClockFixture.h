@@ -1,4 +1,5 @@
-// A settable stand-in for the kits' real-time clock while alive, so time-outs are tested without waiting.
+// A settable stand-in for the kits' real-time clock while alive, so that the purchase kit's and the
+// sign-ins' time-outs are tested without waiting.
 #pragma once
 
 #include "bridge/CKitClock.h"
