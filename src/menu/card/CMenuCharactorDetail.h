@@ -1,0 +1,31 @@
+// The card detail screen, reduced to what the lower layers hand to it: the scene key and its parameter
+// object (an owned card, or a card id with its levels). The screen itself is built with the card menus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+class tUserCardOne;
+
+class CMenuCharactorDetail {
+public:
+    static constexpr const char* kSceneKey = "characarddetail";
+
+    class CDetailData : public eng::Ref {
+    public:
+        // Autoreleased. With `userCard` the panel is built from it and shows its lock button (enabled by
+        // `lockButton`); without, from the id and the levels, with no lock button.
+        static CDetailData* create(const std::string& cardId, uint32_t level, tUserCardOne* userCard,
+                                   bool lockButton, bool isNew, uint32_t skillLevel, uint32_t passiveLevel);
+
+        std::string mCardId;
+        uint32_t mLevel = 0;
+        tUserCardOne* mUserCard = nullptr;
+        uint8_t mLockButton = 0;
+        uint8_t mIsNew = 0;
+        uint32_t mSkillLevel = 0;
+        uint32_t mPassiveLevel = 0;
+    };
+};
