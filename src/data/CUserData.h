@@ -47,6 +47,8 @@ public:
     std::vector<tUserGoodsOne> mBuyCountList;
     std::string mBuyGoodsId;
     std::vector<tPresentDataOne> mPresentList;
+    // The presents the present box chose to receive next, sent joined by "," as "pid".
+    std::vector<std::string> mPresentReceiveIdList;
     int32_t mPresentResultCount = 0;
     std::vector<std::string> mPresentResultList;
     tUserLoginBonus mLoginBonus;

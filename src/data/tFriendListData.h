@@ -54,6 +54,11 @@ public:
     std::vector<tFriendListOne> mRookieList;
     std::vector<tFriendListOne> mSearchList;
     int32_t mResponseStatus = 0;
+    // Request values the friend screens set before they enter a request scene: the player a friend
+    // request, approval, deletion or refusal is about, and the id typed into the search (both sent as
+    // "tid").
+    std::string mTargetUserId;
+    std::string mSearchUserId;
     // Kept within 0..2 by every writer; a stray value is read modulo 3.
     int32_t mRivalIndex = 0;
     std::array<tRivalListData, kRivalSlotNum> mRival;

@@ -66,4 +66,7 @@ public:
     std::vector<tRewardData> mRewardList;
     std::string mNewMapId;
     std::vector<tLvUpReward> mLvUpRewardList;
+    // The value the quest-end request sends as "qs", stored by whoever ends the quest; the client only
+    // forwards it, so Reset leaves it as the screens' choices are left.
+    uint32_t mQsValue = 0;
 };

@@ -34,9 +34,13 @@ public:
     bool IsHaveGem(int32_t n) const;
 
     std::vector<tUserItemOne> mItemList;
+    // The pending item-use request, set by the screen that uses the item and sent as "use", "ii", "in"
+    // and "ta" by the item-use request.
     std::string mUseId;
     std::string mUseItemId;
     int32_t mUseItemNum = 0;
+    // What the item is used on, as the using screen names it; the client only forwards it.
+    std::string mUseTarget;
 };
 
 // Times one shop goods was bought.

@@ -83,6 +83,8 @@ public:
     std::string mShortenPartsId;
     int32_t mShortenGem = 0;
     std::string mReceivePartsId;
+    // The ship base the ship power-up screen is buying, sent as "ba" by the ship-base purchase.
+    std::string mBuyShipBaseId;
 };
 
 // The id of a collected part that exists in the master data.

@@ -1,7 +1,12 @@
+// The per-action half of the server client: the API path of every action, the JSON parameters each one
+// writes from the player-data records that the screens filled before entering its request scene, and
+// the web pages with their queries.
 #include <string>
 #include <vector>
 
+#include "app/CAppDeviceId.h"
 #include "app/CAppSettings.h"
+#include "app/CGameTool.h"
 #include "bridge/Palvex.h"
 #include "data/CSaveData.h"
 #include "data/CSystemData.h"
@@ -9,7 +14,6 @@
 #include "data/UrlEncode.h"
 #include "network/CNetworkManager.h"
 #include "network/CNetworkReply.h"
-#include "network/tNetworkRequestData.h"
 
 const char* const CNetworkManager::gActionName[kActionNum] = {
     "startup",
@@ -121,16 +125,6 @@ int NotificationsOn() {
     return save != nullptr && save->IsOptionFlag(tSaveData::kOptionNotification) ? 0 : 1;
 }
 
-std::string JoinSerials(const std::vector<int32_t>& serials) {
-    std::string joined;
-    for (int32_t serial : serials) {
-        if (serial == -1) continue;
-        if (!joined.empty()) joined += ",";
-        joined += std::to_string(serial);
-    }
-    return joined;
-}
-
 }  // namespace
 
 void CNetworkManager::AddParam_CardDeck() {
@@ -155,38 +149,47 @@ void CNetworkManager::AddParam_CardDeck() {
 
 namespace {
 
-void AddPowerBlock(CNetworkManager& m, const tNetworkRequestData& d) {
-    m.AddParam("ca", d.mPowerAttack);
-    m.AddParam("sd", d.mPowerShield);
-    m.AddParam("hp", d.mPowerHp);
+// The power figures of the decks in use, taken when the request is written.
+void AddPowerBlock(CNetworkManager& m) {
+    int32_t attack = 0;
+    int32_t hardness = 0;
+    int32_t hp = 0;
+    CGameTool::BattleData::TotalPower(&attack, &hardness, &hp);
+    m.AddParam("ca", static_cast<unsigned>(attack));
+    m.AddParam("sd", static_cast<unsigned>(hardness));
+    m.AddParam("hp", static_cast<unsigned>(hp));
 }
 
-void AddScratchCounters(CNetworkManager& m, const tNetworkRequestData& d) {
+void AddScratchCounters(CNetworkManager& m, const tQuestGameData& session) {
     char key[16];
-    for (size_t i = 0; i < tNetworkRequestData::kScratchKinds; ++i) {
-        std::snprintf(key, sizeof(key), "si%zu", i);
-        m.AddParam(key, d.mScratchBoxes[i]);
-        std::snprintf(key, sizeof(key), "sm%zu", i);
-        m.AddParam(key, d.mScratchMoney[i]);
+    for (int i = 0; i < tQuestGameData::kEnemySlotNum; ++i) {
+        std::snprintf(key, sizeof(key), "si%d", i);
+        m.AddParam(key, static_cast<unsigned>(session.mScratchBoxNum[i]));
+        std::snprintf(key, sizeof(key), "sm%d", i);
+        m.AddParam(key, static_cast<unsigned>(session.mScratchMoneyNum[i]));
     }
 }
 
-void AddIslandResult(CNetworkManager& m, const tNetworkRequestData& d) {
-    m.AddParam("tl0", d.mTreasureMask0);
-    m.AddParam("tl1", d.mTreasureMask1);
-    m.AddParam("tm", static_cast<int>(d.mIslandMoney));
+void AddIslandResult(CNetworkManager& m, const tQuestGameData& session) {
+    m.AddParam("tl0", static_cast<unsigned>(session.mIslandTreasureBit[0]));
+    m.AddParam("tl1", static_cast<unsigned>(session.mIslandTreasureBit[1]));
+    m.AddParam("tm", static_cast<int>(session.mIslandMoney));
 }
 
 }  // namespace
 
 void CNetworkManager::WriteActionParams(nAction n) {
-    tNetworkRequestData& d = tNetworkRequestData::Instance();
     // Without the player data the records' empty values are sent (a CUserData would register itself).
     static const tUserStatus kNoStatus;
     static const tCompositeData kNoComposite;
     static const tGachaData kNoGacha;
     static const tUserOrder kNoOrder;
     static const tUserItem kNoItem;
+    static const tQuestGameData kNoSession;
+    static const tMapListData kNoMaps;
+    static const tFriendListData kNoFriends;
+    static const tDuelRivalListData kNoDuel;
+    static const std::vector<std::string> kNoIds;
     static const std::string kNoText;
     CUserData* user = TSingleton<CUserData>::mpInstance;
     const tUserStatus& status = user != nullptr ? user->mStatus : kNoStatus;
@@ -194,8 +197,13 @@ void CNetworkManager::WriteActionParams(nAction n) {
     const tGachaData& gacha = user != nullptr ? user->mGacha : kNoGacha;
     const tUserOrder& order = user != nullptr ? user->mOrder : kNoOrder;
     const tUserItem& item = user != nullptr ? user->mItem : kNoItem;
+    const tQuestGameData& session = user != nullptr ? user->mQuestGame : kNoSession;
+    const tMapListData& maps = user != nullptr ? user->mMapList : kNoMaps;
+    const tFriendListData& friends = user != nullptr ? user->mFriend : kNoFriends;
+    const tDuelRivalListData& duel = user != nullptr ? user->mDuelRival : kNoDuel;
+    const std::vector<std::string>& presents = user != nullptr ? user->mPresentReceiveIdList : kNoIds;
     const std::string& shopGoods = user != nullptr ? user->mBuyGoodsId : kNoText;
-    const std::string uuid = Palvex::CDeviceId::getId();
+    const std::string uuid = CAppDeviceId::getId();
     char key[16];
     switch (n) {
         case kStartUp:
@@ -232,22 +240,22 @@ void CNetworkManager::WriteActionParams(nAction n) {
             break;
         }
         case kQuest:
-            AddParam("map", d.mMapId);
-            AddParam("que", d.mQuestId);
-            AddParam("rank", static_cast<int>(d.mQuestRank));
-            AddParam("he", d.mHelperId);
-            AddParam("ra", d.mRivalPlayerId);
+            AddParam("map", session.mMapId);
+            AddParam("que", session.mQuestId);
+            AddParam("rank", static_cast<int>(session.mRank));
+            AddParam("he", session.mHelperId);
+            AddParam("ra", session.mRivalId);
             AddParam("dec", static_cast<int>(status.mCardDeckNo));
-            AddPowerBlock(*this, d);
+            AddPowerBlock(*this);
             break;
         case kQuestEnd:
-            AddParam("lim", static_cast<int>(d.mAllStars));
-            AddIslandResult(*this, d);
-            AddParam("sc", static_cast<int>(d.mMissingStars));
-            AddParam("br", static_cast<int>(d.mBattleRank));
-            AddScratchCounters(*this, d);
-            AddPowerBlock(*this, d);
-            AddParam("qs", d.mQuestSerial);
+            AddParam("lim", session.mIsAllStar ? 1 : 0);
+            AddIslandResult(*this, session);
+            AddParam("sc", static_cast<int>(session.mMissingStar));
+            AddParam("br", static_cast<int>(session.mBattleRank));
+            AddScratchCounters(*this, session);
+            AddPowerBlock(*this);
+            AddParam("qs", static_cast<unsigned>(session.mQsValue));
             break;
         case kGachaLot:
             AddParam("ty", static_cast<int>(gacha.mGachaKind));
@@ -262,7 +270,7 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("use", item.mUseId);
             AddParam("ii", item.mUseItemId);
             AddParam("in", static_cast<unsigned>(item.mUseItemNum));
-            AddParam("ta", d.mItemTarget);
+            AddParam("ta", item.mUseTarget);
             break;
         case kShipBuy:
             AddParam("pa", order.mBuyPartsId);
@@ -281,7 +289,8 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam_CardDeck();
             break;
         case kSell:
-            AddParam("sl", JoinSerials(d.mChosenSerials));
+            // The sale screens choose the cards in the material slots of the composite record.
+            AddParam("sl", composite.getFoodSlot());
             AddParam_CardDeck();
             break;
         case kUserSetDeck:
@@ -293,17 +302,19 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("pa", static_cast<int>(status.mShipDeckNo));
             break;
         case kQuestKey:
+            AddParam("map", maps.mUseKeyMapId);
+            break;
         case kQuestBuyMap:
-            AddParam("map", d.mMapId);
+            AddParam("map", maps.mBuyMapId);
             break;
         case kFriendRequest:
         case kFriendGrant:
         case kFriendCancel:
         case kFriendRefuse:
-            AddParam("tid", d.mTargetId);
+            AddParam("tid", friends.mTargetUserId);
             break;
         case kPresentReceive:
-            AddParam_JoinId("pid", d.mPresentIds);
+            AddParam_JoinId("pid", presents);
             break;
         case kUserShop:
         case kDebugBuyGem:
@@ -311,7 +322,7 @@ void CNetworkManager::WriteActionParams(nAction n) {
             break;
         case kFriendSearch:
             AddParam("ki", "id");
-            AddParam("tid", d.mTargetId);
+            AddParam("tid", friends.mSearchUserId);
             break;
         case kDebugCustom:
             AddBaseParam("nxid", CNetworkReply::PlayerId());
@@ -322,8 +333,9 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("dt", static_cast<unsigned>(status.mFirstCharaNo));
             if (n == kDebugCustom) break;
             AddParam("ht", HasNetworkId());
-            AddIslandResult(*this, d);
-            AddScratchCounters(*this, d);
+            // The first-run battle's result.
+            AddIslandResult(*this, session);
+            AddScratchCounters(*this, session);
             break;
         case kIssueTransferCode:
         case kDebugDelUser:
@@ -353,7 +365,7 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("ms", CNetworkReply::AskId());
             break;
         case kQuestRival:
-            AddParam("que", d.mQuestId);
+            AddParam("que", session.mQuestId);
             break;
         case kPurchase:
             AddParam("gi", status.mPurchaseGoodsId);
@@ -363,7 +375,7 @@ void CNetworkManager::WriteActionParams(nAction n) {
             AddParam("gi", status.mPurchaseGoodsId);
             break;
         case kShipBuyBase:
-            AddParam("ba", d.mShipBaseId);
+            AddParam("ba", order.mBuyShipBaseId);
             break;
         case kUserOption:
             AddParam("pu", NotificationsOn());
@@ -377,25 +389,25 @@ void CNetworkManager::WriteActionParams(nAction n) {
             break;
         }
         case kPvp:
-            AddParam("ra", d.mDuelRivalId);
-            AddParam("lt", static_cast<long>(d.mDuelTarget));
-            AddParam("el", static_cast<int>(d.mDuelEl));
-            AddParam("kp", d.mDuelKp);
+            AddParam("ra", duel.mTargetId);
+            AddParam("lt", static_cast<long>(duel.mTargetTime));
+            AddParam("el", static_cast<int>(duel.mTargetElement));
+            AddParam("kp", static_cast<unsigned>(duel.mStealKp));
             break;
         case kPvpEnd:
-            AddParam("rs", static_cast<int>(d.mDuelResult));
+            AddParam("rs", session.mPvpResult ? 1 : 0);
             break;
         case kPvpGetList:
-            AddParam("re", static_cast<int>(d.mDuelRefresh));
-            AddParam("ii", d.mItemId);
-            AddParam("in", d.mItemNum);
-            AddParam("ot", static_cast<int>(d.mDuelOt));
+            AddParam("re", duel.mRefreshFlag ? 1 : 0);
+            AddParam("ii", duel.mUseItemId);
+            AddParam("in", static_cast<unsigned>(duel.mUseItemNum));
+            AddParam("ot", duel.mRefreshOtherFlag ? 1 : 0);
             break;
         case kPvpScout:
-            AddParam("ra", d.mDuelRivalId);
-            AddParam("lt", static_cast<long>(d.mDuelTarget));
-            AddParam("ii", d.mItemId);
-            AddParam("in", d.mItemNum);
+            AddParam("ra", duel.mTargetId);
+            AddParam("lt", static_cast<long>(duel.mTargetTime));
+            AddParam("ii", duel.mUseItemId);
+            AddParam("in", static_cast<unsigned>(duel.mUseItemNum));
             break;
         case kMedal: {
             tUserMedelOne* chosen = user != nullptr ? &user->mMedel.mResult : nullptr;

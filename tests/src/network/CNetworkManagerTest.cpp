@@ -24,7 +24,6 @@
 #include "engine/jni/WebView.h"
 #include "engine/net/HttpClient.h"
 #include "network/CNetworkReply.h"
-#include "network/tNetworkRequestData.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -125,7 +124,6 @@ protected:
         mRecorder.SetAnswer("getBrandName", std::string("Brand Co"));
         mRecorder.SetAnswer("getModelName", std::string("M&1"));
         mRecorder.SetAnswer("getOSVersion", std::string("4.4"));
-        tNetworkRequestData::Instance().Clear();
         CNetworkManager::mAID = 0;
         mManager = CNetworkManager::create();
         CNetworkReply::tHooks hooks;
@@ -137,7 +135,6 @@ protected:
         delete mManager;
         if (CApplicationServer* server = TSingleton<CApplicationServer>::mpInstance) server->release();
         eng::AutoreleasePool::Current().Drain();
-        tNetworkRequestData::Instance().Clear();
         eng::FileUtils::PurgeInstance();
     }
 
@@ -282,7 +279,6 @@ TEST_F(CNetworkManagerFormat, EveryActionWritesItsMembersAndFieldsInOrder) {
 
 TEST_F(CNetworkManagerFormat, ValuesAreWrittenAndEscapedAsTheServerReadsThem) {
     mUser->mStatus.mId = "a&b=c%";
-    tNetworkRequestData& d = tNetworkRequestData::Instance();
     mUser->mShip.mShipList.resize(2);
     mUser->mShip.mShipList[1].mDeckNo = 2;
     mUser->mShip.mShipList[1].mPartsList = {
@@ -314,8 +310,8 @@ TEST_F(CNetworkManagerFormat, ValuesAreWrittenAndEscapedAsTheServerReadsThem) {
     EXPECT_EQ(Value(json, "ba"), "7");
     EXPECT_EQ(Value(json, "cct"), "0");
 
-    d.mQuestSerial = 3000000000u;  // unsigned values are written signed
-    d.mMissingStars = -1;
+    mUser->mQuestGame.mQsValue = 3000000000u;  // unsigned values are written signed
+    mUser->mQuestGame.mMissingStar = -1;
     Build(CNetworkManager::kQuestEnd, json, form);
     EXPECT_EQ(Value(json, "qs"), "-1294967296");
     EXPECT_EQ(Value(json, "sc"), "-1");
