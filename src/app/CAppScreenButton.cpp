@@ -15,5 +15,6 @@ bool CAppScreenButton::Initialize(const eng::Rect& rect) {
     setContentSize(rect.size);
     setAnchorPoint(eng::Point(0.0f, 0.0f));
     setPosition(eng::Point(0.0f, 0.0f));
+    mFloatSetting = kFloatSetting;
     return true;
 }

@@ -1,7 +1,7 @@
 // Static tool functions that every subsystem uses; no instances, no state beyond the debug flags.
 // Implemented by concern: CAppTool_Random.cpp (random draws from lrand48), CAppTool_Geometry.cpp (angles,
 // vectors, rectangles), CAppTool_Node.cpp (node-space conversions, sprite scaling), CAppTool_Bits.cpp (bit
-// sets, bit words, debug flags and the silent debug printers), CAppTool_File.cpp (package and
+// sets, bit words, debug flags, the silent debug printers and the assertion), CAppTool_File.cpp (package and
 // writable-directory files), CAppTool_Text.cpp (time, number and UTF-8 texts, dates, wildcards, the
 // search by name), CAppTool_Screen.cpp (textures, layouts and their shift, window and frame sizes),
 // CAppTool_Touch.cpp (the touch dispatcher's multi- and single-touch modes). The draws of the random
@@ -240,6 +240,11 @@ public:
     static void PrintS(const char* text, const eng::Rect& rect);
     static void PrintS(const char* text, const eng::Size& size);
     static void PrintBin(const char* text, const uint8_t* bytes, size_t length);
+
+    // The twin of CAppAssert::Assert: a failed condition composes "file(line):" and the message, which
+    // is not output; execution goes on.
+    static void Assert(bool condition, const char* file, int line, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
 };
 
 template <class NameOf>

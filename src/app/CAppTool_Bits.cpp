@@ -1,6 +1,8 @@
-// The bit-set half of CAppTool, the debug flags and the silent debug printers.
+// The bit-set half of CAppTool, the debug flags, the silent debug printers and the assertion.
 #include <bit>
+#include <cstdarg>
 
+#include "app/CAppAssert.h"
 #include "app/CAppTool.h"
 
 namespace {
@@ -86,3 +88,11 @@ void CAppTool::Print(const char*, bool) {}
 void CAppTool::PrintS(const char*, const eng::Rect&) {}
 void CAppTool::PrintS(const char*, const eng::Size&) {}
 void CAppTool::PrintBin(const char*, const uint8_t*, size_t) {}
+
+void CAppTool::Assert(bool condition, const char* file, int line, const char* format, ...) {
+    if (condition) return;
+    va_list args;
+    va_start(args, format);
+    CAppAssert::ComposeV(file, line, format, args);
+    va_end(args);
+}

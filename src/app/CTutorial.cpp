@@ -88,7 +88,7 @@ bool CTutorial::init(CTutorialParam* param) {
 
 void CTutorial::update(float dt) {
     mOpenTime += CAppSpeed::IsSpeedZero() ? kFrameAtSpeedZero : dt;
-    if (mOpenTime >= kCloseDelay) mOpenTime = kCloseDelay;
+    if (mOpenTime >= kCloseDelay - kCloseDelayTolerance) mOpenTime = kCloseDelay;
 }
 
 void CTutorial::windowClose(eng::Ref* sender) {

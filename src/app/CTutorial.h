@@ -18,6 +18,9 @@ public:
     static constexpr float kCloseDelay = 1.0f;
     // What a frame counts while the game speed is zero, so the popup still unlocks.
     static constexpr float kFrameAtSpeedZero = 0.016666668f;
+    // How short of the delay still counts as reaching it, in seconds: half a frame, because sixty float
+    // additions of a 1/60 s frame come to 0.9999997 and the sixtieth frame must unlock.
+    static constexpr float kCloseDelayTolerance = kFrameAtSpeedZero / 2.0f;
     static constexpr const char* kCloseSound = "Sound/se/SE_OK.mp3";
 
     // What a screen hands to the "Tutorial" scene.

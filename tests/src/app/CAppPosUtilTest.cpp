@@ -76,6 +76,7 @@ TEST_F(CAppPosUtilTest, ScreenButtonTestsItsRectangle) {
     EXPECT_EQ(button->getContentSize(), eng::Size(100, 40));
     EXPECT_EQ(button->getAnchorPoint(), eng::Point(0, 0));
     EXPECT_EQ(button->getPosition(), eng::Point(0, 0));
+    EXPECT_EQ(button->GetFloatSetting(), 500.0f);
     EXPECT_TRUE(button->contentPoint(eng::Point(10, 20)));
     EXPECT_TRUE(button->contentPoint(eng::Point(110, 60)));
     EXPECT_FALSE(button->contentPoint(eng::Point(9, 30)));

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <string>
 
+#include "app/CAppDeviceId.h"
 #include "app/CAppFontChecker.h"
 #include "app/CAppFontCode.h"
 #include "app/CAppPushNotificationId.h"
 #include "app/CAppTool.h"
 #include "app/CAppZip.h"
 #include "bridge/Palvex.h"
+#include "engine/jni/JavaRecorder.h"
 #include "support/TestSupport.h"
 #include "support/ZipWriter.h"
 
@@ -96,6 +98,13 @@ TEST(CAppPushNotificationIdTest, KeepsWhatTheDeviceGives) {
     CAppPushNotificationId::Initialize();
     EXPECT_EQ(CAppPushNotificationId::getId(), "");
     Palvex::CPushNotificationId::Reset();
+}
+
+TEST(CAppDeviceIdTest, GivesTheDevicesIdentifier) {
+    EXPECT_EQ(CAppDeviceId::getId(), "");  // no Java side
+    eng::jni::JavaRecorder recorder;
+    recorder.SetAnswer("getDeviceID", std::string("device-7"));
+    EXPECT_EQ(CAppDeviceId::getId(), "device-7");
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
-// The worker thread holder, the countdown timer and the game's log line.
+// The worker thread holder, the countdown timer, the game's log line and the assertions.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/BQLog.h"
+#include "app/CAppAssert.h"
 #include "app/CAppEasyTimer.h"
 #include "app/CAppThread.h"
+#include "app/CAppTool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "support/TestSupport.h"
@@ -91,6 +94,26 @@ TEST(BQLogTest, WritesUnderItsTagAndCutsLongLines) {
     BQLog("%s", std::string(20000, 'x').c_str());
     EXPECT_EQ(message.size(), 16384u);
     eng::SetLogSink(previous);
+}
+
+TEST(AssertTest, FailedConditionsComposeOneCutLineAndGoOn) {
+    EXPECT_EQ(CAppAssert::Compose("CStable.cpp", 42, "deck %d of %s", 3, "ship"),
+              "CStable.cpp(42):deck 3 of ship\n");
+    // The whole line, terminator included, stays within its 1,024 bytes; the line break is cut first.
+    std::string cut = CAppAssert::Compose("a.cpp", 1, "%s", std::string(5000, 'x').c_str());
+    EXPECT_EQ(cut.size(), CAppAssert::kLineBytes - 1);
+    EXPECT_EQ(cut.substr(0, 9), "a.cpp(1):");
+    EXPECT_EQ(cut.back(), 'x');
+    EXPECT_EQ(CAppAssert::Compose(nullptr, 7, nullptr), "(7):\n");
+    // Both names of the assertion return, whatever the condition, and write nothing.
+    std::vector<std::string> lines;
+    eng::LogSink previous =
+        eng::SetLogSink([&](eng::LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+    CAppAssert::Assert(false, "a.cpp", 2, "%s", std::string(5000, 'y').c_str());
+    CAppTool::Assert(false, "b.cpp", 3, "count %d", 9);
+    CAppTool::Assert(true, "b.cpp", 4, "unused");
+    eng::SetLogSink(previous);
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

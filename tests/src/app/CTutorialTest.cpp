@@ -130,15 +130,16 @@ TEST_F(TutorialTest, CloseAnswersOnlyAfterASecondThenPopsAndCleansUp) {
     EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/tutorial/tuto00.png"), nullptr);
 }
 
-TEST_F(TutorialTest, AtGameSpeedZeroItStillUnlocksAfterSixtyFramesAndLeavesTheSaveDataAlone) {
+TEST_F(TutorialTest, AtGameSpeedZeroItUnlocksOnFrameSixtyNotFiftyNineAndLeavesTheSaveDataAlone) {
     CAppSpeed::Speed(0.0f);
     CTutorial* popup = Open(0, false);
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(tSaveData::Instance()->IsTutorialFlag(0));
     mApp->StepFrames(59);
     EXPECT_LT(popup->GetOpenTime(), CTutorial::kCloseDelay);
-    mApp->StepFrames(2);
-    EXPECT_FLOAT_EQ(popup->GetOpenTime(), CTutorial::kCloseDelay);
+    TapClose(popup);  // at frame 59: refused; the tap's own frame is the sixtieth
+    EXPECT_EQ(mApp->CurrentScene(), kHost);
+    EXPECT_EQ(popup->GetOpenTime(), CTutorial::kCloseDelay);
     TapClose(popup);
     EXPECT_EQ(mApp->CurrentScene(), kUnder);
 }
