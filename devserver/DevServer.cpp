@@ -28,6 +28,12 @@ constexpr std::chrono::milliseconds kStartPoll{1};
 // One request per connection: an idle kept-alive connection would hold Stop for the library's keep-alive
 // time-out, and the game sends one request at a time anyway.
 constexpr size_t kRequestsPerConnection = 1;
+// Connection workers: enough that 64 clients stalled mid-request still leave workers for good requests
+// (the library's default is about one per core, so a handful of stalled clients held every one).
+constexpr size_t kWorkerThreads = 96;
+// How long a connection may stall between bytes before its worker drops it. The game posts a request
+// in one go, so a second is generous; it bounds how long a stalled client holds a worker.
+constexpr time_t kReadTimeoutSeconds = 1;
 
 uint32_t SystemClock() {
     return static_cast<uint32_t>(std::time(nullptr));
@@ -136,7 +142,8 @@ struct DevServer::Impl {
         log.push_back(std::move(record));
     }
 
-    void ServeAction(const httplib::Request& request, httplib::Response& response) {
+    // `body` is the request's form, read by the route (the library's own form reading stops at 8 KiB).
+    void ServeAction(const httplib::Request& request, const std::string& body, httplib::Response& response) {
         RequestRecord record;
         record.path = request.target;
         std::string actionPath = request.matches[1];
@@ -145,7 +152,7 @@ struct DevServer::Impl {
         {
             std::lock_guard<std::mutex> lock(stateMutex);
             std::optional<ActionRequest> decoded =
-                protocol->Decode(actionPath, request.body, options.clock(), record, plain);
+                protocol->Decode(actionPath, body, options.clock(), record, plain);
             fault = TakeFault(record.action);
             // A server that answers an error, a status or a proxy page did not do the work; one whose
             // reply is late or cut short did.
@@ -221,9 +228,27 @@ bool DevServer::Start() {
 
     impl.server.set_payload_max_length(impl.options.maxRequestBytes);
     impl.server.set_keep_alive_max_count(kRequestsPerConnection);
+    impl.server.set_read_timeout(kReadTimeoutSeconds);
+    // The library owns and deletes the queue it is handed.
+    impl.server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // The body is read here, up to maxRequestBytes: the library's form reading would refuse forms over
+    // 8 KiB, and a deck upload of a full card box is bigger.
     impl.server.Post(std::string("/") + std::string(kVersionPath) + "(.+)",
-                     [&impl](const httplib::Request& request, httplib::Response& response) {
-                         impl.ServeAction(request, response);
+                     [&impl](const httplib::Request& request, httplib::Response& response,
+                             const httplib::ContentReader& reader) {
+                         std::string body;
+                         bool over = false;
+                         bool read = reader([&](const char* data, size_t length) {
+                             over = body.size() + length > impl.options.maxRequestBytes;
+                             if (!over) body.append(data, length);
+                             return !over;
+                         });
+                         if (!read) {
+                             // The library answers its own read failures (400, 413 by length).
+                             if (over) response.status = 413;
+                             return;
+                         }
+                         impl.ServeAction(request, body, response);
                      });
     impl.server.Get(std::string("/") + kResourcePrefix + "([^/]+)",
                     [&impl](const httplib::Request& request, httplib::Response& response) {

@@ -15,10 +15,16 @@ std::string Refuse(RequestRecord& record, int code, std::string message) {
     return Reply::Error(code, message).ToText();
 }
 
-// The deciphered JSON: one object whose members are all texts; false when it is anything else.
-bool ReadMembers(const std::string& text, JsonMembers& members) {
+// The deciphered JSON: one object of valid UTF-8 whose members are all texts; false with the reason when
+// it is anything else.
+bool ReadMembers(const std::string& text, JsonMembers& members, const char*& reason) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
+    if (document.HasParseError() && document.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
+        reason = "\"contents\" is not valid UTF-8";
+        return false;
+    }
+    reason = "\"contents\" is not a JSON object of texts";
     if (document.HasParseError() || !document.IsObject()) return false;
     for (const auto& member : document.GetObject()) {
         if (!member.value.IsString()) return false;
@@ -76,8 +82,8 @@ std::optional<ActionRequest> Protocol::Decode(std::string_view actionPath, std::
 
     std::optional<std::string> plain = mCodec.Open(key, *contents);
     if (!plain) return refuse(kErrorBadRequest, "\"contents\" does not decipher");
-    if (!ReadMembers(*plain, record.json))
-        return refuse(kErrorBadRequest, "\"contents\" is not a JSON object of texts");
+    const char* notMembers = nullptr;
+    if (!ReadMembers(*plain, record.json, notMembers)) return refuse(kErrorBadRequest, notMembers);
 
     int action = -1;
     if (!ReadActionNumber(record.json, action)) return refuse(kErrorBadRequest, "\"acs\" names no action");

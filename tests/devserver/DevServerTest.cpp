@@ -1,7 +1,16 @@
 // The dev server started in-process and driven over loopback the way the game talks to it.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "TestClient.h"
 #include "app/CMD5.h"
@@ -164,6 +173,104 @@ TEST_F(DevServerTest, OversizedBodiesAreRefused) {
     std::string huge(300 * 1024, 'a');
     Answer answer = client->PostRaw("title/info", "contents=" + huge);
     EXPECT_EQ(answer.status, 413);
+}
+
+TEST_F(DevServerTest, AFullCardBoxUploadFitsTheFormLimit) {
+    // 64 cards: twelve members each.
+    constexpr int kCards = 64;
+    server->WithState([](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        ASSERT_NE(player, nullptr);
+        player->cards.resize(kCards);
+        for (int j = 0; j < kCards; ++j) player->cards[j].serial = 1000 + j;
+    });
+    Members members = {{"dec", "2"}, {"cct", std::to_string(kCards)}};
+    for (int j = 0; j < kCards; ++j) {
+        std::string index = std::to_string(j);
+        members.emplace_back("s" + index, std::to_string(1000 + j));
+        members.emplace_back("l" + index, j % 2 ? "1" : "0");
+        for (int k = 0; k < devserver::kDeckCount; ++k) {
+            members.emplace_back(std::to_string(k) + "d" + index, k == 2 && j < 5 ? index : "-1");
+        }
+    }
+    ASSERT_GT(client->Build(2, members, kSeedUserId, kSeedNetworkId).second.size(),
+              8192u);  // over the HTTP library's own form limit
+    Answer answer = SendAsSeedPlayer(2, members);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.DataStatus(), "ok");
+    EXPECT_EQ(Block(answer, "card").MemberCount(), static_cast<unsigned>(kCards));
+    server->WithState([](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        EXPECT_TRUE(player->cards[63].locked);
+        EXPECT_EQ(player->cards[4].decks[2], 4);
+    });
+}
+
+TEST_F(DevServerTest, RequestJsonThatIsNotUtf8IsRefused) {
+    size_t players = 0;
+    server->WithState([&](devserver::GameState& state) { players = state.GetPlayers().size(); });
+    Answer answer = client->Send(0, {{"uuid", "device-\xff\xfe"}, {"ht", "0"}, {"pue", "1"}});
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.DataStatus(), "ng");
+    EXPECT_EQ(answer.ErrorCode(), devserver::kErrorBadRequest);
+    std::vector<devserver::RequestRecord> log = server->GetRequestLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_FALSE(log[0].accepted);
+    EXPECT_NE(log[0].error.find("UTF-8"), std::string::npos) << log[0].error;
+    server->WithState([&](devserver::GameState& state) { EXPECT_EQ(state.GetPlayers().size(), players); });
+    // Valid multi-byte text still passes.
+    EXPECT_EQ(client->Send(0, {{"uuid", "端末-1"}, {"ht", "0"}, {"pue", "1"}}).DataStatus(), "ok");
+}
+
+// A loopback connection that sent the start of a request and then nothing more.
+class StalledConnection {
+public:
+    explicit StalledConnection(int port) : mSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        mConnected =
+            mSocket >= 0 && connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const char start[] = "POST /v10000/title/info HTTP/1.1\r\nHost: 127";
+        mConnected =
+            mConnected && send(mSocket, start, sizeof start - 1, 0) == static_cast<ssize_t>(sizeof start - 1);
+    }
+    ~StalledConnection() {
+        if (mSocket >= 0) close(mSocket);
+    }
+    StalledConnection(const StalledConnection&) = delete;
+    StalledConnection& operator=(const StalledConnection&) = delete;
+    bool IsConnected() const { return mConnected; }
+    // Whether the server gave up on the request within `limit`: it answers 400 or closes.
+    bool DroppedByServerWithin(std::chrono::milliseconds limit) const {
+        timeval wait{};
+        wait.tv_sec = static_cast<time_t>(limit.count() / 1000);
+        wait.tv_usec = static_cast<suseconds_t>(limit.count() % 1000 * 1000);
+        setsockopt(mSocket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char byte = 0;
+        return recv(mSocket, &byte, 1, 0) >= 0;
+    }
+
+private:
+    int mSocket;
+    bool mConnected = false;
+};
+
+TEST_F(DevServerTest, StalledConnectionsDoNotHoldUpAGoodRequest) {
+    constexpr int kStalled = 64;
+    std::vector<std::unique_ptr<StalledConnection>> stalled;
+    for (int i = 0; i < kStalled; ++i) {
+        stalled.push_back(std::make_unique<StalledConnection>(server->GetPort()));
+        ASSERT_TRUE(stalled.back()->IsConnected()) << i;
+    }
+    auto before = std::chrono::steady_clock::now();
+    Answer answer = client->Send(46, {});
+    auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(answer.DataStatus(), "ok");
+    EXPECT_LT(took, std::chrono::seconds(1));
+    // The short read time-out gives the stalled workers back (the library's default held them 5 s).
+    EXPECT_TRUE(stalled.front()->DroppedByServerWithin(std::chrono::milliseconds(2500)));
 }
 
 TEST_F(DevServerTest, LogKeepsDecodedMembersInOrder) {
