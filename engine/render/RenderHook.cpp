@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
-#include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -84,18 +84,14 @@ void RenderHook::EndFrame() {
 }
 
 void RenderHook::DrawSolidRect(const Rect& rect, const Color4B& color) {
-    GLProgram* program = ShaderCache::instance().getProgram(ShaderCache::kPositionColor);
-    if (!program) return;
-    // Premultiplied, so the layer blends like every premultiplied picture.
-    Color4B premultiplied = Premultiplied(color);
-    Quad quad;
-    quad.tl.vertices = {rect.getMinX(), rect.getMaxY(), 0.0f};
-    quad.bl.vertices = {rect.getMinX(), rect.getMinY(), 0.0f};
-    quad.tr.vertices = {rect.getMaxX(), rect.getMaxY(), 0.0f};
-    quad.br.vertices = {rect.getMaxX(), rect.getMinY(), 0.0f};
-    quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = premultiplied;
-    QuadDrawer::drawQuads(&quad, 1, nullptr, BlendFunc::AlphaPremultiplied(), program,
-                          RenderState::instance().getModelViewProjection());
+    DrawPrimitives::DrawSolidRect(rect, color);
+}
+
+void RenderHook::SetGLDefaults() {
+    const BlendFunc alpha = BlendFunc::AlphaPremultiplied();
+    GLStateCache::instance().blendFunc(alpha.src, alpha.dst);
+    Renderer::get()->setScissorEnabled(false);
+    applyScreenTarget();
 }
 
 void RenderHook::setClearColor(float red, float green, float blue, float alpha) {

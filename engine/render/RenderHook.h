@@ -24,6 +24,8 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void DrawSolidRect(const Rect& rect, const Color4B& color) override;
+    // Premultiplied alpha blending on, scissor off, the screen target of the director's fit.
+    void SetGLDefaults() override;
 
     // The colour the screen is cleared to at the start of each frame (0..1 channels).
     void setClearColor(float red, float green, float blue, float alpha);

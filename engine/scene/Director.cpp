@@ -159,6 +159,10 @@ void Director::SetAnimationInterval(double seconds) {
     mAnimationInterval = seconds;
 }
 
+void Director::SetGLDefaultValues() {
+    if (mRendererHook) mRendererHook->SetGLDefaults();
+}
+
 void Director::SetFrameSize(const Size& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) {
         LogError("Director::SetFrameSize: size %.1f x %.1f refused", pixels.width, pixels.height);

@@ -107,6 +107,8 @@ public:
     MatrixStack& GetMatrixStack() { return mMatrixStack; }
     // Orthographic projection of the window (design units, origin bottom-left).
     const Mat4& GetProjectionMatrix() const { return mProjection; }
+    // After a GL context loss: the renderer hook puts the GL state frames rely on to its defaults.
+    void SetGLDefaultValues();
     // The renderer's entry into the frame (not owned; null for the null path).
     void SetRendererHook(RendererHook* hook) { mRendererHook = hook; }
     RendererHook* GetRendererHook() const { return mRendererHook; }

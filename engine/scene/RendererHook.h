@@ -20,6 +20,8 @@ public:
     // Fills `rect` (node space, under the current model-view) with `color` (straight alpha). Colour
     // layers draw through this.
     virtual void DrawSolidRect(const Rect& rect, const Color4B& color) {}
+    // Puts the GL state that frames rely on to the engine's defaults (a new GL context has other ones).
+    virtual void SetGLDefaults() {}
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "bridge/FiveRocksBridge.h"
 #include "effect/CCCustomSprite.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
@@ -31,11 +32,13 @@ JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeInit(JNIEnv* env, jobje
         // The process survived and only the GL context went: rebuild what lived in it.
         eng::GLStateCache::instance().invalidate();
         eng::ShaderCache::instance().reloadDefaultShaders();
+        eng::DrawPrimitives::Init();
         eng::TextureCache::instance().reloadAllTextures();
         // The system's own programs died with the context too; their sprites move to the rebuilt ones.
         CCCustomSprite::resetShader();
         SSSprite::resetShaderST();
         CAppObserver::Notification(CAppObserver::kComeToForeground);
+        eng::Director::Instance().SetGLDefaultValues();
         return;
     }
     eng::Director::Instance().SetFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));

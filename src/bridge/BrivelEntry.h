@@ -14,8 +14,9 @@ extern "C" {
 // Keeps the Java VM for the engine's Java calls and the analytics kit; returns JNI 1.4.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 // First call: the frame size becomes width x height and the application launches (design resolution,
-// start-up, scene "startup"). Later calls (the GL context was lost and remade): GL state, shaders and
-// textures are rebuilt and "event_come_to_foreground" is posted; the scenes stay as they were.
+// start-up, scene "startup"). Later calls (the GL context was lost and remade): GL state, shaders, the
+// drawing primitives and textures are rebuilt, "event_come_to_foreground" is posted and the director's
+// GL defaults are set again; the scenes stay as they were.
 JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint width,
                                                               jint height);
 // The app goes to the background / comes back (no-ops before nativeInit).

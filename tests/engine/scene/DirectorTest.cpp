@@ -21,6 +21,7 @@ using DirectorTest = engine_testing::SceneTest;
 struct HookLog : eng::RendererHook {
     void BeginFrame() override { log->push_back("begin"); }
     void EndFrame() override { log->push_back("end"); }
+    void SetGLDefaults() override { log->push_back("defaults"); }
     void DrawSolidRect(const eng::Rect& rect, const eng::Color4B& color) override {
         log->push_back("rect");
         lastRect = rect;
@@ -55,6 +56,17 @@ TEST_F(DirectorTest, OneFrameRunsUpdatesActionsQueueDrawingInThatOrder) {
     EXPECT_EQ(hook.lastRect, eng::Rect(0, 0, 100, 50));
     EXPECT_EQ(hook.lastColor, eng::Color4B(0, 0, 0, 127));
     EXPECT_EQ(director().GetTotalFrames(), 1u);
+}
+
+TEST_F(DirectorTest, GLDefaultsGoThroughTheRendererHook) {
+    director().SetGLDefaultValues();  // no hook: nothing to set
+    std::vector<std::string> log;
+    HookLog hook;
+    hook.log = &log;
+    director().SetRendererHook(&hook);
+    director().SetGLDefaultValues();
+    EXPECT_EQ(log, (std::vector<std::string>{"defaults"}));
+    director().SetRendererHook(nullptr);
 }
 
 TEST_F(DirectorTest, StoppedAnimationOnlyDrainsThePool) {

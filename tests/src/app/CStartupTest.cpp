@@ -25,6 +25,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
 #include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "support/TestApp.h"
@@ -255,8 +257,21 @@ TEST(StartupTest, ASecondRendererInitKeepsTheDelegateAndTheScenes) {
     CForegroundWatcher* watcher = new CForegroundWatcher();
     CAppObserver::Add(watcher, eng::CallFuncOSelector(&CForegroundWatcher::Seen),
                       CAppObserver::kComeToForeground, nullptr);
+    // The programs went with the context; the GL defaults are watched through a hook of the test's.
+    struct DefaultsHook : eng::RendererHook {
+        void SetGLDefaults() override { ++mDefaults; }
+        int mDefaults = 0;
+    } hook;
+    eng::ShaderCache::instance().purge();
+    auto* renderer = static_cast<eng::NullRenderer*>(eng::Renderer::get());
+    const size_t programs = renderer->getLiveProgramCount();
+    eng::RendererHook* frameHook = eng::Director::Instance().GetRendererHook();
+    eng::Director::Instance().SetRendererHook(&hook);
     app.Boot();
+    eng::Director::Instance().SetRendererHook(frameHook);
     EXPECT_EQ(watcher->mSeen, 1);
+    EXPECT_EQ(hook.mDefaults, 1);
+    EXPECT_EQ(renderer->getLiveProgramCount(), programs + 1);  // the drawing primitives' program
     CAppObserver::Remove(watcher, CAppObserver::kComeToForeground);
     watcher->release();
     EXPECT_EQ(BrivelAppDelegate(), delegate);
