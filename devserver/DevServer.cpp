@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -34,10 +36,20 @@ constexpr size_t kWorkerThreads = 96;
 // How long a connection may stall between bytes before its worker drops it. The game posts a request
 // in one go, so a second is generous; it bounds how long a stalled client holds a worker.
 constexpr time_t kReadTimeoutSeconds = 1;
+// Connections the kernel queues for the accept thread. The library's own 5 drops the handshakes of a
+// burst beyond it (64 stalled clients, then a good one), which the clients retry only a second later.
+constexpr int kListenBacklog = 128;
 
 uint32_t SystemClock() {
     return static_cast<uint32_t>(std::time(nullptr));
 }
+
+// The HTTP server with its listening queue widened after bind (listening again on a listening socket
+// only changes its backlog).
+class LoopbackServer : public httplib::Server {
+public:
+    bool WidenBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
+};
 
 }  // namespace
 
@@ -97,7 +109,7 @@ struct DevServer::Impl {
     std::condition_variable stopSignal;
     bool stopping = false;
 
-    httplib::Server server;
+    LoopbackServer server;
     std::thread thread;
     int port = 0;
 
@@ -265,6 +277,9 @@ bool DevServer::Start() {
                        impl.options.port);
         impl.port = 0;
         return false;
+    }
+    if (!impl.server.WidenBacklog(kListenBacklog)) {
+        eng::LogTagged(eng::LogLevel::Warning, kTag, "the listening queue keeps the library's length");
     }
     {
         std::lock_guard<std::mutex> lock(impl.stopMutex);
