@@ -1,10 +1,13 @@
 #include "devserver/DevServer.h"
 
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -40,6 +43,14 @@ constexpr time_t kReadTimeoutSeconds = 1;
 // burst beyond it (64 stalled clients, then a good one), which the clients retry only a second later.
 constexpr int kListenBacklog = 128;
 
+// How often Stop cuts the connections still reading while the server thread winds down.
+constexpr std::chrono::milliseconds kStopPoll{5};
+constexpr const char* kOpenFiles = "/proc/self/fd";
+
+// Set by a handler that logs its request itself; the HTTP layer's own answers (no such path, a malformed
+// request, a body over the limit) are logged when they go out. One request at a time per thread.
+thread_local bool tLoggedByHandler = false;
+
 uint32_t SystemClock() {
     return static_cast<uint32_t>(std::time(nullptr));
 }
@@ -50,6 +61,48 @@ class LoopbackServer : public httplib::Server {
 public:
     bool WidenBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
 };
+
+// Shuts the reading side of every connection accepted on loopback `port`: one that sent half a request
+// would otherwise hold its worker, and so Stop, until the read time-out. Replies being written go on.
+void CutReadingConnections(int port) {
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(kOpenFiles, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        const std::string name = entry->path().filename().string();
+        char* rest = nullptr;
+        long fd = std::strtol(name.c_str(), &rest, 10);
+        if (name.empty() || *rest != '\0') continue;
+        struct stat info {};
+        if (fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+        sockaddr_in local{};
+        socklen_t length = sizeof(local);
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != port) {
+            continue;
+        }
+        int listening = 0;
+        socklen_t size = sizeof(listening);
+        if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 ||
+            listening) {
+            continue;
+        }
+        shutdown(static_cast<int>(fd), SHUT_RD);
+    }
+}
+
+// Why the HTTP layer answered a request no handler saw.
+std::string UnservedReason(int status, size_t maxRequestBytes) {
+    switch (status) {
+        case 404:
+            return "no such path";
+        case 413:
+            return "body over " + std::to_string(maxRequestBytes) + " bytes";
+        case 400:
+            return "malformed HTTP request";
+        default:
+            return "refused by the HTTP layer";
+    }
+}
 
 }  // namespace
 
@@ -111,6 +164,7 @@ struct DevServer::Impl {
 
     LoopbackServer server;
     std::thread thread;
+    std::atomic<bool> listenEnded{false};
     int port = 0;
 
     explicit Impl(DevServerOptions from)
@@ -145,6 +199,19 @@ struct DevServer::Impl {
     void Wait(std::chrono::milliseconds delay) {
         std::unique_lock<std::mutex> lock(stopMutex);
         stopSignal.wait_for(lock, delay, [this] { return stopping; });
+    }
+
+    // A request the HTTP layer answered by itself, logged as the handlers log theirs.
+    void RecordUnserved(const httplib::Request& request, const httplib::Response& response) {
+        if (tLoggedByHandler) {
+            tLoggedByHandler = false;
+            return;
+        }
+        RequestRecord record;
+        record.path = request.target.empty() ? request.path : request.target;
+        record.httpStatus = response.status;
+        record.error = UnservedReason(response.status, options.maxRequestBytes);
+        Record(std::move(record));
     }
 
     void Record(RequestRecord record) {
@@ -182,6 +249,7 @@ struct DevServer::Impl {
             if (fault && fault->kind == Fault::Kind::ServerError) {
                 plain = Reply::Error(fault->code, fault->message).ToText();
             }
+            ReadStatusHeader(plain, record.dataStatus, record.errorCode, record.errorMessage);
             if (fault && fault->kind == Fault::Kind::Delay) Wait(fault->delay);
             std::string sealed = codec.Seal(replyKey, plain);
             if (fault && fault->kind == Fault::Kind::TruncatedBody) {
@@ -192,6 +260,7 @@ struct DevServer::Impl {
         }
         record.httpStatus = response.status;
         Record(std::move(record));
+        tLoggedByHandler = true;
     }
 
     void ServeResource(const httplib::Request& request, httplib::Response& response) {
@@ -219,6 +288,7 @@ struct DevServer::Impl {
         }
         record.httpStatus = response.status;
         Record(std::move(record));
+        tLoggedByHandler = true;
     }
 };
 
@@ -238,6 +308,9 @@ bool DevServer::Start() {
         impl.resources = std::make_unique<ResourceFiles>(impl.codec, impl.options.resourceDir);
     }
 
+    impl.server.set_logger([&impl](const httplib::Request& request, const httplib::Response& response) {
+        impl.RecordUnserved(request, response);
+    });
     impl.server.set_payload_max_length(impl.options.maxRequestBytes);
     impl.server.set_keep_alive_max_count(kRequestsPerConnection);
     impl.server.set_read_timeout(kReadTimeoutSeconds);
@@ -285,7 +358,11 @@ bool DevServer::Start() {
         std::lock_guard<std::mutex> lock(impl.stopMutex);
         impl.stopping = false;
     }
-    impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+    impl.listenEnded = false;
+    impl.thread = std::thread([&impl] {
+        impl.server.listen_after_bind();
+        impl.listenEnded = true;
+    });
     // stop() before the accept loop runs would be lost, so Start returns only once it runs.
     auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (!impl.server.is_running() && std::chrono::steady_clock::now() < deadline) {
@@ -307,7 +384,13 @@ void DevServer::Stop() {
     }
     impl.stopSignal.notify_all();
     impl.server.stop();
-    if (impl.thread.joinable()) impl.thread.join();
+    if (!impl.thread.joinable()) return;
+    // The server thread ends once every worker has; a connection accepted late is cut on a later pass.
+    while (!impl.listenEnded) {
+        CutReadingConnections(impl.port);
+        std::this_thread::sleep_for(kStopPoll);
+    }
+    impl.thread.join();
 }
 
 bool DevServer::IsRunning() const {

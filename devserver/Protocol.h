@@ -24,6 +24,11 @@ struct RequestRecord {
     bool accepted = false;  // deciphered, parsed and routed
     std::string error;      // why it was refused
     int httpStatus = 0;     // what the server answered
+    // The reply's status header: "ok", or "ng" with the server error code and message; empty when the
+    // answer was no protocol reply (an HTTP status, a page, a resource file).
+    std::string dataStatus;
+    int errorCode = 0;
+    std::string errorMessage;
 };
 
 class Protocol {

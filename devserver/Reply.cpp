@@ -73,6 +73,27 @@ std::string Reply::ToText() const {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+bool ReadStatusHeader(std::string_view replyJson, std::string& dataStatus, int& errorCode,
+                      std::string& errorMessage) {
+    rapidjson::Document document;
+    document.Parse(replyJson.data(), replyJson.size());
+    if (document.HasParseError() || !document.IsObject()) return false;
+    auto header = document.FindMember(kStatusHeader);
+    if (header == document.MemberEnd() || !header->value.IsObject()) return false;
+    auto status = header->value.FindMember("dataStatus");
+    if (status == header->value.MemberEnd() || !status->value.IsString()) return false;
+    dataStatus.assign(status->value.GetString(), status->value.GetStringLength());
+    auto code = header->value.FindMember("errorCode");
+    errorCode = code != header->value.MemberEnd() && code->value.IsInt() ? code->value.GetInt() : 0;
+    auto message = header->value.FindMember("errorMessage");
+    if (message != header->value.MemberEnd() && message->value.IsString()) {
+        errorMessage.assign(message->value.GetString(), message->value.GetStringLength());
+    } else {
+        errorMessage.clear();
+    }
+    return true;
+}
+
 void PutInt(JsonValue& object, std::string_view key, int64_t value, JsonAllocator& allocator) {
     object.AddMember(MakeKey(key, allocator), JsonValue(value), allocator);
 }

@@ -62,6 +62,10 @@ JsonValue MakeObject();
 // The decimal text of `index`, the key of the index-th entry of a list block.
 std::string EntryKey(size_t index);
 
+// Reads the status header of a plain reply's JSON text; false when it is no reply with one.
+bool ReadStatusHeader(std::string_view replyJson, std::string& dataStatus, int& errorCode,
+                      std::string& errorMessage);
+
 // A list block: one object a record under the entry keys in order, each filled by fill(entry, record).
 template <class Records, class Fill>
 JsonValue EntryList(const Records& records, JsonAllocator& allocator, Fill fill) {

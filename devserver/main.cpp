@@ -1,9 +1,11 @@
 // The devserver program: the local game and resource server on 127.0.0.1 until SIGINT or SIGTERM.
-// Prints the port it listens on as its first line, then one line per request.
+// Prints the port it listens on as its first line, then one line per request. Bad options and folders
+// that are not there exit with 2 and say what was wrong.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "devserver/DevServer.h"
@@ -11,50 +13,73 @@
 namespace {
 
 constexpr int kMaxPort = 65535;
+constexpr int kExitOk = 0;
+constexpr int kExitCannotServe = 1;
+constexpr int kExitBadUsage = 2;
 
-void PrintUsage() {
-    std::fprintf(stderr,
-                 "usage: devserver [--port N] [--content DIR] [--resources DIR]\n"
-                 "  --port N         port on 127.0.0.1 (0, the default, picks a free one)\n"
-                 "  --content DIR    seed state and canned replies (default: content/server)\n"
-                 "  --resources DIR  files of the resource server (default: none)\n");
-}
+constexpr const char* kUsage =
+    "usage: devserver [--port N] [--content DIR] [--resources DIR]\n"
+    "  --port N         port on 127.0.0.1 (0, the default, picks a free one)\n"
+    "  --content DIR    seed state and canned replies (default: content/server of the sources)\n"
+    "  --resources DIR  files of the resource server (default: none)\n"
+    "  --help, -h       this text\n";
 
-// One line per request: status, action, path, then the decoded JSON members (no form values: "contents"
-// and "uid" identify the player).
+// One line per request: status, action, path, the decoded JSON members (no form values: "contents"
+// and "uid" identify the player), then what the reply's status header said or why it was refused.
 void PrintRequest(const devserver::RequestRecord& record) {
-    std::string line =
-        std::to_string(record.httpStatus) + " action=" + std::to_string(record.action) + " " + record.path;
+    std::string line = std::to_string(record.httpStatus) + " action=" + std::to_string(record.action) + " " +
+                       (record.path.empty() ? std::string("(no path)") : record.path);
     for (const auto& member : record.json) line += " " + member.first + "=" + member.second;
-    if (!record.error.empty()) line += " refused: " + record.error;
+    if (!record.dataStatus.empty()) {
+        line += " -> dataStatus=" + record.dataStatus;
+        if (record.errorCode != 0) line += " errorCode=" + std::to_string(record.errorCode);
+        if (!record.errorMessage.empty()) line += " \"" + record.errorMessage + "\"";
+    }
+    if (!record.error.empty() && record.error != record.errorMessage) line += " refused: " + record.error;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+int BadUsage(const std::string& why) {
+    std::fprintf(stderr, "devserver: %s (devserver --help lists the options)\n", why.c_str());
+    return kExitBadUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     devserver::DevServerOptions options;
-    options.contentDir = "content/server";
+    options.contentDir = DEVSERVER_CONTENT_DIR;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        }
+        if (arg != "--port" && arg != "--content" && arg != "--resources") {
+            return BadUsage("unknown option \"" + arg + "\"");
+        }
+        if (i + 1 >= argc) return BadUsage(arg + " needs a value");
+        const std::string value = argv[++i];
+        if (arg == "--port") {
             char* end = nullptr;
-            long port = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || port < 0 || port > kMaxPort) {
-                PrintUsage();
-                return 2;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || port < 0 || port > kMaxPort) {
+                return BadUsage("--port wants a number from 0 to 65535, not \"" + value + "\"");
             }
             options.port = static_cast<int>(port);
-        } else if (arg == "--content" && hasValue) {
-            options.contentDir = argv[++i];
-        } else if (arg == "--resources" && hasValue) {
-            options.resourceDir = argv[++i];
+        } else if (arg == "--content") {
+            options.contentDir = value;
         } else {
-            PrintUsage();
-            return 2;
+            options.resourceDir = value;
         }
+    }
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(options.contentDir / "state.json", failure)) {
+        return BadUsage("no \"state.json\" in \"" + options.contentDir.string() + "\" (--content)");
+    }
+    if (!options.resourceDir.empty() && !std::filesystem::is_directory(options.resourceDir, failure)) {
+        return BadUsage("no folder \"" + options.resourceDir.string() + "\" (--resources)");
     }
     options.onRequest = PrintRequest;
     options.keepRequestLog = false;
@@ -67,12 +92,15 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     devserver::DevServer server(options);
-    if (!server.Start()) return 1;
+    if (!server.Start()) {
+        std::fprintf(stderr, "devserver: cannot serve (the error above says why)\n");
+        return kExitCannotServe;
+    }
     std::printf("%d\n", server.GetPort());
     std::fflush(stdout);
 
     int received = 0;
     sigwait(&stopSignals, &received);
     server.Stop();
-    return 0;
+    return kExitOk;
 }

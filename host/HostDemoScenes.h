@@ -5,7 +5,8 @@
 
 namespace host {
 
-// The stand-in screen that the demo's request scenes go on to.
+// The stand-in screen that the demo's request scenes go on to; it shows the player and the present list
+// the game holds (and logs them).
 constexpr const char* kDemoHomeKey = "host_home";
 
 // Registers the demo keys with the game's scene registry (once; keys the game already has are kept).

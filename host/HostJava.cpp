@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "engine/jni/DesktopJavaVM.h"
 #include "engine/jni/JavaCall.h"
@@ -15,6 +16,12 @@ constexpr const char* kStandInClasses[] = {kActivity, "com/kayac/lobi/libnakamap
 // The stand-ins whose answers can be changed (the kit core answers nothing).
 constexpr const char* kConfigurableClasses[] = {kActivity, "com/kayac/lobi/libnakamap/rec/LobiRec"};
 constexpr const char* kSettingPrefix = "-Dbrivel.standin.";
+// Without a VM the recorder answers the device's identity as the stand-ins do (their defaults), so that
+// the requests that send it work alike; every other call gets its type's default.
+constexpr std::pair<const char*, const char*> kRecorderIdentity[] = {
+    {"getDeviceID", "standin-device-0001"}, {"getRegistID", "standin-push-0001"}, {"getBrandName", "brivel"},
+    {"getDeviceName", "desktop"},           {"getModelName", "brivel-host"},      {"getOSVersion", "4.4.2"},
+};
 
 std::string ShortName(const std::string& classPath) {
     size_t slash = classPath.rfind('/');
@@ -26,6 +33,8 @@ std::string ShortName(const std::string& classPath) {
 bool HostJava::Begin(const HostOptions& options, const std::string& builtInClassPath, std::string& error) {
     if (!options.jvm) {
         mRecorder = std::make_unique<eng::jni::JavaRecorder>();
+        for (const auto& [method, answer] : kRecorderIdentity)
+            mRecorder->SetAnswer(kActivity, method, std::string(answer));
         return true;
     }
     eng::jni::DesktopJavaVMOptions vmOptions;

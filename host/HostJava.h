@@ -1,5 +1,6 @@
-// brivel-host's Java side: a Java VM with the stand-in classes (--jvm), or a recorder that answers every
-// call with its default; either way each call that reaches the Java side is printed once.
+// brivel-host's Java side: a Java VM with the stand-in classes (--jvm), or a recorder that answers the
+// device's identity as the stand-ins do and every other call with its default; either way each call
+// that reaches the Java side is printed once.
 #pragma once
 
 #include <memory>

@@ -172,13 +172,15 @@ script steps).
 Options:
   --frames N           run N frames (default: until the script ends; 600 without a script)
   --fps F              frames per second; each frame advances 1/F s (default 60)
-  --size WxH           surface size in pixels, as the device reports it (default 1136x640)
+  --size WxH           surface size in pixels, as the device reports it (default 1136x640); gles2
+                       refuses a size its driver cannot make
   --renderer KIND      gles2 (the default: EGL on Mesa's software renderer, always present; screenshots
                        and pixel read-backs) or null (nothing drawn; read-backs fail)
   --script FILE        run the input script FILE (commands below)
   --screenshot-dir D   where relative screenshot names are written (default: the working directory)
-  --jvm                start a Java VM with the stand-in classes of the Java side; without it every
-                       Java call is answered with its default and printed
+  --jvm                start a Java VM with the stand-in classes of the Java side; without it a
+                       recorder answers the device's identity as the stand-ins do, every other Java
+                       call with its default, and prints each call
   --classpath PATH     where the stand-in classes are (default: the jar the build made, or
                        $BRIVEL_JAVA_CLASSPATH)
   --java-set KEY=VAL   an answer of the stand-ins, by method name (for example
@@ -189,12 +191,15 @@ Options:
                        instead of the game empty, test (colour blocks in two corners; the bottom-left
                        one changes colour when tapped) or showcase (what the renderer draws)
   --content DIR        the game's content (default: the content the build made)
-  --data DIR           the game's writable directory (default: host-data in the build tree)
+  --data DIR           the game's writable directory, kept (default: a fresh temporary folder for each
+                       run, removed at its end, so that every run is a new device)
   --devserver          start the local game and resource server in-process on a free loopback port,
-                       point the game's server addresses at it and print each request it answers
-  --demo-scenes        register the host's request demo: "host_home" (an empty screen) and the request
-                       scenes "host_startup_t", "host_login_t" and "host_present_t", which send their
-                       server action and go on to "host_home"; a script enters them with push
+                       point the game's server addresses at it and print each request it answers with
+                       what came back (HTTP status, the reply's dataStatus and error code)
+  --demo-scenes        register the host's request demo: "host_home" (a screen that shows what the game
+                       got: the player and the present list) and the request scenes "host_startup_t",
+                       "host_login_t" and "host_present_t", which send their server action and go on
+                       to "host_home"; a script enters them with push
   --quiet              no progress line per second of game time
   --help, -h           this text
 
@@ -219,7 +224,11 @@ origin at the bottom-left, y upward); a touch goes down before a frame and up be
   java-set KEY VALUE   change an answer of the stand-ins while running (needs --jvm)
   print TEXT           print TEXT
 
-Exit status: 0 when the run ended, 1 when a script step failed, 2 for bad options or a bad script.
+Dialogs the game opens are printed with their title and text.
+
+Exit status: 0 when the run ended, 1 when a script step failed, 2 for bad options, a bad script or a
+set-up that cannot start (all checked before the first frame: a step's needs, the content, the
+writable directory, the screenshot folders, the renderer, the Java VM).
 )";
 }
 

@@ -29,8 +29,8 @@ struct HostOptions {
     // What runs: "game" (the library's entry points launch the game), or without the game "empty",
     // "test" (the host's colour blocks) or "showcase" (the renderer's).
     std::string scene = "game";
-    // The game's read-only content (the built content set) and its writable directory; "" takes the
-    // build's defaults.
+    // The game's read-only content ("": the content set the build made) and its writable directory ("": a
+    // fresh temporary one for the run).
     std::string contentDir;
     std::string dataDir;
     // A screenshot written after the last frame (needs gles2).

@@ -1,20 +1,28 @@
 #include "HostRunner.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <thread>
 #include <typeinfo>
 
 #include "HostDemoScenes.h"
 #include "HostTestScene.h"
+#include "app/CAppModalUI2.h"
+#include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "bridge/BrivelEntry.h"
+#include "data/MasterTableLayout.h"
 #include "devserver/DevServer.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/GestureLayer.h"
@@ -22,6 +30,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/RenderHook.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/Renderer.h"
@@ -43,6 +52,17 @@ constexpr int kFingerId = 0;
 constexpr int kDefaultDragFrames = 10;
 // A long tap's frames beyond the engine's long-tap time when the script gives no number.
 constexpr int kLongTapExtraFrames = 2;
+// How many missing content files a message names of each kind.
+constexpr size_t kNamedMissingFiles = 3;
+// Longest real time a frame waits for the in-process server's reply; past it the frame runs anyway (a
+// reply that slow is a fault the game's own time-outs then show).
+constexpr std::chrono::seconds kReplyWaitLimit{5};
+constexpr std::chrono::microseconds kReplyPoll{200};
+// The template of a run's own writable directory, in the system's temporary folder.
+constexpr const char* kTemporaryDataPattern = "brivel-host-XXXXXX";
+// The dialog labels printed, in order, when a dialog opens.
+constexpr CAppModalUI2::eLabelKind kDialogLabels[] = {CAppModalUI2::kLabelTitle, CAppModalUI2::kLabel1,
+                                                      CAppModalUI2::kLabel2, CAppModalUI2::kLabelCaution};
 
 std::string TypeName(const eng::Node* node) {
     const char* mangled = typeid(*node).name();
@@ -83,7 +103,60 @@ eng::ui::Widget* FindShownWidget(const std::string& name) {
     return nullptr;
 }
 
+bool IsWritableFolder(const std::filesystem::path& folder) {
+    std::error_code failure;
+    return std::filesystem::is_directory(folder, failure) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The folder a file will be written to.
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// "2 of 36 master tables (a, b)" for the files of `wanted` that `root` lacks; "" when it has them all.
+std::string DescribeMissing(const std::filesystem::path& root, const std::set<std::string>& wanted,
+                            const char* what) {
+    std::vector<std::string> missing;
+    std::error_code failure;
+    for (const std::string& file : wanted) {
+        if (!std::filesystem::is_regular_file(root / file, failure)) missing.push_back(file);
+    }
+    if (missing.empty()) return {};
+    std::string text =
+        std::to_string(missing.size()) + " of " + std::to_string(wanted.size()) + " " + what + " (";
+    for (size_t i = 0; i < missing.size() && i < kNamedMissingFiles; ++i)
+        text += (i ? ", " : "") + missing[i];
+    return text + (missing.size() > kNamedMissingFiles ? ", ...)" : ")");
+}
+
 }  // namespace
+
+std::string DescribeServerAnswer(const devserver::RequestRecord& record) {
+    std::string line = "action " + std::to_string(record.action) + " " + record.path + " -> " +
+                       std::to_string(record.httpStatus);
+    if (!record.dataStatus.empty()) {
+        line += ", dataStatus " + record.dataStatus;
+        if (record.errorCode != 0 || !record.errorMessage.empty()) {
+            line += ", errorCode " + std::to_string(record.errorCode) + " \"" + record.errorMessage + "\"";
+        }
+    }
+    if (!record.error.empty() && record.error != record.errorMessage) line += " (" + record.error + ")";
+    return line;
+}
+
+std::string FindMissingContent(const std::string& contentDir) {
+    std::set<std::string> tables;
+    for (const tMasterTableLayout& table : master_layout::kTables) tables.insert(table.mFile);
+    std::set<std::string> layouts;
+    for (int type = 1; type < CAppModalUI2::kUITypeCount; ++type) {
+        const char* file = CAppModalUI2::LayoutFile(type);
+        if (file && *file) layouts.insert(file);
+    }
+    std::string missingTables = DescribeMissing(contentDir, tables, "master tables");
+    std::string missingLayouts = DescribeMissing(contentDir, layouts, "dialog layouts");
+    if (missingTables.empty() || missingLayouts.empty()) return missingTables + missingLayouts;
+    return missingTables + " and " + missingLayouts;
+}
 
 HostRunner::HostRunner(const HostOptions& options, HostDefaults defaults)
     : mOptions(options), mDefaults(std::move(defaults)) {}
@@ -93,31 +166,33 @@ HostRunner::~HostRunner() = default;
 bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     mSteps = steps;
     eng::MainThreadQueue::Instance().SetMainThread();
+    // What needs nothing started is checked first.
+    if (!CheckOutputs() || (IsGame() && !SetUpFiles())) return false;
     std::string error;
     if (!mJava.Begin(mOptions, mDefaults.classPath, error)) {
         fprintf(stderr, "brivel-host: %s\n", error.c_str());
         return false;
     }
+    eng::Director& director = eng::Director::Instance();
+    // The renderer's frame buffer takes the director's frame size, so the surface is set first.
+    director.SetFrameSize(eng::Size(static_cast<float>(mOptions.width), static_cast<float>(mOptions.height)));
     eng::RendererKind kind =
         mOptions.renderer == "gles2" ? eng::RendererKind::Gles2 : eng::RendererKind::Null;
     if (!eng::RenderHook::install(kind, mOptions.width, mOptions.height)) {
-        fprintf(stderr, "brivel-host: the %s renderer did not start\n", mOptions.renderer.c_str());
+        fprintf(stderr, "brivel-host: the %s renderer cannot start with a %dx%d surface (--size)\n",
+                mOptions.renderer.c_str(), mOptions.width, mOptions.height);
         return false;
     }
     mRendererInstalled = true;
-    eng::Director& director = eng::Director::Instance();
     if (mOptions.devServer && !StartDevServer()) return false;
     if (mOptions.demoScenes) RegisterDemoScenes();
     if (IsGame()) {
-        if (!SetUpFiles()) return false;
         // As the Java side does: the library load with the VM (none without --jvm), then the renderer's
         // initialisation with the surface size, which launches the game.
         JNI_OnLoad(eng::jni::GetJavaVM(), nullptr);
         Java_eng_lib_EngineRenderer_nativeInit(eng::jni::GetEnv(), nullptr, mOptions.width, mOptions.height);
         mGameLaunched = true;
     } else {
-        director.SetFrameSize(
-            eng::Size(static_cast<float>(mOptions.width), static_cast<float>(mOptions.height)));
         director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
         director.SetAnimationInterval(1.0 / mOptions.fps);
         director.SetDisplayStats(false);
@@ -129,19 +204,65 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     return true;
 }
 
+bool HostRunner::CheckOutputs() const {
+    std::vector<std::filesystem::path> folders;
+    for (const ScriptStep& step : mSteps) {
+        if (step.kind != ScriptStep::Kind::Screenshot) continue;
+        std::filesystem::path path(step.text);
+        folders.push_back(
+            FolderOf(path.is_relative() ? std::filesystem::path(mOptions.screenshotDir) / path : path));
+    }
+    if (!mOptions.screenshotPath.empty()) folders.push_back(FolderOf(mOptions.screenshotPath));
+    for (const std::filesystem::path& folder : folders) {
+        if (!IsWritableFolder(folder)) {
+            fprintf(stderr, "brivel-host: cannot write screenshots to \"%s\": no such writable folder\n",
+                    folder.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool HostRunner::SetUpFiles() {
     std::string content = mOptions.contentDir.empty() ? mDefaults.contentDir : mOptions.contentDir;
-    std::string data = mOptions.dataDir.empty() ? mDefaults.dataDir : mOptions.dataDir;
     std::error_code failure;
     if (content.empty() || !std::filesystem::is_directory(content, failure)) {
-        fprintf(stderr, "brivel-host: no content at \"%s\" (build the content, or --content)\n",
+        fprintf(stderr, "brivel-host: no content folder \"%s\" (build the content, or give --content)\n",
                 content.c_str());
         return false;
     }
-    if (data.empty() || (!std::filesystem::is_directory(data, failure) &&
-                         !std::filesystem::create_directories(data, failure))) {
-        fprintf(stderr, "brivel-host: cannot make the writable directory \"%s\" (--data)\n", data.c_str());
+    std::string missing = FindMissingContent(content);
+    if (!missing.empty()) {
+        fprintf(stderr,
+                "brivel-host: \"%s\" is not a built content set: it lacks %s (build the content, or give "
+                "--content)\n",
+                content.c_str(), missing.c_str());
         return false;
+    }
+    std::string data = mOptions.dataDir;
+    if (data.empty()) {
+        std::filesystem::path base = std::filesystem::temp_directory_path(failure);
+        std::string pattern = (base / kTemporaryDataPattern).string();
+        if (failure || !mkdtemp(pattern.data())) {
+            fprintf(stderr,
+                    "brivel-host: cannot make a temporary writable directory in \"%s\" (%s); give --data\n",
+                    base.c_str(), failure ? failure.message().c_str() : strerror(errno));
+            return false;
+        }
+        data = mTemporaryDataDir = pattern;
+        printf(
+            "brivel-host: writable directory %s, fresh for this run and removed at its end (--data DIR "
+            "keeps one)\n",
+            data.c_str());
+    } else {
+        if (!std::filesystem::is_directory(data, failure)) std::filesystem::create_directories(data, failure);
+        if (!IsWritableFolder(data)) {
+            fprintf(stderr, "brivel-host: cannot use \"%s\" as the writable directory (--data): %s\n",
+                    data.c_str(),
+                    std::filesystem::exists(data, failure) ? "not a writable folder" : "it cannot be made");
+            return false;
+        }
+        printf("brivel-host: writable directory %s (--data), kept with what the game saves\n", data.c_str());
     }
     eng::FileUtils* files = eng::FileUtils::GetInstance();
     files->SetWritablePath(data);
@@ -154,11 +275,12 @@ bool HostRunner::StartDevServer() {
     options.contentDir = mDefaults.serverContentDir;
     // A long run keeps no request log; each request is printed on the main thread's next pass instead.
     options.keepRequestLog = false;
-    options.onRequest = [](const devserver::RequestRecord& record) {
-        eng::MainThreadQueue::Instance().Post([action = record.action, path = record.path,
-                                               status = record.httpStatus, accepted = record.accepted] {
-            printf("server: action %d %s -> %d%s\n", action, path.c_str(), status,
-                   accepted ? "" : " (refused)");
+    options.onRequest = [queued = mServerLinesQueued](const devserver::RequestRecord& record) {
+        ++*queued;
+        eng::MainThreadQueue::Instance().Post([queued, line = DescribeServerAnswer(record)] {
+            printf("server: %s\n", line.c_str());
+            fflush(stdout);
+            --*queued;
         });
     };
     mDevServer = std::make_unique<devserver::DevServer>(std::move(options));
@@ -208,11 +330,15 @@ int HostRunner::Run() {
                 return kExitStepFailed;
             }
         }
-        // Calls the steps made (the back key, a resume) show up before the next frame's.
+        // What the steps did (a pushed scene, the calls of the back key or a resume) shows before the
+        // next frame's events, and before what that frame logs.
+        if (mFrame > 0) PrintSceneChanges();
         mJava.PrintNewCalls(mFrame);
+        fflush(stdout);
         bool scriptDone = next >= mSteps.size() && waiting == 0 && !sceneWait && !mGesture.active;
         if (limit >= 0 ? mFrame >= limit : scriptDone) break;
 
+        AwaitServerReplies();
         director.MainLoop(frameSeconds);
         ++mFrame;
         if (waiting > 0) --waiting;
@@ -259,6 +385,28 @@ void HostRunner::End() {
     if (mDevServer) mDevServer->Stop();
     // Lines the server posted after the last frame.
     eng::MainThreadQueue::Instance().RunPending();
+    if (!mTemporaryDataDir.empty()) {
+        std::error_code failure;
+        std::filesystem::remove_all(mTemporaryDataDir, failure);
+        if (failure) {
+            fprintf(stderr, "brivel-host: could not remove the temporary writable directory %s (%s)\n",
+                    mTemporaryDataDir.c_str(), failure.message().c_str());
+        }
+        mTemporaryDataDir.clear();
+    }
+}
+
+void HostRunner::AwaitServerReplies() {
+    if (!mDevServer || !mGameLaunched || eng::HttpClient::GetInstance()->GetInFlightCount() == 0) return;
+    // The server queues its line before it answers, and the client queues the reply after: a queue
+    // longer than the server's lines holds the reply (or something else that is ready).
+    auto deadline = std::chrono::steady_clock::now() + kReplyWaitLimit;
+    eng::MainThreadQueue& queue = eng::MainThreadQueue::Instance();
+    while (std::chrono::steady_clock::now() < deadline) {
+        size_t pending = queue.GetPendingCount();
+        if (pending > static_cast<size_t>(mServerLinesQueued->load())) return;
+        std::this_thread::sleep_for(kReplyPoll);
+    }
 }
 
 bool HostRunner::RunStep(const ScriptStep& step) {
@@ -418,7 +566,19 @@ std::string HostRunner::GetTopSceneKey() {
 
 void HostRunner::PrintEvents() {
     eng::Director& director = eng::Director::Instance();
-    const eng::Scene* scene = director.GetRunningScene();
+    PrintSceneChanges();
+    PrintDialogs();
+    mJava.PrintNewCalls(mFrame);
+    mGameTime += director.GetDeltaTime();
+    if (!mOptions.quiet && static_cast<int>(mGameTime) != mLastSecond) {
+        mLastSecond = static_cast<int>(mGameTime);
+        printf("frame %d, game time %.2f s\n", mFrame, mGameTime);
+    }
+    fflush(stdout);
+}
+
+void HostRunner::PrintSceneChanges() {
+    const eng::Scene* scene = eng::Director::Instance().GetRunningScene();
     if (scene != mScene) {
         mScene = scene;
         printf("frame %d: engine scene %s\n", mFrame, scene ? TypeName(scene).c_str() : "(none)");
@@ -428,13 +588,35 @@ void HostRunner::PrintEvents() {
         mSceneKey = key;
         printf("frame %d: scene %s\n", mFrame, key.empty() ? "(none)" : key.c_str());
     }
-    mJava.PrintNewCalls(mFrame);
-    mGameTime += director.GetDeltaTime();
-    if (!mOptions.quiet && static_cast<int>(mGameTime) != mLastSecond) {
-        mLastSecond = static_cast<int>(mGameTime);
-        printf("frame %d, game time %.2f s\n", mFrame, mGameTime);
+}
+
+void HostRunner::PrintDialogs() {
+    CAppModalUIManager* manager = CAppModalUIManager::mpInstance;
+    std::map<const CAppModalUI2*, std::string> shown;
+    if (manager) {
+        for (const CAppModalUI2* dialog : manager->GetDialogs()) {
+            if (!dialog || !dialog->IsShow()) continue;
+            std::string texts;
+            for (CAppModalUI2::eLabelKind kind : kDialogLabels) {
+                const eng::ui::LabelBMFont* label = dialog->GetLabelInstance(kind);
+                if (!label || !label->isVisible() || label->getStringValue().empty()) continue;
+                // One line per dialog: the text's own line breaks are written as \n.
+                std::string text = label->getStringValue();
+                for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+                    text.replace(at, 1, "\\n");
+                texts += (texts.empty() ? "\"" : " \"") + text + "\"";
+            }
+            if (texts.empty()) texts = "(no text)";
+            auto previous = mDialogTexts.find(dialog);
+            if (previous == mDialogTexts.end() || previous->second != texts) {
+                const char* layout = CAppModalUI2::LayoutFile(dialog->GetLayoutType());
+                printf("frame %d: dialog %s: %s\n", mFrame, layout && *layout ? layout : "(own layout)",
+                       texts.c_str());
+            }
+            shown[dialog] = texts;
+        }
     }
-    fflush(stdout);
+    mDialogTexts = std::move(shown);
 }
 
 }  // namespace host

@@ -3,8 +3,9 @@
 // game scene changes, Java calls, steps). Main thread only; one runner per process at a time.
 #pragma once
 
+#include <atomic>
+#include <map>
 #include <memory>
-
 #include <string>
 #include <vector>
 
@@ -16,35 +17,45 @@ namespace eng {
 class Scene;
 }
 
+class CAppModalUI2;
+
 namespace devserver {
 class DevServer;
-}
+struct RequestRecord;
+}  // namespace devserver
 
 namespace host {
 
-// Exit statuses of the host.
+// Exit statuses of the host: a step failed (1); bad options, a bad script or a set-up that cannot start (2).
 constexpr int kExitOk = 0;
 constexpr int kExitStepFailed = 1;
 constexpr int kExitBadUsage = 2;
 
-// What the build knows: where it put the stand-in classes and the content, and the writable directory.
+// What the build knows: where it put the stand-in classes and the content.
 struct HostDefaults {
     std::string classPath;
     std::string contentDir;
-    std::string dataDir;
     std::string serverContentDir;  // the dev server's seed state and canned replies
 };
+
+// A server line: the action and path, then what came back (HTTP status, the reply's dataStatus and its
+// error code and message when it carries one, why a request was refused).
+std::string DescribeServerAnswer(const devserver::RequestRecord& record);
+
+// What a content folder lacks of a built content set (the master tables and the dialog layouts the game
+// reads), named; "" when nothing is missing.
+std::string FindMissingContent(const std::string& contentDir);
 
 class HostRunner {
 public:
     HostRunner(const HostOptions& options, HostDefaults defaults);
     ~HostRunner();
 
-    // Sets everything up; false with a message on stderr when something cannot start.
+    // Sets everything up; false with a message on stderr when something cannot start (nothing has run).
     bool Begin(const std::vector<ScriptStep>& steps);
     // Runs the frames and the steps; the exit status.
     int Run();
-    // Ends the scene and stops the renderer.
+    // Ends the scene, stops the renderer and removes the run's temporary writable directory.
     void End();
 
     int GetFrame() const { return mFrame; }
@@ -52,7 +63,10 @@ public:
 private:
     eng::Scene* CreateStandInScene() const;
     bool IsGame() const { return mOptions.scene == "game"; }
-    // Points the engine's files at the content and the writable directory; false when they are missing.
+    // What can be checked before anything starts: the screenshot folders; false with a message.
+    bool CheckOutputs() const;
+    // Points the engine's files at the content and the writable directory (a fresh temporary one unless
+    // --data names one); false when the content is not a built set or the directory is not writable.
     bool SetUpFiles();
     // Starts the in-process dev server and points the game's server settings at it.
     bool StartDevServer();
@@ -61,7 +75,15 @@ private:
     bool Fail(const ScriptStep& step, const std::string& why);
     // The game's top scene key, or "" while the game has no scene.
     static std::string GetTopSceneKey();
+    // After a frame: scene changes, dialogs, Java calls, the progress line.
     void PrintEvents();
+    // The engine scene and the game's top scene key when they changed.
+    void PrintSceneChanges();
+    // Prints each dialog that opens or changes its texts, with its title and text.
+    void PrintDialogs();
+    // With the in-process server: waits (a bounded time) until the replies of the game's requests in
+    // flight are queued, so that a reply lands on the same frame in every run.
+    void AwaitServerReplies();
     // Puts a finger down for a tap, long tap or drag (a widget's tap or typing: at the widget's centre);
     // false when the widget is not shown.
     bool BeginGesture(const ScriptStep& step);
@@ -86,6 +108,12 @@ private:
     std::vector<ScriptStep> mSteps;
     HostJava mJava;
     std::unique_ptr<devserver::DevServer> mDevServer;
+    // Server lines posted to the main thread and not printed yet (shared with the server's threads).
+    std::shared_ptr<std::atomic<int>> mServerLinesQueued = std::make_shared<std::atomic<int>>(0);
+    // The run's own writable directory, removed at the end ("" with --data).
+    std::string mTemporaryDataDir;
+    // The texts last printed of each listed dialog.
+    std::map<const CAppModalUI2*, std::string> mDialogTexts;
     bool mRendererInstalled = false;
     bool mGameLaunched = false;
     int mFrame = 0;

@@ -9,6 +9,8 @@ namespace host {
 namespace {
 
 constexpr long kLongestWait = 1L << 30;
+// Bytes of a bad line's message kept: enough for any command, short for a binary file read as a script.
+constexpr size_t kLongestMessage = 160;
 
 // Splits `text` at blanks.
 std::vector<std::string> Words(const std::string& text) {
@@ -37,6 +39,27 @@ bool ParseFrames(const std::string& text, int& out) {
     return true;
 }
 
+// Length of the valid UTF-8 sequence of two or more bytes at `at`, or 0.
+size_t Utf8SequenceLength(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    }
+    // No overlong three- or four-byte forms, no surrogates, nothing past U+10FFFF.
+    unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
+    return length;
+}
+
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -45,6 +68,49 @@ std::string Trim(const std::string& text) {
 }
 
 }  // namespace
+
+std::string PrintableText(const std::string& text, size_t longest) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    size_t at = 0;
+    while (at < text.size() && at < longest) {
+        auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += static_cast<char>(byte);
+            ++at;
+        } else if (size_t length = Utf8SequenceLength(text, at); length > 0) {
+            out.append(text, at, length);
+            at += length;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+            ++at;
+        }
+    }
+    if (at < text.size()) out += "...";
+    return out;
+}
+
+bool CheckScriptNeeds(const std::vector<ScriptStep>& steps, const HostOptions& options, std::string& error) {
+    for (const ScriptStep& step : steps) {
+        const char* need = nullptr;
+        if (step.kind == ScriptStep::Kind::Screenshot && options.renderer != "gles2") {
+            need = "screenshot needs --renderer gles2";
+        } else if (step.kind == ScriptStep::Kind::WebCall && !options.jvm) {
+            need = "webcall needs --jvm";
+        } else if (step.kind == ScriptStep::Kind::JavaSet && !options.jvm) {
+            need = "java-set needs --jvm";
+        } else if (step.kind == ScriptStep::Kind::ContextLost && options.scene != "game") {
+            need = "context-lost needs the game (--scene game)";
+        }
+        if (need) {
+            error = "line " + std::to_string(step.line) + ": " + need;
+            return false;
+        }
+    }
+    return true;
+}
 
 bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps, std::string& error) {
     steps.clear();
@@ -58,8 +124,9 @@ bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps,
         size_t space = line.find_first_of(" \t");
         std::string command = line.substr(0, space);
         std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space));
+        // Our own words are printable; what the line said may be any bytes.
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why;
+            error = "line " + std::to_string(number) + ": " + PrintableText(why, kLongestMessage);
             return false;
         };
 

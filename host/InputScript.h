@@ -1,8 +1,11 @@
-// brivel-host's input scripts: the command lines read into steps. Reading only; main.cpp runs them.
+// brivel-host's input scripts: the command lines read into steps, and what the steps need of the
+// options. Reading only; the runner runs them.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "HostOptions.h"
 
 namespace host {
 
@@ -46,7 +49,16 @@ struct ScriptStep {
 // Frames a wait-scene step waits at most when the script gives no number (30 s at 60 frames a second).
 constexpr int kDefaultSceneWaitFrames = 1800;
 
-// Reads a script's text; false with `error` naming the first bad line.
+// Reads a script's text; false with `error` naming the first bad line (its text quoted printable).
 bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps, std::string& error);
+
+// Whether the options give every step what it needs (a screenshot the gles2 renderer, a web call or a
+// stand-in answer the Java VM, a lost context the game), so that a run fails before its first frame,
+// not halfway; false with `error` naming the first step that cannot run.
+bool CheckScriptNeeds(const std::vector<ScriptStep>& steps, const HostOptions& options, std::string& error);
+
+// `text` for a message: valid UTF-8 kept, control characters and stray bytes as \xNN, cut after
+// `longest` bytes with "...".
+std::string PrintableText(const std::string& text, size_t longest = 60);
 
 }  // namespace host

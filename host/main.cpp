@@ -80,16 +80,19 @@ int main(int argc, char** argv) {
             fprintf(stderr, "brivel-host: cannot read the script %s\n", options.scriptPath.c_str());
             return host::kExitBadUsage;
         }
-        if (!host::ParseInputScript(source, steps, error)) {
+        if (!host::ParseInputScript(source, steps, error) || !host::CheckScriptNeeds(steps, options, error)) {
             fprintf(stderr, "brivel-host: %s: %s\n", options.scriptPath.c_str(), error.c_str());
             return host::kExitBadUsage;
         }
     }
     if (options.jvm) RestartForTheJvmIfNeeded(argv);
 
-    host::HostRunner runner(options, {BRIVEL_STANDIN_CLASSPATH, BRIVEL_CONTENT_DIR, BRIVEL_HOST_DATA_DIR,
-                                      BRIVEL_SERVER_CONTENT_DIR});
-    if (!runner.Begin(steps)) return host::kExitStepFailed;
+    host::HostRunner runner(options,
+                            {BRIVEL_STANDIN_CLASSPATH, BRIVEL_CONTENT_DIR, BRIVEL_SERVER_CONTENT_DIR});
+    if (!runner.Begin(steps)) {
+        runner.End();
+        return host::kExitBadUsage;
+    }
     int status = runner.Run();
     runner.End();
     return status;

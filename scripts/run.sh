@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
-# Set-up, release build (with the built-in content), then brivel-host: the desktop stand-in booting the
-# game against the local game server started in-process. Arguments go to brivel-host (see --help).
+# Set-up, release build (with the built-in content and the dev server), then brivel-host: the desktop
+# stand-in booting the game against the local game server started in-process. Arguments go to
+# brivel-host (see --help); the built-in demo plays unless they name a --script or a --scene. Relative
+# paths in them are the caller's: the host runs in the folder this was started from.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-jobs=$(nproc)
-cmake --preset release
-cmake --build --preset release -j "$jobs" --target brivel-host
-if [ $# -eq 0 ]; then
+root="$(cd "$(dirname "$0")/.." && pwd)"
+host="$root/build/release/host/brivel-host"
+
+demo=1
+for arg in "$@"; do
+  case "$arg" in
+    --help | -h)
+      # Nothing to build for the options' text once the host exists.
+      if [ -x "$host" ]; then exec "$host" --help; fi
+      ;;
+    --script | --script=* | --scene | --scene=*) demo=0 ;;
+  esac
+done
+
+(
+  cd "$root"
+  bash scripts/setup.sh
+  cmake --preset release
+  cmake --build --preset release -j "$(nproc)" --target brivel-host devserver
+)
+
+if [ "$demo" -eq 1 ]; then
   # The built-in demo: boot, then server actions end to end through the game's request scenes.
-  set -- --demo-scenes --jvm --script host/scripts/request-demo.txt
+  set -- --demo-scenes --jvm --script "$root/host/scripts/request-demo.txt" "$@"
 fi
-exec build/release/host/brivel-host --devserver "$@"
+exec "$host" --devserver "$@"

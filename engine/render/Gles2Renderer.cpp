@@ -98,6 +98,16 @@ bool Gles2Renderer::makeContext() {
         LogError("Renderer: cannot create a GL ES 2 context (%s)", EglErrorName(eglGetError()));
         return false;
     }
+    // Mesa makes pbuffers past the size it advertises, but the advertised size is the driver's promise.
+    EGLint largestWidth = 0;
+    EGLint largestHeight = 0;
+    if (eglGetConfigAttrib(mDisplay, mConfig, EGL_MAX_PBUFFER_WIDTH, &largestWidth) &&
+        eglGetConfigAttrib(mDisplay, mConfig, EGL_MAX_PBUFFER_HEIGHT, &largestHeight) && largestWidth > 0 &&
+        largestHeight > 0 && (mWidth > largestWidth || mHeight > largestHeight)) {
+        LogError("Renderer: the driver makes surfaces of at most %d x %d, not %d x %d", largestWidth,
+                 largestHeight, mWidth, mHeight);
+        return false;
+    }
     const EGLint surfaceAttributes[] = {EGL_WIDTH, mWidth, EGL_HEIGHT, mHeight, EGL_NONE};
     mSurface = eglCreatePbufferSurface(mDisplay, mConfig, surfaceAttributes);
     if (mSurface == EGL_NO_SURFACE) {
@@ -107,6 +117,19 @@ bool Gles2Renderer::makeContext() {
     }
     if (!eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) {
         LogError("Renderer: cannot make the context current (%s)", EglErrorName(eglGetError()));
+        return false;
+    }
+    // A frame larger than the viewport can reach would be drawn only in part.
+    GLint viewportLimit[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimit);
+    EGLint madeWidth = 0;
+    EGLint madeHeight = 0;
+    eglQuerySurface(mDisplay, mSurface, EGL_WIDTH, &madeWidth);
+    eglQuerySurface(mDisplay, mSurface, EGL_HEIGHT, &madeHeight);
+    if (madeWidth != mWidth || madeHeight != mHeight || mWidth > viewportLimit[0] ||
+        mHeight > viewportLimit[1]) {
+        LogError("Renderer: the driver cannot draw a %d x %d surface (made %d x %d, viewport up to %d x %d)",
+                 mWidth, mHeight, madeWidth, madeHeight, viewportLimit[0], viewportLimit[1]);
         return false;
     }
     mFramebuffer = 0;

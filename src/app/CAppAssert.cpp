@@ -10,8 +10,12 @@ std::string CAppAssert::ComposeV(const char* file, int line, const char* format,
     size_t offset = used < 0 ? 0 : std::min(static_cast<size_t>(used), sizeof text - 1);
     char message[kLineBytes];
     vsnprintf(message, sizeof message, format ? format : "", args);
-    snprintf(text + offset, sizeof text - offset, "%s\n", message);
-    return text;
+    // The whole line, newline included, is cut to what the line buffer holds.
+    std::string composed(text, offset);
+    composed += message;
+    composed += '\n';
+    if (composed.size() > sizeof text - 1) composed.resize(sizeof text - 1);
+    return composed;
 }
 
 std::string CAppAssert::Compose(const char* file, int line, const char* format, ...) {

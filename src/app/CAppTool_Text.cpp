@@ -112,7 +112,8 @@ void CAppTool::StringConvertByBR(std::string* text) {
     if (!text) return;
     size_t at = 0;
     while ((at = text->find(kLineBreakCode, at)) != std::string::npos) {
-        text->replace(at, kLineBreakCodeLength, "\n");
+        // One character, not a one-letter literal: GCC 12 warns falsely (-Wrestrict) on the latter.
+        text->replace(at, kLineBreakCodeLength, 1, '\n');
         ++at;
     }
 }

@@ -48,7 +48,8 @@ std::string CPushNotificationId::getId() {
 }
 
 void CPushNotificationId::Reset() {
-    mId = kNoId;
+    // Moved in whole: GCC 12 warns falsely (-Wrestrict) on assigning the literal in place.
+    mId = std::string(kNoId);
 }
 
 void CURLScheme::Initialize(const char* query) {

@@ -1,11 +1,13 @@
-// Runs of the real brivel-host binary: frames to the end with and without a Java VM, exit statuses, and
-// a script's screenshot of the host's test scene.
+// Runs of the real brivel-host binary: frames to the end with and without a Java VM, the request demo
+// from a new device in every run, exit statuses and the messages of bad set-ups, and screenshots at a
+// surface size of their own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/render/Image.h"
 #include "support/TestSupport.h"
@@ -17,12 +19,10 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the host with `arguments`; the game's writable directory is a fresh one of each run.
-RunResult RunHost(const std::string& arguments) {
+// Runs the host with `arguments`, after `environment` (VAR=value ...) when given.
+RunResult RunHost(const std::string& arguments, const std::string& environment = "") {
     RunResult result;
-    testing_support::TempDir data;
-    std::string command =
-        std::string(BRIVEL_HOST_BINARY) + " " + arguments + " --data " + data.GetPath().string() + " 2>&1";
+    std::string command = environment + " " + std::string(BRIVEL_HOST_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
@@ -38,6 +38,23 @@ bool LoadPng(const std::string& path, eng::Image& image) {
     if (!file) return false;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return image.initWithPngData(bytes.data(), bytes.size(), path);
+}
+
+// The output without the lines that name the run's own port and temporary folder.
+std::string WithoutRunNames(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line;
+    std::string kept;
+    while (std::getline(lines, line)) {
+        if (line.rfind("brivel-host: dev server at ", 0) == 0) continue;
+        if (line.rfind("brivel-host: writable directory ", 0) == 0) continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+std::string DemoScript() {
+    return (testing_support::SourceDir() / "host/scripts/request-demo.txt").string();
 }
 
 TEST(HostRunTest, FramesRunToTheEndWithAndWithoutTheJavaVm) {
@@ -74,34 +91,121 @@ TEST(HostRunTest, TheAppGoesToTheBackgroundAndComesBackThroughTheEntryPoints) {
     EXPECT_NE(run.output.find("ran 9 frames"), std::string::npos) << run.output;
 }
 
-TEST(HostRunTest, BadOptionsAndScriptsExitWithTwoAndFailedStepsWithOne) {
+// The demo as scripts/run.sh plays it, without the VM: every run is a new device (a fresh writable
+// directory, removed at the end), so two runs print the same, and the last frame shows what it got.
+TEST(HostRunTest, TheRequestDemoPlaysFromANewDeviceInEveryRunAndShowsItsResult) {
+    testing_support::TempDir temporary;
+    testing_support::TempDir shots[2];
+    RunResult runs[2];
+    for (int i = 0; i < 2; ++i) {
+        // Started in a folder of its own, where the relative screenshot name lands.
+        runs[i] = RunHost(
+            "--devserver --demo-scenes --quiet --renderer gles2 --size 960x640 --screenshot demo.png "
+            "--script " +
+                DemoScript(),
+            "cd " + shots[i].GetPath().string() + " && TMPDIR=" + temporary.GetPath().string());
+        ASSERT_EQ(runs[i].status, 0) << runs[i].output;
+    }
+    EXPECT_EQ(WithoutRunNames(runs[0].output), WithoutRunNames(runs[1].output)) << runs[1].output;
+    const std::string& output = runs[1].output;
+    for (const char* line :
+         {"brivel-host: writable directory " /* then the fresh folder */, "fresh for this run",
+          "no \"sv.bin\" yet", "Java side: recorder", "java brivel.getDeviceID()",
+          "server: action 0 /v10000/startup -> 200, dataStatus ok",
+          "server: action 44 /v10000/user/login?opid=", "server: action 24 /v10000/present?opid=",
+          "host_home: player 20000001", "host_home: present list", "scene host_home", "frame 8: done"}) {
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    }
+    EXPECT_NE(output.find("writable directory " + temporary.GetPath().string() + "/brivel-host-"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.GetPath())) << "the run's folder was left behind";
+
+    eng::Image image;
+    ASSERT_TRUE(LoadPng(shots[1].File("demo.png"), image)) << output;
+    EXPECT_EQ(image.getWidth(), 960);
+    EXPECT_EQ(image.getHeight(), 640);
+    // The summary's title, in its own colour, at the top left; the screen's background below the text.
+    int titlePixels = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            const uint8_t* pixel = image.pixelAt(x, y);
+            if (pixel[0] > 200 && pixel[1] > 170 && pixel[2] < 140) ++titlePixels;
+        }
+    }
+    EXPECT_GT(titlePixels, 100);
+    EXPECT_EQ(image.pixelAt(480, 600)[2], 66);
+}
+
+// Each bad option, script or set-up stops before the first frame with 2 and says what was wrong.
+TEST(HostRunTest, BadOptionsScriptsAndSetUpsExitWithTwoNamingTheProblem) {
     testing_support::TempDir dir;
     std::ofstream(dir.File("bad.txt")) << "wait 1\nfly away\n";
-    std::ofstream(dir.File("webcall.txt")) << "webcall ivt$1\n";
-
-    RunResult bogus = RunHost("--bogus");
-    EXPECT_EQ(bogus.status, 2);
-    EXPECT_NE(bogus.output.find("unknown option \"--bogus\""), std::string::npos) << bogus.output;
-    EXPECT_EQ(RunHost("--size 10").status, 2);
-    EXPECT_EQ(RunHost("--script " + dir.File("missing.txt")).status, 2);
-    RunResult bad = RunHost("--script " + dir.File("bad.txt"));
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.output.find("line 2: unknown command \"fly\""), std::string::npos) << bad.output;
+    std::ofstream(dir.File("binary.txt"), std::ios::binary) << std::string("\x01\x02\xff\xfe zz\x7f", 9);
+    std::ofstream(dir.File("webcall.txt")) << "wait 1\nwebcall ivt$1\n";
+    std::ofstream(dir.File("javaset.txt")) << "java-set getDeviceID x\n";
+    std::ofstream(dir.File("shot.txt")) << "wait 1\nscreenshot a.png\n";
+    std::ofstream(dir.File("a-file")) << "not a folder";
+    std::filesystem::create_directories(dir.GetPath() / "empty-content");
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option \"--bogus\""},
+        {"--size 10", "--size wants WIDTHxHEIGHT"},
+        {"--frames", "--frames needs a value"},
+        {"--renderer null --screenshot a.png", "--screenshot needs --renderer gles2"},
+        {"--script " + dir.File("missing.txt"), "cannot read the script"},
+        {"--script " + dir.File("bad.txt"), "line 2: unknown command \"fly\""},
+        {"--script " + dir.File("binary.txt"), "line 1: unknown command \"\\x01\\x02\\xff\\xfe\""},
+        {"--script " + dir.File("webcall.txt"), "line 2: webcall needs --jvm"},
+        {"--script " + dir.File("javaset.txt"), "line 1: java-set needs --jvm"},
+        {"--renderer null --script " + dir.File("shot.txt"), "line 2: screenshot needs --renderer gles2"},
+        {"--content " + dir.File("nowhere"), "no content folder"},
+        {"--content " + dir.File("empty-content"),
+         "lacks 36 of 36 master tables (txp/banner_list.xtb, txp/bom_list.xtb, txp/bom_list2.xtb, ...) and "
+         "69 of 69 dialog layouts (UI/back.json"},
+        {"--data " + dir.File("a-file"),
+         "cannot use \"" + dir.File("a-file") + "\" as the writable directory"},
+        {"--jvm --classpath " + dir.File("missing.jar"), "no stand-in classes at"},
+        {"--renderer gles2 --size 5000x640", "the gles2 renderer cannot start with a 5000x640 surface"},
+        {"--renderer gles2 --screenshot " + dir.File("no-folder/end.png"), "cannot write screenshots to"},
+        {"--renderer gles2 --screenshot-dir " + dir.File("no-folder") + " --script " + dir.File("shot.txt"),
+         "cannot write screenshots to \"" + dir.File("no-folder") + "\""},
+    };
+    for (const Case& c : cases) {
+        RunResult run = RunHost(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("frame 1"), std::string::npos) << c.arguments << "\n" << run.output;
+        // Raw bytes of a bad script never reach the terminal.
+        EXPECT_EQ(run.output.find('\x01'), std::string::npos) << c.arguments;
+    }
 
     RunResult help = RunHost("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("usage: brivel-host"), std::string::npos);
-
-    // No web view is open and there is no VM: the step fails and says why.
-    RunResult webcall = RunHost("--script " + dir.File("webcall.txt"));
-    EXPECT_EQ(webcall.status, 1);
-    EXPECT_NE(webcall.output.find("script line 1: webcall needs --jvm"), std::string::npos) << webcall.output;
-    RunResult webcallVm = RunHost("--jvm --script " + dir.File("webcall.txt"));
-    EXPECT_EQ(webcallVm.status, 1);
-    EXPECT_NE(webcallVm.output.find("no web view"), std::string::npos) << webcallVm.output;
 }
 
-TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
+TEST(HostRunTest, AStepThatFailsWhileRunningExitsWithOne) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.File("webcall.txt")) << "webcall ivt$1\n";
+    std::ofstream(dir.File("never.txt")) << "wait-scene title 5\n";
+    // The VM is there, but no web view is open.
+    RunResult webcall = RunHost("--jvm --script " + dir.File("webcall.txt"));
+    EXPECT_EQ(webcall.status, 1);
+    EXPECT_NE(webcall.output.find("script line 1: no web view"), std::string::npos) << webcall.output;
+    RunResult never = RunHost("--script " + dir.File("never.txt"));
+    EXPECT_EQ(never.status, 1);
+    EXPECT_NE(never.output.find("script line 1: scene \"title\" not on top after 5 frames"),
+              std::string::npos)
+        << never.output;
+}
+
+// 800 x 600 is not the design's shape: the fit leaves bars above and below, so the picture shows that the
+// surface, the renderer and the fit all took the size asked for.
+TEST(HostRunTest, AScriptRunsItsStepsAndTakesScreenshotsAtTheSurfaceSizeAsked) {
     testing_support::TempDir dir;
     std::ofstream(dir.File("script.txt")) << "# two frames, then a picture\n"
                                              "wait 2\n"
@@ -113,9 +217,10 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
                                              "wait 1\n"
                                              "screenshot tapped.png\n"
                                              "print finished\n";
-    RunResult run = RunHost("--renderer gles2 --scene test --size 1136x640 --screenshot-dir " +
+    RunResult run = RunHost("--renderer gles2 --scene test --size 800x600 --screenshot-dir " +
                             dir.GetPath().string() + " --script " + dir.File("script.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("surface 800x600"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("frame 2: background"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("frame 3: foreground"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("frame 3: tap 50,50"), std::string::npos) << run.output;
@@ -124,12 +229,17 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
 
     eng::Image image;
     ASSERT_TRUE(LoadPng(dir.File("shot.png"), image)) << run.output;
-    ASSERT_EQ(image.getWidth(), 1136);
-    ASSERT_EQ(image.getHeight(), 640);
-    // Red at the bottom-left, green at the top-right, the dark blue background between (rows from the top).
-    const uint8_t* bottomLeft = image.pixelAt(10, 630);
-    const uint8_t* topRight = image.pixelAt(1126, 10);
-    const uint8_t* middle = image.pixelAt(568, 320);
+    ASSERT_EQ(image.getWidth(), 800);
+    ASSERT_EQ(image.getHeight(), 600);
+    // 1136 x 640 shown whole at 800 / 1136: 451 rows with 75-row bars (rows from the top). Red at the
+    // bottom-left of the design area, green at its top-right, the dark blue background between.
+    const uint8_t* topBar = image.pixelAt(400, 30);
+    const uint8_t* bottomBar = image.pixelAt(400, 570);
+    const uint8_t* bottomLeft = image.pixelAt(10, 515);
+    const uint8_t* topRight = image.pixelAt(790, 85);
+    const uint8_t* middle = image.pixelAt(400, 300);
+    EXPECT_EQ(topBar[0] + topBar[1] + topBar[2], 0);
+    EXPECT_EQ(bottomBar[0] + bottomBar[1] + bottomBar[2], 0);
     EXPECT_EQ(bottomLeft[0], 255);
     EXPECT_EQ(bottomLeft[1], 0);
     EXPECT_EQ(topRight[0], 0);
@@ -139,25 +249,10 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesAScreenshotOfTheTestScene) {
     // The tap reached the block, which turned yellow; the rest stayed.
     eng::Image tapped;
     ASSERT_TRUE(LoadPng(dir.File("tapped.png"), tapped)) << run.output;
-    EXPECT_EQ(tapped.pixelAt(10, 630)[0], 255);
-    EXPECT_EQ(tapped.pixelAt(10, 630)[1], 255);
-    EXPECT_EQ(tapped.pixelAt(1126, 10)[1], 255);
-    EXPECT_EQ(tapped.pixelAt(1126, 10)[0], 0);
-
-    RunResult nullRenderer = RunHost("--renderer null --script " + dir.File("script.txt"));
-    EXPECT_EQ(nullRenderer.status, 1);
-    EXPECT_NE(nullRenderer.output.find("screenshot needs --renderer gles2"), std::string::npos);
+    EXPECT_EQ(tapped.pixelAt(10, 515)[0], 255);
+    EXPECT_EQ(tapped.pixelAt(10, 515)[1], 255);
+    EXPECT_EQ(tapped.pixelAt(790, 85)[1], 255);
+    EXPECT_EQ(tapped.pixelAt(790, 85)[0], 0);
 }
 
 }  // namespace
-
-TEST(HostRunTest, TheRequestDemoRunsServerActionsEndToEnd) {
-    const std::string script = (testing_support::SourceDir() / "host/scripts/request-demo.txt").string();
-    RunResult run = RunHost("--devserver --demo-scenes --jvm --quiet --script " + script);
-    EXPECT_EQ(run.status, 0) << run.output;
-    for (const char* line :
-         {"server: action 0 /v10000/startup -> 200", "server: action 44 /v10000/user/login?opid=",
-          "server: action 24 /v10000/present?opid=", "scene host_home", "done"}) {
-        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
-    }
-}

@@ -1,15 +1,20 @@
-// The host's run in-process against a game scene stack: the game's scene changes are printed by key, and
-// a script waits until a scene is on top or fails naming the scene that is.
+// The host's run in-process against a game scene stack: the game's scene changes are printed by key, a
+// script waits until a scene is on top or fails naming the scene that is, dialogs are printed with their
+// texts, and server lines say what came back.
 #include "HostRunner.h"
 
 #include <gtest/gtest.h>
 
+#include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
+#include "devserver/Protocol.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
@@ -165,8 +170,7 @@ TEST(HostRunnerDevServerTest, TheGameIsPointedAtTheInProcessServer) {
     options.frames = 2;
     options.devServer = true;
     const std::string before = CAppSettings::Instance().mApplicationServerUrl;
-    host::HostRunner runner(options,
-                            {"", "", "", (testing_support::SourceDir() / "content/server").string()});
+    host::HostRunner runner(options, {"", "", (testing_support::SourceDir() / "content/server").string()});
     testing::internal::CaptureStdout();
     ASSERT_TRUE(runner.Begin({}));
     const std::string url = CAppSettings::Instance().mApplicationServerUrl;
@@ -178,4 +182,72 @@ TEST(HostRunnerDevServerTest, TheGameIsPointedAtTheInProcessServer) {
     EXPECT_EQ(CAppSettings::Instance().mWebServerUrl, url);
     EXPECT_EQ(CAppSettings::Instance().mResourceServerUrl, url + "res/");
     CAppSettings::Instance().mApplicationServerUrl = before;
+}
+
+TEST(HostRunnerDialogTest, ADialogThatOpensIsPrintedOnceWithItsTitleAndText) {
+    // The built content's dialog layouts.
+    eng::FileUtils* files = eng::FileUtils::GetInstance();
+    const std::vector<std::string> saved = files->GetSearchPaths();
+    files->SetSearchPaths({(testing_support::BuildDir() / "content").string()});
+    std::vector<host::ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(host::ParseInputScript("wait 3\n", steps, error));
+    host::HostOptions options;
+    options.scene = "empty";
+    options.scriptPath = "test";
+    options.quiet = true;
+    host::HostRunner runner(options, {});
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(runner.Begin(steps));
+    CAppModalUIManager* manager = CAppModalUIManager::create();
+    eng::Director::Instance().GetRunningScene()->addChild(manager, CAppModalUI2::kZorderNormal);
+    constexpr auto kOneButton = static_cast<CAppModalUI2::eModalWindowUIType>(10);
+    CAppModalUI2* dialog = manager->CreateModalUI(kOneButton, CAppModalUI2::kZorderNormal, false, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetLabelText(CAppModalUI2::kLabelTitle, "通信エラー");
+    dialog->SetLabelText(CAppModalUI2::kLabel1, "もう一度お試しください");
+    EXPECT_EQ(runner.Run(), host::kExitOk);
+    const std::string output = testing::internal::GetCapturedStdout();
+    manager->DestroyModalUI(dialog);
+    manager->removeFromParentAndCleanup(true);
+    manager->release();  // the hold it takes on itself
+    runner.End();
+    eng::ui::GUIReader::purge();
+    files->SetSearchPaths(saved);
+
+    const std::string line = std::string("frame 1: dialog ") + CAppModalUI2::LayoutFile(kOneButton) +
+                             ": \"通信エラー\" \"もう一度お試しください\"\n";
+    EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find("dialog", output.find(line) + line.size()), std::string::npos) << output;
+}
+
+TEST(HostServerLineTest, EachLineSaysWhatCameBack) {
+    struct Case {
+        int status;
+        const char* dataStatus;
+        int errorCode;
+        const char* errorMessage;
+        const char* error;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {200, "ok", 0, "", "", "action 0 /v10000/startup -> 200, dataStatus ok"},
+        {200, "ng", 500, "no \"uuid\"", "",
+         "action 0 /v10000/startup -> 200, dataStatus ng, errorCode 500 \"no \"uuid\"\""},
+        {200, "ng", 500, "cannot decipher", "cannot decipher",
+         "action 0 /v10000/startup -> 200, dataStatus ng, errorCode 500 \"cannot decipher\""},
+        {503, "", 0, "", "", "action 0 /v10000/startup -> 503"},
+        {404, "", 0, "", "no such path", "action 0 /v10000/startup -> 404 (no such path)"},
+    };
+    for (const Case& c : cases) {
+        devserver::RequestRecord record;
+        record.action = 0;
+        record.path = "/v10000/startup";
+        record.httpStatus = c.status;
+        record.dataStatus = c.dataStatus;
+        record.errorCode = c.errorCode;
+        record.errorMessage = c.errorMessage;
+        record.error = c.error;
+        EXPECT_EQ(host::DescribeServerAnswer(record), c.expected);
+    }
 }

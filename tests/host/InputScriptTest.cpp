@@ -110,4 +110,42 @@ TEST(InputScriptTest, ABadLineIsNamed) {
     }
 }
 
+// A binary file read as a script must not put raw bytes on the terminal; real UTF-8 stays readable.
+TEST(InputScriptTest, MessagesQuoteTheLinePrintably) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"tap 山田", "tap 山田"},
+        {std::string("a\0b\tc\x1b[2J", 9), "a\\x00b\\x09c\\x1b[2J"},
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"\xe5\xb1", "\\xe5\\xb1"},           // a sequence cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+        {std::string(70, 'x'), std::string(60, 'x') + "..."},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(host::PrintableText(text), expected) << expected;
+
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(host::ParseInputScript(std::string("\x01\x02\x89PNG\r\n", 8), steps, error));
+    EXPECT_EQ(error, "line 1: unknown command \"\\x01\\x02\\x89PNG\"");
+}
+
+TEST(InputScriptTest, StepsThatTheOptionsCannotServeAreNamedBeforeTheRun) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(host::ParseInputScript("wait 1\nscreenshot a.png\nwebcall x\njava-set k v\ncontext-lost\n",
+                                       steps, error));
+    host::HostOptions options;
+    EXPECT_FALSE(host::CheckScriptNeeds(steps, options, error));
+    EXPECT_EQ(error, "line 2: screenshot needs --renderer gles2");
+    options.renderer = "gles2";
+    EXPECT_FALSE(host::CheckScriptNeeds(steps, options, error));
+    EXPECT_EQ(error, "line 3: webcall needs --jvm");
+    options.jvm = true;
+    options.scene = "test";
+    EXPECT_FALSE(host::CheckScriptNeeds(steps, options, error));
+    EXPECT_EQ(error, "line 5: context-lost needs the game (--scene game)");
+    options.scene = "game";
+    EXPECT_TRUE(host::CheckScriptNeeds(steps, options, error)) << error;
+}
+
 }  // namespace
