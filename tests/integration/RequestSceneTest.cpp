@@ -329,7 +329,9 @@ TEST_F(RequestSceneTest, EachFailureOpensItsDialog) {
             EXPECT_EQ(Label(dialog, CAppModalUI2::kLabel1), c.label);
         }
         EXPECT_EQ(Caption(dialog, "text_button_1"), c.button1);
-        if (c.layout == 11) EXPECT_EQ(Caption(dialog, "text_button_2"), c.button2);
+        if (c.layout == 11) {
+            EXPECT_EQ(Caption(dialog, "text_button_2"), c.button2);
+        }
         EXPECT_FALSE(dialog->IsButtonTouchEnable(CAppModalUI2::kButtonClose));
         EXPECT_EQ(mApp->CurrentScene(), "s9_present_t");
         Scenes()->_PopRepeatStable(kHome, nullptr);

@@ -51,7 +51,9 @@ TEST_F(HolderTest, SortedAndUnsortedTablesGiveTheSameAnswers) {
         EXPECT_EQ(mData.IsSorted(E::kItem), sorted);
         for (const char* id : probes) {
             const unsigned char* row = mData.FindRow(E::kItem, id);
-            if (row) EXPECT_STREQ(RParserImage::ResolveText(row), id);
+            if (row) {
+                EXPECT_STREQ(RParserImage::ResolveText(row), id);
+            }
             if (!sorted) found[id] = row != nullptr;
             EXPECT_EQ(row != nullptr, found[id]) << id;
         }

@@ -157,10 +157,11 @@ TEST(RParserImageTest, EntryCountUsesTheHighByte) {
 TEST(RParserImageTest, SwapStructLeavesOneAndThreeByteFieldsAlone) {
     // Fields: 1, 3, 2, 4 bytes -> codes 0, 2, 1, 3 packed into one byte.
     const unsigned char layout[] = {4, 0, 0 | (2 << 2) | (1 << 4) | (3 << 6)};
-    unsigned char data[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    ASSERT_TRUE(RParserImage::SwapStruct(data, layout, data + sizeof(data) + 64));
+    // Room past the record, so that the end limit does not cut it.
+    unsigned char data[10 + 64] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ASSERT_TRUE(RParserImage::SwapStruct(data, layout, data + sizeof(data)));
     const unsigned char expected[] = {1, 2, 3, 4, 6, 5, 10, 9, 8, 7};
-    EXPECT_EQ(0, std::memcmp(data, expected, sizeof(data)));
+    EXPECT_EQ(0, std::memcmp(data, expected, sizeof(expected)));
 }
 
 TEST(RParserImageTest, ChainedImagesAreWalkedByName) {
