@@ -4,7 +4,6 @@
 
 namespace devserver_test {
 
-// From the source folder the build names: __FILE__ is relative when the compiler cache rewrites paths.
 std::filesystem::path ServerContentDir() {
     return testing_support::SourceDir() / "content" / "server";
 }

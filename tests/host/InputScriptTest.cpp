@@ -135,6 +135,7 @@ TEST(InputScriptTest, StepsThatTheOptionsCannotServeAreNamedBeforeTheRun) {
     ASSERT_TRUE(host::ParseInputScript("wait 1\nscreenshot a.png\nwebcall x\njava-set k v\ncontext-lost\n",
                                        steps, error));
     host::HostOptions options;
+    options.renderer = "null";
     EXPECT_FALSE(host::CheckScriptNeeds(steps, options, error));
     EXPECT_EQ(error, "line 2: screenshot needs --renderer gles2");
     options.renderer = "gles2";
