@@ -10,6 +10,9 @@ namespace {
 constexpr int kLargestSide = 16384;
 constexpr double kLowestFps = 1.0;
 constexpr double kHighestFps = 1000.0;
+// Screens from an old low-density phone to a dense tablet.
+constexpr double kLowestDpi = 60.0;
+constexpr double kHighestDpi = 1000.0;
 
 bool ParseInt(const std::string& text, int lowest, int highest, int& out) {
     if (text.empty()) return false;
@@ -144,6 +147,18 @@ ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& op
         } else if (option == "--demo-scenes") {
             if (!isFlag()) return ParseOutcome::Error;
             options.demoScenes = true;
+        } else if (option == "--dpi") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            char* end = nullptr;
+            double dpi = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(dpi >= kLowestDpi && dpi <= kHighestDpi)) {
+                error = "--dpi wants dots per inch between 60 and 1000, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.dpi = dpi;
+        } else if (option == "--debug-menu") {
+            if (!isFlag()) return ParseOutcome::Error;
+            options.debugMenu = true;
         } else {
             error = "unknown option \"" + std::string(argv[i]) + "\"";
             return ParseOutcome::Error;
@@ -156,6 +171,10 @@ ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& op
     }
     if (!options.screenshotPath.empty() && options.renderer != "gles2") {
         error = "--screenshot needs --renderer gles2";
+        return ParseOutcome::Error;
+    }
+    if (options.debugMenu && options.scene != "game") {
+        error = "--debug-menu needs the game (--scene game)";
         return ParseOutcome::Error;
     }
     return ParseOutcome::Run;
@@ -200,6 +219,10 @@ Options:
                        got: the player and the present list) and the request scenes "host_startup_t",
                        "host_login_t" and "host_present_t", which send their server action and go on
                        to "host_home"; a script enters them with push
+  --dpi D              dots per inch the screen reports (default 160); the game measures some
+                       distances in inches, such as how far a tap may slide
+  --debug-menu         open the developer's debug menu over the game (its buttons show the debug
+                       notice screen, a text menu and a child menu)
   --quiet              no progress line per second of game time
   --help, -h           this text
 

@@ -41,6 +41,10 @@ struct HostOptions {
     bool devServer = false;
     // Register the host's request-demo scenes ("host_home", "host_startup_t", ...) for scripts to push.
     bool demoScenes = false;
+    // Dots per inch the screen reports (distances the game measures in inches, such as a tap's slack).
+    double dpi = 160.0;
+    // Open the developer's debug menu over the game once it runs.
+    bool debugMenu = false;
 };
 
 enum class ParseOutcome { Run, Help, Error };

@@ -14,6 +14,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "HostDebugMenu.h"
 #include "HostDemoScenes.h"
 #include "HostTestScene.h"
 #include "app/CAppModalUI2.h"
@@ -186,12 +187,14 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     mRendererInstalled = true;
     if (mOptions.devServer && !StartDevServer()) return false;
     if (mOptions.demoScenes) RegisterDemoScenes();
+    if (mOptions.debugMenu) RegisterDebugMenuScenes();
     if (IsGame()) {
         // As the Java side does: the library load with the VM (none without --jvm), then the renderer's
         // initialisation with the surface size, which launches the game.
         JNI_OnLoad(eng::jni::GetJavaVM(), nullptr);
         Java_eng_lib_EngineRenderer_nativeInit(eng::jni::GetEnv(), nullptr, mOptions.width, mOptions.height);
         mGameLaunched = true;
+        director.SetScreenDPI(static_cast<float>(mOptions.dpi));
     } else {
         director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
         director.SetAnimationInterval(1.0 / mOptions.fps);
@@ -341,6 +344,8 @@ int HostRunner::Run() {
         AwaitServerReplies();
         director.MainLoop(frameSeconds);
         ++mFrame;
+        // The overlay joins the game's stable node, which its start-up makes in its first frames.
+        if (mOptions.debugMenu && !mDebugMenuOpen) mDebugMenuOpen = OpenDebugMenu();
         if (waiting > 0) --waiting;
         PrintEvents();
         StepGesture();

@@ -116,6 +116,7 @@ private:
     std::map<const CAppModalUI2*, std::string> mDialogTexts;
     bool mRendererInstalled = false;
     bool mGameLaunched = false;
+    bool mDebugMenuOpen = false;
     int mFrame = 0;
     double mGameTime = 0.0;
     int mLastSecond = -1;

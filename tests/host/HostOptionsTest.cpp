@@ -20,7 +20,8 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
         Parse({"--frames",    "120",    "--fps=30",     "--size",          "1920x1080",        "--jvm",
                "--classpath", "/x.jar", "--java-set",   "getDeviceID=a=b", "--jvm-option",     "-Xcheck:jni",
                "--renderer",  "gles2",  "--script",     "s.txt",           "--screenshot-dir", "/tmp",
-               "--scene",     "test",   "--screenshot", "end.png",         "--quiet",          "--devserver"},
+               "--scene",     "test",   "--screenshot", "end.png",         "--quiet",          "--devserver",
+               "--dpi",       "320"},
               options, error),
         ParseOutcome::Run)
         << error;
@@ -39,6 +40,7 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
     EXPECT_EQ(options.screenshotPath, "end.png");
     EXPECT_TRUE(options.quiet);
     EXPECT_TRUE(options.devServer);
+    EXPECT_EQ(options.dpi, 320.0);
 
     HostOptions defaults;
     EXPECT_EQ(Parse({}, defaults, error), ParseOutcome::Run);
@@ -47,6 +49,8 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
     EXPECT_EQ(defaults.height, 640);
     EXPECT_EQ(defaults.renderer, "gles2");
     EXPECT_EQ(defaults.scene, "game");
+    EXPECT_EQ(defaults.dpi, 160.0);
+    EXPECT_FALSE(defaults.debugMenu);
     EXPECT_EQ(Parse({"--frames", "5", "-h"}, defaults, error), ParseOutcome::Help);
 }
 
@@ -75,6 +79,9 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithTheReason) {
         {{"--script", ""}, "--script wants a file"},
         {{"--scene", "title"}, "--scene is game, empty, test or showcase"},
         {{"--renderer", "null", "--screenshot", "a.png"}, "--screenshot needs --renderer gles2"},
+        {{"--dpi", "20"}, "--dpi wants"},
+        {{"--dpi", "x"}, "--dpi wants"},
+        {{"--debug-menu", "--scene", "test"}, "--debug-menu needs the game"},
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -86,17 +93,11 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithTheReason) {
 
 TEST(HostOptionsTest, TheUsageDocumentsEveryOptionAndCommand) {
     std::string usage = host::HostUsage();
-    for (const char* word : {"--frames",        "--fps",
-                             "--size",          "--renderer",
-                             "--script",        "--screenshot-dir",
-                             "--jvm",           "--classpath",
-                             "--java-set",      "--jvm-option",
-                             "--scene",         "--screenshot FILE",
-                             "--quiet",         "--help",
-                             "wait N",          "wait-scene KEY",
-                             "background",      "foreground",
-                             "screenshot FILE", "webcall",
-                             "java-set KEY",    "print"}) {
+    for (const char* word :
+         {"--frames",   "--fps",       "--size",          "--renderer",   "--script",     "--screenshot-dir",
+          "--jvm",      "--classpath", "--java-set",      "--jvm-option", "--scene",      "--screenshot FILE",
+          "--quiet",    "--help",      "--dpi",           "--debug-menu", "wait N",       "wait-scene KEY",
+          "background", "foreground",  "screenshot FILE", "webcall",      "java-set KEY", "print"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -205,6 +205,26 @@ TEST(HostRunTest, AStepThatFailsWhileRunningExitsWithOne) {
 
 // 800 x 600 is not the design's shape: the fit leaves bars above and below, so the picture shows that the
 // surface, the renderer and the fit all took the size asked for.
+TEST(HostRunTest, TheDebugMenuOpensOverTheGameAndItsButtonsWork) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.File("script.txt")) << "wait 10\n"
+                                             "tap-widget child_menu\n"
+                                             "wait 2\n"
+                                             "tap-widget [BACK]\n"
+                                             "wait 2\n"
+                                             "tap-widget notice\n"
+                                             "wait-scene host_debug_notice 30\n"
+                                             "screenshot notice.png\n"
+                                             "print shown\n";
+    RunResult run = RunHost("--debug-menu --quiet --screenshot-dir " + dir.GetPath().string() + " --script " +
+                            dir.File("script.txt"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("debug menu open"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("shown"), std::string::npos) << run.output;
+    eng::Image image;
+    EXPECT_TRUE(LoadPng(dir.File("notice.png"), image)) << run.output;
+}
+
 TEST(HostRunTest, AScriptRunsItsStepsAndTakesScreenshotsAtTheSurfaceSizeAsked) {
     testing_support::TempDir dir;
     std::ofstream(dir.File("script.txt")) << "# two frames, then a picture\n"
