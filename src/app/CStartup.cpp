@@ -30,6 +30,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "network/CNetworkManager.h"
+#include "ssplayer/CSSCache2.h"
 #include "ssplayer/SSPlayer.h"
 #include "ssplayer/SSSprite.h"
 
@@ -48,6 +49,7 @@ struct Core {
     std::unique_ptr<CUserData> userData;
     std::unique_ptr<CResourceData> resourceData;
     std::unique_ptr<CNetworkManager> networkManager;
+    std::unique_ptr<CSSCache2> animationCache;
     std::unique_ptr<CAppCall> call;
     std::unique_ptr<CAppDelegateST> delegate;
     std::vector<std::string> order;
@@ -111,8 +113,10 @@ void CStartup::createCore() {
     gCore.networkManager.reset(CNetworkManager::create());
     Made("CNetworkManager");
 
-    // Later services join here in this order: the animation cache CSSCache2, then the texture cache
-    // manager CTextureCacheManager.
+    gCore.animationCache = std::make_unique<CSSCache2>();
+    gCore.animationCache->Initialize();
+    Made("CSSCache2");
+
     CTextureCacheManager* textureCache = CTextureCacheManager::create();
     Made("CTextureCacheManager");
 
@@ -207,6 +211,7 @@ void CStartup::Terminate() {
     CCCustomSpriteCache::Destroy();
     gCore.delegate.reset();
     gCore.call.reset();
+    gCore.animationCache.reset();
     gCore.networkManager.reset();
     // The application server's singleton reference, taken when the server client was made.
     if (CApplicationServer::mpInstance) CApplicationServer::mpInstance->release();

@@ -138,6 +138,7 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
                                             "CUserData",
                                             "CResourceData",
                                             "CNetworkManager",
+                                            "CSSCache2",
                                             "CTextureCacheManager",
                                             "multi-touch off",
                                             "master tables",
