@@ -143,6 +143,8 @@ void SSPlayer::updateFrame(float dt) {
 }
 
 void SSPlayer::setAnimation(SSAnimationDataPtr data, SSImageList* list, int loop, bool blendSprites) {
+    // Batch-mode sprites are reused by position: they must be of the new kind.
+    if (blendSprites != mBlendSprites) releasePartSprites();
     mBlendSprites = blendSprites;
     unscheduleUpdate();
     clearAnimation();
