@@ -4,12 +4,19 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "scene/CSceneCatalogue.h"
 
 namespace {
 
 // Constant-initialised, so records of any unit may register before this unit's dynamic initialisers.
-CSceneFactoryMethod* gSceneTable[CSceneFactory::kCapacity];
+const CSceneFactoryMethod* gSceneTable[CSceneFactory::kCapacity];
 size_t gSceneCount = 0;
+
+// The catalogue's tables come first, whoever asks the registry first (a static record of a test, or
+// the start-up); its own order decides, not the order of static initialisation.
+void EnsureCatalogue() {
+    CSceneCatalogue::Regist();
+}
 
 }  // namespace
 
@@ -18,7 +25,8 @@ CSceneFactoryMethod::CSceneFactoryMethod(const char* key, SceneFactoryFunction f
     CSceneFactory::Regist(this);
 }
 
-void CSceneFactory::Regist(CSceneFactoryMethod* method) {
+void CSceneFactory::Regist(const CSceneFactoryMethod* method) {
+    EnsureCatalogue();
     if (method->mKey == nullptr || method->mFactory == nullptr) {
         eng::LogError("scene registration without a key or factory refused");
         return;
@@ -34,7 +42,12 @@ void CSceneFactory::Regist(CSceneFactoryMethod* method) {
     gSceneTable[gSceneCount++] = method;
 }
 
+void CSceneFactory::Regist(std::span<const CSceneFactoryMethod> table) {
+    for (const CSceneFactoryMethod& method : table) Regist(&method);
+}
+
 const CSceneFactoryMethod* CSceneFactory::Find(const char* key) {
+    EnsureCatalogue();
     if (key == nullptr) return nullptr;
     for (size_t i = 0; i < gSceneCount; ++i) {
         if (std::strcmp(gSceneTable[i]->mKey, key) == 0) return gSceneTable[i];
@@ -54,14 +67,17 @@ CSceneBase* CSceneFactory::Create(const char* key, eng::Ref* param) {
 }
 
 size_t CSceneFactory::Size() {
+    EnsureCatalogue();
     return gSceneCount;
 }
 
 const char* CSceneFactory::pName(size_t index) {
+    EnsureCatalogue();
     return index < gSceneCount ? gSceneTable[index]->mKey : nullptr;
 }
 
 void CSceneFactory::Initialize() {
+    EnsureCatalogue();
     std::stable_sort(gSceneTable, gSceneTable + gSceneCount, Compare);
 }
 

@@ -1,26 +1,49 @@
-// The scene registry: one fixed table of registration records, filled by static records during the
-// library's static initialisation (one per scene key) and never changed afterwards, and the factory
-// pattern that every scene class uses. The table does not own the records (they are static objects).
+// The scene registry: one fixed table of registration records, filled at program start (by the scene
+// catalogue's tables in their fixed order, and by any static record of its own) and never changed
+// afterwards, and the factory pattern that every scene class uses. The table does not own the records
+// (they are static objects).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "app/CSceneBase.h"
 
 // Makes a scene for `key`; the parameter object is not used by the factories of this system.
 using SceneFactoryFunction = CSceneBase* (*)(const char* key, eng::Ref* param);
 
-// One registration. Declare it as a static object: its constructor enters it into the table.
+// One registration. Declared as a static object, its constructor enters it into the table; made with
+// kInTable, it is a row of a scene file's constant table, which CSceneFactory::Regist enters.
 class CSceneFactoryMethod {
 public:
+    struct tInTable {};
+    static constexpr tInTable kInTable{};
+
     CSceneFactoryMethod(const char* key, SceneFactoryFunction factory);
+    constexpr CSceneFactoryMethod(const char* key, SceneFactoryFunction factory, tInTable)
+        : mKey(key), mFactory(factory) {}
     CSceneFactoryMethod(const CSceneFactoryMethod&) = delete;
     CSceneFactoryMethod& operator=(const CSceneFactoryMethod&) = delete;
 
     const char* mKey;
     SceneFactoryFunction mFactory;
 };
+
+// The factory of scene class T with `flags`: constructs, sets the flags, initEx(key); the scene is
+// autoreleased on success and destroyed (null returned) on failure. The parameter is never used: the
+// scene manager hands the scene's parameter to Initialize.
+template <class T, uint32_t flags = 0>
+CSceneBase* ISceneFactoryMethod(const char* key, eng::Ref* param) {
+    T* scene = new T();
+    scene->mFlags = flags;
+    if (!scene->initEx(key)) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
 
 class CSceneFactory {
 public:
@@ -42,21 +65,16 @@ public:
     // Whether a's key sorts before b's.
     static bool Compare(const CSceneFactoryMethod* a, const CSceneFactoryMethod* b);
 
-    // The factory of scene class T with `flags`: constructs, sets the flags, initEx(key); the scene is
-    // autoreleased on success and destroyed (null returned) on failure.
+    // ISceneFactoryMethod under the registry's name.
     template <class T, uint32_t flags = 0>
     static CSceneBase* Make(const char* key, eng::Ref* param) {
-        T* scene = new T();
-        scene->mFlags = flags;
-        if (!scene->initEx(key)) {
-            scene->release();
-            return nullptr;
-        }
-        scene->autorelease();
-        return scene;
+        return ISceneFactoryMethod<T, flags>(key, param);
     }
+
+    // Enters the rows of a scene file's table in their order (the records must outlive the run).
+    static void Regist(std::span<const CSceneFactoryMethod> table);
 
 private:
     friend class CSceneFactoryMethod;
-    static void Regist(CSceneFactoryMethod* method);
+    static void Regist(const CSceneFactoryMethod* method);
 };

@@ -61,9 +61,16 @@ void Made(const char* service) {
     gCore.order.push_back(service);
 }
 
-CSceneFactoryMethod gStartupScene(CStartup::kStartupSceneKey, &CSceneFactory::Make<CStartupScene>);
+// The start-up scene file's table: the scene catalogue registers it first.
+const CSceneFactoryMethod kStartupScenes[] = {
+    {CStartup::kStartupSceneKey, &ISceneFactoryMethod<CStartupScene>, CSceneFactoryMethod::kInTable},
+};
 
 }  // namespace
+
+std::span<const CSceneFactoryMethod> CStartup::SceneTable() {
+    return kStartupScenes;
+}
 
 void CStartup::create() {
     CStable* stable = CStable::create();

@@ -3,10 +3,13 @@
 // title flow's "boot" scene takes over. The services it makes live for the run; CStartup owns them.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/CSceneBase.h"
+
+class CSceneFactoryMethod;
 
 namespace eng {
 class Node;
@@ -24,6 +27,8 @@ public:
 
     CStartup() = delete;
 
+    // The key table of the start-up scene ("startup"), first in the registration order.
+    static std::span<const CSceneFactoryMethod> SceneTable();
     // Makes the stable node and the scene manager and enters "startup".
     static void create();
     // Makes the core services in their order; a second call is refused (logged).

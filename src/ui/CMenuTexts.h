@@ -5,3 +5,7 @@
 extern const char* const gEtcMenu_Browser;
 extern const char* const gShipMenu_ConstractWin_Reset_Yes;
 extern const char* const gShipMenu_ConstractWin_Reset_No;
+
+// The difficulty labels of the quest ranks, by difficulty index 0 to 5.
+inline constexpr int kRankListLevelNum = 6;
+extern const char* const gRankList_Text_Level[kRankListLevelNum];

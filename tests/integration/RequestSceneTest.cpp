@@ -97,8 +97,7 @@ CSceneBase* MakeRequest(const char* key, eng::Ref*) {
 }
 
 void RegisterScenes() {
-    for (const char* key : {CStartup::kBootSceneKey, kHome, kNext, CNetworkSceneBase::kFatalErrorScene,
-                            CNetworkSceneBase::kTitleLogoScene}) {
+    for (const char* key : {CStartup::kBootSceneKey, kHome, kNext, CNetworkSceneBase::kTitleLogoScene}) {
         TestApp::EnsureScene(key, &CSceneFactory::Make<CStandIn>);
     }
     TestApp::EnsureScene("s9_startup_t", &MakeRequest<CNetworkSceneBase, CNetworkManager::kStartUp, kNext>);
@@ -384,9 +383,13 @@ TEST_F(RequestSceneTest, ResourceUpdateGoesToTheTitleLogoAndAskGoesToTheFatalErr
     Scenes()->_State(kHome, nullptr, false);
     mServer->InjectFault(CNetworkManager::kPresent, devserver::Fault::ServerError(1015));
     Enter("s9_present_t");
-    ASSERT_TRUE(WaitForReply());
-    EXPECT_EQ(Stack(),
-              (std::vector<std::string>{kHome, "s9_present_t", CNetworkSceneBase::kFatalErrorScene}));
+    // The fatal-error road runs on to its inquiry dialog, above the failed request.
+    const auto end = std::chrono::steady_clock::now() + kReplyLimit;
+    while (mApp->CurrentScene() != "asknumberdialogscene" && std::chrono::steady_clock::now() < end) {
+        mApp->StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "s9_present_t", "asknumberdialogscene"}));
 }
 
 TEST_F(RequestSceneTest, AppUpdateOpensTheStoreAndKeepsTheDialog) {

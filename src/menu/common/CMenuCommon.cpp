@@ -1,6 +1,11 @@
 #include "menu/common/CMenuCommon.h"
 
-CMenuCommon::CMenuCommon() { TSingleton<CMenuCommon>::mpInstance = this; }
+#include "app/CSceneManager.h"
+#include "ui/CStandInScreen.h"
+
+CMenuCommon::CMenuCommon() {
+    TSingleton<CMenuCommon>::mpInstance = this;
+}
 
 CMenuCommon::~CMenuCommon() {
     if (TSingleton<CMenuCommon>::mpInstance == this) TSingleton<CMenuCommon>::mpInstance = nullptr;
@@ -10,4 +15,14 @@ void CMenuCommon::SetStatusPanel(bool shown, int nowAp, int nowBp) {
     mHasStatusPanel = shown;
     mNowAp = nowAp;
     mNowBp = nowBp;
+}
+
+void CMenuCommon::ReCreateUI() {
+    CStandInScreen::RecordCall("CMenuCommon", "ReCreateUI");
+}
+
+void CMenuCommon::SetUIEnableByCurrentScene() {
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    CStandInScreen::RecordCall("CMenuCommon", "SetUIEnableByCurrentScene", nullptr,
+                               scenes ? scenes->CurrentSceneName() : CSceneManager::kUnknownSceneName);
 }

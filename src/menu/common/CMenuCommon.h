@@ -1,7 +1,8 @@
 // The menu frame that lives under every menu screen, reduced to what the game-wide helpers ask of it:
 // it exists only while a menu screen is up (TSingleton<CMenuCommon>::mpInstance) and reports the
 // stamina and duel points its player-status panel shows. The frame's screens, global menu and
-// backgrounds are not built here.
+// backgrounds are not built here: its two rebuild calls are recorded with the screen stand-ins
+// (CStandInScreen) until they are.
 #pragma once
 
 #include "app/TSingleton.h"
@@ -20,6 +21,11 @@ public:
     int GetNowBp() const { return mHasStatusPanel ? mNowBp : 0; }
     // The player-status panel reports what it shows; with `shown` false the frame has no panel.
     void SetStatusPanel(bool shown, int nowAp, int nowBp);
+
+    // Rebuilds the frame's widgets after a resource reload.
+    void ReCreateUI();
+    // Shows the global menu, status bar and background, then hides what the current scene key hides.
+    void SetUIEnableByCurrentScene();
 
 private:
     bool mHasStatusPanel = false;

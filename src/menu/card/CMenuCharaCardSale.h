@@ -1,0 +1,13 @@
+// The card sale selection.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include "menu/card/CMenuCharaCardSelectBase.h"
+
+class CMenuCharaCardSale : public CMenuCharaCardSelectBase {
+public:
+    CMenuCharaCardSale() : CMenuCharaCardSelectBase("CMenuCharaCardSale") {}
+    bool init() override { return InitStandIn(); }
+    void RefreshCardMark() override { Record("RefreshCardMark"); }
+};

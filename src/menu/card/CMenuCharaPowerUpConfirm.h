@@ -1,0 +1,13 @@
+// The power-up confirmation.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include "ui/CStandInScreen.h"
+
+class CMenuCharaPowerUpConfirm : public CStandInScreen {
+public:
+    CMenuCharaPowerUpConfirm() : CStandInScreen("CMenuCharaPowerUpConfirm") {}
+    bool init() override { return InitStandIn(); }
+    void KeyBackClicked() { Record("KeyBackClicked"); }
+};

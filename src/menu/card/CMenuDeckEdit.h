@@ -1,0 +1,13 @@
+// The deck editing screen.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include "menu/card/CMenuCharaCardSelectBase.h"
+
+class CMenuDeckEdit : public CMenuCharaCardSelectBase {
+public:
+    CMenuDeckEdit() : CMenuCharaCardSelectBase("CMenuDeckEdit") {}
+    bool init() override { return InitStandIn(); }
+    void RefreshCardMark() override { Record("RefreshCardMark"); }
+};

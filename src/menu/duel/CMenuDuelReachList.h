@@ -1,0 +1,13 @@
+// The win-count reward list.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include "ui/CStandInScreen.h"
+
+class CMenuDuelReachList : public CStandInScreen {
+public:
+    CMenuDuelReachList() : CStandInScreen("CMenuDuelReachList") {}
+    bool init() override { return InitStandIn(); }
+    void ReInitialize(eng::Ref* param) { Record("ReInitialize", param); }
+};

@@ -1,0 +1,12 @@
+// The official links page.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include "ui/CStandInScreen.h"
+
+class CMenuEtcOfficial : public CStandInScreen {
+public:
+    CMenuEtcOfficial() : CStandInScreen("CMenuEtcOfficial") {}
+    bool init() override { return InitStandIn(); }
+};

@@ -1,0 +1,13 @@
+// The stamina recovery dialog.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include "ui/CStandInScreen.h"
+
+class CMenuApRecovery : public CStandInScreen {
+public:
+    CMenuApRecovery() : CStandInScreen("CMenuApRecovery") {}
+    bool init() override { return InitStandIn(); }
+    void KeyBackClicked() { Record("KeyBackClicked"); }
+};

@@ -1,0 +1,34 @@
+// The duel-area list of one map.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "menu/quest/CMenuQuestListBase.h"
+
+class CMenuVsAreaList : public CMenuQuestListBase {
+public:
+    // The map whose duel areas are listed.
+    class CInitializeData : public eng::Ref {
+    public:
+        // Autoreleased.
+        static CInitializeData* create(const std::string& mapId) {
+            auto* data = new CInitializeData;
+            data->mMapId = mapId;
+            data->autorelease();
+            return data;
+        }
+        std::string mMapId;
+    };
+
+    CMenuVsAreaList() : CMenuQuestListBase("CMenuVsAreaList") {}
+    // Null (logged) when made to fail; null data is accepted.
+    static CMenuVsAreaList* create(const CInitializeData* data) {
+        return CreateStandIn<CMenuVsAreaList>(data);
+    }
+    bool ReInitialize(eng::Ref* param) override { return CMenuQuestListBase::ReInitialize(param); }
+    // The data it was made from; null when none.
+    const CInitializeData* GetInitData() const { return static_cast<const CInitializeData*>(GetKeptData()); }
+};

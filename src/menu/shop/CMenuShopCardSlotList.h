@@ -1,0 +1,22 @@
+// The card-box extension list of the shop.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include <string>
+
+#include "menu/shop/CMenuShopBaseList.h"
+
+class CMenuShopCardSlotList : public CMenuShopBaseList {
+public:
+    CMenuShopCardSlotList() : CMenuShopBaseList("CMenuShopCardSlotList") {}
+    static CMenuShopCardSlotList* create(nListType type) {
+        CMenuShopCardSlotList* screen = CreateStandIn<CMenuShopCardSlotList>(nullptr, std::to_string(type));
+        if (screen) screen->mType = type;
+        return screen;
+    }
+    nListType GetType() const { return mType; }
+
+private:
+    nListType mType = kListOwnLayer;
+};

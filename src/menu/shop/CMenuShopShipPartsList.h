@@ -1,0 +1,22 @@
+// The ship-part list of the shop.
+// A stand-in until the screen is built: it shows its class name and records what the scenes and
+// screens call on it (CStandInScreen).
+#pragma once
+
+#include <string>
+
+#include "menu/shop/CMenuShopBaseList.h"
+
+class CMenuShopShipPartsList : public CMenuShopBaseList {
+public:
+    CMenuShopShipPartsList() : CMenuShopBaseList("CMenuShopShipPartsList") {}
+    static CMenuShopShipPartsList* create(nListType type) {
+        CMenuShopShipPartsList* screen = CreateStandIn<CMenuShopShipPartsList>(nullptr, std::to_string(type));
+        if (screen) screen->mType = type;
+        return screen;
+    }
+    nListType GetType() const { return mType; }
+
+private:
+    nListType mType = kListOwnLayer;
+};

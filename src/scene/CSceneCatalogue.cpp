@@ -1,0 +1,36 @@
+#include "scene/CSceneCatalogue.h"
+
+#include "app/CStartup.h"
+
+namespace {
+
+using TableFunction = CSceneCatalogue::TableFunction;
+
+constexpr TableFunction kStartupFile[] = {&CStartup::SceneTable};
+constexpr TableFunction kTutorialFile[] = {&TutorialSceneTable};
+constexpr TableFunction kMainFile[] = {&MainSceneTable};
+constexpr TableFunction kQuestRewardFile[] = {&QuestRewardSceneTable};
+// The menu scene file holds the screen groups in this order: home, quest and common; share; fatal
+// error; card; ship; gacha; shop; etc and friends.
+constexpr TableFunction kMenuFile[] = {&FatalErrorSceneTable};
+
+constexpr CSceneCatalogue::tSceneFile kFiles[] = {
+    {"startup", kStartupFile},          {"tutorial", kTutorialFile}, {"main", kMainFile},
+    {"quest reward", kQuestRewardFile}, {"menu", kMenuFile},
+};
+
+bool gRegistered = false;
+
+}  // namespace
+
+std::span<const CSceneCatalogue::tSceneFile> CSceneCatalogue::GetFiles() {
+    return kFiles;
+}
+
+void CSceneCatalogue::Regist() {
+    if (gRegistered) return;
+    gRegistered = true;
+    for (const tSceneFile& file : kFiles) {
+        for (TableFunction table : file.mTables) CSceneFactory::Regist(table());
+    }
+}
