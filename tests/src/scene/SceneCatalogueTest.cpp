@@ -1,0 +1,323 @@
+// The scene catalogue over the real boot: the scene files' keys in their fixed registration order, the
+// key table of the quest result, fatal-error, tutorial and main keys (scene class, flags, what a host
+// keeps, a request's action and next key), and the host scene shape: checked init data, a controller
+// that fails, forwards, refusal of a missing parameter, and no reuse of a scene between entries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "app/CSceneFactory.h"
+#include "app/CSceneManager.h"
+#include "app/CStartup.h"
+#include "app/CTutorial.h"
+#include "engine/io/FileUtils.h"
+#include "menu/common/CMenuAskNumber.h"
+#include "menu/quest/CMenuAreaList.h"
+#include "menu/quest/CMenuQuestReward.h"
+#include "network/CNetworkSceneBase.h"
+#include "network/CNetworkSceneErrorToTitle.h"
+#include "scene/CFatalErrorScene.h"
+#include "scene/CMainScene.h"
+#include "scene/CQuestRewardScene.h"
+#include "scene/CSceneCatalogue.h"
+#include "scene/CTutorialScene.h"
+#include "scene/THostScene.h"
+#include "support/TestApp.h"
+#include "ui/CStandInScreen.h"
+
+namespace {
+
+using testing_support::TestApp;
+
+constexpr char kUnder[] = "c1_under";
+constexpr char kAreaKey[] = "c1_area";
+constexpr char kAreaNeedingKey[] = "c1_area_needing";
+constexpr char kFailingKey[] = "c1_failing";
+
+std::filesystem::path ContentDir() {
+    std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
+    }
+    return build / "content";
+}
+
+// The registration order, file by file: it grows as the scene files are built.
+struct FileKeys {
+    const char* file;
+    std::vector<std::string> keys;
+};
+const std::vector<FileKeys> kRegistrationOrder = {
+    {"startup", {"startup"}},
+    {"tutorial", {"Tutorial"}},
+    {"main", {"main"}},
+    {"quest reward", {"QuestReward", "QuestReward_t"}},
+    {"menu", {"fatalerrorscene", "fatalerroraskid_t", "asknumberdialogscene"}},
+};
+
+class CPlain : public CSceneBase {};
+
+// Host scenes of the shape over a stand-in, with every form of forward.
+using CAreaHost =
+    THostScene<CMenuAreaList, tControllerWithData<CMenuAreaList, CMenuAreaList::CInitializeData>,
+               eKeep::kKept, &CMenuAreaList::ReInitialize, &CMenuQuestListBase::KeyBackClicked>;
+using CAreaNeedingHost =
+    THostScene<CMenuAreaList, tControllerNeedingData<CMenuAreaList, CMenuAreaList::CInitializeData>>;
+using CRewardHost = THostScene<CMenuQuestReward, tPlainController<CMenuQuestReward>, eKeep::kKept,
+                               &CMenuQuestReward::ReInitialize>;
+
+class SceneCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
+        TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
+        TestApp::EnsureScene(kAreaKey, &ISceneFactoryMethod<CAreaHost>);
+        TestApp::EnsureScene(kAreaNeedingKey, &ISceneFactoryMethod<CAreaNeedingHost>);
+        TestApp::EnsureScene(kFailingKey, &ISceneFactoryMethod<CRewardHost>);
+        mApp = std::make_unique<TestApp>();
+        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mApp->Boot();
+        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        Scenes()->_State(kUnder, nullptr, false);
+        CStandInScreen::ClearCalls();
+    }
+    void TearDown() override {
+        CStandInScreen::SetFailing("CMenuQuestReward", false);
+        CStandInScreen::ClearCalls();
+        mApp.reset();
+    }
+    static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
+    static CSceneBase* Top() { return Scenes()->GetStack().empty() ? nullptr : Scenes()->GetStack().back(); }
+    std::vector<std::string> Stack() const {
+        std::vector<std::string> names;
+        for (CSceneBase* scene : Scenes()->GetStack()) names.push_back(scene->mName);
+        return names;
+    }
+
+    std::unique_ptr<TestApp> mApp;
+};
+
+TEST_F(SceneCatalogueTest, TheSceneFilesRegisterTheirKeysInTheFixedOrderFirst) {
+    std::span<const CSceneCatalogue::tSceneFile> files = CSceneCatalogue::GetFiles();
+    ASSERT_EQ(files.size(), kRegistrationOrder.size());
+    std::vector<std::string> all;
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(kRegistrationOrder[i].file);
+        EXPECT_STREQ(files[i].mName, kRegistrationOrder[i].file);
+        std::vector<std::string> keys;
+        for (CSceneCatalogue::TableFunction table : files[i].mTables) {
+            for (const CSceneFactoryMethod& record : table()) keys.push_back(record.mKey);
+        }
+        EXPECT_EQ(keys, kRegistrationOrder[i].keys);
+        all.insert(all.end(), keys.begin(), keys.end());
+    }
+    // The catalogue comes first in the registry, in this order, whatever registered after it.
+    ASSERT_GE(CSceneFactory::Size(), all.size());
+    for (size_t slot = 0; slot < all.size(); ++slot) EXPECT_EQ(CSceneFactory::pName(slot), all[slot]) << slot;
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << "keys are unique";
+    EXPECT_LT(CSceneFactory::Size(), CSceneFactory::kCapacity);
+}
+
+// What a key makes: the scene class, its flags and, by its shape, the hosted controller (its class,
+// and whether the scene keeps it) or the request's action and next key.
+struct KeyCase {
+    const char* key;
+    std::type_index scene;
+    uint32_t flags;
+    const char* hosted;  // the controller's class name; null for a request or empty scene
+    bool kept;
+    CNetworkManager::nAction action;
+    const char* next;
+};
+
+template <class Host>
+eng::Node* KeptController(CSceneBase* scene) {
+    auto* host = dynamic_cast<Host*>(scene);
+    return host ? host->GetController() : nullptr;
+}
+
+const char* HostedClass(CSceneBase* scene) {
+    if (scene->getChildrenCount() != 1) return nullptr;
+    eng::Node* child = scene->getChildren().at(0);
+    if (auto* standIn = dynamic_cast<CStandInScreen*>(child)) return standIn->GetClassName();
+    if (dynamic_cast<CFatalErrorScene*>(child)) return "CFatalErrorScene";
+    if (dynamic_cast<CTutorial*>(child)) return "CTutorial";
+    return "(other)";
+}
+
+TEST_F(SceneCatalogueTest, TheKeysOfTheResultFatalErrorTutorialAndMainScenes) {
+    constexpr auto kNone = CNetworkManager::kActionNone;
+    const std::vector<KeyCase> cases = {
+        {"Tutorial", typeid(CTutorialScene), 0, "CTutorial", false, kNone, nullptr},
+        {"main", typeid(CMainScene), 0, nullptr, false, kNone, nullptr},
+        {"QuestReward", typeid(CQuestRewardScene), 0, "CMenuQuestReward", true, kNone, nullptr},
+        {"QuestReward_t", typeid(CQuestRewardNetworkScene), 0, nullptr, false, CNetworkManager::kQuestEnd,
+         "QuestReward"},
+        {"fatalerrorscene", typeid(CFatalErrorDoAsk), 2, "CFatalErrorScene", true, kNone, nullptr},
+        {"fatalerroraskid_t", typeid(CFatalErrorAskIdNetworkScene), 0, nullptr, false,
+         CNetworkManager::kStartUpAsk, "asknumberdialogscene"},
+        {"asknumberdialogscene", typeid(CAskNumberDialogScene), 0, "CMenuAskNumber", true, kNone, nullptr},
+    };
+    const std::map<std::string, eng::Node* (*)(CSceneBase*)> kept = {
+        {"QuestReward", &KeptController<CQuestRewardScene>},
+        {"fatalerrorscene", &KeptController<CFatalErrorDoAsk>},
+        {"asknumberdialogscene", &KeptController<CAskNumberDialogScene>},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        CSceneBase* made = CSceneFactory::Create(c.key, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*made)), c.scene);
+        EXPECT_EQ(made->mFlags, c.flags);
+        EXPECT_STREQ(made->mName, c.key);
+        if (auto* request = dynamic_cast<CNetworkSceneBase*>(made)) {
+            EXPECT_EQ(request->GetAction(), c.action);
+            if (c.next) {
+                EXPECT_STREQ(request->GetNextKey(), c.next);
+            } else {
+                EXPECT_EQ(request->GetNextKey(), nullptr);
+            }
+            continue;
+        }
+        EXPECT_EQ(c.action, kNone);
+        // Entered as the game enters it; the tutorial with its parameter.
+        eng::Ref* param =
+            std::string(c.key) == "Tutorial" ? CTutorial::CTutorialParam::create(1, false) : nullptr;
+        CSceneBase* scene = Scenes()->_State(c.key, param, true);
+        ASSERT_NE(scene, nullptr);
+        if (c.hosted) {
+            EXPECT_STREQ(HostedClass(scene), c.hosted);
+        } else {
+            EXPECT_EQ(scene->getChildrenCount(), 0u);
+        }
+        auto keeper = kept.find(c.key);
+        EXPECT_EQ(keeper != kept.end(), c.kept);
+        if (keeper != kept.end()) {
+            EXPECT_EQ(keeper->second(scene), scene->getChildren().at(0));
+        }
+        Scenes()->_PopRepeatStable(kUnder, nullptr);
+    }
+}
+
+TEST_F(SceneCatalogueTest, AHostPassesInitDataOfItsClassAndNullForAnyOtherObject) {
+    CMenuAreaList::CInitializeData* data = CMenuAreaList::CInitializeData::create("mp0001");
+    auto* host = dynamic_cast<CAreaHost*>(Scenes()->_State(kAreaKey, data, true));
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->GetController(), nullptr);
+    EXPECT_EQ(host->GetController()->GetInitData(), data);
+    Scenes()->_PopStable(nullptr);
+
+    CStandInScreen::ClearCalls();
+    host = dynamic_cast<CAreaHost*>(Scenes()->_State(kAreaKey, eng::Node::create(), true));
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(CStandInScreen::GetCalls().size(), 1u);
+    EXPECT_EQ(CStandInScreen::GetCalls()[0].mOperation, "create");
+    EXPECT_EQ(CStandInScreen::GetCalls()[0].mObject, nullptr);
+    ASSERT_NE(host->GetController(), nullptr);
+    EXPECT_FALSE(host->IsRefused());
+}
+
+TEST_F(SceneCatalogueTest, HostsForwardReEntryWithTheParameterAndTheBackKey) {
+    auto* host = dynamic_cast<CAreaHost*>(Scenes()->_State(kAreaKey, nullptr, true));
+    ASSERT_NE(host, nullptr);
+    eng::Node* back = eng::Node::create();
+    Scenes()->_State(kUnder, nullptr, true);
+    Scenes()->_PopStable(back);
+    mApp->PressBack();
+    const std::vector<CStandInScreen::tCall>& calls = CStandInScreen::GetCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].mOperation, "ReInitialize");
+    EXPECT_EQ(calls[1].mObject, back);
+    EXPECT_EQ(calls[2].mOperation, "KeyBackClicked");
+    // A scene that forwards nothing ignores both.
+    Scenes()->_State(CAskNumberDialogScene::kSceneKey, nullptr, true);
+    CStandInScreen::ClearCalls();
+    Scenes()->_State(kUnder, nullptr, true);
+    Scenes()->_PopStable(back);
+    mApp->PressBack();
+    EXPECT_TRUE(CStandInScreen::GetOperations("CMenuAskNumber").empty());
+}
+
+TEST_F(SceneCatalogueTest, AHostWhoseControllerFailsKeepsNoneAddsNoChildAndIgnoresReEntryAndBack) {
+    CStandInScreen::SetFailing("CMenuQuestReward", true);
+    auto* host = dynamic_cast<CRewardHost*>(Scenes()->_State(kFailingKey, nullptr, true));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetController(), nullptr);
+    EXPECT_EQ(host->getChildrenCount(), 0u);
+    EXPECT_FALSE(host->IsHosting());
+    CStandInScreen::SetFailing("CMenuQuestReward", false);
+    Scenes()->_State(kUnder, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    mApp->PressBack();
+    EXPECT_EQ(CStandInScreen::GetOperations("CMenuQuestReward"), (std::vector<std::string>{"init"}));
+    // An empty host stays until it is left.
+    mApp->StepFrames(3);
+    EXPECT_EQ(mApp->CurrentScene(), kFailingKey);
+}
+
+TEST_F(SceneCatalogueTest, AKeyEnteredTwiceMakesTwoScenes) {
+    CSceneBase* first = Scenes()->_State(kAreaKey, nullptr, true);
+    CSceneBase* second = Scenes()->_State(kAreaKey, nullptr, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder, kAreaKey, kAreaKey}));
+    EXPECT_EQ(CStandInScreen::GetOperations("CMenuAreaList"), (std::vector<std::string>{"create", "create"}));
+}
+
+TEST_F(SceneCatalogueTest, ARefusedParameterPopsTheSceneOnTheNextFrame) {
+    for (bool withObject : {false, true}) {
+        // Made here: the frame below drains the autoreleased objects.
+        eng::Ref* param = withObject ? eng::Node::create() : nullptr;
+        testing_support::LogCapture log;
+        auto* host = dynamic_cast<CAreaNeedingHost*>(Scenes()->_State(kAreaNeedingKey, param, true));
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->IsRefused());
+        EXPECT_EQ(host->getChildrenCount(), 0u);
+        EXPECT_TRUE(log.Contains("c1_area_needing")) << "the refusal names the scene";
+        EXPECT_EQ(mApp->CurrentScene(), kAreaNeedingKey);
+        mApp->StepFrames(1);
+        EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
+    }
+    EXPECT_TRUE(CStandInScreen::GetOperations("CMenuAreaList").empty()) << "no screen made without its data";
+
+    // Covered by another scene before its frame, it waits and goes once it is on top again.
+    Scenes()->_State(kAreaNeedingKey, nullptr, true);
+    Scenes()->_State(kUnder, nullptr, true);
+    mApp->StepFrames(2);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder, kAreaNeedingKey, kUnder}));
+    Scenes()->_PopStable(nullptr);
+    mApp->StepFrames(1);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
+}
+
+TEST_F(SceneCatalogueTest, TheTutorialWithoutAParameterPassesNullToItsPopupAndGoes) {
+    for (bool withObject : {false, true}) {
+        eng::Ref* param = withObject ? eng::Node::create() : nullptr;
+        testing_support::LogCapture log;
+        CSceneBase* scene = Scenes()->_State(CTutorialScene::kSceneKey, param, true);
+        ASSERT_NE(scene, nullptr);
+        // The pop-up was asked with null: it names no tutorial.
+        EXPECT_TRUE(log.Contains("CTutorial: no tutorial -1"));
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+        EXPECT_FALSE(CTutorial::IsBusy());
+        mApp->StepFrames(1);
+        EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
+    }
+    // With its parameter the pop-up opens and the scene stays until it is closed.
+    CSceneBase* scene =
+        Scenes()->_State(CTutorialScene::kSceneKey, CTutorial::CTutorialParam::create(1, false), true);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(CTutorial::IsBusy());
+    mApp->StepFrames(3);
+    EXPECT_EQ(mApp->CurrentScene(), CTutorialScene::kSceneKey);
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+// The screen stand-ins: every one is made by its scene's way (init, or create with its data or
+// argument), shows its class name on its own placeholder layout, records the making, fails when told
+// to, and holds what it was made from; the few real rules some of them carry (the download rate, the
+// to-battle re-entry of the lists, the menu frame's calls).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CSceneFactory.h"
+#include "app/CSceneManager.h"
+#include "app/CStartup.h"
+#include "constract/CConstractRoot.h"
+#include "engine/io/FileUtils.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIText.h"
+#include "menu/card/CMenuCharaCardEvolve.h"
+#include "menu/card/CMenuCharaCardPowerUp.h"
+#include "menu/card/CMenuCharaCardSale.h"
+#include "menu/card/CMenuCharaEvolveComplete.h"
+#include "menu/card/CMenuCharaEvolveConfirm.h"
+#include "menu/card/CMenuCharaEvolveEffect.h"
+#include "menu/card/CMenuCharaPartingGift.h"
+#include "menu/card/CMenuCharaPowerUpConfirm.h"
+#include "menu/card/CMenuCharaPowerUpEffect.h"
+#include "menu/card/CMenuCharaSaleComplete.h"
+#include "menu/card/CMenuCharaSaleConfirm.h"
+#include "menu/card/CMenuCharacter.h"
+#include "menu/card/CMenuDeckEdit.h"
+#include "menu/common/CMenuAskNumber.h"
+#include "menu/common/CMenuBattleContinue.h"
+#include "menu/common/CMenuCommon.h"
+#include "menu/common/CMenuCommonAnnounce.h"
+#include "menu/common/CMenuExcessCharaCard.h"
+#include "menu/common/CMenuGemShortageDialog.h"
+#include "menu/common/CMenuMainBgLayer.h"
+#include "menu/common/CMenuMainUILayer.h"
+#include "menu/duel/CMenuDuelBpRecovery.h"
+#include "menu/duel/CMenuDuelCondition.h"
+#include "menu/duel/CMenuDuelDeckSelect.h"
+#include "menu/duel/CMenuDuelDefenseList.h"
+#include "menu/duel/CMenuDuelMedalTrade.h"
+#include "menu/duel/CMenuDuelReachList.h"
+#include "menu/duel/CMenuDuelRivalList.h"
+#include "menu/duel/CMenuDuelRivalListRefresh.h"
+#include "menu/duel/CMenuDuelScoutConfirm.h"
+#include "menu/duel/CMenuDuelScoutResult.h"
+#include "menu/duel/CMenuDuelTop.h"
+#include "menu/etc/CMenuEtc.h"
+#include "menu/etc/CMenuEtcAcceptPresent.h"
+#include "menu/etc/CMenuEtcDeviceCode.h"
+#include "menu/etc/CMenuEtcFriend.h"
+#include "menu/etc/CMenuEtcFriendAgreeList.h"
+#include "menu/etc/CMenuEtcFriendDelete.h"
+#include "menu/etc/CMenuEtcFriendDetail.h"
+#include "menu/etc/CMenuEtcFriendDetailButton2.h"
+#include "menu/etc/CMenuEtcFriendDialog.h"
+#include "menu/etc/CMenuEtcFriendList.h"
+#include "menu/etc/CMenuEtcFriendPermission.h"
+#include "menu/etc/CMenuEtcFriendRequest.h"
+#include "menu/etc/CMenuEtcFriendSearch.h"
+#include "menu/etc/CMenuEtcItem.h"
+#include "menu/etc/CMenuEtcLibChara.h"
+#include "menu/etc/CMenuEtcLibShipParts.h"
+#include "menu/etc/CMenuEtcNotice.h"
+#include "menu/etc/CMenuEtcOfficial.h"
+#include "menu/etc/CMenuEtcOption.h"
+#include "menu/etc/CMenuEtcPresent.h"
+#include "menu/etc/CMenuEtcSerialCode.h"
+#include "menu/etc/CMenuEtcTerms.h"
+#include "menu/etc/CMenuEtcUserName.h"
+#include "menu/etc/CMenuMovie.h"
+#include "menu/etc/CMenuToAppliPromotion.h"
+#include "menu/etc/CMenuToLobi.h"
+#include "menu/etc/CMenuTweetsMenu.h"
+#include "menu/etc/CMenuWebView.h"
+#include "menu/first/CMenuFirstCharaSelect.h"
+#include "menu/first/CMenuFirstCharaSelectConfirm.h"
+#include "menu/first/CMenuFirstNameInput.h"
+#include "menu/first/CMenuFirstPolicy.h"
+#include "menu/gacha/CMenuGacha.h"
+#include "menu/gacha/CMenuGachaFirst.h"
+#include "menu/gacha/CMenuGachaFree.h"
+#include "menu/gacha/CMenuGachaGem.h"
+#include "menu/gacha/CMenuGachaGem_Normal.h"
+#include "menu/home/CMenuHome.h"
+#include "menu/home/CMenuLoginBonus.h"
+#include "menu/quest/CMenuApRecovery.h"
+#include "menu/quest/CMenuAreaList.h"
+#include "menu/quest/CMenuHelperList.h"
+#include "menu/quest/CMenuMapList.h"
+#include "menu/quest/CMenuMapUseKeyConfirm.h"
+#include "menu/quest/CMenuQuestConfirm.h"
+#include "menu/quest/CMenuQuestReward.h"
+#include "menu/quest/CMenuQusetNewOpen.h"
+#include "menu/quest/CMenuRankList.h"
+#include "menu/quest/CMenuVsAreaList.h"
+#include "menu/quest/CMenuVsUserList.h"
+#include "menu/ship/CMenuShip.h"
+#include "menu/ship/CMenuShipCondition.h"
+#include "menu/ship/CMenuShipDeckSelect.h"
+#include "menu/ship/CMenuShipPartsReceiveList.h"
+#include "menu/ship/CMenuShipPartsShortOfTime.h"
+#include "menu/ship/CMenuShipPartsShortOfTimeComplete.h"
+#include "menu/ship/CMenuShipPowerUpBuy.h"
+#include "menu/ship/CMenuShipPowerUpCondition.h"
+#include "menu/ship/CMenuShipPowerUpNewOpen.h"
+#include "menu/shop/CMenuShop.h"
+#include "menu/shop/CMenuShopAgeVerification.h"
+#include "menu/shop/CMenuShopCardSlotList.h"
+#include "menu/shop/CMenuShopGemBuy.h"
+#include "menu/shop/CMenuShopGemBuyError.h"
+#include "menu/shop/CMenuShopGemList.h"
+#include "menu/shop/CMenuShopQuestMapList.h"
+#include "menu/shop/CMenuShopShipPartsList.h"
+#include "support/TestApp.h"
+#include "title/CTitleBoot.h"
+#include "title/CTitleDeviceCodeComplete.h"
+#include "title/CTitleDeviceCodeConfirm.h"
+#include "title/CTitleDeviceCodeInput.h"
+#include "title/CTitleDownloadUpdate.h"
+#include "title/CTitleLogo.h"
+#include "title/CTitleMaintenance.h"
+#include "title/CTitleMenu.h"
+#include "ui/CStandInScreen.h"
+
+namespace {
+
+using testing_support::TestApp;
+
+std::filesystem::path ContentDir() {
+    std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
+    }
+    return build / "content";
+}
+
+template <class T>
+CStandInScreen* Plain() {
+    T* screen = new T();
+    if (!screen->init()) {
+        screen->release();
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
+struct StandIn {
+    const char* name;
+    std::function<CStandInScreen*()> make;
+};
+
+class CPlain : public CSceneBase {};
+
+class StandInScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
+        mApp = std::make_unique<TestApp>();
+        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mApp->Boot();
+        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        CStandInScreen::ClearCalls();
+    }
+    void TearDown() override {
+        CStandInScreen::ClearCalls();
+        mApp.reset();
+    }
+    static std::string ShownName(CStandInScreen* screen) {
+        if (!screen->GetLayer()) return "<no layout>";
+        auto* label = dynamic_cast<eng::ui::LabelBMFont*>(screen->GetLayer()->getWidgetByName("text_class"));
+        return label ? label->getStringValue() : "<no label>";
+    }
+
+    std::unique_ptr<TestApp> mApp;
+};
+
+TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
+    const std::vector<StandIn> standIns = {
+        {"CTitleBoot", [] { return Plain<CTitleBoot>(); }},
+        {"CTitleLogo", [] { return Plain<CTitleLogo>(); }},
+        {"CTitleMenu", [] { return Plain<CTitleMenu>(); }},
+        {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
+        {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
+        {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
+        {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
+        {"CMenuMainUILayer", [] { return Plain<CMenuMainUILayer>(); }},
+        {"CMenuGemShortageDialog", [] { return Plain<CMenuGemShortageDialog>(); }},
+        {"CMenuExcessCharaCard", [] { return Plain<CMenuExcessCharaCard>(); }},
+        {"CMenuCommonAnnounce",
+         [] { return CMenuCommonAnnounce::create(CMenuCommonAnnounce::CInitData::create(1)); }},
+        {"CMenuBattleContinue", [] { return Plain<CMenuBattleContinue>(); }},
+        {"CMenuAskNumber", [] { return Plain<CMenuAskNumber>(); }},
+        {"CMenuHome", [] { return Plain<CMenuHome>(); }},
+        {"CMenuLoginBonus", [] { return Plain<CMenuLoginBonus>(); }},
+        {"CMenuMapList", [] { return Plain<CMenuMapList>(); }},
+        {"CMenuAreaList", [] { return CMenuAreaList::create(CMenuAreaList::CInitializeData::create("x")); }},
+        {"CMenuHelperList", [] { return CMenuHelperList::create(); }},
+        {"CMenuVsAreaList",
+         [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
+        {"CMenuVsUserList",
+         [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
+        {"CMenuMapUseKeyConfirm",
+         [] { return CMenuMapUseKeyConfirm::create(CMenuMapUseKeyConfirm::CInitializeData::create("x")); }},
+        {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
+        {"CMenuQusetNewOpen", [] { return Plain<CMenuQusetNewOpen>(); }},
+        {"CMenuApRecovery", [] { return Plain<CMenuApRecovery>(); }},
+        {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
+        {"CMenuFirstPolicy", [] { return Plain<CMenuFirstPolicy>(); }},
+        {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
+        {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
+        {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
+        {"CMenuCharacter", [] { return Plain<CMenuCharacter>(); }},
+        {"CMenuDeckEdit", [] { return Plain<CMenuDeckEdit>(); }},
+        {"CMenuCharaCardPowerUp", [] { return Plain<CMenuCharaCardPowerUp>(); }},
+        {"CMenuCharaPowerUpConfirm", [] { return Plain<CMenuCharaPowerUpConfirm>(); }},
+        {"CMenuCharaPowerUpEffect", [] { return Plain<CMenuCharaPowerUpEffect>(); }},
+        {"CMenuCharaCardEvolve", [] { return Plain<CMenuCharaCardEvolve>(); }},
+        {"CMenuCharaEvolveConfirm", [] { return Plain<CMenuCharaEvolveConfirm>(); }},
+        {"CMenuCharaEvolveEffect",
+         [] {
+             return CMenuCharaEvolveEffect::create(
+                 CMenuCharaEvolveEffect::CInitializeData::create("x", "x", "x", "x", "x", "x", "x"));
+         }},
+        {"CMenuCharaEvolveComplete", [] { return Plain<CMenuCharaEvolveComplete>(); }},
+        {"CMenuCharaCardSale", [] { return Plain<CMenuCharaCardSale>(); }},
+        {"CMenuCharaSaleConfirm", [] { return Plain<CMenuCharaSaleConfirm>(); }},
+        {"CMenuCharaSaleComplete", [] { return Plain<CMenuCharaSaleComplete>(); }},
+        {"CMenuCharaPartingGift", [] { return Plain<CMenuCharaPartingGift>(); }},
+        {"CMenuShip", [] { return Plain<CMenuShip>(); }},
+        {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
+        {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
+        {"CMenuShipPartsShortOfTimeComplete", [] { return Plain<CMenuShipPartsShortOfTimeComplete>(); }},
+        {"CMenuShipPowerUpCondition", [] { return Plain<CMenuShipPowerUpCondition>(); }},
+        {"CMenuShipPowerUpBuy", [] { return Plain<CMenuShipPowerUpBuy>(); }},
+        {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
+        {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
+        {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
+        {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
+        {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
+        {"CMenuGachaGem", [] { return Plain<CMenuGachaGem>(); }},
+        {"CMenuGachaFree", [] { return Plain<CMenuGachaFree>(); }},
+        {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
+        {"CMenuGachaGem_Normal", [] { return Plain<CMenuGachaGem_Normal>(); }},
+        {"CMenuShop", [] { return Plain<CMenuShop>(); }},
+        {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
+        {"CMenuShopQuestMapList",
+         [] { return CMenuShopQuestMapList::create(CMenuShopBaseList::kListOwnLayer); }},
+        {"CMenuShopShipPartsList",
+         [] { return CMenuShopShipPartsList::create(CMenuShopBaseList::kListOwnLayer); }},
+        {"CMenuShopCardSlotList",
+         [] { return CMenuShopCardSlotList::create(CMenuShopBaseList::kListOwnLayer); }},
+        {"CMenuShopAgeVerification", [] { return Plain<CMenuShopAgeVerification>(); }},
+        {"CMenuShopGemBuy", [] { return CMenuShopGemBuy::create(CMenuShopGemBuy::CInitData::create()); }},
+        {"CMenuShopGemBuyError",
+         [] { return CMenuShopGemBuyError::create(CMenuShopGemBuyError::CInitData::create(1)); }},
+        {"CMenuEtc", [] { return Plain<CMenuEtc>(); }},
+        {"CMenuEtcFriend", [] { return Plain<CMenuEtcFriend>(); }},
+        {"CMenuEtcFriendList", [] { return Plain<CMenuEtcFriendList>(); }},
+        {"CMenuEtcFriendAgreeList", [] { return Plain<CMenuEtcFriendAgreeList>(); }},
+        {"CMenuEtcFriendDetail",
+         [] { return CMenuEtcFriendDetail::create(CFriendDetailInfo::create(tFriendListOne())); }},
+        {"CMenuEtcFriendDetailButton2",
+         [] { return CMenuEtcFriendDetailButton2::create(CFriendDetailInfo::create(tFriendListOne())); }},
+        {"CMenuEtcFriendDelete",
+         [] { return CMenuEtcFriendDelete::create(CFriendDetailInfo::create(tFriendListOne())); }},
+        {"CMenuEtcFriendPermission",
+         [] { return CMenuEtcFriendPermission::create(CFriendDetailInfo::create(tFriendListOne())); }},
+        {"CMenuEtcFriendDialog",
+         [] { return CMenuEtcFriendDialog::create(CMenuEtcFriendDialog::CFriendDialogInfo::create(1)); }},
+        {"CMenuEtcFriendRequest",
+         [] {
+             return CMenuEtcFriendRequest::create(CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
+         }},
+        {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
+        {"CMenuEtcNotice", [] { return Plain<CMenuEtcNotice>(); }},
+        {"CMenuEtcItem", [] { return Plain<CMenuEtcItem>(); }},
+        {"CMenuEtcPresent", [] { return Plain<CMenuEtcPresent>(); }},
+        {"CMenuEtcAcceptPresent", [] { return Plain<CMenuEtcAcceptPresent>(); }},
+        {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
+        {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
+        {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},
+        {"CMenuEtcOfficial", [] { return Plain<CMenuEtcOfficial>(); }},
+        {"CMenuEtcUserName", [] { return CMenuEtcUserName::create(CMenuInputBase::kJsonUserName); }},
+        {"CMenuEtcSerialCode", [] { return Plain<CMenuEtcSerialCode>(); }},
+        {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
+        {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
+        {"CMenuWebView", [] { return CMenuWebView::create(CMenuWebView::CParam::create("x", true)); }},
+        {"CMenuToLobi", [] { return CMenuToLobi::create(CMenuToLobi::CInitData::create(1, "x", "x")); }},
+        {"CMenuToAppliPromotion", [] { return Plain<CMenuToAppliPromotion>(); }},
+        {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
+        {"CMenuMovie", [] { return Plain<CMenuMovie>(); }},
+        {"CMenuDuelTop", [] { return Plain<CMenuDuelTop>(); }},
+        {"CMenuDuelCondition", [] { return Plain<CMenuDuelCondition>(); }},
+        {"CMenuDuelRivalList", [] { return Plain<CMenuDuelRivalList>(); }},
+        {"CMenuDuelRivalListRefresh",
+         [] {
+             return CMenuDuelRivalListRefresh::create(CMenuDuelRivalListRefresh::CInitializeData::create(1));
+         }},
+        {"CMenuDuelDeckSelect", [] { return Plain<CMenuDuelDeckSelect>(); }},
+        {"CMenuDuelBpRecovery", [] { return Plain<CMenuDuelBpRecovery>(); }},
+        {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
+        {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
+        {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
+        {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
+        {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
+        {"CMenuRankList", [] { return CMenuRankList::create(nullptr); }},
+        {"CMenuMainBgLayer", [] { return CMenuMainBgLayer::create(true); }},
+        {"CTitleDownloadUpdate", [] { return Plain<CTitleDownloadUpdate>(); }},
+    };
+    for (const StandIn& s : standIns) {
+        SCOPED_TRACE(s.name);
+        CStandInScreen::ClearCalls();
+        CStandInScreen* screen = s.make();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(screen->GetClassName(), s.name);
+        EXPECT_EQ(ShownName(screen), s.name);
+        ASSERT_EQ(CStandInScreen::GetCalls().size(), 1u);
+        const std::string made = CStandInScreen::GetCalls()[0].mOperation;
+        EXPECT_TRUE(made == "init" || made == "create") << made;
+        EXPECT_EQ(CStandInScreen::GetCalls()[0].mClass, s.name);
+
+        CStandInScreen::SetFailing(s.name, true);
+        {
+            testing_support::LogCapture quiet;
+            EXPECT_EQ(s.make(), nullptr);
+            EXPECT_TRUE(quiet.Contains(std::string(s.name) + ": made to fail"));
+        }
+        CStandInScreen::SetFailing(s.name, false);
+        EXPECT_EQ(CStandInScreen::GetOperations(s.name), (std::vector<std::string>{made, made}));
+    }
+}
+
+TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument) {
+    CMenuVsUserList::CInitializeData* data = CMenuVsUserList::CInitializeData::create("qu80009");
+    data->retain();
+    CMenuVsUserList* list = CMenuVsUserList::create(data);
+    ASSERT_NE(list, nullptr);
+    list->retain();
+    data->release();
+    mApp->StepFrames(1);  // the autorelease pool drains: only the list holds the data now
+    ASSERT_NE(list->GetInitData(), nullptr);
+    EXPECT_EQ(list->GetInitData()->mQuestId, "qu80009");
+    list->release();
+
+    CMenuMainBgLayer* layer = CMenuMainBgLayer::create(false);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->HasUpdate());
+    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "false");
+    CMenuShopGemList* gems = CMenuShopGemList::create(CMenuShopBaseList::kListInDialog);
+    ASSERT_NE(gems, nullptr);
+    EXPECT_EQ(gems->GetType(), CMenuShopBaseList::kListInDialog);
+    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "1");
+}
+
+TEST_F(StandInScreenTest, TheDownloadRateIsHeldWithinZeroToAHundredAndShown) {
+    auto* window = static_cast<CTitleDownloadUpdate*>(Plain<CTitleDownloadUpdate>());
+    ASSERT_NE(window, nullptr);
+    auto* label = dynamic_cast<eng::ui::LabelBMFont*>(
+        window->GetLayer()->getWidgetByName(CTitleDownloadUpdate::kProgressLabel));
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        float in;
+        float held;
+        const char* shown;
+    };
+    for (const Case& c : {Case{42.5f, 42.5f, "42%"}, Case{-3.0f, 0.0f, "0%"}, Case{100.0f, 100.0f, "100%"},
+                          Case{250.0f, 100.0f, "100%"}, Case{std::nanf(""), 0.0f, "0%"}}) {
+        SCOPED_TRACE(c.in);
+        window->SetProgressRate(c.in);
+        EXPECT_EQ(window->GetProgressRate(), c.held);
+        EXPECT_EQ(label->getStringValue(), c.shown);
+    }
+}
+
+TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntryAndTheMenuFrameRecordsItsRebuilds) {
+    auto* list = static_cast<CMenuMapList*>(Plain<CMenuMapList>());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->ReInitialize(CMenuQuestListBase::CToBattleParam::create()));
+    EXPECT_TRUE(list->ReInitialize(nullptr));
+    EXPECT_TRUE(list->ReInitialize(eng::Node::create()));
+
+    CStandInScreen::ClearCalls();
+    CMenuCommon frame;
+    frame.ReCreateUI();
+    frame.SetUIEnableByCurrentScene();
+    ASSERT_EQ(CStandInScreen::GetCalls().size(), 2u);
+    EXPECT_EQ(CStandInScreen::GetOperations("CMenuCommon"),
+              (std::vector<std::string>{"ReCreateUI", "SetUIEnableByCurrentScene"}));
+    EXPECT_EQ(CStandInScreen::GetCalls()[1].mArgument, CStartup::kBootSceneKey);
+}
+
+}  // namespace
