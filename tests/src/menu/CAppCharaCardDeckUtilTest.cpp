@@ -58,7 +58,8 @@ TEST_F(DeckToolsTest, ADeckForOneElementKeepsItsCardsReplacesTheOthersAndStopsAt
     Deck decks(&mUser.mCard);
     const Deck::tDeckOne* deck = decks.GetDeckData(0);
     ASSERT_NE(deck, nullptr);
-    const Deck::tConvertDeck converted = Deck::ConvertDeckByElement(*deck, static_cast<nElement>(2), nullptr, nullptr);
+    const Deck::tConvertDeck converted =
+        Deck::ConvertDeckByElement(*deck, static_cast<nElement>(2), nullptr, nullptr);
 
     EXPECT_FALSE(converted.mReplaced[0]);
     EXPECT_EQ(converted.mCard[0].mSerial, 11);
@@ -95,9 +96,10 @@ TEST_F(DeckToolsTest, TheElementIsHeldWithinItsRangeAndAGivenSubstituteWins) {
         std::vector<bool> replaced;
         const char* slot1;
     };
-    for (const Case& c : {Case{0, nullptr, {false, true}, "cd0001"}, Case{-4, nullptr, {false, true}, "cd0001"},
-                          Case{9, nullptr, {true, true}, "cd0017"}, Case{3, nullptr, {true, false}, "cd0009"},
-                          Case{5, "cd0042", {true, true}, "cd0042"}}) {
+    for (const Case& c :
+         {Case{0, nullptr, {false, true}, "cd0001"}, Case{-4, nullptr, {false, true}, "cd0001"},
+          Case{9, nullptr, {true, true}, "cd0017"}, Case{3, nullptr, {true, false}, "cd0009"},
+          Case{5, "cd0042", {true, true}, "cd0042"}}) {
         SCOPED_TRACE(c.element);
         const Deck::tConvertDeck converted =
             Deck::ConvertDeckByElement(deck, static_cast<nElement>(c.element), c.substitute, "ignored");
@@ -124,14 +126,17 @@ TEST_F(DeckToolsTest, TheRankListGoesToTheHelperRequestOnlyWhenNoHelperIsKnown) 
 }
 
 TEST(MenuTablesTest, DifficultyLabelsAndGlobalMenuTabs) {
-    const std::vector<std::string> labels = {"ノーマル", "ハード", "超ハード", "超絶ハード", "ヘル", "超ヘル"};
-    for (int i = 0; i < static_cast<int>(labels.size()); ++i) EXPECT_EQ(CMenuRankList::GetLevelText(i), labels[i]);
+    const std::vector<std::string> labels = {"ノーマル",   "ハード", "超ハード",
+                                             "超絶ハード", "ヘル",   "超ヘル"};
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+        EXPECT_EQ(CMenuRankList::GetLevelText(i), labels[i]);
     testing_support::LogCapture log;
     EXPECT_STREQ(CMenuRankList::GetLevelText(-1), "");
     EXPECT_STREQ(CMenuRankList::GetLevelText(6), "");
     EXPECT_TRUE(log.HasErrors());
 
-    const std::vector<std::string> tabs(std::begin(CUIGlobalMenu::kSceneNames), std::end(CUIGlobalMenu::kSceneNames));
+    const std::vector<std::string> tabs(std::begin(CUIGlobalMenu::kSceneNames),
+                                        std::end(CUIGlobalMenu::kSceneNames));
     EXPECT_EQ(tabs, (std::vector<std::string>{"menuhome", "menumap", "menudueltop", "menuchara", "menuship",
                                               "menugacha", "menushop"}));
 }

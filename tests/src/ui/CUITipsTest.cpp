@@ -77,12 +77,13 @@ protected:
     }
     void LoadTips(const std::string& rows) {
         std::string error;
-        std::vector<uint8_t> image = masterdata::BuildTable(GetMasterTableLayout(eMasterTable::kTips),
-                                                            "{\"sorted\": true, \"rows\": " + rows + "}", &error);
+        std::vector<uint8_t> image = masterdata::BuildTable(
+            GetMasterTableLayout(eMasterTable::kTips), "{\"sorted\": true, \"rows\": " + rows + "}", &error);
         ASSERT_FALSE(image.empty()) << error;
         eng::FileBytes bytes(new uint8_t[image.size()]);
         std::copy(image.begin(), image.end(), bytes.get());
-        ASSERT_TRUE(CResourceData::Instance()->LoadTable(eMasterTable::kTips, std::move(bytes), image.size()));
+        ASSERT_TRUE(
+            CResourceData::Instance()->LoadTable(eMasterTable::kTips, std::move(bytes), image.size()));
     }
     CUITips* Open(uint32_t options) {
         mTips = CUITips::create(options);
