@@ -13,8 +13,7 @@ public:
     public:
         // Autoreleased.
         static CReInitParam* create() {
-            auto* param = new CReInitParam;
-            param->autorelease();
+            auto* param = eng::MakeAutoreleased<CReInitParam>();
             return param;
         }
     };

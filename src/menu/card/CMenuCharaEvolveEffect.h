@@ -19,7 +19,7 @@ public:
                                        const std::string& materialId1, const std::string& materialId2,
                                        const std::string& materialId3, const std::string& materialId4,
                                        const std::string& materialId5) {
-            auto* data = new CInitializeData;
+            auto* data = eng::MakeAutoreleased<CInitializeData>();
             data->mBaseCardId = baseCardId;
             data->mEvolvedCardId = evolvedCardId;
             data->mMaterialId1 = materialId1;
@@ -27,7 +27,6 @@ public:
             data->mMaterialId3 = materialId3;
             data->mMaterialId4 = materialId4;
             data->mMaterialId5 = materialId5;
-            data->autorelease();
             return data;
         }
         std::string mBaseCardId;

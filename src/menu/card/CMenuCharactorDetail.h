@@ -1,15 +1,17 @@
-// The card detail screen, reduced to what the lower layers hand to it: the scene key and its parameter
-// object (an owned card, or a card id with its levels). The screen itself is built with the card menus.
+// The card detail pop-up: its scene key and its parameter object (an owned card, or a card id with its
+// levels). A stand-in until the screen is built with the card menus: it shows its class name and records
+// what the scenes call on it (CStandInScreen).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "ui/CStandInScreen.h"
 
 class tUserCardOne;
 
-class CMenuCharactorDetail {
+class CMenuCharactorDetail : public CStandInScreen {
 public:
     static constexpr const char* kSceneKey = "characarddetail";
 
@@ -28,4 +30,13 @@ public:
         uint32_t mSkillLevel = 0;
         uint32_t mPassiveLevel = 0;
     };
+
+    CMenuCharactorDetail() : CStandInScreen("CMenuCharactorDetail") {}
+    // Null (logged) when made to fail; null data is accepted.
+    static CMenuCharactorDetail* create(CDetailData* data) {
+        return CreateStandIn<CMenuCharactorDetail>(data);
+    }
+    void KeyBackClicked() { Record("KeyBackClicked"); }
+    // The data it was made from; null when none.
+    const CDetailData* GetInitData() const { return static_cast<const CDetailData*>(GetKeptData()); }
 };

@@ -15,9 +15,8 @@ public:
     public:
         // Autoreleased.
         static CInitData* create(int32_t index) {
-            auto* data = new CInitData;
+            auto* data = eng::MakeAutoreleased<CInitData>();
             data->mIndex = index;
-            data->autorelease();
             return data;
         }
         int32_t mIndex = 0;

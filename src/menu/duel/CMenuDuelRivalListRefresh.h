@@ -15,9 +15,8 @@ public:
     public:
         // Autoreleased.
         static CInitializeData* create(int32_t mode) {
-            auto* data = new CInitializeData;
+            auto* data = eng::MakeAutoreleased<CInitializeData>();
             data->mMode = mode;
-            data->autorelease();
             return data;
         }
         int32_t mMode = 0;

@@ -9,9 +9,8 @@ class CFriendDetailInfo : public eng::Ref {
 public:
     // Autoreleased; the done flag starts false.
     static CFriendDetailInfo* create(const tFriendListOne& info) {
-        auto* data = new CFriendDetailInfo;
+        auto* data = eng::MakeAutoreleased<CFriendDetailInfo>();
         data->mInfo = info;
-        data->autorelease();
         return data;
     }
 

@@ -15,9 +15,8 @@ public:
     public:
         // Autoreleased.
         static CFriendDialogInfo* create(int32_t kind) {
-            auto* data = new CFriendDialogInfo;
+            auto* data = eng::MakeAutoreleased<CFriendDialogInfo>();
             data->mKind = kind;
-            data->autorelease();
             return data;
         }
         int32_t mKind = 0;

@@ -17,9 +17,8 @@ public:
         enum eRequestType : int32_t { kRequestSearch = 0, kRequestQuestHelper = 1 };
         // Autoreleased.
         static CFriendRequestType* create(eRequestType type) {
-            auto* data = new CFriendRequestType;
+            auto* data = eng::MakeAutoreleased<CFriendRequestType>();
             data->mType = type;
-            data->autorelease();
             return data;
         }
         eRequestType mType = kRequestSearch;

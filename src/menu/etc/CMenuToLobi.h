@@ -16,11 +16,10 @@ public:
     public:
         // Autoreleased.
         static CInitData* create(int32_t kind, const std::string& title, const std::string& meta) {
-            auto* data = new CInitData;
+            auto* data = eng::MakeAutoreleased<CInitData>();
             data->mKind = kind;
             data->mTitle = title;
             data->mMeta = meta;
-            data->autorelease();
             return data;
         }
         int32_t mKind = 0;

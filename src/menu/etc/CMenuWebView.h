@@ -15,10 +15,9 @@ public:
     public:
         // Autoreleased.
         static CParam* create(const std::string& url, bool javaScriptCallback) {
-            auto* data = new CParam;
+            auto* data = eng::MakeAutoreleased<CParam>();
             data->mUrl = url;
             data->mJavaScriptCallback = javaScriptCallback;
-            data->autorelease();
             return data;
         }
         std::string mUrl;

@@ -15,9 +15,8 @@ public:
     public:
         // Autoreleased.
         static CInitializeData* create(const std::string& mapId) {
-            auto* data = new CInitializeData;
+            auto* data = eng::MakeAutoreleased<CInitializeData>();
             data->mMapId = mapId;
-            data->autorelease();
             return data;
         }
         std::string mMapId;

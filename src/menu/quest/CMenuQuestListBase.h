@@ -13,8 +13,7 @@ public:
     public:
         // Autoreleased.
         static CToBattleParam* create() {
-            auto* param = new CToBattleParam;
-            param->autorelease();
+            auto* param = eng::MakeAutoreleased<CToBattleParam>();
             return param;
         }
     };

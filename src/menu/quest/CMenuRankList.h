@@ -21,11 +21,10 @@ public:
     public:
         // Autoreleased.
         static CInitializeData* create(const std::string& mapId, const std::string& questId, bool boss) {
-            auto* data = new CInitializeData;
+            auto* data = eng::MakeAutoreleased<CInitializeData>();
             data->mMapId = mapId;
             data->mQuestId = questId;
             data->mBoss = boss;
-            data->autorelease();
             return data;
         }
         std::string mMapId;

@@ -15,9 +15,8 @@ public:
     public:
         // Autoreleased.
         static CInitializeData* create(const std::string& questId) {
-            auto* data = new CInitializeData;
+            auto* data = eng::MakeAutoreleased<CInitializeData>();
             data->mQuestId = questId;
-            data->autorelease();
             return data;
         }
         std::string mQuestId;

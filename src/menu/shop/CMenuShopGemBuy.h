@@ -13,8 +13,7 @@ public:
     public:
         // Autoreleased.
         static CInitData* create() {
-            auto* data = new CInitData;
-            data->autorelease();
+            auto* data = eng::MakeAutoreleased<CInitData>();
             return data;
         }
     };

@@ -17,9 +17,8 @@ public:
     public:
         // Autoreleased.
         static CInitData* create(int32_t kind) {
-            auto* data = new CInitData;
+            auto* data = eng::MakeAutoreleased<CInitData>();
             data->mKind = kind;
-            data->autorelease();
             return data;
         }
         int32_t mKind = 0;

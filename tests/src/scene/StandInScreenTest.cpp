@@ -30,6 +30,7 @@
 #include "menu/card/CMenuCharaSaleComplete.h"
 #include "menu/card/CMenuCharaSaleConfirm.h"
 #include "menu/card/CMenuCharacter.h"
+#include "menu/card/CMenuCharactorDetail.h"
 #include "menu/card/CMenuDeckEdit.h"
 #include "menu/common/CMenuAskNumber.h"
 #include "menu/common/CMenuBattleContinue.h"
@@ -103,6 +104,7 @@
 #include "menu/ship/CMenuShip.h"
 #include "menu/ship/CMenuShipCondition.h"
 #include "menu/ship/CMenuShipDeckSelect.h"
+#include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "menu/ship/CMenuShipPartsReceiveList.h"
 #include "menu/ship/CMenuShipPartsShortOfTime.h"
 #include "menu/ship/CMenuShipPartsShortOfTimeComplete.h"
@@ -311,6 +313,16 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
         {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
         {"CMenuRankList", [] { return CMenuRankList::create(nullptr); }},
+        {"CMenuCharactorDetail",
+         [] {
+             return CMenuCharactorDetail::create(
+                 CMenuCharactorDetail::CDetailData::create("cd0001", 1, nullptr, false, false, 1, 1));
+         }},
+        {"CMenuShipPartsReceiveConfirm",
+         [] {
+             return CMenuShipPartsReceiveConfirm::create(
+                 CMenuShipPartsReceiveConfirm::CInitData::create("pt0001", false));
+         }},
         {"CMenuMainBgLayer", [] { return CMenuMainBgLayer::create(true); }},
         {"CTitleDownloadUpdate", [] { return Plain<CTitleDownloadUpdate>(); }},
     };
