@@ -37,6 +37,7 @@
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneBase2.h"
 #include "network/CNetworkSceneErrorToTitle.h"
+#include "network/CNetworkSceneFactory.h"
 #include "network/CNetworkSceneFade.h"
 #include "network/CNetworkSceneGiveUpError.h"
 #include "network/tResponseData.h"
@@ -83,34 +84,29 @@ public:
     void KeyBackClicked() override { gSeen.events.push_back(std::string("back key ") + mName); }
 };
 
-template <class T, CNetworkManager::nAction kAction, const char* kNextKey>
-CSceneBase* MakeRequest(const char* key, eng::Ref*) {
-    T* scene = new T();
-    scene->SetAction(kAction);
-    scene->SetNextKey(kNextKey);
-    if (!scene->initEx(key)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
-
 void RegisterScenes() {
     for (const char* key : {CStartup::kBootSceneKey, kHome, kNext, CNetworkSceneBase::kTitleLogoScene}) {
         TestApp::EnsureScene(key, &CSceneFactory::Make<CStandIn>);
     }
-    TestApp::EnsureScene("s9_startup_t", &MakeRequest<CNetworkSceneBase, CNetworkManager::kStartUp, kNext>);
-    TestApp::EnsureScene("s9_present_t", &MakeRequest<CNetworkSceneBase, CNetworkManager::kPresent, kNext>);
-    TestApp::EnsureScene("s9_back_t", &MakeRequest<CNetworkSceneBase, CNetworkManager::kPresent, nullptr>);
-    TestApp::EnsureScene("s9_giveup_t",
-                         &MakeRequest<CNetworkSceneGiveUpError, CNetworkManager::kPresent, kNext>);
-    TestApp::EnsureScene("s9_allow_t",
-                         &MakeRequest<CNetworkSceneAllowTheError, CNetworkManager::kPresent, kNext>);
-    TestApp::EnsureScene("s9_totitle_t",
-                         &MakeRequest<CNetworkSceneErrorToTitle, CNetworkManager::kPresent, kNext>);
-    TestApp::EnsureScene("s9_base2_t", &MakeRequest<CNetworkSceneBase2, CNetworkManager::kPresent, kNext>);
-    TestApp::EnsureScene("s9_fade_t", &MakeRequest<CNetworkSceneFade, CNetworkManager::kPresent, nullptr>);
+    TestApp::EnsureScene("s9_startup_t",
+                         &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kNext>);
+    TestApp::EnsureScene("s9_present_t",
+                         &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kPresent, kNext>);
+    TestApp::EnsureScene("s9_back_t",
+                         &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kPresent, nullptr>);
+    TestApp::EnsureScene(
+        "s9_giveup_t",
+        &IRequestSceneFactoryMethod<CNetworkSceneGiveUpError, CNetworkManager::kPresent, kNext>);
+    TestApp::EnsureScene(
+        "s9_allow_t",
+        &IRequestSceneFactoryMethod<CNetworkSceneAllowTheError, CNetworkManager::kPresent, kNext>);
+    TestApp::EnsureScene(
+        "s9_totitle_t",
+        &IRequestSceneFactoryMethod<CNetworkSceneErrorToTitle, CNetworkManager::kPresent, kNext>);
+    TestApp::EnsureScene("s9_base2_t",
+                         &IRequestSceneFactoryMethod<CNetworkSceneBase2, CNetworkManager::kPresent, kNext>);
+    TestApp::EnsureScene("s9_fade_t",
+                         &IRequestSceneFactoryMethod<CNetworkSceneFade, CNetworkManager::kPresent, nullptr>);
 }
 
 // A node kept alive across frames (scene parameters are autoreleased by their makers).
