@@ -16,6 +16,8 @@ namespace {
 constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint32_t kNewline = '\n';
 constexpr uint32_t kSpace = ' ';
+// One past the largest character code a font line may name.
+constexpr double kCodeLimit = 4294967296.0;
 
 Dictionary& ConfigurationCache() {
     static Dictionary cache;
@@ -56,6 +58,18 @@ bool ReadNumber(const std::unordered_map<std::string, std::string>& pairs, const
     double value = std::strtod(found->second.c_str(), &end);
     if (end == found->second.c_str()) return false;
     *out = static_cast<float>(value);
+    return true;
+}
+
+// A character code (glyph id, kerning pair member): false unless the value is a number in 0..2^32-1,
+// as a cast of anything else to uint32_t is undefined. Read as double so large codes keep every digit.
+bool ReadCode(const std::unordered_map<std::string, std::string>& pairs, const char* key, uint32_t* out) {
+    auto found = pairs.find(key);
+    if (found == pairs.end()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(found->second.c_str(), &end);
+    if (end == found->second.c_str() || !(value >= 0.0 && value < kCodeLimit)) return false;
+    *out = static_cast<uint32_t>(value);
     return true;
 }
 
@@ -112,24 +126,30 @@ bool BMFontConfiguration::initWithText(const std::string& text, const std::strin
             float id = -1.0f;
             if (ReadNumber(pairs, "id", &id) && id == 0.0f) page = pairs["file"];
         } else if (line.rfind("char ", 0) == 0) {
-            float id, x, y, w, h;
+            uint32_t id;
+            float x, y, w, h;
             BMFontGlyph glyph;
-            if (!ReadNumber(pairs, "id", &id) || !ReadNumber(pairs, "x", &x) || !ReadNumber(pairs, "y", &y) ||
+            if (!ReadCode(pairs, "id", &id) || !ReadNumber(pairs, "x", &x) || !ReadNumber(pairs, "y", &y) ||
                 !ReadNumber(pairs, "width", &w) || !ReadNumber(pairs, "height", &h) ||
-                !ReadNumber(pairs, "xadvance", &glyph.xAdvance) || id < 0 || w < 0 || h < 0) {
+                !ReadNumber(pairs, "xadvance", &glyph.xAdvance) || w < 0 || h < 0) {
                 LogError("BMFont: '%s': bad char line '%s'", fntPath.c_str(), line.c_str());
                 return false;
             }
             ReadNumber(pairs, "xoffset", &glyph.xOffset);
             ReadNumber(pairs, "yoffset", &glyph.yOffset);
             glyph.rect = Rect(x, y, w, h);
-            mGlyphs[static_cast<uint32_t>(id)] = glyph;
+            mGlyphs[id] = glyph;
         } else if (line.rfind("kerning ", 0) == 0) {
-            float first, second, amount;
-            if (ReadNumber(pairs, "first", &first) && ReadNumber(pairs, "second", &second) &&
-                ReadNumber(pairs, "amount", &amount)) {
-                mKernings[{static_cast<uint32_t>(first), static_cast<uint32_t>(second)}] = amount;
+            uint32_t first, second;
+            float amount;
+            if (!ReadNumber(pairs, "amount", &amount)) continue;
+            // One bad pair costs only its own kerning, not the font.
+            if (!ReadCode(pairs, "first", &first) || !ReadCode(pairs, "second", &second)) {
+                LogError("BMFont: '%s': kerning pair out of range skipped: '%s'", fntPath.c_str(),
+                         line.c_str());
+                continue;
             }
+            mKernings[{first, second}] = amount;
         }
     }
     if (!haveCommon || page.empty() || mGlyphs.empty()) {

@@ -108,6 +108,54 @@ TEST_F(BMFontTest, BadFontsAndMissingGlyphsAreLogged) {
     }
 }
 
+// Codes outside 0..2^32-1 cannot name a character: a glyph with one refuses the font, a kerning pair
+// with one is skipped. The two files are the font fuzz target's seeds that once hit undefined casts.
+TEST(BMFontConfigurationTest, OutOfRangeCodesAreRefusedWithALogLine) {
+    const std::string head = "common lineHeight=20\npage id=0 file=\"font.png\"\n";
+    const std::string glyphA = "char id=65 x=0 y=0 width=8 height=14 xadvance=10\n";
+    const auto seed = [](const char* name) {
+        std::ifstream file(testing_support::SourceDir() / "fuzz" / "corpus" / "BitmapFontFuzz" / name);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const struct {
+        std::string text;
+        bool accepted;
+        const char* logged;  // null: no error
+    } cases[] = {
+        {seed("char-id-too-large.fnt"), false, "bad char line"},
+        {head + "char id=-1 x=0 y=0 width=8 height=14 xadvance=10\n", false, "bad char line"},
+        {head + "char id=nan x=0 y=0 width=8 height=14 xadvance=10\n", false, "bad char line"},
+        {seed("kerning-out-of-range.fnt"), true, "kerning pair out of range"},
+        {head + glyphA + "kerning first=65 second=4294967296 amount=1\n", true, "kerning pair out of range"},
+        {head + "char id=4294967295 x=0 y=0 width=8 height=14 xadvance=10\n" +
+             "kerning first=4294967295 second=0 amount=3\n",
+         true, nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.text.empty());
+        testing_support::LogCapture log;
+        eng::BMFontConfiguration configuration;
+        EXPECT_EQ(configuration.initWithText(c.text, "fonts/f.fnt"), c.accepted) << c.text;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.text;
+        } else {
+            EXPECT_FALSE(log.HasErrors()) << c.text;
+        }
+    }
+    // The largest code is kept whole, not rounded through a float.
+    eng::BMFontConfiguration largest;
+    ASSERT_TRUE(largest.initWithText(cases[5].text, "f.fnt"));
+    EXPECT_NE(largest.findGlyph(0xFFFFFFFFu), nullptr);
+    EXPECT_FLOAT_EQ(largest.getKerning(0xFFFFFFFFu, 0), 3.0f);
+    // A skipped pair leaves the font's other kernings in place.
+    testing_support::LogCapture quiet;
+    eng::BMFontConfiguration kept;
+    ASSERT_TRUE(kept.initWithText(
+        head + glyphA + "kerning first=-5 second=65 amount=1\n" + "kerning first=65 second=65 amount=-1\n",
+        "f.fnt"));
+    EXPECT_FLOAT_EQ(kept.getKerning(65, 65), -1.0f);
+}
+
 TEST_F(NullSceneTest, TtfMetricsSetTheContentSize) {
     const float kSize = 25.0f;
     eng::Size one = eng::LabelTTF::measureText("Notice", "", kSize);
