@@ -1,9 +1,16 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -19,6 +26,12 @@ constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kFormContentType = "Content-Type: application/x-www-form-urlencoded";
 // curl would otherwise wait for a "100 Continue" before sending larger bodies.
 constexpr const char* kNoExpectHeader = "Expect:";
+// A body streamed to a file grows beside it under this suffix until it is whole.
+constexpr const char* kPartSuffix = ".part";
+// Downloaded files are the game's own data: only this user may read them.
+constexpr mode_t kResponseFileMode = 0600;
+
+using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<HttpClient>& Instance() {
     static std::unique_ptr<HttpClient> instance;
@@ -45,12 +58,42 @@ struct HttpClient::Transfer {
     HttpRequest::Type type = HttpRequest::Type::Get;
     std::vector<char> body;
     long timeoutSeconds = kDefaultReadTimeoutSeconds;
+    size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes;
+    std::string filePath;  // empty: the body is held in `received`
+    std::FILE* file = nullptr;
     std::vector<char> received;
+    size_t bodyBytes = 0;
+    // Why this side gave the transfer up (past the limit, file trouble, read time-out); empty otherwise.
+    std::string localError;
+    bool refused = false;  // reported with HttpResponse::kRefusedCode
+    Clock::time_point started;
+    Clock::time_point lastActivity;
+    bool connected = false;
+    int64_t downloaded = 0;
+    int64_t uploaded = 0;
     char error[CURL_ERROR_SIZE] = {};
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
 
+    std::string PartPath() const { return filePath + kPartSuffix; }
+
+    void Refuse(std::string why) {
+        if (!refused) localError = std::move(why);
+        refused = true;
+    }
+
+    // Closes the part file; true when everything written reached it.
+    bool CloseFile() {
+        if (!file) return true;
+        const bool ok = std::fflush(file) == 0 && !std::ferror(file);
+        return (std::fclose(std::exchange(file, nullptr)) == 0) && ok;
+    }
+
     ~Transfer() {
+        if (file) {
+            std::fclose(file);
+            ::unlink(PartPath().c_str());
+        }
         if (easy) curl_easy_cleanup(easy);
         if (headers) curl_slist_free_all(headers);
     }
@@ -102,6 +145,8 @@ void HttpClient::Send(HttpRequest* request) {
     transfer->type = request->GetRequestType();
     transfer->body = request->GetRequestData();
     transfer->timeoutSeconds = GetTimeoutForRead();
+    transfer->maxBodyBytes = request->GetMaxBodySize();
+    transfer->filePath = request->GetResponseFile();
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mQueued.push_back(std::move(transfer));
@@ -154,6 +199,7 @@ void HttpClient::RunWorker() {
             if (message->msg == CURLMSG_DONE)
                 FinishTransfer(multi, message->easy_handle, message->data.result);
         }
+        ExpireIdleTransfers(multi);
         curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
 }
@@ -174,6 +220,20 @@ void HttpClient::StartTransfers(void* multiHandle) {
             FinishTransfer(multi, nullptr, CURLE_FAILED_INIT);
             continue;
         }
+        if (!transfer->filePath.empty()) {
+            const std::string part = transfer->PartPath();
+            const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kResponseFileMode);
+            transfer->file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+            if (!transfer->file) {
+                transfer->Refuse("cannot create \"" + part + "\": " + std::strerror(errno));
+                if (fd >= 0) ::close(fd);
+                mRunning.push_back(std::move(transfer));
+                FinishTransfer(nullptr, easy, CURLE_WRITE_ERROR);
+                continue;
+            }
+        }
+        transfer->started = Clock::now();
+        transfer->lastActivity = transfer->started;
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -182,14 +242,17 @@ void HttpClient::StartTransfers(void* multiHandle) {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, transfer->timeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT,
-                         std::min<long>(transfer->timeoutSeconds, kConnectTimeoutSeconds));
+        // No whole-transfer limit: the worker ends transfers that stall (ExpireIdleTransfers).
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeoutSeconds));
+        // Refuses at once a reply whose announced length is past the limit; OnBody counts the rest.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
         if (transfer->type == HttpRequest::Type::Post) {
             transfer->headers = curl_slist_append(transfer->headers, kFormContentType);
             transfer->headers = curl_slist_append(transfer->headers, kNoExpectHeader);
@@ -222,10 +285,26 @@ void HttpClient::FinishTransfer(void* multiHandle, void* easyHandle, int code) {
     auto result = std::make_shared<Result>();
     const CURLcode curlCode = static_cast<CURLcode>(code);
     if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result->code);
-    result->data = std::move(transfer->received);
+    if (curlCode == CURLE_FILESIZE_EXCEEDED)
+        transfer->Refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
+    if (!transfer->CloseFile())
+        transfer->Refuse("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
+    const bool whole = curlCode == CURLE_OK && !transfer->refused;
+    if (whole && result->code >= 200 && result->code <= 299 && !transfer->filePath.empty() &&
+        std::rename(transfer->PartPath().c_str(), transfer->filePath.c_str()) != 0) {
+        transfer->Refuse("cannot store \"" + transfer->filePath + "\": " + std::strerror(errno));
+    }
+    if (!transfer->filePath.empty()) ::unlink(transfer->PartPath().c_str());  // gone unless renamed
+    // A refused body is dropped with the transfer: none of it reaches the caller.
+    if (!transfer->refused) result->data = std::move(transfer->received);
     result->timedOut = curlCode == CURLE_OPERATION_TIMEDOUT;
-    if (curlCode != CURLE_OK) {
-        result->error = transfer->error[0] ? transfer->error : curl_easy_strerror(curlCode);
+    if (transfer->refused) {
+        result->code = HttpResponse::kRefusedCode;
+        result->error = transfer->localError;
+    } else if (curlCode != CURLE_OK) {
+        result->error = !transfer->localError.empty() ? transfer->localError
+                        : transfer->error[0]          ? transfer->error
+                                                      : curl_easy_strerror(curlCode);
     } else if (result->code < 200 || result->code > 299) {
         result->error = "HTTP status " + std::to_string(result->code);
     } else {
@@ -266,16 +345,65 @@ void HttpClient::Deliver(HttpRequest* request, Result& result) {
     request->release();
 }
 
+void HttpClient::ExpireIdleTransfers(void* multiHandle) {
+    const Clock::time_point now = Clock::now();
+    std::vector<CURL*> expired;
+    for (const auto& transfer : mRunning) {
+        if (!transfer->easy) continue;
+        if (!transfer->connected) {
+            // Until the connection stands, the connect time-out governs; curl itself ends that wait.
+            curl_off_t readyMicroseconds = 0;
+            curl_easy_getinfo(transfer->easy, CURLINFO_PRETRANSFER_TIME_T, &readyMicroseconds);
+            const bool connecting = readyMicroseconds <= 0 && transfer->lastActivity == transfer->started &&
+                                    now - transfer->started < std::chrono::seconds(kConnectTimeoutSeconds);
+            if (connecting) continue;
+            transfer->connected = true;
+            if (transfer->lastActivity == transfer->started) transfer->lastActivity = now;
+        }
+        if (now - transfer->lastActivity >= std::chrono::seconds(transfer->timeoutSeconds)) {
+            transfer->localError =
+                "read timed out: nothing arrived for " + std::to_string(transfer->timeoutSeconds) + " s";
+            expired.push_back(transfer->easy);
+        }
+    }
+    for (CURL* easy : expired) FinishTransfer(multiHandle, easy, CURLE_OPERATION_TIMEDOUT);
+}
+
 size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* transferPointer) {
     auto* transfer = static_cast<Transfer*>(transferPointer);
     const size_t length = size * count;
-    transfer->received.insert(transfer->received.end(), data, data + length);
+    transfer->lastActivity = Clock::now();
+    // Returning less than `length` makes curl abort the transfer.
+    if (length > transfer->maxBodyBytes - transfer->bodyBytes) {
+        transfer->Refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
+        return 0;
+    }
+    if (transfer->file) {
+        if (std::fwrite(data, 1, length, transfer->file) != length) {
+            transfer->Refuse("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
+            return 0;
+        }
+    } else {
+        transfer->received.insert(transfer->received.end(), data, data + length);
+    }
+    transfer->bodyBytes += length;
     return length;
 }
 
-int HttpClient::OnProgress(void* clientPointer, int64_t downloadTotal, int64_t downloadNow, int64_t,
-                           int64_t) {
-    auto* client = static_cast<HttpClient*>(clientPointer);
+size_t HttpClient::OnHeader(char*, size_t size, size_t count, void* transferPointer) {
+    static_cast<Transfer*>(transferPointer)->lastActivity = Clock::now();
+    return size * count;
+}
+
+int HttpClient::OnProgress(void* transferPointer, int64_t downloadTotal, int64_t downloadNow, int64_t,
+                           int64_t uploadNow) {
+    auto* transfer = static_cast<Transfer*>(transferPointer);
+    HttpClient* client = transfer->client;
+    if (downloadNow != transfer->downloaded || uploadNow != transfer->uploaded) {
+        transfer->downloaded = downloadNow;
+        transfer->uploaded = uploadNow;
+        transfer->lastActivity = Clock::now();
+    }
     if (downloadTotal > 0) {
         const float progress = static_cast<float>(static_cast<double>(downloadNow) / downloadTotal);
         client->mProgress.store(std::clamp(progress, 0.0f, 1.0f));

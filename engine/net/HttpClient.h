@@ -1,6 +1,8 @@
 // The engine's HTTP client: requests run on one worker thread (libcurl multi) and their completions are
 // delivered on the main thread through MainThreadQueue. https is verified (peer and host), redirects are
-// not followed, POST bodies go out as application/x-www-form-urlencoded. Sending never blocks.
+// not followed, POST bodies go out as application/x-www-form-urlencoded. Sending never blocks. Reply
+// bodies are bounded per request and go to memory or a file; a transfer ends when it stalls for the
+// read time-out, never for being long.
 #pragma once
 
 #include <atomic>
@@ -20,7 +22,8 @@ class HttpClient {
 public:
     // Read time-out of a new client, in seconds.
     static constexpr int kDefaultReadTimeoutSeconds = 60;
-    // Longest wait for a connection, in seconds (the read time-out bounds it when shorter).
+    // Longest wait for a connection (name lookup, connect, TLS handshake), in seconds; the read time-out
+    // counts from the moment the connection stands.
     static constexpr int kConnectTimeoutSeconds = 30;
 
     static HttpClient* GetInstance();
@@ -35,7 +38,8 @@ public:
     // because its target was cleared). Main thread.
     void Send(HttpRequest* request);
 
-    // Longest time a whole transfer may take, in seconds; applies to transfers started afterwards.
+    // Longest wait with no bytes arriving (or leaving) once connected, in seconds: a reply that keeps
+    // coming however slowly is never cut. Applies to transfers sent afterwards.
     void SetTimeoutForRead(int seconds);
     int GetTimeoutForRead() const { return mReadTimeoutSeconds.load(); }
 
@@ -56,10 +60,13 @@ private:
     void RunWorker();
     void StartTransfers(void* multi);
     void FinishTransfer(void* multi, void* easy, int code);
+    void ExpireIdleTransfers(void* multi);
     void Deliver(HttpRequest* request, Result& result);
 
     static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
-    static int OnProgress(void* client, int64_t downloadTotal, int64_t downloadNow, int64_t, int64_t);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* transfer);
+    static int OnProgress(void* transfer, int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal,
+                          int64_t uploadNow);
 
     std::atomic<int> mReadTimeoutSeconds{kDefaultReadTimeoutSeconds};
     std::atomic<float> mProgress{0.0f};

@@ -1,7 +1,9 @@
-// One HTTP request as the client sends it: URL, method, body bytes, a tag, and the completion target and
-// member that the client calls on the main thread. Reference counted; main thread only.
+// One HTTP request as the client sends it: URL, method, body bytes, a tag, the longest reply body it
+// accepts, where that body goes (memory or a file), and the completion target and member that the
+// client calls on the main thread. Reference counted; main thread only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@ class HttpRequest : public Ref {
 public:
     enum class Type { Get, Post };
 
+    // Longest reply body a request accepts unless told otherwise, in bytes: what a broken or hostile
+    // server can make the client hold in memory.
+    static constexpr size_t kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+
     HttpRequest() = default;
     ~HttpRequest() override;
 
@@ -37,6 +43,14 @@ public:
     const std::vector<char>& GetRequestData() const { return mData; }
     void SetTag(const std::string& tag) { mTag = tag; }
     const std::string& GetTag() const { return mTag; }
+    // A reply body past this many bytes fails the transfer with status -1 (logged).
+    void SetMaxBodySize(size_t bytes) { mMaxBodyBytes = bytes; }
+    size_t GetMaxBodySize() const { return mMaxBodyBytes; }
+    // Streams the reply body into the file at `path` instead of memory: it is written beside it as
+    // `path` + ".part" and renamed over `path` only when the whole body arrived with a 2xx status, else
+    // removed; the response then holds no bytes. Empty (the default): the body is held in memory.
+    void SetResponseFile(const std::string& path) { mResponseFile = path; }
+    const std::string& GetResponseFile() const { return mResponseFile; }
 
     // Names who hears of the completion; the request holds a reference to `target` until it is cleared
     // or the request goes.
@@ -51,6 +65,8 @@ private:
     Type mType = Type::Get;
     std::vector<char> mData;
     std::string mTag;
+    size_t mMaxBodyBytes = kDefaultMaxBodyBytes;
+    std::string mResponseFile;
     Ref* mTarget = nullptr;
     SEL_HttpResponse mSelector = nullptr;
 };

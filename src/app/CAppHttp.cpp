@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/CAppSettings.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -41,14 +43,18 @@ void CAppHttp::ChangeServer(const char* base) {
 }
 
 void CAppHttp::Get(const char* path, CCallback* callback) {
-    Send(path, nullptr, false, callback);
+    Send(path, nullptr, false, nullptr, callback);
 }
 
 void CAppHttp::Post(const char* path, const char* body, CCallback* callback) {
-    Send(path, body, true, callback);
+    Send(path, body, true, nullptr, callback);
 }
 
-void CAppHttp::Send(const char* path, const char* body, bool post, CCallback* callback) {
+void CAppHttp::GetToFile(const char* path, const char* file, CCallback* callback) {
+    Send(path, nullptr, false, file != nullptr ? file : "", callback);
+}
+
+void CAppHttp::Send(const char* path, const char* body, bool post, const char* file, CCallback* callback) {
     if (mRequest != nullptr) {
         // The caller broke the one-request rule; the older request must not complete into the new one.
         eng::LogTagged(eng::LogLevel::Warning, "CAppHttp", "a request was still in flight; it is dropped");
@@ -59,6 +65,13 @@ void CAppHttp::Send(const char* path, const char* body, bool post, CCallback* ca
     std::string url = mBaseAddress != nullptr ? mBaseAddress : "";
     if (path != nullptr) url += path;
     request->SetUrl(url);
+    const CAppSettings& settings = CAppSettings::Instance();
+    if (file != nullptr) {
+        request->SetResponseFile(eng::FileUtils::GetInstance()->GetWritablePath() + file);
+        request->SetMaxBodySize(settings.mMaxDownloadBytes);
+    } else {
+        request->SetMaxBodySize(settings.mMaxReplyBytes);
+    }
     if (callback != nullptr) callback->retain();
     if (mCallback != nullptr) mCallback->release();
     mCallback = callback;

@@ -1,5 +1,6 @@
 // The game's thin HTTP client over the engine's: one base address, GET or POST of a path joined to it,
 // one completion per request delivered on the main thread, with the body only for a successful 200.
+// Bodies are bounded by the settings' reply limits (past them: status -1); downloads may stream to a file.
 // CApplicationServer (game API) and CResourceServer (downloads) are its two singletons. Main thread only;
 // the engine client runs the transfers on its own thread.
 #pragma once
@@ -58,6 +59,9 @@ public:
     virtual void Get(const char* path, CCallback* callback);
     // POSTs `body` (its bytes up to the terminator) to base + path.
     virtual void Post(const char* path, const char* body, CCallback* callback);
+    // GETs base + path and streams the body into `file` of the writable directory, replaced only when
+    // the whole body arrived with a 200; the completion gets no body bytes. Bounded by the download limit.
+    void GetToFile(const char* path, const char* file, CCallback* callback);
     // Forgets the request in flight: its completion never arrives. The transfer itself runs on.
     virtual void Cancel();
     // Whether a request waits for its completion.
@@ -70,7 +74,8 @@ public:
     static int ReadTimeout(int seconds);
 
 private:
-    void Send(const char* path, const char* body, bool post, CCallback* callback);
+    // `file`: writable-directory name the body streams into; null keeps it in memory.
+    void Send(const char* path, const char* body, bool post, const char* file, CCallback* callback);
     void onHttpRequestCompletedGet(eng::HttpClient* client, eng::HttpResponse* response);
     void onHttpRequestCompletedPost(eng::HttpClient* client, eng::HttpResponse* response);
     void Complete(eng::HttpResponse* response);

@@ -20,4 +20,6 @@ void CAppSettings::ResetToDefaults() {
     mWebServerUrl = kDefaultWebServerUrl;
     mResourceServerUrl = kDefaultResourceServerUrl;
     mReplyKey = kDefaultReplyKey;
+    mMaxReplyBytes = kDefaultMaxReplyBytes;
+    mMaxDownloadBytes = kDefaultMaxDownloadBytes;
 }

@@ -1,6 +1,6 @@
 // The settings record: values the game leaves to the build or that are built-in keys, each with a
 // built-in default: the file-cipher keys and tables, the server base addresses and the reply-key
-// constants of the game protocol; start-up fills it from
+// constants of the game protocol, the reply size limits; start-up fills it from
 // "settings.json" in the writable directory. Written only at start-up, before any worker thread runs;
 // read-only afterwards (the asynchronous texture loader reads it). Keys are secrets: never log them.
 #pragma once
@@ -35,6 +35,12 @@ public:
         uint32_t mMaxSteps;
     };
     static constexpr tReplyKeyConstants kDefaultReplyKey = {7, 4031772, 2719, 40503, 6};
+    // Longest reply body held in memory (game replies, resource lists), in bytes: game replies are a few
+    // hundred kilobytes; the bound keeps a broken or hostile server from filling the memory.
+    static constexpr size_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+    // Longest resource download streamed to a file, in bytes: far above a resource set's zip, far below
+    // what a device can store.
+    static constexpr size_t kDefaultMaxDownloadBytes = 512 * 1024 * 1024;
 
     CAppSettings();
     // The process-wide record, holding the built-in defaults until start-up replaces them.
@@ -52,4 +58,7 @@ public:
     std::string mWebServerUrl;
     std::string mResourceServerUrl;
     tReplyKeyConstants mReplyKey;
+    // Reply size limits (bytes): a longer reply fails with status -1.
+    size_t mMaxReplyBytes;
+    size_t mMaxDownloadBytes;
 };

@@ -383,7 +383,12 @@ void CResourceManager::Get(bool handOver) {
         return;
     }
     mRequestInFlight = true;
-    server->Get(mPendingPath.c_str(), CAppHttp::CCallback::create(this, &CResourceManager::onGetCallback));
+    auto* callback = CAppHttp::CCallback::create(this, &CResourceManager::onGetCallback);
+    if (mPendingFile.empty()) {
+        server->Get(mPendingPath.c_str(), callback);
+    } else {
+        server->GetToFile(mPendingPath.c_str(), mPendingFile.c_str(), callback);
+    }
 }
 
 void CResourceManager::NetEnd(bool handOver) {
@@ -452,12 +457,13 @@ bool CResourceManager::Fail(const std::string& status, const std::string& detail
 
 // ---- the worker ----
 
-bool CResourceManager::threadCallbackNet(const std::string& name) {
+bool CResourceManager::threadCallbackNet(const std::string& name, const char* toFile) {
     for (;;) {
         if (IsAborting()) return false;
         NetStart(true);
         const std::string path = CAppTool::md5string(name.c_str());
         mPendingPath = path;
+        mPendingFile = toFile != nullptr ? toFile : "";
         Get(true);
         NetWait(kReplyPollSeconds);
         if (IsAborting()) return false;
@@ -526,13 +532,12 @@ bool CResourceManager::_dl_sets(unsigned version) {
     for (const std::string& set : sets) {
         const std::string path = CAppTool::md5string(set.c_str());
         for (;;) {
-            if (!threadCallbackNet(set)) return false;
-            const bool written = CAppTool::WriteStrage(kTempZip, mReplyBody, mReplyLength);
+            // A set can be large: its body streams straight into the zip.
+            if (!threadCallbackNet(set, kTempZip)) return false;
             NetEnd(true);
             // A set that did not unpack whole is fetched again: the version is recorded only after all.
-            const char* failed = !written ? kFailWrite : !UnpackSet(zipPath, writable) ? kFailUnzip : nullptr;
-            if (failed == nullptr) break;
-            if (!Fail(failed, path)) return false;
+            if (UnpackSet(zipPath, writable)) break;
+            if (!Fail(kFailUnzip, path)) return false;
         }
         StepSucceeded();
         ++progress.mFilesDone;

@@ -155,7 +155,8 @@ private:
 
     // The worker's body and its parts. False only when the download is being abandoned.
     void threadCallback();
-    bool threadCallbackNet(const std::string& name);
+    // `toFile`: writable-directory name the body streams into (sets); null holds it in memory (lists).
+    bool threadCallbackNet(const std::string& name, const char* toFile = nullptr);
     bool _dl_filelist(unsigned version);
     bool _dl_sets(unsigned version);
     // Shows the failure (or waits), then returns for the retry; false when abandoning.
@@ -178,6 +179,7 @@ private:
     tProgressRate mProgress;
     eng::HttpResponse* mReply = nullptr;
     std::string mPendingPath;
+    std::string mPendingFile;  // empty: the reply body is held in memory
     IDownloadErrorView* mErrorScreen = nullptr;
     const char* mReplyBody = nullptr;
     size_t mReplyLength = 0;

@@ -1,14 +1,21 @@
+// The engine's HTTP client against loopback servers: completions on the main thread, statuses and
+// failures as received, the read time-out as the longest wait with no bytes, bounded reply bodies held
+// in memory or streamed to a file, progress, and cleared targets.
 #include "engine/net/HttpClient.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/base/MainThreadQueue.h"
@@ -23,6 +30,48 @@ using eng::HttpResponse;
 // Longest a test waits for a completion; a transfer that needs longer is a failure.
 constexpr auto kPumpLimit = std::chrono::seconds(15);
 constexpr size_t kBigBodyBytes = 1 << 20;
+constexpr size_t kMiB = 1024 * 1024;
+// The server's generated bodies go out in blocks of this size.
+constexpr size_t kBlockBytes = 64 * 1024;
+
+}  // namespace
+
+// The sanitizer runtime's count of live heap bytes, when it is linked in.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace {
+
+size_t HeapBytesInUse() {
+    if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The most heap in use above the level at construction, sampled every millisecond until Stop().
+class HeapPeak {
+public:
+    HeapPeak() : mBaseline(HeapBytesInUse()) {
+        mSampler = std::thread([this] {
+            while (!mStop) {
+                const size_t now = HeapBytesInUse();
+                mPeak = std::max(mPeak.load(), now > mBaseline ? now - mBaseline : 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~HeapPeak() { Stop(); }
+    size_t Stop() {
+        mStop = true;
+        if (mSampler.joinable()) mSampler.join();
+        return mPeak;
+    }
+
+private:
+    const size_t mBaseline;
+    std::atomic<size_t> mPeak{0};
+    std::atomic<bool> mStop{false};
+    std::thread mSampler;
+};
 
 // The completion target: records what arrived and on which thread.
 class Receiver : public eng::Ref {
@@ -89,6 +138,48 @@ protected:
             mReleased.wait_for(lock, kPumpLimit, [this] { return mReleaseSlow; });
             res.set_content("late", "text/plain");
         });
+        // Eleven "piece" lines 0.3 s apart, over 3 s: slow but never silent for long.
+        mServer.Get("/pieces", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 11; ++i) {
+                    if (i > 0 && Pause(std::chrono::milliseconds(300))) break;
+                    if (!sink.write("piece\n", 6)) return false;
+                }
+                sink.done();
+                return true;
+            });
+        });
+        // A first piece, then 2 s of silence before the rest.
+        mServer.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                if (!sink.write("first", 5)) return false;
+                Pause(std::chrono::seconds(2));
+                if (!sink.write("rest", 4)) return false;
+                sink.done();
+                return true;
+            });
+        });
+        // /bytes/<count>/length or /bytes/<count>/chunked: that many 'x', generated block by block.
+        mServer.Get(
+            R"(/bytes/(\d+)/(length|chunked))", [this](const httplib::Request& req, httplib::Response& res) {
+                const size_t total = std::stoull(req.matches[1]);
+                auto provide = [this, total](size_t offset, httplib::DataSink& sink) {
+                    static const std::string block(kBlockBytes, 'x');
+                    const size_t length = std::min(kBlockBytes, total - offset);
+                    if (!sink.write(block.data(), length)) return false;
+                    mBytesSent += length;
+                    if (offset + length == total && sink.done) sink.done();
+                    return true;
+                };
+                if (req.matches[2] == "length") {
+                    res.set_content_provider(total, "application/octet-stream",
+                                             [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                                 return provide(offset, sink);
+                                             });
+                } else {
+                    res.set_chunked_content_provider("application/octet-stream", provide);
+                }
+            });
         // One request per connection, so stopping the server never waits for an idle kept-alive one.
         mServer.set_keep_alive_max_count(1);
         mPort = mServer.bind_to_any_port("127.0.0.1");
@@ -117,14 +208,27 @@ protected:
     // Sends one request to `receiver` and drops the local reference, as the game's transport does.
     void Send(const std::string& url, Receiver* receiver, HttpRequest::Type type = HttpRequest::Type::Get,
               const std::string& body = {}, const std::string& tag = {}) {
+        Send(url, receiver, [&](HttpRequest* request) {
+            request->SetRequestType(type);
+            request->SetRequestData(body.data(), body.size());
+            request->SetTag(tag);
+        });
+    }
+    template <class Prepare>
+    void Send(const std::string& url, Receiver* receiver, Prepare prepare) {
         auto* request = new HttpRequest();
         request->SetUrl(url);
-        request->SetRequestType(type);
-        request->SetRequestData(body.data(), body.size());
-        request->SetTag(tag);
+        prepare(request);
         request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
         HttpClient::GetInstance()->Send(request);
         request->release();
+    }
+
+    // Waits `wait` on the server side; true when the test ended first.
+    template <class Duration>
+    bool Pause(Duration wait) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mReleased.wait_for(lock, wait, [this] { return mReleaseSlow; });
     }
 
     httplib::Server mServer;
@@ -136,6 +240,7 @@ protected:
     std::condition_variable mReleased;
     bool mReleaseSlow = false;
     std::string mContentType;
+    std::atomic<size_t> mBytesSent{0};
 };
 
 TEST_F(HttpClientTest, GetAndPostCompleteOnTheMainThread) {
@@ -206,6 +311,140 @@ TEST_F(HttpClientTest, ReadTimeOutEndsASlowTransfer) {
     EXPECT_TRUE(log.Contains("GET " + Url("/slow") + " failed"));
     EXPECT_FALSE(log.Contains("secret")) << "queries are not logged";
     receiver->release();
+}
+
+TEST_F(HttpClientTest, TheReadTimeOutIsTheLongestWaitWithNoBytes) {
+    HttpClient::GetInstance()->SetTimeoutForRead(1);
+    // Both at once: the steady reply takes 3 s, three times the time-out; the stalled one is cut
+    // about 1 s after its first piece, long before its rest would come.
+    auto* steady = new Receiver();
+    auto* stalled = new Receiver();
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> steadyTook{}, stalledTook{};
+    Send(Url("/pieces"), steady);
+    Send(Url("/stall"), stalled);
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!stalled->calls) stalledTook = now - start;
+        if (!steady->calls) steadyTook = now - start;
+        return steady->calls && stalled->calls;
+    }));
+    EXPECT_TRUE(steady->succeed) << steady->error;
+    EXPECT_EQ(steady->body.size(), 66u);
+    EXPECT_GE(steadyTook.count(), 2.5);
+
+    EXPECT_FALSE(stalled->succeed);
+    EXPECT_TRUE(stalled->timedOut);
+    EXPECT_EQ(stalled->body, "first") << "what arrived before the stall is kept";
+    EXPECT_NE(stalled->error.find("timed out"), std::string::npos) << stalled->error;
+    EXPECT_GE(stalledTook.count(), 0.9);
+    EXPECT_LT(stalledTook.count(), 1.9);
+    steady->release();
+    stalled->release();
+}
+
+TEST_F(HttpClientTest, ABodyPastTheRequestsLimitFailsWithStatusMinusOne) {
+    const struct {
+        size_t bytes;
+        const char* form;
+        bool accepted;
+    } cases[] = {{1000, "length", true},
+                 {1001, "length", false},
+                 {1000, "chunked", true},
+                 {1001, "chunked", false},
+                 {0, "length", true}};
+    for (const auto& c : cases) {
+        const std::string path = "/bytes/" + std::to_string(c.bytes) + "/" + c.form;
+        testing_support::LogCapture log;
+        auto* receiver = new Receiver();
+        Send(Url(path), receiver, [](HttpRequest* request) { request->SetMaxBodySize(1000); });
+        ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << path;
+        EXPECT_EQ(receiver->succeed, c.accepted) << path;
+        EXPECT_EQ(receiver->code, c.accepted ? 200 : HttpResponse::kRefusedCode) << path;
+        EXPECT_EQ(receiver->body.size(), c.accepted ? c.bytes : 0u) << path;
+        if (!c.accepted) {
+            EXPECT_EQ(receiver->error, "reply larger than 1000 bytes") << path;
+            EXPECT_TRUE(log.Contains("failed: reply larger than 1000 bytes")) << path;
+        }
+        receiver->release();
+    }
+}
+
+TEST_F(HttpClientTest, AHundredMegabyteReplyIsCutAtTheDefaultLimit) {
+    EXPECT_EQ(HttpRequest().GetMaxBodySize(), 16 * kMiB);
+    for (const char* form : {"length", "chunked"}) {
+        mBytesSent = 0;
+        testing_support::LogCapture log;
+        auto* receiver = new Receiver();
+        HeapPeak peak;
+        Send(Url("/bytes/100000000/" + std::string(form)), receiver);
+        ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << form;
+        const size_t peakBytes = peak.Stop();
+        EXPECT_EQ(receiver->code, HttpResponse::kRefusedCode) << form;
+        EXPECT_FALSE(receiver->succeed) << form;
+        EXPECT_TRUE(receiver->body.empty()) << form;
+        EXPECT_TRUE(log.Contains("reply larger than 16777216 bytes")) << form;
+        EXPECT_LT(peakBytes, 64 * kMiB) << form;
+        EXPECT_LT(mBytesSent.load(), 64 * kMiB) << form << ": the client hung up instead of draining";
+        receiver->release();
+    }
+}
+
+TEST_F(HttpClientTest, ABodyStreamedToAFileReplacesItOnlyWhenWhole) {
+    testing_support::TempDir dir;
+    const std::string target = dir.File("set.zip");
+    std::ofstream(target) << "previous";
+    const auto contents = [&] {
+        std::ifstream file(target);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const auto fetch = [&](const std::string& path, size_t limit, const std::string& file) {
+        auto* receiver = new Receiver();
+        Send(Url(path), receiver, [&](HttpRequest* request) {
+            request->SetResponseFile(file);
+            request->SetMaxBodySize(limit);
+        });
+        EXPECT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << path;
+        return receiver;
+    };
+
+    // Refused, failed and unwritable bodies leave the old file as it was and no part file behind.
+    testing_support::LogCapture log;
+    const struct {
+        std::string path;
+        size_t limit;
+        std::string file;
+        long code;
+        const char* error;
+    } failures[] = {
+        {"/bytes/2000/chunked", 1000, target, HttpResponse::kRefusedCode, "reply larger than 1000 bytes"},
+        {"/status/404", 1000, target, 404, "HTTP status 404"},
+        {"/hello", 1000, dir.File("absent/set.zip"), HttpResponse::kRefusedCode, "cannot create"},
+    };
+    for (const auto& c : failures) {
+        Receiver* receiver = fetch(c.path, c.limit, c.file);
+        EXPECT_FALSE(receiver->succeed) << c.path;
+        EXPECT_EQ(receiver->code, c.code) << c.path;
+        EXPECT_NE(receiver->error.find(c.error), std::string::npos) << receiver->error;
+        EXPECT_EQ(contents(), "previous") << c.path;
+        EXPECT_FALSE(std::filesystem::exists(target + ".part")) << c.path;
+        receiver->release();
+    }
+
+    // 24 MiB, past the in-memory default, goes to the file without being held.
+    const size_t bytes = 24 * kMiB;
+    HeapPeak peak;
+    Receiver* whole = fetch("/bytes/" + std::to_string(bytes) + "/chunked", 32 * kMiB, target);
+    const size_t peakBytes = peak.Stop();
+    EXPECT_TRUE(whole->succeed) << whole->error;
+    EXPECT_EQ(whole->code, 200);
+    EXPECT_TRUE(whole->body.empty());
+    EXPECT_EQ(std::filesystem::file_size(target), bytes);
+    EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::group_all,
+              std::filesystem::perms::none);
+    EXPECT_LT(peakBytes, 8 * kMiB);
+    whole->release();
 }
 
 TEST_F(HttpClientTest, ProgressReachesOneAndCanBeReset) {

@@ -1,5 +1,6 @@
 // The game's HTTP client against a loopback server: URL joining, the body only for a successful 200,
-// a callback that chains the next request, cancel, and the two server singletons.
+// the reply limits of the settings, downloads streamed to a file, a callback that chains the next
+// request, cancel, and the two server singletons.
 #include "app/CAppHttp.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,18 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/CAppSettings.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -76,6 +82,9 @@ protected:
         mServer.Get("/api/empty", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("", "text/plain");
         });
+        mServer.Get("/api/kilobyte", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(1024, 'k'), "application/octet-stream");
+        });
         mServer.Get("/api/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             res.set_content("late", "text/plain");
@@ -92,6 +101,7 @@ protected:
     }
 
     void TearDown() override {
+        CAppSettings::Instance().ResetToDefaults();
         mHttp->Cancel();
         mHttp->release();
         mServer.stop();
@@ -138,6 +148,41 @@ TEST_F(CAppHttpTest, TheBodyArrivesOnlyForASuccessfulOk) {
         EXPECT_EQ(done.length, c.body != nullptr ? std::strlen(c.body) : 0u);
         EXPECT_FALSE(mHttp->IsBusy());
     }
+}
+
+TEST_F(CAppHttpTest, RepliesPastTheSettingsLimitsFailWithStatusMinusOne) {
+    testing_support::TempDir writable;
+    struct WritableBack {
+        std::string path = eng::FileUtils::GetInstance()->GetWritablePath();
+        ~WritableBack() { eng::FileUtils::GetInstance()->SetWritablePath(path); }
+    } back;
+    eng::FileUtils::GetInstance()->SetWritablePath(writable.GetPath().string() + "/");
+    CAppSettings::Instance().mMaxReplyBytes = 1023;
+    CAppSettings::Instance().mMaxDownloadBytes = 1023;
+    testing_support::LogCapture log;
+    mHttp->Get("kilobyte", Callback());
+    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 1; }));
+    mHttp->GetToFile("kilobyte", "k.bin", Callback());
+    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 2; }));
+    for (const Completion& done : mReceiver.completions) {
+        EXPECT_EQ(done.status, -1);
+        EXPECT_TRUE(done.nullBody);
+    }
+    EXPECT_TRUE(log.Contains("reply larger than 1023 bytes"));
+    EXPECT_FALSE(std::filesystem::exists(writable.File("k.bin")));
+
+    // The two limits are apart: the download limit lets the file through, the reply limit still holds.
+    mReceiver.completions.clear();
+    CAppSettings::Instance().mMaxDownloadBytes = 1024;
+    mHttp->GetToFile("kilobyte", "k.bin", Callback());
+    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 1; }));
+    EXPECT_EQ(mReceiver.completions[0].status, 200);
+    EXPECT_TRUE(mReceiver.completions[0].nullBody) << "the body went to the file";
+    std::ifstream file(writable.File("k.bin"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), std::string(1024, 'k'));
+    mHttp->Get("kilobyte", Callback());
+    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 2; }));
+    EXPECT_EQ(mReceiver.completions[1].status, -1);
 }
 
 TEST_F(CAppHttpTest, BaseAndPathAreJoinedWithoutASeparator) {
