@@ -131,6 +131,10 @@ public:
     // the same directory, flushed to disk, then renamed over the old one, so a failed write leaves the
     // old file whole. False (logged) on any failure.
     static bool WriteStrage(const char* name, const void* bytes, size_t length);
+    // Deletes the temporaries WriteStrage left beside writable path + name when it was stopped before
+    // its rename (name + ".tmp." + six letters or digits, regular files only); returns how many went.
+    // Only while no WriteStrage of that name can be running (start-up).
+    static int RemoveStaleTemporaries(const char* name);
     // Copies the package file `name` into the writable directory under the same name.
     static bool MoveStrage(const char* name);
     // Kept for its callers; writes nothing.

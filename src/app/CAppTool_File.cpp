@@ -1,6 +1,7 @@
 // The file half of CAppTool: whole-file reads from the package and the writable directory, and writes
 // into the writable directory that never leave a half-written file behind.
 // It reads through the engine's plain lookup, never through the game's file-access layer.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,8 @@ constexpr mode_t kFileMode = 0600;
 constexpr mode_t kDirectoryMode = 0755;
 // mkstemp's pattern after the target's own name, so the temporary sits in the target's directory.
 constexpr const char* kTemporarySuffix = ".tmp.XXXXXX";
+constexpr const char* kTemporaryMark = ".tmp.";
+constexpr size_t kTemporaryLetters = 6;  // the X's mkstemp replaces
 
 std::string WritablePath(const char* name) {
     return eng::FileUtils::GetInstance()->GetWritablePath() + name;
@@ -103,6 +106,41 @@ bool CAppTool::WriteStrage(const char* name, const void* bytes, size_t length) {
         ::unlink(temporary.c_str());
     }
     return ok;
+}
+
+int CAppTool::RemoveStaleTemporaries(const char* name) {
+    if (!name || !*name) return 0;
+    const std::string path = WritablePath(name);
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporaryMark;
+    DIR* folder = ::opendir(directory.c_str());
+    if (!folder) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string entryName = entry->d_name;
+        if (entryName.size() != prefix.size() + kTemporaryLetters ||
+            entryName.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool letters = true;
+        for (size_t i = prefix.size(); i < entryName.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(entryName[i]);
+            letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+        }
+        const std::string stale = directory + entryName;
+        struct stat info;
+        if (!letters || ::lstat(stale.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(stale.c_str()) == 0) {
+            eng::LogTagged(eng::LogLevel::Info, kLogTag, "removed \"%s\", left by an interrupted write",
+                           entryName.c_str());
+            ++removed;
+        } else {
+            eng::LogTagged(eng::LogLevel::Error, kLogTag, "cannot remove \"%s\": %s", stale.c_str(),
+                           std::strerror(errno));
+        }
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 bool CAppTool::MoveStrage(const char* name) {

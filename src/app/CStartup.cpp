@@ -87,6 +87,9 @@ void CStartup::createCore() {
     }
     gCore.made = true;
 
+    // A write stopped before its rename leaves its temporary file; none can be running yet.
+    CAppTool::RemoveStaleTemporaries(CSaveData::kFileName);
+    CAppTool::RemoveStaleTemporaries(CSystemData::kFileName);
     gCore.saveData = std::make_unique<CSaveData>();
     if (!gCore.saveData->Read()) gCore.saveData->Clear(true);
     Made("CSaveData");

@@ -1,8 +1,11 @@
 // The boot through the entry points: the fit chosen for each screen, the start-up scene's two frames,
-// the order in which the core services are made, the file-list fallback, an unregistered "boot", the
-// root node's place in the frame, background/foreground around the lifecycle hub, and the GL re-init.
+// the order in which the core services are made, the file-list fallback, stale temporaries of
+// interrupted save writes removed, an unregistered "boot", the root node's place in the frame,
+// background/foreground around the lifecycle hub, and the GL re-init.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,43 @@ TEST(StartupTest, AFileListThatFailsZeroesTheSavedResourceVersion) {
     app.StepFrames(2);
     ASSERT_NE(tSaveData::Instance(), nullptr);
     EXPECT_EQ(tSaveData::Instance()->GetResourceVersion(), 0);
+}
+
+TEST(StartupTest, StaleTemporariesOfTheSaveAndSystemFilesGoBeforeTheFirstRead) {
+    RegisterBoot();
+    TestApp app;
+    {
+        CSaveData saved;
+        saved.Data().SetOptionFlag(tSaveData::kOptionSound);
+        ASSERT_TRUE(saved.Write(true));
+    }
+    const auto bytesOf = [&](const char* name) {
+        std::ifstream file(app.GetWritable().File(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string saveBefore = bytesOf(CSaveData::kFileName);
+    const struct {
+        const char* name;
+        bool stale;
+    } files[] = {
+        {"sv.bin.tmp.Ab3xYz", true},         {"sy.bin.tmp.000000", true},  {"sv.bin.tmp.Ab3xY", false},
+        {"sv.bin.tmp.Ab3xYz7", false},       {"sv.bin.tmp.Ab-xYz", false}, {"xsv.bin.tmp.Ab3xYz", false},
+        {"filelist1.xtb.tmp.Ab3xYz", false}, {"sv.bin.part", false},
+    };
+    for (const auto& f : files) std::ofstream(app.GetWritable().File(f.name)) << "half";
+    std::filesystem::create_directory(app.GetWritable().File("sv.bin.tmp.Folder"));
+
+    app.Boot();
+    app.StepFrames(2);
+    ASSERT_TRUE(CStartup::IsCoreMade());
+    for (const auto& f : files) {
+        EXPECT_EQ(std::filesystem::exists(app.GetWritable().File(f.name)), !f.stale) << f.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(app.GetWritable().File("sv.bin.tmp.Folder")));
+    // The real save file was read as it was, and kept.
+    EXPECT_EQ(bytesOf(CSaveData::kFileName), saveBefore);
+    ASSERT_NE(tSaveData::Instance(), nullptr);
+    EXPECT_TRUE(tSaveData::Instance()->IsOptionFlag(tSaveData::kOptionSound));
 }
 
 TEST(StartupTest, AnUnregisteredBootIsReportedAndTheCoreIsMadeOnce) {
