@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -245,7 +246,9 @@ void HttpClient::StartTransfers(void* multiHandle) {
         // No whole-transfer limit: the worker ends transfers that stall (ExpireIdleTransfers).
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeoutSeconds));
         // Refuses at once a reply whose announced length is past the limit; OnBody counts the rest.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBodyBytes));
+        const auto announcedLimit = static_cast<curl_off_t>(
+            std::min<uint64_t>(transfer->maxBodyBytes, std::numeric_limits<curl_off_t>::max()));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, announcedLimit);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);

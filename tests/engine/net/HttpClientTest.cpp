@@ -371,7 +371,7 @@ TEST_F(HttpClientTest, ABodyPastTheRequestsLimitFailsWithStatusMinusOne) {
 }
 
 TEST_F(HttpClientTest, AHundredMegabyteReplyIsCutAtTheDefaultLimit) {
-    EXPECT_EQ(HttpRequest().GetMaxBodySize(), 16 * kMiB);
+    EXPECT_EQ(HttpRequest::kDefaultMaxBodyBytes, 16 * kMiB);
     for (const char* form : {"length", "chunked"}) {
         mBytesSent = 0;
         testing_support::LogCapture log;
