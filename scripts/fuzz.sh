@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang, libFuzzer, AddressSanitizer and UBSan with undefined behaviour fatal),
+# then runs every fuzz target for the given seconds each (default 60), starting from its seeds in
+# fuzz/corpus/<Target>/. Fails when any target reports a finding (crash, undefined behaviour, leak,
+# an input slower than the per-input limit, memory past the limit); findings are kept in
+# build/fuzz/findings/, each target's log and grown corpus in build/fuzz/fuzz-run/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: scripts/fuzz.sh [seconds per target]" >&2
+  exit 2
+fi
+# One input taking longer than this is a finding (a hang), not a slow run.
+per_input_seconds=10
+
+bash scripts/setup.sh
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+
+bin=build/fuzz/fuzz
+run=build/fuzz/fuzz-run
+findings=build/fuzz/findings
+mkdir -p "$run" "$findings"
+
+failed=()
+for target in "$bin"/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=${target##*/fuzz_}
+  seeds=fuzz/corpus/$name
+  corpus=$run/$name
+  log=$run/$name.log
+  mkdir -p "$corpus"
+  dirs=("$corpus")
+  if [ -d "$seeds" ]; then dirs+=("$seeds"); else echo "fuzz.sh: $name has no seeds in $seeds" >&2; fi
+  echo "fuzz.sh: $name for ${seconds} s"
+  # New inputs go to the first directory only: the checked-in seeds stay as they are.
+  if "$target" -max_total_time="$seconds" -timeout="$per_input_seconds" -print_final_stats=1 \
+      -artifact_prefix="$findings/$name-" "${dirs[@]}" >"$log" 2>&1; then
+    echo "fuzz.sh: $name clean, $(grep -o 'number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$') runs"
+  else
+    echo "fuzz.sh: $name FAILED (log: $log)" >&2
+    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -20 >&2 || tail -20 "$log" >&2
+    failed+=("$name")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz.sh: findings in ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz.sh: every target ran clean"
