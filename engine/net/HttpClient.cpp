@@ -67,6 +67,7 @@ struct HttpClient::Transfer {
     // Why this side gave the transfer up (past the limit, file trouble, read time-out); empty otherwise.
     std::string localError;
     bool refused = false;  // reported with HttpResponse::kRefusedCode
+    bool fileFailed = false;
     Clock::time_point started;
     Clock::time_point lastActivity;
     bool connected = false;
@@ -81,6 +82,11 @@ struct HttpClient::Transfer {
     void Refuse(std::string why) {
         if (!refused) localError = std::move(why);
         refused = true;
+    }
+    // The response file could not be created, written or stored.
+    void RefuseFile(std::string why) {
+        if (!refused) fileFailed = true;
+        Refuse(std::move(why));
     }
 
     // Closes the part file; true when everything written reached it.
@@ -104,6 +110,7 @@ struct HttpClient::Result {
     long code = 0;
     bool succeed = false;
     bool timedOut = false;
+    bool fileFailed = false;
     std::vector<char> data;
     std::string error;
 };
@@ -226,7 +233,7 @@ void HttpClient::StartTransfers(void* multiHandle) {
             const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kResponseFileMode);
             transfer->file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
             if (!transfer->file) {
-                transfer->Refuse("cannot create \"" + part + "\": " + std::strerror(errno));
+                transfer->RefuseFile("cannot create \"" + part + "\": " + std::strerror(errno));
                 if (fd >= 0) ::close(fd);
                 mRunning.push_back(std::move(transfer));
                 FinishTransfer(nullptr, easy, CURLE_WRITE_ERROR);
@@ -291,11 +298,11 @@ void HttpClient::FinishTransfer(void* multiHandle, void* easyHandle, int code) {
     if (curlCode == CURLE_FILESIZE_EXCEEDED)
         transfer->Refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
     if (!transfer->CloseFile())
-        transfer->Refuse("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
+        transfer->RefuseFile("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
     const bool whole = curlCode == CURLE_OK && !transfer->refused;
     if (whole && result->code >= 200 && result->code <= 299 && !transfer->filePath.empty() &&
         std::rename(transfer->PartPath().c_str(), transfer->filePath.c_str()) != 0) {
-        transfer->Refuse("cannot store \"" + transfer->filePath + "\": " + std::strerror(errno));
+        transfer->RefuseFile("cannot store \"" + transfer->filePath + "\": " + std::strerror(errno));
     }
     if (!transfer->filePath.empty()) ::unlink(transfer->PartPath().c_str());  // gone unless renamed
     // A refused body is dropped with the transfer: none of it reaches the caller.
@@ -303,6 +310,7 @@ void HttpClient::FinishTransfer(void* multiHandle, void* easyHandle, int code) {
     result->timedOut = curlCode == CURLE_OPERATION_TIMEDOUT;
     if (transfer->refused) {
         result->code = HttpResponse::kRefusedCode;
+        result->fileFailed = transfer->fileFailed;
         result->error = transfer->localError;
     } else if (curlCode != CURLE_OK) {
         result->error = !transfer->localError.empty() ? transfer->localError
@@ -336,6 +344,7 @@ void HttpClient::Deliver(HttpRequest* request, Result& result) {
         HttpResponse* response = new HttpResponse(request);
         response->mSucceed = result.succeed;
         response->mTimedOut = result.timedOut;
+        response->mFileFailed = result.fileFailed;
         response->mResponseCode = result.code;
         response->mData = std::move(result.data);
         response->mError = std::move(result.error);
@@ -383,7 +392,7 @@ size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* transferP
     }
     if (transfer->file) {
         if (std::fwrite(data, 1, length, transfer->file) != length) {
-            transfer->Refuse("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
+            transfer->RefuseFile("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
             return 0;
         }
     } else {

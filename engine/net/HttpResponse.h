@@ -33,6 +33,9 @@ public:
     const std::string& GetErrorBuffer() const { return mError; }
     // True when the read or the connect time-out ended the transfer.
     bool IsTimedOut() const { return mTimedOut; }
+    // True when the request's response file could not be created, written or stored (status
+    // kRefusedCode), as against a body past the limit.
+    bool IsFileFailed() const { return mFileFailed; }
 
 private:
     friend class HttpClient;
@@ -40,6 +43,7 @@ private:
     HttpRequest* mRequest;
     bool mSucceed = false;
     bool mTimedOut = false;
+    bool mFileFailed = false;
     long mResponseCode = 0;
     std::vector<char> mData;
     std::string mError;

@@ -468,9 +468,11 @@ bool CResourceManager::threadCallbackNet(const std::string& name, const char* to
         NetWait(kReplyPollSeconds);
         if (IsAborting()) return false;
         if (mReplySucceeded) return true;
-        const int status = mReplyStatus;
+        // A body that could not be stored is a local failure, named as such.
+        const bool unwritten = mReply != nullptr && mReply->IsFileFailed();
+        const std::string status = unwritten ? kFailWrite : std::to_string(mReplyStatus);
         NetEnd(true);
-        if (!Fail(std::to_string(status), path)) return false;
+        if (!Fail(status, path)) return false;
     }
 }
 

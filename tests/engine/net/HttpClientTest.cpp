@@ -82,6 +82,7 @@ public:
         code = response->GetResponseCode();
         succeed = response->IsSucceed();
         timedOut = response->IsTimedOut();
+        fileFailed = response->IsFileFailed();
         body.assign(response->GetResponseData().begin(), response->GetResponseData().end());
         error = response->GetErrorBuffer();
         tag = response->GetRequest()->GetTag();
@@ -93,6 +94,7 @@ public:
     long code = -1;
     bool succeed = false;
     bool timedOut = false;
+    bool fileFailed = false;
     std::string body;
     std::string error;
     std::string tag;
@@ -416,16 +418,20 @@ TEST_F(HttpClientTest, ABodyStreamedToAFileReplacesItOnlyWhenWhole) {
         std::string file;
         long code;
         const char* error;
+        bool fileFailed;
     } failures[] = {
-        {"/bytes/2000/chunked", 1000, target, HttpResponse::kRefusedCode, "reply larger than 1000 bytes"},
-        {"/status/404", 1000, target, 404, "HTTP status 404"},
-        {"/hello", 1000, dir.File("absent/set.zip"), HttpResponse::kRefusedCode, "cannot create"},
+        {"/bytes/2000/chunked", 1000, target, HttpResponse::kRefusedCode, "reply larger than 1000 bytes",
+         false},
+        {"/status/404", 1000, target, 404, "HTTP status 404", false},
+        {"/hello", 1000, dir.File("absent/set.zip"), HttpResponse::kRefusedCode, "cannot create", true},
+        {"/hello", 1000, dir.GetPath().string(), HttpResponse::kRefusedCode, "cannot store", true},
     };
     for (const auto& c : failures) {
         Receiver* receiver = fetch(c.path, c.limit, c.file);
         EXPECT_FALSE(receiver->succeed) << c.path;
         EXPECT_EQ(receiver->code, c.code) << c.path;
         EXPECT_NE(receiver->error.find(c.error), std::string::npos) << receiver->error;
+        EXPECT_EQ(receiver->fileFailed, c.fileFailed) << c.path;
         EXPECT_EQ(contents(), "previous") << c.path;
         EXPECT_FALSE(std::filesystem::exists(target + ".part")) << c.path;
         receiver->release();
