@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -160,6 +163,12 @@ std::string PlistValue::asString() const {
 double PlistValue::asDouble() const {
     if (mType == Type::Bool) return mBool ? 1.0 : 0.0;
     return std::strtod(mText.c_str(), nullptr);
+}
+
+int PlistValue::asInt() const {
+    const double value = asDouble();
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 bool PlistValue::asBool() const {

@@ -33,7 +33,8 @@ public:
     // Scalars converted as a reader expects: numbers from strings, strings from numbers, "true"/"1".
     std::string asString() const;
     double asDouble() const;
-    int asInt() const { return static_cast<int>(asDouble()); }
+    // Saturates at the int range, NaN giving 0: a file's number may be anything.
+    int asInt() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
     bool asBool() const;
     // Decoded bytes of a <data> element (base64).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "RenderTestSupport.h"
@@ -150,6 +151,15 @@ TEST(PlistTest, ValuesTextFormsAndData) {
     EXPECT_FLOAT_EQ(root.getFloat("s"), 7.25f);
     EXPECT_TRUE(root.getBool("t"));
     EXPECT_EQ(root.getInt("missing", -3), -3);
+    // Integers past the int range saturate instead of casting out of range.
+    eng::PlistValue huge;
+    ASSERT_TRUE(
+        eng::PlistValue::parse("<plist><dict><key>up</key><real>9.5e56</real><key>down</key><integer>"
+                               "-99999999999</integer><key>nan</key><real>nan</real></dict></plist>",
+                               "inline", &huge));
+    EXPECT_EQ(huge.getInt("up"), INT_MAX);
+    EXPECT_EQ(huge.getInt("down"), INT_MIN);
+    EXPECT_EQ(huge.getInt("nan"), 0);
     const eng::PlistValue* data = root.find("d");
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(data->getData().begin(), data->getData().end()), "Hello");
