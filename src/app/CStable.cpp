@@ -2,6 +2,7 @@
 
 #include "app/CAppMainScene.h"
 #include "data/CResourceManager.h"
+#include "effect/CEffectManager.h"
 #include "engine/scene/Scheduler.h"
 
 CStable* CStable::create() {
@@ -19,8 +20,9 @@ void CStable::start() {
 }
 
 void CStable::update(float dt) {
-    // The resource manager's main-thread hand-off runs here first, then the effect manager's update
-    // with dt (not part of this build yet).
+    // The resource manager's main-thread hand-off runs first, then the effect manager removes the
+    // effects that finished.
     if (CResourceManager* resources = CResourceManager::mpInstance) resources->Update();
+    if (CEffectManager* effects = CEffectManager::mpInstance) effects->update(dt);
     CAppMainScene::Update();
 }

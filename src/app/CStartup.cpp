@@ -25,6 +25,8 @@
 #include "data/CTextureCacheManager.h"
 #include "data/CUserData.h"
 #include "effect/CCCustomSprite.h"
+#include "effect/CEffectManager.h"
+#include "effect/CMouseTap.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -153,7 +155,13 @@ void CStartup::createCore() {
     gCore.call->Initialize();
     Made("CAppCall");
 
-    // The tap-marker layer CMouseTapST (z 30000) joins here.
+    // Adds its markers and itself to the stable node at z 30000.
+    if (CMouseTapST* tap = CMouseTapST::create()) {
+        tap->Initialize(stable);
+    } else {
+        eng::LogError("tap-marker layer failed to initialise");
+    }
+    Made("CMouseTapST");
 
     if (CFadeST* fade = CFadeST::create()) {
         if (stable) stable->addChild(fade, CFade::kZOrder);
@@ -178,7 +186,14 @@ void CStartup::createCore() {
     }
     Made("CAppModalUIManager");
 
-    // The effect manager CEffectManager joins here.
+    // Effects made without a parent hang under the manager, so it joins the stable node to play them.
+    if (CEffectManager* effects = CEffectManager::create()) {
+        effects->Initialize(stable);
+        if (stable) stable->addChild(effects);
+    } else {
+        eng::LogError("effect manager failed to initialise");
+    }
+    Made("CEffectManager");
 
     CAppObserver::Initialize();
     Made("CAppObserver");

@@ -27,6 +27,8 @@ public:
         void Play();
 
         uint32_t GetPlayId() const { return mPlayId; }
+        // The file given to Init (not owned), or null.
+        const char* GetFile() const { return mFile; }
 
     private:
         const char* mFile = nullptr;

@@ -22,6 +22,8 @@
 #include "bridge/CRec.h"
 #include "bridge/FiveRocksBridge.h"
 #include "data/CSaveData.h"
+#include "effect/CEffectManager.h"
+#include "effect/CMouseTap.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/TouchDispatcher.h"
@@ -129,8 +131,9 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     EXPECT_EQ(app.CurrentScene(), "boot");
     EXPECT_EQ(gFrame, (std::vector<std::string>{"boot initialised"}));
     // The start-up scene and its logo are gone, and so is the logo's texture.
-    // The boot scene, the wipe, the recording layer, and the dialog and texture cache managers.
-    EXPECT_EQ(stable->getChildrenCount(), 5u);
+    // The boot scene, the wipe, the recording layer, the dialog, texture cache and effect managers, and
+    // the tap-marker layer with its ten markers.
+    EXPECT_EQ(stable->getChildrenCount(), 17u);
     EXPECT_EQ(eng::TextureCache::instance().textureForKey(CStartupScene::kLogoFile), nullptr);
     const std::vector<std::string> order = {"CSaveData",
                                             "CSystemData",
@@ -147,11 +150,13 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
                                             "master tables",
                                             "CStable::start",
                                             "CAppCall",
+                                            "CMouseTapST",
                                             "CFadeST",
                                             "CAppDelegateST",
                                             "CCCustomSprite::createShaderCache",
                                             "SSPlayer::createShaderCache",
                                             "CAppModalUIManager",
+                                            "CEffectManager",
                                             "CAppObserver",
                                             "frame statistics off",
                                             "sound-effect volume",
@@ -163,6 +168,14 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     ASSERT_NE(CRecST::mpInstance, nullptr);
     EXPECT_EQ(CRecST::mpInstance->getParent(), stable);
     EXPECT_EQ(CRecST::mpInstance->getZOrder(), 99);
+    // Tap markers above everything else; effects default to the stable node.
+    ASSERT_NE(CMouseTapST::mpInstance, nullptr);
+    EXPECT_EQ(CMouseTapST::mpInstance->getParent(), stable);
+    EXPECT_EQ(CMouseTapST::mpInstance->getZOrder(), CMouseTap::kZOrder);
+    EXPECT_EQ(eng::TouchDispatcher::Instance().GetPriority(CMouseTapST::mpInstance), CMouseTap::kTouchPriority);
+    ASSERT_NE(CEffectManager::mpInstance, nullptr);
+    EXPECT_EQ(CEffectManager::mpInstance->mpNodeBase, stable);
+    EXPECT_EQ(CEffectManager::mpInstance->getParent(), stable);
     EXPECT_EQ(fiverocks::FiveRocksBridge::GetCalls(),
               (std::vector<std::string>{"requestPlacementContent(\"battle lose-qu00006-0\")",
                                         "requestPlacementContent(\"battle lose-qu00012-0\")",
