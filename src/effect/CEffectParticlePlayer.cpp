@@ -166,9 +166,11 @@ void CEffectParticlePlayer::Terminate() {
     mLoops.clear();
     std::vector<eng::Texture2D*> textures;
     textures.swap(mTextures);
+    // Out of the cache while still held: the effect's image list may have dropped it from the cache
+    // already, leaving this reference the last.
     for (eng::Texture2D* texture : textures) {
-        texture->release();
         eng::TextureCache::instance().removeTexture(texture);
+        texture->release();
     }
 }
 

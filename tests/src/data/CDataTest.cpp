@@ -72,7 +72,9 @@ TEST_F(CDataTest, PlayStopsThePreviousPlayBeforeTheNext) {
 
 TEST_F(CDataTest, InitForgetsAnEarlierPlayWithoutStoppingIt) {
     CData::CPlayOne one;
+    EXPECT_EQ(one.GetFile(), nullptr);
     one.Init(mSe.c_str(), true);
+    EXPECT_EQ(one.GetFile(), mSe.c_str());
     one.Play();
     one.Init(mSe.c_str(), false);
     one.Stop();
