@@ -55,8 +55,8 @@ void CEffectManager::Terminate() {
 CEffect* CEffectManager::Create(const char* name, eng::Node* parent, const eng::Point& point, float scale,
                                 int z, const char* se, eng::FiniteTimeAction* endAction, bool loop,
                                 bool blendSprites) {
-    CEffect* effect = CEffect::create(parent ? parent : this, name, false, z, se, CEffect::kNoLife,
-                                      blendSprites);
+    CEffect* effect =
+        CEffect::create(parent ? parent : this, name, false, z, se, CEffect::kNoLife, blendSprites);
     if (effect == nullptr) {
         // The name was refused: the caller waits on its end action, so it still runs.
         if (endAction) {

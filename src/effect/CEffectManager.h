@@ -48,6 +48,9 @@ public:
     // The same on the registered node of `type`.
     CEffect* Create(const char* name, nNodeType type, const eng::Point& point, float scale, int z,
                     const char* se, eng::FiniteTimeAction* endAction, bool loop, bool blendSprites);
+    // Trap guard: a plain 0 would otherwise pick the parent form (a null node) instead of node type 0.
+    CEffect* Create(const char* name, int type, const eng::Point& point, float scale, int z, const char* se,
+                    eng::FiniteTimeAction* endAction, bool loop, bool blendSprites) = delete;
     CEffect* Create(nEffectId id, eng::Node* parent, const eng::Point& point, float scale, int z,
                     const char* se, eng::FiniteTimeAction* endAction, bool loop, bool blendSprites);
     CEffect* Create(nEffectId id, nNodeType type, const eng::Point& point, float scale, int z, const char* se,

@@ -55,8 +55,9 @@ bool CEffectParticlePlayer::Initialize(const tEffectParam& param) {
     if (CEffectManager* manager = CEffectManager::mpInstance) {
         // Not retaining the player: it removes the effect, and with it this call, before it goes.
         eng::CallFunc* finished = eng::CallFunc::create([this] { Finished(); });
-        CEffect* effect = manager->Create(param.mName, this, eng::Point::Zero(), mScale, kZEffect,
-                                          mHasSound ? mSound.c_str() : nullptr, finished, mLoop, mBlendSprites);
+        CEffect* effect =
+            manager->Create(param.mName, this, eng::Point::Zero(), mScale, kZEffect,
+                            mHasSound ? mSound.c_str() : nullptr, finished, mLoop, mBlendSprites);
         if (effect) {
             effect->retain();
             mEffect = effect;
@@ -236,6 +237,6 @@ void CEffectParticlePlayer::Trace(tParticleOne& rule) {
     system->setScale(part->getScaleX(), part->getScaleY());
     const eng::Size& size = part->getContentSize();
     const eng::Point centre(size.width * kHalf * part->getScaleX(), size.height * kHalf * part->getScaleY());
-    system->setPosition(part->convertToWorldSpace(eng::Point::Zero()) - convertToWorldSpace(eng::Point::Zero()) +
-                        centre);
+    system->setPosition(part->convertToWorldSpace(eng::Point::Zero()) -
+                        convertToWorldSpace(eng::Point::Zero()) + centre);
 }

@@ -27,6 +27,9 @@ public:
     // The same on the effect manager's registered node of `type`.
     void Initialize(const char* name, float cycle, CEffectManager::nNodeType type, const eng::Point& point,
                     float scale, int z, const char* se, bool ownSE);
+    // A plain 0 would otherwise pick the parent form (a null node) instead of node type 0.
+    void Initialize(const char* name, float cycle, int type, const eng::Point& point, float scale, int z,
+                    const char* se, bool ownSE) = delete;
     // The effect-number forms play the effect "dummy".
     void Initialize(nEffectId id, float cycle, eng::Node* parent, const eng::Point& point, float scale, int z,
                     const char* se, bool ownSE);

@@ -172,7 +172,8 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     ASSERT_NE(CMouseTapST::mpInstance, nullptr);
     EXPECT_EQ(CMouseTapST::mpInstance->getParent(), stable);
     EXPECT_EQ(CMouseTapST::mpInstance->getZOrder(), CMouseTap::kZOrder);
-    EXPECT_EQ(eng::TouchDispatcher::Instance().GetPriority(CMouseTapST::mpInstance), CMouseTap::kTouchPriority);
+    EXPECT_EQ(eng::TouchDispatcher::Instance().GetPriority(CMouseTapST::mpInstance),
+              CMouseTap::kTouchPriority);
     ASSERT_NE(CEffectManager::mpInstance, nullptr);
     EXPECT_EQ(CEffectManager::mpInstance->mpNodeBase, stable);
     EXPECT_EQ(CEffectManager::mpInstance->getParent(), stable);

@@ -53,8 +53,8 @@ TEST_F(EffectManagerTest, NamesBecomePathsWithTheirImageFolders) {
 TEST_F(EffectManagerTest, RefusedNamesMakeNoEffectYetTheEndActionRuns) {
     // "Effect/" + 245 bytes + "_anime.ssba" is 263 bytes.
     const std::string longName(245, 'n');
-    for (const char* name : {longName.c_str(), static_cast<const char*>(nullptr), "a/../b_anime.ssba",
-                             "a\\b"}) {
+    for (const char* name :
+         {longName.c_str(), static_cast<const char*>(nullptr), "a/../b_anime.ssba", "a\\b"}) {
         testing_support::LogCapture log;
         int ends = 0;
         EXPECT_EQ(Make(false, Counter(&ends), name), nullptr);
@@ -90,11 +90,12 @@ TEST_F(EffectManagerTest, ParentsTagsAndHandles) {
     mManager->RegistNode(7, mScene);  // ignored
     EXPECT_EQ(mManager->mpNodeBase, mStable);
 
-    CEffect* onManager = mManager->Create("strip", nullptr, Point(3, 4), 0.5f, 12, nullptr, nullptr, false, false);
-    CEffect* onBase =
-        mManager->Create("strip", CEffectManager::kNodeTypeBase, Point(), 1.0f, 0, nullptr, nullptr, false, false);
-    CEffect* onMap =
-        mManager->Create("strip", CEffectManager::kNodeTypeMap, Point(), 1.0f, 0, nullptr, nullptr, false, false);
+    CEffect* onManager =
+        mManager->Create("strip", nullptr, Point(3, 4), 0.5f, 12, nullptr, nullptr, false, false);
+    CEffect* onBase = mManager->Create("strip", CEffectManager::kNodeTypeBase, Point(), 1.0f, 0, nullptr,
+                                       nullptr, false, false);
+    CEffect* onMap = mManager->Create("strip", CEffectManager::kNodeTypeMap, Point(), 1.0f, 0, nullptr,
+                                      nullptr, false, false);
     CEffect* onNone = mManager->Create("strip", static_cast<CEffectManager::nNodeType>(5), Point(), 1.0f, 0,
                                        nullptr, nullptr, false, false);
     ASSERT_TRUE(onManager && onBase && onMap && onNone);
@@ -220,11 +221,11 @@ TEST_F(EffectManagerTest, EndActionsMayRemoveAndCreateEffects) {
     CEffect* first = nullptr;
     int firstEnds = 0;
     first = Make(false, eng::CallFunc::create([&] {
-        ++firstEnds;
-        mManager->Remove(first);
-        mManager->Remove(other);
-        Make(true);
-    }));
+                     ++firstEnds;
+                     mManager->Remove(first);
+                     mManager->Remove(other);
+                     Make(true);
+                 }));
     Frames(4);
     EXPECT_EQ(firstEnds, 1);
     EXPECT_EQ(otherEnds, 1);
@@ -235,7 +236,8 @@ TEST_F(EffectManagerTest, EndActionsMayRemoveAndCreateEffects) {
 }
 
 TEST_F(EffectManagerTest, TheMoversCarryThePartFromTheTargetBack) {
-    CEffect* effect = mManager->Create("strip", mStable, Point(100, 200), 1.0f, 0, nullptr, nullptr, true, false);
+    CEffect* effect =
+        mManager->Create("strip", mStable, Point(100, 200), 1.0f, 0, nullptr, nullptr, true, false);
     CSSUtil::Step(effect->GetPlayer(), false);
     EXPECT_FALSE(effect->InitializeMove("missing", Point(400, 300)));
     EXPECT_FALSE(effect->IsMoving());
@@ -252,7 +254,8 @@ TEST_F(EffectManagerTest, TheMoversCarryThePartFromTheTargetBack) {
     EXPECT_EQ(effect->getPosition(), Point(175, 225));
     EXPECT_TRUE(effect->IsMoving());
 
-    CEffect* curved = mManager->Create("strip", mStable, Point(100, 200), 1.0f, 0, nullptr, nullptr, true, false);
+    CEffect* curved =
+        mManager->Create("strip", mStable, Point(100, 200), 1.0f, 0, nullptr, nullptr, true, false);
     CSSUtil::Step(curved->GetPlayer(), false);
     CEffectCurveMove curve;
     EXPECT_FALSE(curve.Initialize(curved, "missing", Point(10, 20), Point(300, 20), true));

@@ -156,7 +156,8 @@ TEST_F(MouseTapTest, OverShowShowsOnlyActiveMarkers) {
     Touch(Point(2, 2));
     Touch(Point(3, 3));  // markers 0 and 1 active
     mTap->OverShow(false);
-    for (int i = 0; i < CMouseTap::kMarkerCount; ++i) EXPECT_FALSE(mTap->GetMarker(i)->GetSprite()->isVisible());
+    for (int i = 0; i < CMouseTap::kMarkerCount; ++i)
+        EXPECT_FALSE(mTap->GetMarker(i)->GetSprite()->isVisible());
     mTap->OverShow(true);
     for (int i = 0; i < CMouseTap::kMarkerCount; ++i) {
         EXPECT_EQ(mTap->GetMarker(i)->GetSprite()->isVisible(), i < 2) << i;
