@@ -23,6 +23,8 @@ constexpr int kMaxShipParts = 30;
 constexpr int kCardDeckSize = 5;
 constexpr const char* kGemItems[] = {"it0003", "it0002"};  // free gems are spent first
 constexpr int kFriendResultDone = 1;
+// The item id of gold: its count is the money of the status ("mo").
+constexpr const char* kGoldItem = "it0000";
 
 template <typename Offer>
 const Offer* FindOffer(const std::vector<Offer>& offers, const std::string& id) {
@@ -65,7 +67,7 @@ bool GameState::Pay(Player& player, const std::string& itemId, int num) {
         player.SetInt("sc", player.GetInt("sc") - num);
         return true;
     }
-    if (itemId == "money") {
+    if (itemId == "money" || itemId == kGoldItem) {
         if (player.GetInt("mo") < num) return false;
         player.SetInt("mo", player.GetInt("mo") - num);
         return true;
@@ -99,6 +101,8 @@ void GameState::Give(Player& player, const std::string& id, int num, uint32_t no
         }
     } else if (id.rfind("pt", 0) == 0) {
         player.ownedParts.push_back(id);
+    } else if (id == kGoldItem) {
+        player.SetInt("mo", player.GetInt("mo") + num);
     } else if (!id.empty()) {
         player.AddItem(id, num);
     }
@@ -468,7 +472,12 @@ std::optional<Reply> GameState::OnFriendChange(const ActionRequest& request, Pla
                 return Reply::Error(kErrorFriendMaxMe, "friend list full");
             if (target->friends.size() >= kMaxFriends)
                 return Reply::Error(kErrorFriendMaxTarget, "target full");
-            if (!Contains(target->friendRequests, selfId) && !Contains(target->friends, selfId)) {
+            if (Contains(player->friendRequests, targetId)) {
+                // The target asked first: asking back makes both friends at once.
+                Remove(player->friendRequests, targetId);
+                if (!Contains(player->friends, targetId)) player->friends.push_back(targetId);
+                if (!Contains(target->friends, selfId)) target->friends.push_back(selfId);
+            } else if (!Contains(target->friendRequests, selfId) && !Contains(target->friends, selfId)) {
                 target->friendRequests.push_back(selfId);
             }
             break;
@@ -531,7 +540,8 @@ std::optional<Reply> GameState::OnPresents(const ActionRequest& request, Player*
                                         [&](const Present& entry) { return entry.id == id; });
             if (present == player->presents.end()) continue;
             Give(*player, present->itemId, present->num, request.now);
-            PutText(texts, EntryKey(static_cast<size_t>(received++)), present->text, allocator);
+            // The result lists the ids of the presents received, in the order asked.
+            PutText(texts, EntryKey(static_cast<size_t>(received++)), present->id, allocator);
             player->presents.erase(present);
         }
         JsonValue result = MakeObject();

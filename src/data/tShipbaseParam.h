@@ -6,6 +6,10 @@
 class tShipbaseParam : public tMasterRow<52> {
 public:
     static const tShipbaseParam* Find(const char* id);
+    // The row of the player's current ship base (the player status's); null when the table lacks it.
+    static const tShipbaseParam* FindNow();
+    // The row of the base that follows the current one; null for the last base or an unknown one.
+    static const tShipbaseParam* NextRelease();
     static unsigned IdToInt(const char* id) { return MasterIdToInt(id, "bd"); }
 
     const char* Id() const { return Text(0); }

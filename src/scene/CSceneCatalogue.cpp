@@ -7,16 +7,22 @@ namespace {
 using TableFunction = CSceneCatalogue::TableFunction;
 
 constexpr TableFunction kStartupFile[] = {&CStartup::SceneTable};
+constexpr TableFunction kConstractFile[] = {&ConstractSceneTable};
 constexpr TableFunction kTutorialFile[] = {&TutorialSceneTable};
 constexpr TableFunction kMainFile[] = {&MainSceneTable};
 constexpr TableFunction kQuestRewardFile[] = {&QuestRewardSceneTable};
+constexpr TableFunction kDuelFile[] = {&DuelSceneTable};
 // The menu scene file holds the screen groups in this order: home, quest and common; share; fatal
-// error; card; ship; gacha; shop; etc and friends.
-constexpr TableFunction kMenuFile[] = {&FatalErrorSceneTable};
+// error; card; ship; gacha; shop; etc and friends (the friend pages, the notice list, the other pages);
+// and last the options request.
+constexpr TableFunction kMenuFile[] = {&FatalErrorSceneTable, &CardSceneTable,     &ShipSceneTable,
+                                       &GachaSceneTable,      &ShopSceneTable,     &EtcFriendSceneTable,
+                                       &EtcSceneTable,        &EtcOptionSceneTable};
 
 constexpr CSceneCatalogue::tSceneFile kFiles[] = {
-    {"startup", kStartupFile},          {"tutorial", kTutorialFile}, {"main", kMainFile},
-    {"quest reward", kQuestRewardFile}, {"menu", kMenuFile},
+    {"startup", kStartupFile}, {"construction", kConstractFile},   {"tutorial", kTutorialFile},
+    {"main", kMainFile},       {"quest reward", kQuestRewardFile}, {"duel", kDuelFile},
+    {"menu", kMenuFile},
 };
 
 bool gRegistered = false;

@@ -32,3 +32,14 @@ CSceneCatalogue::Table TutorialSceneTable();
 CSceneCatalogue::Table MainSceneTable();
 CSceneCatalogue::Table QuestRewardSceneTable();
 CSceneCatalogue::Table FatalErrorSceneTable();
+CSceneCatalogue::Table ConstractSceneTable();
+CSceneCatalogue::Table DuelSceneTable();
+CSceneCatalogue::Table CardSceneTable();
+CSceneCatalogue::Table ShipSceneTable();
+CSceneCatalogue::Table GachaSceneTable();
+CSceneCatalogue::Table ShopSceneTable();
+// The etc and friend keys come in three tables: the friend pages, then (after the notice list) the
+// other pages, and the options request, registered last in the menu file.
+CSceneCatalogue::Table EtcFriendSceneTable();
+CSceneCatalogue::Table EtcSceneTable();
+CSceneCatalogue::Table EtcOptionSceneTable();

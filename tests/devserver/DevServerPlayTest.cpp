@@ -151,13 +151,30 @@ TEST_F(DevServerPlayTest, FriendsAndPresents) {
     EXPECT_EQ(At(Send(28, {{"ki", "id"}, {"tid", "10000004"}}), {"fsea", "li", "0", "na"}).GetString(),
               std::string("アヤメ"));
 
-    EXPECT_EQ(At(Send(24), {"pre", "ct"}).GetInt(), 2);
-    Answer received = Send(25, {{"pid", "pr0001,pr0404"}});
+    EXPECT_EQ(At(Send(24), {"pre", "ct"}).GetInt(), 4);
+    Answer received = Send(25, {{"pid", "pr0001,pr0404,pr0003"}});
     ASSERT_EQ(received.DataStatus(), "ok");
-    EXPECT_EQ(At(received, {"prlt", "ct"}).GetInt(), 1);
-    EXPECT_EQ(At(received, {"pre", "ct"}).GetInt(), 1);
+    EXPECT_EQ(At(received, {"prlt", "ct"}).GetInt(), 2);
+    EXPECT_STREQ(At(received, {"prlt", "list", "0"}).GetString(), "pr0001");
+    EXPECT_STREQ(At(received, {"prlt", "list", "1"}).GetString(), "pr0003");
+    EXPECT_EQ(At(received, {"pre", "ct"}).GetInt(), 2);
     EXPECT_EQ(At(received, {"item", "it0002"}).GetInt(), 45);
+    // Gold is the status's money.
+    EXPECT_EQ(At(received, {"status", "mo"}).GetInt(), 12500 + 500);
     EXPECT_EQ(At(Send(25, {{"pid", ""}}), {"prlt", "ct"}).GetInt(), 0);
+}
+
+TEST_F(DevServerPlayTest, AskingBackAPlayerWhoAskedFirstMakesBothFriends) {
+    Answer pending = Send(20, {{"tid", "10000004"}});
+    ASSERT_EQ(pending.DataStatus(), "ok");
+    EXPECT_EQ(At(pending, {"frlt", "st"}).GetInt(), 1);
+    EXPECT_EQ(At(pending, {"fri", "ct"}).GetInt(), 1) << "the target has still to grant it";
+    Answer mutual = Send(20, {{"tid", "10000003"}});
+    ASSERT_EQ(mutual.DataStatus(), "ok");
+    EXPECT_EQ(At(mutual, {"frlt", "st"}).GetInt(), 1);
+    EXPECT_EQ(At(mutual, {"fri", "ct"}).GetInt(), 2);
+    EXPECT_STREQ(At(mutual, {"fri", "li", "1", "id"}).GetString(), "10000003");
+    EXPECT_EQ(At(mutual, {"frrq", "ct"}).GetInt(), 0);
 }
 
 TEST_F(DevServerPlayTest, LoginOnANewDayGivesTheCalendarBonus) {

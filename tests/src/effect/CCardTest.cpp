@@ -25,6 +25,8 @@
 #include "masterdata/MasterTableBuilder.h"
 #include "menu/card/CMenuCharactorDetail.h"
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
+#include "scene/CMenuCharaScene.h"
+#include "scene/CMenuShipScene.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -41,17 +43,15 @@ std::filesystem::path ContentDir() {
     return build / "content";
 }
 
-// Stands in for the detail scenes: keeps the parameter it was entered with.
-eng::Ref* gParam = nullptr;
-class CParamScene : public CSceneBase {
-public:
-    bool Initialize(eng::Ref* param) override {
-        if (gParam != nullptr) gParam->release();
-        gParam = param;
-        if (gParam != nullptr) gParam->retain();
-        return true;
-    }
-};
+// The data the detail pop-up on top was made from; null when the top is no detail scene.
+const eng::Ref* DetailData() {
+    CSceneBase* top = CSceneManager::mpInstance->GetStack().back();
+    if (auto* card = dynamic_cast<CCharaCardDetailScene*>(top))
+        return card->GetController() ? card->GetController()->GetKeptData() : nullptr;
+    if (auto* part = dynamic_cast<CMenuShipPartsReceiveConfirmScene*>(top))
+        return part->GetController() ? part->GetController()->GetKeptData() : nullptr;
+    return nullptr;
+}
 class CPlain : public CSceneBase {};
 
 class CRecordingDelegate : public CCardDelegate {
@@ -71,19 +71,13 @@ protected:
     void SetUp() override {
         TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
-        TestApp::EnsureScene(CMenuCharactorDetail::kSceneKey, &CSceneFactory::Make<CParamScene>);
-        TestApp::EnsureScene(CMenuShipPartsReceiveConfirm::kSceneKey, &CSceneFactory::Make<CParamScene>);
         mApp = std::make_unique<TestApp>();
         eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);
     }
-    void TearDown() override {
-        if (gParam != nullptr) gParam->release();
-        gParam = nullptr;
-        mApp.reset();
-    }
+    void TearDown() override { mApp.reset(); }
     // Hangs the widget under the current scene so that it lives across frames.
     template <class T>
     T* Keep(T* widget) {
@@ -261,12 +255,12 @@ TEST_F(WidgetTest, ALongTapOpensTheDetailSceneUnlessTheDelegateTakesIt) {
     EXPECT_EQ(delegate.releases, 1);
     delegate.handles = true;
     card->longTapEvent(card->GetCardButton());
-    EXPECT_EQ(gParam, nullptr);
+    EXPECT_EQ(mApp->CurrentScene(), kUnder);
     delegate.handles = false;
     card->longTapEvent(card->GetCardButton());
     EXPECT_EQ(delegate.longTaps, 2);
     EXPECT_EQ(mApp->CurrentScene(), CMenuCharactorDetail::kSceneKey);
-    auto* data = dynamic_cast<CMenuCharactorDetail::CDetailData*>(gParam);
+    auto* data = dynamic_cast<const CMenuCharactorDetail::CDetailData*>(DetailData());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->mCardId, "cd0005");
     EXPECT_EQ(data->mLevel, 7u);
@@ -281,7 +275,7 @@ TEST_F(WidgetTest, ALongTapOpensTheDetailSceneUnlessTheDelegateTakesIt) {
     owned.mLevel = 12;
     CCard* mine = Keep(CCard::create(&owned, false, false));
     mine->longTapEvent(nullptr);
-    data = dynamic_cast<CMenuCharactorDetail::CDetailData*>(gParam);
+    data = dynamic_cast<const CMenuCharactorDetail::CDetailData*>(DetailData());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->mUserCard, &owned);
     EXPECT_EQ(data->mLevel, 12u);
@@ -360,7 +354,7 @@ TEST_F(WidgetTest, ALateArrivalAfterTheReturnToTheListOnlyCleansUp) {
 TEST_F(WidgetTest, APartsLongTapOpensItsDetailAndAnUnknownPartHasNone) {
     CPart* part = Keep(CPart::create("pt0001"));
     part->longTapEvent(part);
-    auto* data = dynamic_cast<CMenuShipPartsReceiveConfirm::CInitData*>(gParam);
+    auto* data = dynamic_cast<const CMenuShipPartsReceiveConfirm::CInitData*>(DetailData());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->mPartsId, "pt0001");
     EXPECT_EQ(data->mOrder, 0);
@@ -370,10 +364,7 @@ TEST_F(WidgetTest, APartsLongTapOpensItsDetailAndAnUnknownPartHasNone) {
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->GetListTexPath(), "");
     EXPECT_EQ(unknown->GetShaveTexPath(), "");
-    gParam->release();
-    gParam = nullptr;
     unknown->longTapEvent(unknown);
-    EXPECT_EQ(gParam, nullptr);
     EXPECT_EQ(mApp->CurrentScene(), kUnder);
 }
 

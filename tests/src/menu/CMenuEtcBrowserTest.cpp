@@ -26,6 +26,7 @@
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "network/CNetworkManager.h"
+#include "scene/CMenuEtcScene.h"
 #include "support/TestApp.h"
 #include "ui/etc/CUIEtcBrowser.h"
 
@@ -44,23 +45,6 @@ std::filesystem::path ContentDir() {
     return build / "content";
 }
 
-// Stands in for the catalogue's scene of the key: hosts the hand-off made from the scene's parameter.
-class CBrowserHost : public CSceneBase {
-public:
-    bool Initialize(eng::Ref* param) override {
-        mMenu = CMenuEtcBrowser::create(dynamic_cast<CMenuEtcBrowser::CInitData*>(param));
-        if (mMenu != nullptr) addChild(mMenu);
-        return true;
-    }
-    void ReInitialize(eng::Ref*) override {
-        if (mMenu != nullptr) mMenu->ReInitialize();
-    }
-    void Terminate() override {
-        if (mMenu != nullptr) mMenu->Terminate();
-    }
-    CMenuEtcBrowser* mMenu = nullptr;
-};
-
 class CPlain : public CSceneBase {};
 
 class BrowserTest : public ::testing::Test {
@@ -68,7 +52,6 @@ protected:
     void SetUp() override {
         TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
-        TestApp::EnsureScene(CMenuEtcBrowser::kSceneKey, &CSceneFactory::Make<CBrowserHost>);
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         for (const char* sound :
              {"Sound/se/SE_SELECT.mp3", CUIEtcBrowser::kSoundOk, CUIEtcBrowser::kSoundCancel})
@@ -90,8 +73,8 @@ protected:
         return Top();
     }
     static CMenuEtcBrowser* Top() {
-        auto* host = dynamic_cast<CBrowserHost*>(CSceneManager::mpInstance->GetStack().back());
-        return host != nullptr ? host->mMenu : nullptr;
+        auto* host = dynamic_cast<CEtcBrowserOfficialScene*>(CSceneManager::mpInstance->GetStack().back());
+        return host != nullptr ? host->GetController() : nullptr;
     }
     static void Tap(eng::ui::Widget* widget) {
         ASSERT_NE(widget, nullptr);

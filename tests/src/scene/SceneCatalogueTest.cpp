@@ -56,10 +56,50 @@ struct FileKeys {
 };
 const std::vector<FileKeys> kRegistrationOrder = {
     {"startup", {"startup"}},
+    {"construction", {"constract", "constractsave_t", "constract_deckselect", "constractmainsave_t"}},
     {"tutorial", {"Tutorial"}},
     {"main", {"main"}},
     {"quest reward", {"QuestReward", "QuestReward_t"}},
-    {"menu", {"fatalerrorscene", "fatalerroraskid_t", "asknumberdialogscene"}},
+    {"duel",
+     {"menudueltop", "menudueltop_t", "menuduelcondition", "menuduel_rivallist_t", "menuduel_rivallist",
+      "menuduel_refresh", "menuduel_refresh_t", "menuduel_deckselect", "duelstart_t", "menuduel_bprecovery",
+      "menuduel_bprecovery_t", "menuduel_scoutconfirm", "menuduel_scout_t", "menuduel_scoutresult",
+      "menuduel_defenselist_t", "menuduel_defenselist", "menuduel_reachlist", "menuduel_medaltrade_t",
+      "menuduel_medaltrade"}},
+    {"menu",
+     {"fatalerrorscene", "fatalerroraskid_t", "asknumberdialogscene",
+      // card
+      "menuchara", "menucharadecklist", "menucharaupdatedeck_t", "menucharaupdatedeckselect_t",
+      "menucharacardpowerup", "menucharacardpowerupconfirm", "menucharacardpowerupeffect_t",
+      "menucharacardpowerupeffect", "menucharacardevolve", "menucharacardevolveconfirm",
+      "menucharacardevolveeffect_t", "menucharacardevolveeffect", "menucharacardevolvecomplete",
+      "menucharacardsale", "menucharacardsaleconfirm", "menucharacardsalecomplete_t",
+      "menucharacardsalecomplete", "menucharacardpartinggift", "characarddetail",
+      // ship
+      "menuship", "menushippartsreceivelist", "menushippartsreceiveconfirm", "menushippartsreceivenetwork_t",
+      "menushippartsshortoftime", "menushippartsshortoftimecomplete_t", "menushippartsshortoftimecomplete",
+      "menushippowerupcondition", "menushippowerupbuy", "menushippowerupbuy_t", "menushippowerupnewopen",
+      "menushipcondition",
+      // gacha
+      "menugacha", "menugachascratchstart_t", "menugachascratchgemaddone_t", "menugachascratchgem",
+      "menugachascratchfree", "menugachascratchfirst", "menugachascratchgem_normal",
+      // shop
+      "menushop", "menushopgemlist", "menushopgemlistdialog", "menushopgembuy_prototype_t",
+      "menushoppreageverification_t", "menushopageverification", "menushopageverification_t",
+      "menushopgembuypalvex", "menushopgembuyerror", "menushopgembuyupdate_t", "menushopmaplist",
+      "menushopmapbuy_t", "menushoppartslist", "menushopshippartsbuy_t", "menushopcardslotlist",
+      "menushopcardslotbuy_t",
+      // etc and friends
+      "menuetc", "menuetcfriendscene", "menuetcfriendlistscene", "menuetcfriendagreelistscene",
+      "menuetcfrienddetailscene", "menuetcfrienddetailbutton2scene", "menuetcfrienddeletescene",
+      "menuetcfrienddeletenetworkscene", "menuetcfrienddialogscene", "menuetcfriendpermissionscene",
+      "menuetcfriendapprovenetworkscene", "menuetcfriendrefusalnetworkscene", "menuetcfriendsearchscene",
+      "menuetcfriendsearchnetworkscene", "menuetcfriendrequestscene", "menuetcfriendrequestnetworkscene",
+      "menuetcitemscene", "menuetcpresentscene", "menuetcpersent_t", "menuetcacceptpresentscene",
+      "menuetclibcharascene", "menuetclibpartsscene", "menuetcoptionscene", "menuetcofficialscene",
+      "menuetcusernamescene", "menuetcusernamescene_t", "menuetcserialcodescene", "menuetcserialcodescene_t",
+      "menuetcdevicecodescene_t", "menuetcdevicecodescene", "menuetctermscene", "browserofficial",
+      "menuetcoption_t"}},
 };
 
 class CPlain : public CSceneBase {};

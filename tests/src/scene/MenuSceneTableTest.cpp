@@ -1,0 +1,579 @@
+// The key tables of the construction, duel, card, ship, gacha, shop and etc/friend scenes over the real
+// boot: per key the scene class, its flags, what a host makes (the screen, whether it keeps it, the
+// argument it is made with) and where re-entry and the back key go; per request its kind, action and
+// next key. Then the host steps beyond the shape: the card lists' two refreshes, the pop-ups that stay
+// empty without their data, the screens refused without it, the friend detail's re-entry, the gacha
+// top moved aside by its scratch screens, and the browser hand-off told when its scene goes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "app/CAppSpeed.h"
+#include "app/CSceneFactory.h"
+#include "app/CSceneManager.h"
+#include "app/CStartup.h"
+#include "engine/io/FileUtils.h"
+#include "engine/jni/JavaRecorder.h"
+#include "network/CNetworkSceneAllowTheError.h"
+#include "network/CNetworkSceneBase.h"
+#include "network/CNetworkSceneBase2.h"
+#include "network/CNetworkSceneErrorToTitle.h"
+#include "network/CNetworkSceneFade.h"
+#include "network/CNetworkSceneGiveUpError.h"
+#include "scene/CConstractNeoScene.h"
+#include "scene/CMenuCharaScene.h"
+#include "scene/CMenuDuelTopScene.h"
+#include "scene/CMenuEtcScene.h"
+#include "scene/CMenuGachaScene.h"
+#include "scene/CMenuShipScene.h"
+#include "scene/CMenuShopScene.h"
+#include "support/TestApp.h"
+#include "ui/CStandInScreen.h"
+#include "ui/etc/CUIEtcBrowser.h"
+
+namespace {
+
+using testing_support::TestApp;
+using N = CNetworkManager;
+using Ops = std::vector<std::string>;
+
+constexpr char kUnder[] = "c3_under";
+constexpr char kGachaProbe[] = "c3_gacha_probe";
+constexpr uint32_t kShown = CSceneBase::kFlagShowUnderPush;
+
+std::filesystem::path ContentDir() {
+    std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
+    }
+    return build / "content";
+}
+
+class CPlain : public CSceneBase {};
+
+// The gacha top with its moves recorded in the stand-ins' call log, so that their order against the
+// screen's refresh shows. Made under the key "menugacha", as the scratch screens look for it by name.
+class CGachaProbe : public CMenuGachaScene {
+public:
+    void SetTouchEnable(bool enable) override {
+        CStandInScreen::RecordCall("menugacha", "SetTouchEnable", nullptr, enable ? "true" : "false");
+        CMenuGachaScene::SetTouchEnable(enable);
+    }
+};
+CSceneBase* MakeGachaProbe(const char* key, eng::Ref* param) {
+    return ISceneFactoryMethod<CGachaProbe, kShown>(CMenuGachaScene::kSceneKey, param);
+}
+
+// Which request kind a scene is of (the most derived one).
+std::string KindOf(CSceneBase* scene) {
+    if (dynamic_cast<CNetworkSceneAllowTheError*>(scene)) return "AllowTheError";
+    if (dynamic_cast<CNetworkSceneErrorToTitle*>(scene)) return "ErrorToTitle";
+    if (dynamic_cast<CNetworkSceneFade*>(scene)) return "Fade";
+    if (dynamic_cast<CNetworkSceneGiveUpError*>(scene)) return "GiveUpError";
+    if (dynamic_cast<CNetworkSceneBase2*>(scene)) return "Base2";
+    if (dynamic_cast<CNetworkSceneBase*>(scene)) return "Base";
+    return "(no request)";
+}
+
+// One key: its scene class and flags; a host's screen (class name, whether kept, the text of the
+// argument it was made with, what re-entry with an object and the back key call on it) or a request's
+// kind, action and next key.
+struct Row {
+    const char* key;
+    std::type_index scene;
+    uint32_t flags = 0;
+    const char* hosted = nullptr;
+    eng::Node* (*controller)(CSceneBase*) = nullptr;
+    bool kept = false;
+    std::string made;
+    Ops reentry;
+    Ops back;
+    eng::Ref* (*param)() = nullptr;
+    // Whether the screen is made from that parameter (or with nothing, whatever the parameter).
+    bool madeFromParam = true;
+    const char* kind = nullptr;
+    N::nAction action = N::kActionNone;
+    const char* next = nullptr;
+};
+
+template <class T>
+Row Host(const char* key, uint32_t flags, const char* hosted, eKeep keep, Ops reentry = {}, Ops back = {},
+         eng::Ref* (*param)() = nullptr, std::string made = "") {
+    Row row{key, typeid(T)};
+    row.flags = flags;
+    row.hosted = hosted;
+    row.controller = [](CSceneBase* scene) -> eng::Node* {
+        auto* host = dynamic_cast<T*>(scene);
+        return host ? host->GetController() : nullptr;
+    };
+    row.kept = keep == eKeep::kKept;
+    row.made = std::move(made);
+    row.reentry = std::move(reentry);
+    row.back = std::move(back);
+    row.param = param;
+    return row;
+}
+
+template <class T>
+Row Request(const char* key, const char* kind, N::nAction action, const char* next = nullptr) {
+    Row row{key, typeid(T)};
+    row.kind = kind;
+    row.action = action;
+    row.next = next;
+    return row;
+}
+
+constexpr auto kKept = eKeep::kKept;
+constexpr auto kNotKept = eKeep::kNotKept;
+const Ops kBack{"KeyBackClicked"};
+const Ops kReInit{"ReInitialize"};
+
+eng::Ref* EvolveData() {
+    return CMenuCharaEvolveEffect::CInitializeData::create("cd0001", "cd0002", "cd0013", "", "", "", "");
+}
+eng::Ref* DetailData() {
+    return CMenuCharactorDetail::CDetailData::create("cd0001", 3, nullptr, false, false, 1, 1);
+}
+eng::Ref* PartsData() {
+    return CMenuShipPartsReceiveConfirm::CInitData::create("pt0001", false);
+}
+eng::Ref* GemBuyError() {
+    return CMenuShopGemBuyError::CInitData::create(CMenuShopGemBuyError::kKindMonthlyLimit);
+}
+eng::Ref* RequestType() {
+    return CMenuEtcFriendRequest::CFriendRequestType::create(
+        CMenuEtcFriendRequest::CFriendRequestType::kRequestQuestHelper);
+}
+eng::Ref* BrowserData() {
+    return CMenuEtcBrowser::CInitData::create(CUIEtcBrowser::kSiteTwitter, "");
+}
+
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = {
+        // construction
+        Host<CConstractNeoScene>("constract", kShown, "CConstractRoot", kKept, kReInit),
+        Request<CConstractSaveNetworkScene>("constractsave_t", "Base", N::kShipSetup, "constract_deckselect"),
+        Host<CConstractDeckSelectScene>("constract_deckselect", kShown, "CMenuShipDeckSelect", kKept),
+        Request<CConstractMainSaveNetworkScene>("constractmainsave_t", "GiveUpError", N::kUserSetShip),
+        // duel
+        Host<CMenuDuelTopScene>("menudueltop", 0, "CMenuDuelTop", kKept, kReInit),
+        Request<CMenuDuelTopNetworkScene>("menudueltop_t", "AllowTheError", N::kPvpGetList),
+        Host<CMenuDuelConditionScene>("menuduelcondition", 0, "CMenuDuelCondition", kKept),
+        Request<CMenuDuelRivalListNetworkScene>("menuduel_rivallist_t", "ErrorToTitle", N::kPvpGetList,
+                                                "menuduel_rivallist"),
+        Host<CMenuDuelRivalListScene>("menuduel_rivallist", kShown, "CMenuDuelRivalList", kKept, kReInit),
+        Host<CMenuDuelListRefreshScene>("menuduel_refresh", 0, "CMenuDuelRivalListRefresh", kKept),
+        Request<CMenuDuelListRefreshNetworkScene>("menuduel_refresh_t", "ErrorToTitle", N::kPvpGetList),
+        Host<CMenuDuelDeckSelectScene>("menuduel_deckselect", 0, "CMenuDuelDeckSelect", kKept),
+        Request<CDuelStartNetworkScene>("duelstart_t", "Fade", N::kPvp),
+        Host<CMenuBpRecoveryScene>("menuduel_bprecovery", 0, "CMenuDuelBpRecovery", kKept, {}, kBack),
+        Request<CDuelBpRecoveryNetworkScene>("menuduel_bprecovery_t", "AllowTheError", N::kUseItem),
+        Host<CMenuDuelScoutConfirmScene>("menuduel_scoutconfirm", 0, "CMenuDuelScoutConfirm", kKept),
+        Request<CMenuDuelScoutingNetworkScene>("menuduel_scout_t", "AllowTheError", N::kPvpScout,
+                                               "menuduel_scoutresult"),
+        Host<CMenuDuelScoutResultScene>("menuduel_scoutresult", 0, "CMenuDuelScoutResult", kKept),
+        Request<CMenuDuelDefenseListNetworkScene>("menuduel_defenselist_t", "ErrorToTitle", N::kPvpGetLog,
+                                                  "menuduel_defenselist"),
+        Host<CMenuDuelDefenseListScene>("menuduel_defenselist", kShown, "CMenuDuelDefenseList", kKept,
+                                        kReInit),
+        Host<CMenuDuelReachListScene>("menuduel_reachlist", kShown, "CMenuDuelReachList", kKept, kReInit),
+        Request<CMenuDuelMedalTradeNetworkScene>("menuduel_medaltrade_t", "AllowTheError", N::kMedal),
+        Host<CMenuDuelMedalTradeScene>("menuduel_medaltrade", kShown, "CMenuDuelMedalTrade", kKept, kReInit,
+                                       kBack),
+        // card
+        Host<CMenuCharaScene>("menuchara", 0, "CMenuCharacter", kKept),
+        Host<CMenuDeckEditScene>("menucharadecklist", kShown, "CMenuDeckEdit", kKept, {"RefreshCard"}, kBack),
+        Request<CMenuCharaCardUpdateDeckNetworkScene>("menucharaupdatedeck_t", "Base", N::kCardUpdate),
+        Request<CMenuCharaCardUpdateDeckSelectNetworkScene>("menucharaupdatedeckselect_t", "Base",
+                                                            N::kUserSetDeck),
+        Host<CMenuCharaCardPowerUpScene>("menucharacardpowerup", kShown, "CMenuCharaCardPowerUp", kKept,
+                                         {"RefreshCard"}, kBack),
+        Host<CMenuCharaCardPowerUpConfirmScene>("menucharacardpowerupconfirm", 0, "CMenuCharaPowerUpConfirm",
+                                                kKept, {}, kBack),
+        Request<CMenuCharaCardPoewrUpNetworkScene>("menucharacardpowerupeffect_t", "Base", N::kCompositeLv,
+                                                   "menucharacardpowerupeffect"),
+        Host<CMenuCharaCardPoewrUpEffectScene>("menucharacardpowerupeffect", 0, "CMenuCharaPowerUpEffect",
+                                               kNotKept),
+        Host<CMenuCharaCardEvolveScene>("menucharacardevolve", kShown, "CMenuCharaCardEvolve", kKept,
+                                        {"RefreshCard"}, kBack),
+        Host<CMenuCharaCardEvolveConfirmScene>("menucharacardevolveconfirm", 0, "CMenuCharaEvolveConfirm",
+                                               kKept, {}, kBack),
+        Request<CMenuCharaCardEvolveNetworkScene>("menucharacardevolveeffect_t", "Base", N::kCompositeEvo,
+                                                  "menucharacardevolveeffect"),
+        Host<CMenuCharaCardEvolveEffectScene>("menucharacardevolveeffect", 0, "CMenuCharaEvolveEffect",
+                                              kNotKept, {}, {}, &EvolveData),
+        Host<CMenuCharaCardEvolveCompleteScene>("menucharacardevolvecomplete", 0, "CMenuCharaEvolveComplete",
+                                                kNotKept),
+        Host<CMenuCharaCardSaleScene>("menucharacardsale", kShown, "CMenuCharaCardSale", kKept,
+                                      {"RefreshCard"}, kBack),
+        Host<CMenuCharaCardSaleConfirmScene>("menucharacardsaleconfirm", 0, "CMenuCharaSaleConfirm", kKept,
+                                             {}, kBack),
+        Request<CMenuCharaCardSaleNetworkScene>("menucharacardsalecomplete_t", "Base", N::kSell,
+                                                "menucharacardsalecomplete"),
+        Host<CMenuCharaCardSaleCompleteScene>("menucharacardsalecomplete", 0, "CMenuCharaSaleComplete",
+                                              kKept),
+        Host<CMenuCharaCardPartingGiftScene>("menucharacardpartinggift", 0, "CMenuCharaPartingGift", kKept),
+        Host<CCharaCardDetailScene>("characarddetail", 0, "CMenuCharactorDetail", kKept, {}, kBack,
+                                    &DetailData),
+        // ship
+        Host<CMenuShipScene>("menuship", 0, "CMenuShip", kKept, {"RefreshUI"}),
+        Host<CMenuShipPartsReceiveListScene>("menushippartsreceivelist", kShown, "CMenuShipPartsReceiveList",
+                                             kKept, {"RefreshList"}, kBack),
+        Host<CMenuShipPartsReceiveConfirmScene>("menushippartsreceiveconfirm", 0,
+                                                "CMenuShipPartsReceiveConfirm", kKept, {}, kBack, &PartsData),
+        Request<CMenuShipPartsReceiveNetworkScene>("menushippartsreceivenetwork_t", "Base", N::kShipTake),
+        Host<CMenuShipPartsShortOfTimeScene>("menushippartsshortoftime", kShown, "CMenuShipPartsShortOfTime",
+                                             kKept, {}, kBack),
+        Request<CMenuShipPartsShortOfTimeNetworkScene>("menushippartsshortoftimecomplete_t", "Base",
+                                                       N::kShipFast),
+        Host<CMenuShipPartsShortOfTimeCompleteScene>("menushippartsshortoftimecomplete", kShown,
+                                                     "CMenuShipPartsShortOfTimeComplete", kNotKept),
+        Host<CMenuShipPowerUpConditionScene>("menushippowerupcondition", kShown, "CMenuShipPowerUpCondition",
+                                             kKept),
+        Host<CMenuShipPowerUpBuyScene>("menushippowerupbuy", kShown, "CMenuShipPowerUpBuy", kKept, {},
+                                       {"CallbackReleaseButton_Cancel"}),
+        Request<CMenuShipPowerUpBuyNetworkScene>("menushippowerupbuy_t", "AllowTheError", N::kShipBuyBase),
+        Host<CMenuShipPowerUpNewOpenScene>("menushippowerupnewopen", kShown, "CMenuShipPowerUpNewOpen",
+                                           kKept),
+        Host<CMenuShipConditionScene>("menushipcondition", 0, "CMenuShipCondition", kKept),
+        // gacha
+        Host<CMenuGachaScene>("menugacha", kShown, "CMenuGacha", kKept, kReInit, kBack),
+        Request<CMenuGachaScratchStartNetworkScene>("menugachascratchstart_t", "Fade", N::kGachaLot),
+        Request<CMenuGachaScratchGemAddOneNetworkScene>("menugachascratchgemaddone_t", "Base", N::kGachaAdd),
+        Host<CMenuGachaScratchGemNormalScene>("menugachascratchgem", kShown, "CMenuGachaGem", kKept, {},
+                                              kBack),
+        Host<CMenuGachaScratchFreeScene>("menugachascratchfree", kShown, "CMenuGachaFree", kKept),
+        Host<CMenuGachaScratchFirstScene>("menugachascratchfirst", kShown, "CMenuGachaFirst", kNotKept),
+        Host<CMenuGachaScratchGemScene>("menugachascratchgem_normal", kShown, "CMenuGachaGem_Normal", kKept),
+        // shop
+        Host<CMenuShopScene>("menushop", 0, "CMenuShop", kKept, kReInit),
+        Host<CMenuShopGemListScene>("menushopgemlist", kShown, "CMenuShopGemList", kKept, kReInit, kBack,
+                                    nullptr, "0"),
+        Host<CMenuShopGemListDialogScene>("menushopgemlistdialog", kShown, "CMenuShopGemList", kKept, kReInit,
+                                          kBack, nullptr, "1"),
+        Request<CMenuShopGemBuyNetworkScene>("menushopgembuy_prototype_t", "Base", N::kDebugBuyGem),
+        Request<CMenuPreAgeVerificationNetworkScene>("menushoppreageverification_t", "ErrorToTitle",
+                                                     N::kPurchase),
+        Host<CMenuAgeVerificationScene>("menushopageverification", 0, "CMenuShopAgeVerification", kKept, {},
+                                        kBack),
+        Request<CMenuAgeVerificationNetworkScene>("menushopageverification_t", "ErrorToTitle",
+                                                  N::kPurchaseAge),
+        [] {
+            Row row = Host<CMenuShopGemBuyPalvexScene>("menushopgembuypalvex", kShown, "CMenuShopGemBuy",
+                                                       kKept, {}, {}, &GemBuyError);
+            row.madeFromParam = false;
+            return row;
+        }(),
+        Host<CMenuShopGemBuyErrorScene>("menushopgembuyerror", 0, "CMenuShopGemBuyError", kKept, {}, {},
+                                        &GemBuyError),
+        Request<CMenuShopGemBuyUpdateNetworkScene>("menushopgembuyupdate_t", "ErrorToTitle", N::kUserItem),
+        Host<CMenuShopQuestMapListScene>("menushopmaplist", kShown, "CMenuShopQuestMapList", kKept, kReInit,
+                                         kBack, nullptr, "0"),
+        Request<CMenuShopQuestMapBuyNetworkScene>("menushopmapbuy_t", "Base", N::kQuestBuyMap),
+        Host<CMenuShopShipPartsListScene>("menushoppartslist", kShown, "CMenuShopShipPartsList", kKept,
+                                          kReInit, kBack, nullptr, "2"),
+        Request<CMenuShopShipPartsBuyNetworkScene>("menushopshippartsbuy_t", "Base", N::kShipBuy),
+        Host<CMenuShopCardSlotListScene>("menushopcardslotlist", kShown, "CMenuShopCardSlotList", kKept,
+                                         kReInit, kBack, nullptr, "0"),
+        Request<CMenuShopCardSlotBuyNetworkScene>("menushopcardslotbuy_t", "Base", N::kUserShop),
+        // etc and friends
+        Host<CMenuEtcScene>("menuetc", 0, "CMenuEtc", kKept, kReInit),
+        Host<CMenuEtcFriendScene>("menuetcfriendscene", 0, "CMenuEtcFriend", kKept, kReInit, kBack),
+        Host<CMenuEtcFriendListScene>("menuetcfriendlistscene", kShown, "CMenuEtcFriendList", kKept, kReInit,
+                                      kBack),
+        Host<CMenuEtcFriendAgreeListScene>("menuetcfriendagreelistscene", kShown, "CMenuEtcFriendAgreeList",
+                                           kKept, kReInit, kBack),
+        // Re-entry with anything but a friend info does not reach the detail (below).
+        Host<CMenuEtcFriendDetailScene>("menuetcfrienddetailscene", kShown, "CMenuEtcFriendDetail", kKept, {},
+                                        kBack),
+        Host<CMenuEtcFriendDetailButton2Scene>("menuetcfrienddetailbutton2scene", kShown,
+                                               "CMenuEtcFriendDetailButton2", kKept, kReInit, kBack),
+        Host<CMenuEtcFriendDeleteScene>("menuetcfrienddeletescene", 0, "CMenuEtcFriendDelete", kKept, kReInit,
+                                        kBack),
+        Request<CMenuEtcFriendDeleteNetworkScene>("menuetcfrienddeletenetworkscene", "Base", N::kFriendCancel,
+                                                  "menuetcfrienddialogscene"),
+        Host<CMenuEtcFriendDialogScene>("menuetcfrienddialogscene", 0, "CMenuEtcFriendDialog", kKept),
+        Host<CMenuEtcFriendPermissionScene>("menuetcfriendpermissionscene", 0, "CMenuEtcFriendPermission",
+                                            kKept, kReInit),
+        Request<CMenuEtcFriendApproveNetworkScene>("menuetcfriendapprovenetworkscene", "Base",
+                                                   N::kFriendGrant, "menuetcfrienddialogscene"),
+        Request<CMenuEtcFriendRefusalNetworkScene>("menuetcfriendrefusalnetworkscene", "Base",
+                                                   N::kFriendRefuse, "menuetcfrienddialogscene"),
+        Host<CMenuEtcFriendSearchScene>("menuetcfriendsearchscene", kShown, "CMenuEtcFriendSearch", kKept,
+                                        kReInit, kBack),
+        Request<CMenuEtcFriendSearchNetworkScene>("menuetcfriendsearchnetworkscene", "Base",
+                                                  N::kFriendSearch),
+        // Made from the request type the parameter carries.
+        [] {
+            Row row =
+                Host<CMenuEtcFriendRequestScene>("menuetcfriendrequestscene", 0, "CMenuEtcFriendRequest",
+                                                 kKept, kReInit, kBack, &RequestType, "1");
+            row.madeFromParam = false;
+            return row;
+        }(),
+        Request<CMenuEtcFriendRequestNetworkScene>("menuetcfriendrequestnetworkscene", "Base",
+                                                   N::kFriendRequest, "menuetcfrienddialogscene"),
+        Host<CMenuEtcItemScene>("menuetcitemscene", 0, "CMenuEtcItem", kKept, {}, kBack),
+        Host<CMenuEtcPresentScene>("menuetcpresentscene", 0, "CMenuEtcPresent", kKept, kReInit),
+        Request<CMenuEtcPresentNetworkScene>("menuetcpersent_t", "Base", N::kPresentReceive,
+                                             "menuetcacceptpresentscene"),
+        Host<CMenuEtcAcceptPresentScene>("menuetcacceptpresentscene", 0, "CMenuEtcAcceptPresent", kNotKept),
+        Host<CMenuEtcLibCharaScene>("menuetclibcharascene", 0, "CMenuEtcLibChara", kNotKept),
+        Host<CMenuEtcPartsLibScene>("menuetclibpartsscene", 0, "CMenuEtcLibShipParts", kNotKept),
+        Host<CMenuEtcOptionScene>("menuetcoptionscene", 0, "CMenuEtcOption", kNotKept),
+        Host<CMenuEtcOfficialScene>("menuetcofficialscene", 0, "CMenuEtcOfficial", kNotKept),
+        Host<CMenuEtcUserNameScene>("menuetcusernamescene", 0, "CMenuEtcUserName", kNotKept, {}, {}, nullptr,
+                                    "0"),
+        Request<CMenuEtcUserNameNetworkScene>("menuetcusernamescene_t", "AllowTheError", N::kUserSetName),
+        Host<CMenuEtcSerialCodeScene>("menuetcserialcodescene", 0, "CMenuEtcSerialCode", kKept),
+        Request<CMenuEtcSerialCodeNetworkScene>("menuetcserialcodescene_t", "AllowTheError", N::kSerial),
+        Request<CMenuEtcDeviceCodeNetworkScene>("menuetcdevicecodescene_t", "AllowTheError",
+                                                N::kIssueTransferCode, "menuetcdevicecodescene"),
+        Host<CMenuEtcDeviceCodeScene>("menuetcdevicecodescene", 0, "CMenuEtcDeviceCode", kNotKept),
+        Host<CMenuEtcTermScene>("menuetctermscene", 0, "CMenuEtcTerms", kNotKept),
+        // The hand-off is a screen of its own (below), not a stand-in.
+        Host<CEtcBrowserOfficialScene>("browserofficial", kShown, "CMenuEtcBrowser", kKept, {}, {},
+                                       &BrowserData),
+        Request<CMenuEtcOptionNetworkScene>("menuetcoption_t", "ErrorToTitle", N::kUserOption),
+    };
+    return rows;
+}
+
+class MenuSceneTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
+        TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
+        TestApp::EnsureScene(kGachaProbe, &MakeGachaProbe);
+        mApp = std::make_unique<TestApp>();
+        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mApp->Boot();
+        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        Scenes()->_State(kUnder, nullptr, false);
+        CStandInScreen::ClearCalls();
+    }
+    void TearDown() override {
+        CStandInScreen::ClearCalls();
+        CAppSpeed::Speed(1.0f);
+        mApp.reset();
+    }
+    static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
+    static std::vector<std::string> Stack() {
+        std::vector<std::string> names;
+        for (CSceneBase* scene : Scenes()->GetStack()) names.push_back(scene->mName);
+        return names;
+    }
+    // Covered by another scene and uncovered with `param`.
+    static void Uncover(eng::Ref* param) {
+        Scenes()->_State(kUnder, nullptr, true);
+        Scenes()->_PopStable(param);
+    }
+    static eng::Node* Child(CSceneBase* scene) {
+        return scene->getChildrenCount() == 1 ? scene->getChildren().at(0) : nullptr;
+    }
+
+    eng::jni::JavaRecorder mJava;
+    std::unique_ptr<TestApp> mApp;
+};
+
+TEST_F(MenuSceneTableTest, EveryKeyMakesItsSceneHostsItsScreenAndForwardsAsItsTableSays) {
+    const std::vector<Row>& rows = Rows();
+    ASSERT_EQ(rows.size(), 110u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        CSceneBase* made = CSceneFactory::Create(row.key, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*made)), row.scene);
+        EXPECT_EQ(made->mFlags, row.flags);
+        EXPECT_STREQ(made->mName, row.key);
+        if (row.kind) {
+            auto* request = dynamic_cast<CNetworkSceneBase*>(made);
+            ASSERT_NE(request, nullptr);
+            EXPECT_EQ(KindOf(made), row.kind);
+            EXPECT_EQ(request->GetAction(), row.action);
+            if (row.next) {
+                EXPECT_STREQ(request->GetNextKey(), row.next);
+            } else {
+                EXPECT_EQ(request->GetNextKey(), nullptr);
+            }
+            continue;
+        }
+        ASSERT_EQ(dynamic_cast<CNetworkSceneBase*>(made), nullptr);
+
+        // Entered as the screens enter it.
+        CStandInScreen::ClearCalls();
+        eng::Ref* param = row.param ? row.param() : nullptr;
+        CSceneBase* scene = Scenes()->_State(row.key, param, true);
+        ASSERT_NE(scene, nullptr);
+        eng::Node* child = Child(scene);
+        ASSERT_NE(child, nullptr);
+        auto* standIn = dynamic_cast<CStandInScreen*>(child);
+        if (standIn) {
+            EXPECT_STREQ(standIn->GetClassName(), row.hosted);
+            ASSERT_FALSE(CStandInScreen::GetCalls().empty());
+            EXPECT_EQ(CStandInScreen::GetCalls()[0].mArgument, row.made);
+            EXPECT_EQ(CStandInScreen::GetCalls()[0].mObject, row.madeFromParam ? param : nullptr);
+        } else {
+            ASSERT_NE(dynamic_cast<CMenuEtcBrowser*>(child), nullptr);
+            EXPECT_STREQ(row.hosted, "CMenuEtcBrowser");
+        }
+        EXPECT_EQ(row.controller(scene), row.kept ? child : nullptr);
+
+        if (standIn) {
+            // Re-entry with an object, then the back key: only what the table names reaches the screen.
+            CStandInScreen::ClearCalls();
+            Uncover(eng::Node::create());
+            Ops reentry = CStandInScreen::GetOperations(row.hosted);
+            EXPECT_EQ(reentry, row.reentry);
+            mApp->PressBack();
+            Ops back = CStandInScreen::GetOperations(row.hosted);
+            back.erase(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(reentry.size()));
+            EXPECT_EQ(back, row.back);
+            EXPECT_EQ(Scenes()->GetStack().back(), scene) << "nothing here leaves by itself";
+        }
+        Scenes()->_PopRepeatStable(kUnder, nullptr);
+    }
+}
+
+TEST_F(MenuSceneTableTest, TheCardListsRebuildWithAParameterAndRedrawTheirMarksWithout) {
+    struct Case {
+        const char* key;
+        const char* screen;
+    };
+    for (const Case& c :
+         {Case{"menucharadecklist", "CMenuDeckEdit"}, Case{"menucharacardpowerup", "CMenuCharaCardPowerUp"},
+          Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
+          Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
+        SCOPED_TRACE(c.key);
+        ASSERT_NE(Scenes()->_State(c.key, nullptr, true), nullptr);
+        CStandInScreen::ClearCalls();
+        Uncover(nullptr);
+        Uncover(eng::Node::create());
+        EXPECT_EQ(CStandInScreen::GetOperations(c.screen), (Ops{"RefreshCardMark", "RefreshCard"}));
+        Scenes()->_PopRepeatStable(kUnder, nullptr);
+    }
+}
+
+TEST_F(MenuSceneTableTest, TheDetailPopUpsWithoutTheirDataStayEmptyAndIgnoreTheBackKey) {
+    for (const char* key : {"characarddetail", "menushippartsreceiveconfirm"}) {
+        for (bool withObject : {false, true}) {
+            SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
+            CStandInScreen::ClearCalls();
+            CSceneBase* scene = Scenes()->_State(key, withObject ? eng::Node::create() : nullptr, true);
+            ASSERT_NE(scene, nullptr);
+            EXPECT_EQ(scene->getChildrenCount(), 0u);
+            mApp->PressBack();
+            mApp->StepFrames(2);
+            EXPECT_TRUE(CStandInScreen::GetCalls().empty());
+            EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder, key})) << "empty, but not refused";
+            Scenes()->_PopStable(nullptr);
+        }
+    }
+}
+
+TEST_F(MenuSceneTableTest, ScreensThatNeedTheirDataRefuseToStartWithoutItAndGo) {
+    for (const char* key :
+         {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene"}) {
+        for (bool withObject : {false, true}) {
+            SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
+            CStandInScreen::ClearCalls();
+            testing_support::LogCapture log;
+            CSceneBase* scene = Scenes()->_State(key, withObject ? eng::Node::create() : nullptr, true);
+            ASSERT_NE(scene, nullptr);
+            EXPECT_EQ(scene->getChildrenCount(), 0u);
+            EXPECT_TRUE(CStandInScreen::GetCalls().empty()) << "no screen made";
+            EXPECT_TRUE(log.Contains(key));
+            mApp->StepFrames(1);
+            EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
+        }
+    }
+}
+
+TEST_F(MenuSceneTableTest, TheFriendDetailTakesReEntryOnlyWithAFriendInfo) {
+    tFriendListOne friendOne;
+    friendOne.mUserId = "10000002";
+    CFriendDetailInfo* info = CFriendDetailInfo::create(friendOne);
+    info->retain();
+    ASSERT_NE(Scenes()->_State("menuetcfrienddetailscene", info, true), nullptr);
+    CStandInScreen::ClearCalls();
+    Uncover(nullptr);
+    Uncover(eng::Node::create());
+    Uncover(info);
+    const std::vector<CStandInScreen::tCall>& calls = CStandInScreen::GetCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].mOperation, "ReInitialize");
+    EXPECT_EQ(calls[0].mObject, info);
+    info->release();
+}
+
+TEST_F(MenuSceneTableTest, ScratchScreensMoveTheGachaTopAsideAndItComesBackBeforeItRefreshes) {
+    CSceneBase* gacha = Scenes()->_State(kGachaProbe, nullptr, true);
+    ASSERT_NE(gacha, nullptr);
+    ASSERT_EQ(Scenes()->SearchScene(CMenuGachaScene::kSceneKey), gacha);
+    for (const char* key : {"menugachascratchgem", "menugachascratchfree", "menugachascratchgem_normal"}) {
+        SCOPED_TRACE(key);
+        CStandInScreen::ClearCalls();
+        ASSERT_NE(Scenes()->_State(key, nullptr, true), nullptr);
+        EXPECT_EQ(gacha->getPosition(), eng::Point(CSceneBase::kHiddenPosition, CSceneBase::kHiddenPosition));
+        EXPECT_TRUE(gacha->isVisible()) << "it stays under the scratch screen, only out of view";
+        Scenes()->_PopStable(nullptr);
+        EXPECT_EQ(gacha->getPosition(), eng::Point(0, 0));
+        std::vector<std::string> order;
+        for (const CStandInScreen::tCall& call : CStandInScreen::GetCalls()) {
+            if (call.mClass == "menugacha" || call.mClass == "CMenuGacha")
+                order.push_back(call.mClass + " " + call.mOperation + " " + call.mArgument);
+        }
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{"menugacha SetTouchEnable false", "menugacha SetTouchEnable true",
+                                            "CMenuGacha ReInitialize "}));
+    }
+    // The first-run gacha does not look for it.
+    CStandInScreen::ClearCalls();
+    ASSERT_NE(Scenes()->_State("menugachascratchfirst", nullptr, true), nullptr);
+    EXPECT_EQ(gacha->getPosition(), eng::Point(0, 0));
+    Scenes()->_PopRepeatStable(kUnder, nullptr);
+    // Without the gacha top on the stack a scratch screen still starts.
+    CSceneBase* free = Scenes()->_State("menugachascratchfree", nullptr, true);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuGachaScene::kSceneKey), nullptr);
+    EXPECT_EQ(Child(free) != nullptr, true);
+}
+
+TEST_F(MenuSceneTableTest, TheBrowserHandOffGoesOnReEntryAndIsTerminatedWithItsScene) {
+    auto* scene =
+        dynamic_cast<CEtcBrowserOfficialScene*>(Scenes()->_State("browserofficial", BrowserData(), true));
+    ASSERT_NE(scene, nullptr);
+    CMenuEtcBrowser* browser = scene->GetController();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->GetPanel(), nullptr);
+    EXPECT_EQ(browser->GetPanel()->GetSite(), CUIEtcBrowser::kSiteTwitter);
+    ASSERT_NE(browser->GetBlockDialog(), nullptr);
+    // The player answers: the game pauses while the hand-off runs.
+    browser->retain();
+    browser->callbackMenu(CUIEtcBrowser::kWordClose);
+    EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
+    // Left before the hand-off ended: its Terminate gives the speed back and drops the blocking dialog.
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
+    EXPECT_EQ(browser->GetBlockDialog(), nullptr);
+    EXPECT_EQ(browser->GetPanel(), nullptr);
+    EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 1.0f);
+    browser->release();
+
+    // Re-entry goes to the confirm panel, which leaves the hand-off.
+    ASSERT_NE(Scenes()->_State("browserofficial", BrowserData(), true), nullptr);
+    Uncover(nullptr);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
+    // Without its data the hand-off cannot be made: the scene is empty.
+    testing_support::LogCapture log;
+    CSceneBase* empty = Scenes()->_State("browserofficial", nullptr, true);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getChildrenCount(), 0u);
+    EXPECT_TRUE(log.Contains("CMenuEtcBrowser"));
+}
+
+}  // namespace
