@@ -182,7 +182,7 @@ TEST_F(NoticeTest, OnlyWebAddressesBecomeLinksAndATapPushesTheBrowserHandOff) {
     CAppNotice::callbackToBrowser(link);
     // No sound files here: the engine reports the attempt to play the select sound.
     EXPECT_TRUE(log.Contains("Sound/se/SE_SELECT.mp3"));
-    EXPECT_TRUE(log.Contains("browserofficial"));
+    EXPECT_STREQ(manager->CurrentSceneName(), "browserofficial");
     manager->release();
     link->release();
 }
