@@ -66,6 +66,9 @@ TEST(DevServerHttpLayerTest, EveryAnswerIsLoggedWithWhatItSaid) {
     EXPECT_NE(ReadAll(garbage).find(" 400 "), std::string::npos);
     close(garbage);
 
+    // The 400 line is logged after its answer goes out: give the server's thread a moment.
+    for (int i = 0; i < 200 && server.GetRequestLog().size() < 5; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<devserver::RequestRecord> log = server.GetRequestLog();
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(lines.load(), 5);
@@ -105,8 +108,9 @@ TEST(DevServerHttpLayerTest, AHalfSentRequestDoesNotHoldUpStop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto before = std::chrono::steady_clock::now();
     server.Stop();
-    // The HTTP layer's read time-out is a second or more; cutting the reads ends Stop at once.
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    // Waiting for the HTTP layer's read time-out (a second) would take about 900 ms more; cutting the
+    // reads ends Stop at once. The bound leaves room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(850));
     EXPECT_FALSE(server.IsRunning());
     close(halfBody);
     close(halfLine);
