@@ -5,6 +5,8 @@
 // Main thread only, inside the GL context.
 #pragma once
 
+#include "app/TSpriteProgramCache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -146,30 +148,16 @@ extern tCustomShaderSource gShaderSet[CCCustomSprite::kShaderCount];
 
 // The list of live custom sprites, so that a return to the foreground can re-point them; it does not own
 // them. Made by CCCustomSprite::createShaderCache, lives for the run.
-class CCCustomSpriteCache : public TSingleton<CCCustomSpriteCache>, public eng::Ref {
+class CCCustomSpriteCache : public TSpriteProgramCache<CCCustomSpriteCache, CCCustomSprite> {
 public:
+    static constexpr const char* kName = "CCCustomSpriteCache";
     // Room reserved for registered sprites when the cache is made.
     static constexpr size_t kReserveSprites = 64;
 
-    // Makes the singleton once (later calls return it) and registers its foreground callback with the
-    // lifecycle hub (logged when there is none: the programs are then not rebuilt on a return).
-    static CCCustomSpriteCache* Create();
-    // Drops the cache (and its foreground callback while the lifecycle hub lives) and empties the program
-    // table: the state before Create. For tests and a restarted host only; call it before the lifecycle
-    // hub goes.
-    static void Destroy();
-
-    void Regist(CCCustomSprite* sprite);
-    // Removes the first occurrence of `sprite`, keeping the order of the rest.
-    void Remove(CCCustomSprite* sprite);
-    const std::vector<CCCustomSprite*>& GetSprites() const { return mSprites; }
-    // The foreground callback: rebuilds the programs (CCCustomSprite::resetShader).
-    void WillEnterForeground();
+    static void RebuildPrograms() { CCCustomSprite::resetShader(); }
+    static void PurgePrograms() { CCCustomSprite::purgeShaderTable(); }
 
 private:
-    CCCustomSpriteCache();
-    ~CCCustomSpriteCache() override;
-
-    std::vector<CCCustomSprite*> mSprites;
-    unsigned mForegroundCallbackId = 0;
+    friend class TSpriteProgramCache<CCCustomSpriteCache, CCCustomSprite>;
+    CCCustomSpriteCache() = default;
 };

@@ -21,6 +21,20 @@ constexpr float kLineMoveUnused = 4.0f;
 // Progress an end action is run with.
 constexpr float kRunToEnd = 1.0f;
 
+// Places the effect where the mover stands at the effect's frame; at the mover's end, when asked,
+// finishes the effect. False once the mover has nothing left to do.
+template <class Mover>
+bool StepMover(CEffect*& effect, Mover& move, bool finishAtEnd) {
+    if (effect == nullptr) return false;
+    effect->setPosition(move.UpdateDirect(effect->PlayingFrame()));
+    if (!finishAtEnd || !move.IsOver()) return true;
+    // Let go first: finishing may remove the effect.
+    CEffect* finished = effect;
+    effect = nullptr;
+    finished->callbackFinished();
+    return false;
+}
+
 }  // namespace
 
 bool CEffectMove::Initialize(CEffect* effect, const char* part, const eng::Point& target, bool finishAtEnd) {
@@ -37,14 +51,7 @@ bool CEffectMove::Initialize(CEffect* effect, const char* part, const eng::Point
 }
 
 bool CEffectMove::Update() {
-    if (mEffect == nullptr) return false;
-    mEffect->setPosition(mMove.UpdateDirect(mEffect->PlayingFrame()));
-    if (!mFinishAtEnd || !mMove.IsOver()) return true;
-    // Let go first: finishing may remove the effect.
-    CEffect* effect = mEffect;
-    mEffect = nullptr;
-    effect->callbackFinished();
-    return false;
+    return StepMover(mEffect, mMove, mFinishAtEnd);
 }
 
 bool CEffectCurveMove::Initialize(CEffect* effect, const char* part, const eng::Point& from,
@@ -62,13 +69,7 @@ bool CEffectCurveMove::Initialize(CEffect* effect, const char* part, const eng::
 }
 
 bool CEffectCurveMove::Update() {
-    if (mEffect == nullptr) return false;
-    mEffect->setPosition(mMove.UpdateDirect(mEffect->PlayingFrame()));
-    if (!mFinishAtEnd || !mMove.IsOver()) return true;
-    CEffect* effect = mEffect;
-    mEffect = nullptr;
-    effect->callbackFinished();
-    return false;
+    return StepMover(mEffect, mMove, mFinishAtEnd);
 }
 
 bool CEffect::EffectPath(const char* name, std::string* path, const char** imageDirectory) {

@@ -213,54 +213,6 @@ void SSSprite::purgeShaderTable() {
     ssAlphaLocation = -1;
 }
 
-CCCustomSSSpriteCache::CCCustomSSSpriteCache() {
-    mSprites.reserve(kReserveSprites);
-    mpInstance = this;
-}
-
-CCCustomSSSpriteCache::~CCCustomSSSpriteCache() {
-    if (mpInstance == this) mpInstance = nullptr;
-}
-
-CCCustomSSSpriteCache* CCCustomSSSpriteCache::Create() {
-    if (mpInstance) return mpInstance;
-    CCCustomSSSpriteCache* cache = new CCCustomSSSpriteCache();
-    CAppDelegateST* hub = CAppDelegateST::mpInstance;
-    if (hub == nullptr) {
-        eng::LogError("CCCustomSSSpriteCache: no lifecycle hub; blend programs are not rebuilt on a return");
-        return cache;
-    }
-    // Looked up at call time: the callback may outlive a cache that tests destroy.
-    cache->mForegroundCallbackId = hub->RegistWillEnterForeground(eng::CallFunc::create([] {
-        if (mpInstance) mpInstance->WillEnterForeground();
-    }));
-    return cache;
-}
-
-void CCCustomSSSpriteCache::Destroy() {
-    if (CCCustomSSSpriteCache* cache = mpInstance) {
-        if (CAppDelegateST::mpInstance && cache->mForegroundCallbackId != 0) {
-            CAppDelegateST::mpInstance->ReleaseCallback(cache->mForegroundCallbackId);
-        }
-        mpInstance = nullptr;
-        cache->release();
-    }
-    SSSprite::purgeShaderTable();
-}
-
-void CCCustomSSSpriteCache::Regist(SSSprite* sprite) {
-    if (sprite) mSprites.push_back(sprite);
-}
-
-void CCCustomSSSpriteCache::Remove(SSSprite* sprite) {
-    auto found = std::find(mSprites.begin(), mSprites.end(), sprite);
-    if (found != mSprites.end()) mSprites.erase(found);
-}
-
-void CCCustomSSSpriteCache::WillEnterForeground() {
-    SSSprite::resetShaderST();
-}
-
 void SSSpriteBridge::initWithTexture(eng::Texture2D* texture) {
     mSprite = SSSprite::createWithTexture(texture);
 }

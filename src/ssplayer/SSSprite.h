@@ -5,6 +5,8 @@
 // Main thread only, inside the GL context.
 #pragma once
 
+#include "app/TSpriteProgramCache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -104,32 +106,18 @@ extern tSSShaderEntry gSSShaderTable[SSSprite::kShaderCount];
 
 // The list of registered blend sprites, so that a return to the foreground can re-point them; it does
 // not own them. Made by SSPlayer::createShaderCache, lives for the run.
-class CCCustomSSSpriteCache : public TSingleton<CCCustomSSSpriteCache>, public eng::Ref {
+class CCCustomSSSpriteCache : public TSpriteProgramCache<CCCustomSSSpriteCache, SSSprite> {
 public:
+    static constexpr const char* kName = "CCCustomSSSpriteCache";
     // Room reserved for registered sprites when the cache is made.
     static constexpr size_t kReserveSprites = 128;
 
-    // Makes the singleton once (later calls return it) and registers its foreground callback with the
-    // lifecycle hub (logged when there is none: the programs are then not rebuilt on a return).
-    static CCCustomSSSpriteCache* Create();
-    // Drops the cache (and its foreground callback while the lifecycle hub lives) and empties the
-    // program table: the state before Create. For tests and a restarted host only; call it before the
-    // lifecycle hub goes.
-    static void Destroy();
-
-    void Regist(SSSprite* sprite);
-    // Removes the first occurrence of `sprite`, keeping the order of the rest.
-    void Remove(SSSprite* sprite);
-    const std::vector<SSSprite*>& GetSprites() const { return mSprites; }
-    // The foreground callback: rebuilds the blend programs (SSSprite::resetShaderST).
-    void WillEnterForeground();
+    static void RebuildPrograms() { SSSprite::resetShaderST(); }
+    static void PurgePrograms() { SSSprite::purgeShaderTable(); }
 
 private:
-    CCCustomSSSpriteCache();
-    ~CCCustomSSSpriteCache() override;
-
-    std::vector<SSSprite*> mSprites;
-    unsigned mForegroundCallbackId = 0;
+    friend class TSpriteProgramCache<CCCustomSSSpriteCache, SSSprite>;
+    CCCustomSSSpriteCache() = default;
 };
 
 // A holder of one unregistered blend sprite for code outside a player. The sprite is not retained: the
