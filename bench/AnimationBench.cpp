@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -70,17 +70,17 @@ void AddPictures() {
 }
 
 bool Start(eng::RendererKind kind) {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
-    director.SetFrameSize(eng::Size(kFrameWidth, kFrameHeight));
-    director.SetDesignResolutionSize(kFrameWidth, kFrameHeight, eng::ResolutionPolicy::ShowAll);
-    return eng::RenderHook::install(kind, kFrameWidth, kFrameHeight);
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    director.setFrameSize(eng::Size(kFrameWidth, kFrameHeight));
+    director.setDesignResolutionSize(kFrameWidth, kFrameHeight, eng::ResolutionPolicy::ShowAll);
+    return eng::ScreenRenderHook::install(kind, kFrameWidth, kFrameHeight);
 }
 
 void Stop() {
-    eng::Director::Instance().Reset();
-    eng::RenderHook::uninstall();
-    eng::AutoreleasePool::Current().Drain();
+    eng::Director::instance().reset();
+    eng::ScreenRenderHook::uninstall();
+    eng::AutoreleasePool::current().drain();
 }
 
 // range(0): 0 null, 1 gles2; range(1): 0 standalone players, 1 one player batch node.
@@ -100,7 +100,7 @@ void BM_AnimationPlayers(benchmark::State& state) {
     }
     AddPictures();
     eng::Scene* scene = eng::Scene::create();
-    eng::Director::Instance().RunWithScene(scene);
+    eng::Director::instance().runWithScene(scene);
     SSImageList* list = SSImageList::create(data.get(), nullptr);
     SSPlayerBatch* batch = nullptr;
     if (batched) {
@@ -120,7 +120,7 @@ void BM_AnimationPlayers(benchmark::State& state) {
         // Spread the players over the animation.
         player->setFrameNo(i % kFrames);
     }
-    for (auto _ : state) eng::Director::Instance().MainLoop(1.0f / 30.0f);
+    for (auto _ : state) eng::Director::instance().mainLoop(1.0f / 30.0f);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["parts"] = kPlayers * kParts;

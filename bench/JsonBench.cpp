@@ -37,9 +37,9 @@ void BM_EngineJsonValueParse(benchmark::State& state) {
     const std::string& text = Reply();
     for (auto _ : state) {
         eng::JsonValue value;
-        const bool ok = eng::JsonValue::Parse(text, value);
+        const bool ok = eng::JsonValue::parse(text, value);
         benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(value.GetSize());
+        benchmark::DoNotOptimize(value.getSize());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["document_bytes"] = static_cast<double>(text.size());

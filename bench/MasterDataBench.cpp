@@ -34,11 +34,11 @@ eng::FileBytes Copy(const std::vector<uint8_t>& bytes) {
 }
 
 void BM_LoadAllTablesFromDisk(benchmark::State& state) {
-    eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+    eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
     CResourceData data;
     size_t bytes = 0;
     data.SetFileReader([&bytes](const char* path, size_t* size) {
-        eng::FileBytes file = eng::FileUtils::GetInstance()->GetFileData(path, "rb", size);
+        eng::FileBytes file = eng::FileUtils::instance()->getFileData(path, "rb", size);
         bytes += *size;
         return file;
     });
@@ -53,12 +53,12 @@ BENCHMARK(BM_LoadAllTablesFromDisk)->Unit(benchmark::kMicrosecond);
 
 // The same without the disk: every table already in memory, so only preparation and checks count.
 void BM_PrepareAllTablesInMemory(benchmark::State& state) {
-    eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+    eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
     std::vector<std::vector<uint8_t>> files;
     size_t bytes = 0;
     for (const tMasterTableLayout& layout : master_layout::kTables) {
         size_t size = 0;
-        eng::FileBytes file = eng::FileUtils::GetInstance()->GetFileData(layout.mFile, "rb", &size);
+        eng::FileBytes file = eng::FileUtils::instance()->getFileData(layout.mFile, "rb", &size);
         if (!file) {
             state.SkipWithError("built content missing; set BRIVEL_CONTENT_DIR");
             return;

@@ -52,16 +52,16 @@ void BuildTree(eng::Scene* scene) {
 }
 
 void BM_NodeFrame(benchmark::State& state) {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
-    director.SetDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    director.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
     eng::Scene* scene = eng::Scene::create();
-    director.RunWithScene(scene);
+    director.runWithScene(scene);
     BuildTree(scene);
-    director.MainLoop(kFrameSeconds);  // first ticks and the pool of the set-up
-    for (auto _ : state) director.MainLoop(kFrameSeconds);
+    director.mainLoop(kFrameSeconds);  // first ticks and the pool of the set-up
+    for (auto _ : state) director.mainLoop(kFrameSeconds);
     state.counters["nodes"] = static_cast<double>(kGroups * (kLeavesPerGroup + 1));
-    director.Reset();
+    director.reset();
 }
 BENCHMARK(BM_NodeFrame)->Unit(benchmark::kMicrosecond);
 

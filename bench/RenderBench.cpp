@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/RenderHook.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/Director.h"
@@ -37,17 +37,17 @@ eng::Texture2D* MakeDisc() {
 }
 
 bool StartGles2() {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
-    director.SetFrameSize(eng::Size(kFrameWidth, kFrameHeight));
-    director.SetDesignResolutionSize(kFrameWidth, kFrameHeight, eng::ResolutionPolicy::ShowAll);
-    return eng::RenderHook::install(eng::RendererKind::Gles2, kFrameWidth, kFrameHeight);
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    director.setFrameSize(eng::Size(kFrameWidth, kFrameHeight));
+    director.setDesignResolutionSize(kFrameWidth, kFrameHeight, eng::ResolutionPolicy::ShowAll);
+    return eng::ScreenRenderHook::install(eng::RendererKind::Gles2, kFrameWidth, kFrameHeight);
 }
 
 void Stop() {
-    eng::Director::Instance().Reset();
-    eng::RenderHook::uninstall();
-    eng::AutoreleasePool::Current().Drain();
+    eng::Director::instance().reset();
+    eng::ScreenRenderHook::uninstall();
+    eng::AutoreleasePool::current().drain();
 }
 
 // 2,000 moving sprites split over batch nodes of `state.range(0)` sprites; one iteration is one frame
@@ -59,7 +59,7 @@ void BM_BatchedSpritesFrame(benchmark::State& state) {
     }
     const int perBatch = static_cast<int>(state.range(0));
     eng::Scene* scene = eng::Scene::create();
-    eng::Director::Instance().RunWithScene(scene);
+    eng::Director::instance().runWithScene(scene);
     eng::Texture2D* disc = MakeDisc();
     std::vector<eng::Sprite*> sprites;
     eng::SpriteBatchNode* batch = nullptr;
@@ -82,7 +82,7 @@ void BM_BatchedSpritesFrame(benchmark::State& state) {
             sprites[i]->setPosition(eng::Point(static_cast<float>((i * 37 + frame) % kFrameWidth),
                                                static_cast<float>((i * 91 + frame) % kFrameHeight)));
         }
-        eng::Director::Instance().MainLoop(1.0f / 60.0f);
+        eng::Director::instance().mainLoop(1.0f / 60.0f);
         ++frame;
     }
     state.counters["fps"] =

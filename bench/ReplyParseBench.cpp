@@ -76,7 +76,7 @@ void BM_ReplyParse(benchmark::State& state) {
     for (auto _ : state) {
         CNetworkAnalyzer::Analyze(text);
         // The director drains once a frame; one reply per frame.
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         benchmark::DoNotOptimize(user.mCard.mCardList.size());
     }
     if (user.mResponse.IsError() || user.mCard.mCardList.empty())
@@ -89,9 +89,9 @@ void BM_JsonReaderParse(benchmark::State& state) {
     const std::string& text = Reply();
     for (auto _ : state) {
         eng::JsonValue value;
-        const bool ok = eng::JsonValue::Parse(text, value);
+        const bool ok = eng::JsonValue::parse(text, value);
         benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(value.GetSize());
+        benchmark::DoNotOptimize(value.getSize());
     }
     Finish(state, text);
 }
@@ -101,7 +101,7 @@ void BM_JsonConversion(benchmark::State& state) {
     const std::string& text = Reply();
     for (auto _ : state) {
         benchmark::DoNotOptimize(CCJson::JSONObjectWithString(text));
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
     }
     Finish(state, text);
 }

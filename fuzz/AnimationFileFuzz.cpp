@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     batch->removeChild(player);
     player->terminate();
     player->release();
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     return 0;
 }

@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SilenceLogOnce();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (eng::Dictionary* dictionary = CCJson::JSONObjectWithString(text)) Walk(dictionary);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     return 0;
 }

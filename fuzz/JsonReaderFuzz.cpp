@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SilenceLogOnce();
     eng::JsonValue value;
-    eng::JsonValue::Parse(std::string_view(reinterpret_cast<const char*>(data), size), value);
+    eng::JsonValue::parse(std::string_view(reinterpret_cast<const char*>(data), size), value);
     return 0;
 }

@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         root->findChildByTag(1);
         root->clone();
     }
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     return 0;
 }

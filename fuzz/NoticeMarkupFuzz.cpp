@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::ui::ScrollView* view = eng::ui::ScrollView::create();
     view->setSize(eng::Size(64, 64));
     notice->setToScrollView(view);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     return 0;
 }

@@ -77,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)user->mLibrary.IsOn(static_cast<uint32_t>(size));
     (void)user->mMedel.getExchange("", "", "");
     CheckPlayerRecords(*user);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     return 0;
 }

@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(file);
     }
     eng::ZipArchive archive;
-    if (archive.Open(archivePath.string())) {
-        for (size_t i = 0; i < archive.GetEntryCount() && i < 16; ++i) {
+    if (archive.open(archivePath.string())) {
+        for (size_t i = 0; i < archive.getEntryCount() && i < 16; ++i) {
             size_t length = 0;
-            archive.ReadEntry(i, &length);
+            archive.readEntry(i, &length);
         }
-        archive.ExtractTo(target.string());
+        archive.extractTo(target.string());
     }
     std::error_code error;
     std::filesystem::remove_all(target, error);

@@ -34,7 +34,7 @@ bool HostJava::Begin(const HostOptions& options, const std::string& builtInClass
     if (!options.jvm) {
         mRecorder = std::make_unique<eng::jni::JavaRecorder>();
         for (const auto& [method, answer] : kRecorderIdentity)
-            mRecorder->SetAnswer(kActivity, method, std::string(answer));
+            mRecorder->setAnswer(kActivity, method, std::string(answer));
         return true;
     }
     eng::jni::DesktopJavaVMOptions vmOptions;
@@ -58,11 +58,11 @@ bool HostJava::Begin(const HostOptions& options, const std::string& builtInClass
 
 void HostJava::PrintNewCalls(int frame) {
     if (mRecorder) {
-        for (const eng::jni::StaticCall& call : mRecorder->GetCalls()) {
+        for (const eng::jni::StaticCall& call : mRecorder->getCalls()) {
             printf("frame %d: java %s.%s\n", frame, ShortName(call.classPath).c_str(),
-                   call.ToRecordText().c_str());
+                   call.toRecordText().c_str());
         }
-        mRecorder->ClearCalls();
+        mRecorder->clearCalls();
         return;
     }
     if (!mVm) return;

@@ -32,9 +32,9 @@
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/net/HttpClient.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TouchGroup.h"
@@ -94,7 +94,7 @@ void CollectWidgets(eng::Node* node, const std::string& name, bool inGuiLayer,
 
 // The topmost shown widget named `name`, or null.
 eng::ui::Widget* FindShownWidget(const std::string& name) {
-    eng::Scene* scene = eng::Director::Instance().GetRunningScene();
+    eng::Scene* scene = eng::Director::instance().getRunningScene();
     if (!scene) return nullptr;
     std::vector<eng::ui::Widget*> widgets;
     CollectWidgets(scene, name, false, widgets);
@@ -166,7 +166,7 @@ HostRunner::~HostRunner() = default;
 
 bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     mSteps = steps;
-    eng::MainThreadQueue::Instance().SetMainThread();
+    eng::MainThreadQueue::instance().setMainThread();
     // What needs nothing started is checked first.
     if (!CheckOutputs() || (IsGame() && !SetUpFiles())) return false;
     std::string error;
@@ -174,12 +174,12 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
         fprintf(stderr, "brivel-host: %s\n", error.c_str());
         return false;
     }
-    eng::Director& director = eng::Director::Instance();
+    eng::Director& director = eng::Director::instance();
     // The renderer's frame buffer takes the director's frame size, so the surface is set first.
-    director.SetFrameSize(eng::Size(static_cast<float>(mOptions.width), static_cast<float>(mOptions.height)));
+    director.setFrameSize(eng::Size(static_cast<float>(mOptions.width), static_cast<float>(mOptions.height)));
     eng::RendererKind kind =
         mOptions.renderer == "gles2" ? eng::RendererKind::Gles2 : eng::RendererKind::Null;
-    if (!eng::RenderHook::install(kind, mOptions.width, mOptions.height)) {
+    if (!eng::ScreenRenderHook::install(kind, mOptions.width, mOptions.height)) {
         fprintf(stderr, "brivel-host: the %s renderer cannot start with a %dx%d surface (--size)\n",
                 mOptions.renderer.c_str(), mOptions.width, mOptions.height);
         return false;
@@ -194,12 +194,12 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
         JNI_OnLoad(eng::jni::GetJavaVM(), nullptr);
         Java_eng_lib_EngineRenderer_nativeInit(eng::jni::GetEnv(), nullptr, mOptions.width, mOptions.height);
         mGameLaunched = true;
-        director.SetScreenDPI(static_cast<float>(mOptions.dpi));
+        director.setScreenDPI(static_cast<float>(mOptions.dpi));
     } else {
-        director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
-        director.SetAnimationInterval(1.0 / mOptions.fps);
-        director.SetDisplayStats(false);
-        director.RunWithScene(CreateStandInScene());
+        director.setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
+        director.setAnimationInterval(1.0 / mOptions.fps);
+        director.setDisplayStats(false);
+        director.runWithScene(CreateStandInScene());
     }
     printf("brivel-host: %s, surface %dx%d, %s renderer, %.6g fps, Java side: %s\n",
            IsGame() ? "game" : ("stand-in scene " + mOptions.scene).c_str(), mOptions.width, mOptions.height,
@@ -267,9 +267,9 @@ bool HostRunner::SetUpFiles() {
         }
         printf("brivel-host: writable directory %s (--data), kept with what the game saves\n", data.c_str());
     }
-    eng::FileUtils* files = eng::FileUtils::GetInstance();
-    files->SetWritablePath(data);
-    files->SetSearchPaths({content});
+    eng::FileUtils* files = eng::FileUtils::instance();
+    files->setWritablePath(data);
+    files->setSearchPaths({content});
     return true;
 }
 
@@ -280,7 +280,7 @@ bool HostRunner::StartDevServer() {
     options.keepRequestLog = false;
     options.onRequest = [queued = mServerLinesQueued](const devserver::RequestRecord& record) {
         ++*queued;
-        eng::MainThreadQueue::Instance().Post([queued, line = DescribeServerAnswer(record)] {
+        eng::MainThreadQueue::instance().post([queued, line = DescribeServerAnswer(record)] {
             printf("server: %s\n", line.c_str());
             fflush(stdout);
             --*queued;
@@ -307,7 +307,7 @@ eng::Scene* HostRunner::CreateStandInScene() const {
 }
 
 int HostRunner::Run() {
-    eng::Director& director = eng::Director::Instance();
+    eng::Director& director = eng::Director::instance();
     const float frameSeconds = static_cast<float>(1.0 / mOptions.fps);
     int limit = mOptions.frames >= 0 ? mOptions.frames
                                      : (mSteps.empty() && mOptions.scriptPath.empty() ? kDefaultFrames : -1);
@@ -342,7 +342,7 @@ int HostRunner::Run() {
         if (limit >= 0 ? mFrame >= limit : scriptDone) break;
 
         AwaitServerReplies();
-        director.MainLoop(frameSeconds);
+        director.mainLoop(frameSeconds);
         ++mFrame;
         // The overlay joins the game's stable node, which its start-up makes in its first frames.
         if (mOptions.debugMenu && !mDebugMenuOpen) mDebugMenuOpen = OpenDebugMenu();
@@ -364,10 +364,10 @@ int HostRunner::Run() {
     printf("brivel-host: ran %d frames, game time %.2f s\n", mFrame, mGameTime);
     if (!mOptions.screenshotPath.empty()) {
         if (mFrame == 0) {
-            director.MainLoop(frameSeconds);
+            director.mainLoop(frameSeconds);
             ++mFrame;
         }
-        if (!eng::RenderHook::instance().saveScreenshot(mOptions.screenshotPath)) {
+        if (!eng::ScreenRenderHook::instance().saveScreenshot(mOptions.screenshotPath)) {
             fprintf(stderr, "brivel-host: could not write the screenshot %s\n",
                     mOptions.screenshotPath.c_str());
             return kExitStepFailed;
@@ -384,12 +384,12 @@ void HostRunner::End() {
         BrivelResetEntry();
         mGameLaunched = false;
     }
-    eng::Director::Instance().Reset();
-    if (mRendererInstalled) eng::RenderHook::uninstall();
+    eng::Director::instance().reset();
+    if (mRendererInstalled) eng::ScreenRenderHook::uninstall();
     mRendererInstalled = false;
     if (mDevServer) mDevServer->Stop();
     // Lines the server posted after the last frame.
-    eng::MainThreadQueue::Instance().RunPending();
+    eng::MainThreadQueue::instance().runPending();
     if (!mTemporaryDataDir.empty()) {
         std::error_code failure;
         std::filesystem::remove_all(mTemporaryDataDir, failure);
@@ -402,20 +402,20 @@ void HostRunner::End() {
 }
 
 void HostRunner::AwaitServerReplies() {
-    if (!mDevServer || !mGameLaunched || eng::HttpClient::GetInstance()->GetInFlightCount() == 0) return;
+    if (!mDevServer || !mGameLaunched || eng::HttpClient::instance()->getInFlightCount() == 0) return;
     // The server queues its line before it answers, and the client queues the reply after: a queue
     // longer than the server's lines holds the reply (or something else that is ready).
     auto deadline = std::chrono::steady_clock::now() + kReplyWaitLimit;
-    eng::MainThreadQueue& queue = eng::MainThreadQueue::Instance();
+    eng::MainThreadQueue& queue = eng::MainThreadQueue::instance();
     while (std::chrono::steady_clock::now() < deadline) {
-        size_t pending = queue.GetPendingCount();
+        size_t pending = queue.getPendingCount();
         if (pending > static_cast<size_t>(mServerLinesQueued->load())) return;
         std::this_thread::sleep_for(kReplyPoll);
     }
 }
 
 bool HostRunner::RunStep(const ScriptStep& step) {
-    eng::Director& director = eng::Director::Instance();
+    eng::Director& director = eng::Director::instance();
     std::string error;
     switch (step.kind) {
         case ScriptStep::Kind::Background:
@@ -423,7 +423,7 @@ bool HostRunner::RunStep(const ScriptStep& step) {
             if (IsGame()) {
                 Java_eng_lib_EngineRenderer_nativeOnPause(eng::jni::GetEnv(), nullptr);
             } else {
-                director.StopAnimation();
+                director.stopAnimation();
             }
             return true;
         case ScriptStep::Kind::Foreground:
@@ -431,7 +431,7 @@ bool HostRunner::RunStep(const ScriptStep& step) {
             if (IsGame()) {
                 Java_eng_lib_EngineRenderer_nativeOnResume(eng::jni::GetEnv(), nullptr);
             } else {
-                director.StartAnimation();
+                director.startAnimation();
             }
             return true;
         case ScriptStep::Kind::ContextLost:
@@ -446,7 +446,7 @@ bool HostRunner::RunStep(const ScriptStep& step) {
             if (mOptions.renderer != "gles2") return Fail(step, "screenshot needs --renderer gles2");
             std::filesystem::path path(step.text);
             if (path.is_relative()) path = std::filesystem::path(mOptions.screenshotDir) / path;
-            if (!eng::RenderHook::instance().saveScreenshot(path.string())) {
+            if (!eng::ScreenRenderHook::instance().saveScreenshot(path.string())) {
                 return Fail(step, "could not write the screenshot " + path.string());
             }
             printf("frame %d: screenshot %s\n", mFrame, path.string().c_str());
@@ -473,7 +473,7 @@ bool HostRunner::RunStep(const ScriptStep& step) {
         }
         case ScriptStep::Kind::Back:
             printf("frame %d: back key\n", mFrame);
-            eng::KeypadDispatcher::Instance().BackClicked();
+            eng::KeypadDispatcher::instance().backClicked();
             return true;
         case ScriptStep::Kind::Tap:
         case ScriptStep::Kind::TapWidget:
@@ -539,21 +539,21 @@ bool HostRunner::BeginGesture(const ScriptStep& step) {
             break;
     }
     mGesture.active = true;
-    eng::TouchDispatcher::Instance().TouchBegan(kFingerId, eng::Point(mGesture.fromX, mGesture.fromY));
+    eng::TouchDispatcher::instance().touchBegan(kFingerId, eng::Point(mGesture.fromX, mGesture.fromY));
     return true;
 }
 
 void HostRunner::StepGesture() {
     if (!mGesture.active) return;
     ++mGesture.done;
-    eng::TouchDispatcher& touches = eng::TouchDispatcher::Instance();
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
     if (mGesture.drag) {
         float t = static_cast<float>(mGesture.done) / static_cast<float>(mGesture.frames);
-        touches.TouchMoved(kFingerId, eng::Point(mGesture.fromX + (mGesture.toX - mGesture.fromX) * t,
+        touches.touchMoved(kFingerId, eng::Point(mGesture.fromX + (mGesture.toX - mGesture.fromX) * t,
                                                  mGesture.fromY + (mGesture.toY - mGesture.fromY) * t));
     }
     if (mGesture.done >= mGesture.frames) {
-        touches.TouchEnded(kFingerId, eng::Point(mGesture.toX, mGesture.toY));
+        touches.touchEnded(kFingerId, eng::Point(mGesture.toX, mGesture.toY));
         mGesture.active = false;
         if (mGesture.type) {
             // The keyboard's text reaches the field once it has been tapped.
@@ -570,11 +570,11 @@ std::string HostRunner::GetTopSceneKey() {
 }
 
 void HostRunner::PrintEvents() {
-    eng::Director& director = eng::Director::Instance();
+    eng::Director& director = eng::Director::instance();
     PrintSceneChanges();
     PrintDialogs();
     mJava.PrintNewCalls(mFrame);
-    mGameTime += director.GetDeltaTime();
+    mGameTime += director.getDeltaTime();
     if (!mOptions.quiet && static_cast<int>(mGameTime) != mLastSecond) {
         mLastSecond = static_cast<int>(mGameTime);
         printf("frame %d, game time %.2f s\n", mFrame, mGameTime);
@@ -583,7 +583,7 @@ void HostRunner::PrintEvents() {
 }
 
 void HostRunner::PrintSceneChanges() {
-    const eng::Scene* scene = eng::Director::Instance().GetRunningScene();
+    const eng::Scene* scene = eng::Director::instance().getRunningScene();
     if (scene != mScene) {
         mScene = scene;
         printf("frame %d: engine scene %s\n", mFrame, scene ? TypeName(scene).c_str() : "(none)");

@@ -42,7 +42,7 @@ private:
 eng::Scene* CreateHostTestScene() {
     eng::Scene* scene = eng::Scene::create();
     if (!scene) return nullptr;
-    const eng::Size& window = eng::Director::Instance().GetWinSize();
+    const eng::Size& window = eng::Director::instance().getWinSize();
     scene->addChild(eng::LayerColor::create(eng::Color4B(0, 0, 96, 255)));
     TapBlock* bottomLeft = TapBlock::create(kBlockSize);
     bottomLeft->setPosition(0.0f, 0.0f);

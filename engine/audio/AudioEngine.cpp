@@ -18,16 +18,16 @@ float ClampVolume(float volume) {
 
 }  // namespace
 
-AudioEngine& AudioEngine::Instance() {
+AudioEngine& AudioEngine::instance() {
     static AudioEngine engine;
     return engine;
 }
 
-bool AudioEngine::FileExists(const std::string& file) {
-    return FileUtils::GetInstance()->IsFileExist(file);
+bool AudioEngine::fileExists(const std::string& file) {
+    return FileUtils::instance()->isFileExist(file);
 }
 
-void AudioEngine::Record(AudioEvent::Kind kind, const std::string& file, bool loop, float volume, uint32_t id,
+void AudioEngine::record(AudioEvent::Kind kind, const std::string& file, bool loop, float volume, uint32_t id,
                          bool release) {
     AudioEvent event;
     event.kind = kind;
@@ -39,10 +39,10 @@ void AudioEngine::Record(AudioEvent::Kind kind, const std::string& file, bool lo
     mRecord.push_back(std::move(event));
 }
 
-void AudioEngine::PlayBackgroundMusic(const std::string& file, bool loop) {
-    if (!FileExists(file)) {
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    if (!fileExists(file)) {
         LogError("audio: music file not found: \"%s\"", file.c_str());
-        if (mMusicPlaying) StopBackgroundMusic(false);
+        if (mMusicPlaying) stopBackgroundMusic(false);
         return;
     }
     mMusicFile = file;
@@ -50,13 +50,13 @@ void AudioEngine::PlayBackgroundMusic(const std::string& file, bool loop) {
     mMusicPlaying = true;
     mMusicPaused = false;
     mMusicLoaded = true;
-    Record(AudioEvent::Kind::PlayMusic, file, loop, mMusicVolume, 0);
+    record(AudioEvent::Kind::PlayMusic, file, loop, mMusicVolume, 0);
 }
 
-void AudioEngine::StopBackgroundMusic(bool release) {
+void AudioEngine::stopBackgroundMusic(bool release) {
     mMusicPlaying = false;
     mMusicPaused = false;
-    Record(AudioEvent::Kind::StopMusic, mMusicFile, mMusicLoop, mMusicVolume, 0, release);
+    record(AudioEvent::Kind::StopMusic, mMusicFile, mMusicLoop, mMusicVolume, 0, release);
     if (release) {
         mMusicLoaded = false;
         mMusicFile.clear();
@@ -64,38 +64,38 @@ void AudioEngine::StopBackgroundMusic(bool release) {
     }
 }
 
-void AudioEngine::PauseBackgroundMusic() {
+void AudioEngine::pauseBackgroundMusic() {
     if (mMusicPlaying) mMusicPaused = true;
-    Record(AudioEvent::Kind::PauseMusic, mMusicFile, mMusicLoop, mMusicVolume, 0);
+    record(AudioEvent::Kind::PauseMusic, mMusicFile, mMusicLoop, mMusicVolume, 0);
 }
 
-void AudioEngine::ResumeBackgroundMusic() {
+void AudioEngine::resumeBackgroundMusic() {
     mMusicPaused = false;
-    Record(AudioEvent::Kind::ResumeMusic, mMusicFile, mMusicLoop, mMusicVolume, 0);
+    record(AudioEvent::Kind::ResumeMusic, mMusicFile, mMusicLoop, mMusicVolume, 0);
 }
 
-bool AudioEngine::IsBackgroundMusicPlaying() const {
+bool AudioEngine::isBackgroundMusicPlaying() const {
     return mMusicPlaying && !mMusicPaused;
 }
 
-void AudioEngine::SetBackgroundMusicVolume(float volume) {
+void AudioEngine::setBackgroundMusicVolume(float volume) {
     mMusicVolume = ClampVolume(volume);
-    Record(AudioEvent::Kind::MusicVolume, mMusicFile, mMusicLoop, mMusicVolume, 0);
+    record(AudioEvent::Kind::MusicVolume, mMusicFile, mMusicLoop, mMusicVolume, 0);
 }
 
-uint32_t AudioEngine::PlayEffect(const std::string& file, bool loop) {
-    if (!FileExists(file)) {
+uint32_t AudioEngine::playEffect(const std::string& file, bool loop) {
+    if (!fileExists(file)) {
         LogError("audio: effect file not found: \"%s\"", file.c_str());
         return 0;
     }
     const uint32_t id = mNextEffectId++;
     if (mNextEffectId == 0) mNextEffectId = 1;  // 0 means "not played"
     if (loop) mEffects.push_back({id, file, loop, false});
-    Record(AudioEvent::Kind::PlayEffect, file, loop, mEffectsVolume, id);
+    record(AudioEvent::Kind::PlayEffect, file, loop, mEffectsVolume, id);
     return id;
 }
 
-void AudioEngine::StopEffect(uint32_t id) {
+void AudioEngine::stopEffect(uint32_t id) {
     auto found =
         std::find_if(mEffects.begin(), mEffects.end(), [id](const AudioEffect& e) { return e.id == id; });
     std::string file;
@@ -103,35 +103,35 @@ void AudioEngine::StopEffect(uint32_t id) {
         file = found->file;
         mEffects.erase(found);
     }
-    Record(AudioEvent::Kind::StopEffect, file, false, mEffectsVolume, id);
+    record(AudioEvent::Kind::StopEffect, file, false, mEffectsVolume, id);
 }
 
-void AudioEngine::StopAllEffects() {
+void AudioEngine::stopAllEffects() {
     mEffects.clear();
-    Record(AudioEvent::Kind::StopAllEffects, {}, false, mEffectsVolume, 0);
+    record(AudioEvent::Kind::StopAllEffects, {}, false, mEffectsVolume, 0);
 }
 
-void AudioEngine::PauseAllEffects() {
+void AudioEngine::pauseAllEffects() {
     for (AudioEffect& effect : mEffects) effect.paused = true;
-    Record(AudioEvent::Kind::PauseAllEffects, {}, false, mEffectsVolume, 0);
+    record(AudioEvent::Kind::PauseAllEffects, {}, false, mEffectsVolume, 0);
 }
 
-void AudioEngine::ResumeAllEffects() {
+void AudioEngine::resumeAllEffects() {
     for (AudioEffect& effect : mEffects) effect.paused = false;
-    Record(AudioEvent::Kind::ResumeAllEffects, {}, false, mEffectsVolume, 0);
+    record(AudioEvent::Kind::ResumeAllEffects, {}, false, mEffectsVolume, 0);
 }
 
-void AudioEngine::SetEffectsVolume(float volume) {
+void AudioEngine::setEffectsVolume(float volume) {
     mEffectsVolume = ClampVolume(volume);
-    Record(AudioEvent::Kind::EffectsVolume, {}, false, mEffectsVolume, 0);
+    record(AudioEvent::Kind::EffectsVolume, {}, false, mEffectsVolume, 0);
 }
 
-bool AudioEngine::IsEffectPlaying(uint32_t id) const {
+bool AudioEngine::isEffectPlaying(uint32_t id) const {
     return std::any_of(mEffects.begin(), mEffects.end(),
                        [id](const AudioEffect& e) { return e.id == id && !e.paused; });
 }
 
-void AudioEngine::Reset() {
+void AudioEngine::reset() {
     mMusicFile.clear();
     mMusicLoop = false;
     mMusicPlaying = false;

@@ -42,53 +42,53 @@ struct AudioEffect {
 
 class AudioEngine {
 public:
-    static AudioEngine& Instance();
+    static AudioEngine& instance();
 
     // Plays `file` as the music (replacing the current track). A file the file utilities cannot find is
     // refused with a logged error and the music stops.
-    void PlayBackgroundMusic(const std::string& file, bool loop);
+    void playBackgroundMusic(const std::string& file, bool loop);
     // Stops the music; `release` frees its data as well.
-    void StopBackgroundMusic(bool release);
-    void PauseBackgroundMusic();
-    void ResumeBackgroundMusic();
+    void stopBackgroundMusic(bool release);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
     // True while a track plays and is not paused.
-    bool IsBackgroundMusicPlaying() const;
+    bool isBackgroundMusicPlaying() const;
     // Music volume, held within 0..1.
-    void SetBackgroundMusicVolume(float volume);
-    float GetBackgroundMusicVolume() const { return mMusicVolume; }
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return mMusicVolume; }
     // The current track's file and looping (kept after a plain stop; cleared when released).
-    const std::string& GetBackgroundMusicFile() const { return mMusicFile; }
-    bool IsBackgroundMusicLooping() const { return mMusicLoop; }
+    const std::string& getBackgroundMusicFile() const { return mMusicFile; }
+    bool isBackgroundMusicLooping() const { return mMusicLoop; }
     // True when the current track's data was loaded and not released.
-    bool IsBackgroundMusicLoaded() const { return mMusicLoaded; }
+    bool isBackgroundMusicLoaded() const { return mMusicLoaded; }
 
     // Plays `file` as an effect; returns its id (never 0), or 0 with a logged error when the file utilities
     // cannot find it.
-    uint32_t PlayEffect(const std::string& file, bool loop);
+    uint32_t playEffect(const std::string& file, bool loop);
     // Stops one effect; unknown or finished ids are ignored.
-    void StopEffect(uint32_t id);
-    void StopAllEffects();
-    void PauseAllEffects();
-    void ResumeAllEffects();
+    void stopEffect(uint32_t id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
     // Volume of every effect, held within 0..1.
-    void SetEffectsVolume(float volume);
-    float GetEffectsVolume() const { return mEffectsVolume; }
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return mEffectsVolume; }
     // True while effect `id` plays (looping, neither stopped nor paused).
-    bool IsEffectPlaying(uint32_t id) const;
-    const std::vector<AudioEffect>& GetPlayingEffects() const { return mEffects; }
+    bool isEffectPlaying(uint32_t id) const;
+    const std::vector<AudioEffect>& getPlayingEffects() const { return mEffects; }
 
-    // Every call since the last ClearRecord, in order.
-    const std::vector<AudioEvent>& GetRecord() const { return mRecord; }
-    void ClearRecord() { mRecord.clear(); }
+    // Every call since the last clearRecord, in order.
+    const std::vector<AudioEvent>& getRecord() const { return mRecord; }
+    void clearRecord() { mRecord.clear(); }
     // Back to the start state: no music, no effects, volumes 1, empty record (tests).
-    void Reset();
+    void reset();
 
 private:
     AudioEngine() = default;
 
-    void Record(AudioEvent::Kind kind, const std::string& file, bool loop, float volume, uint32_t id,
+    void record(AudioEvent::Kind kind, const std::string& file, bool loop, float volume, uint32_t id,
                 bool release = false);
-    static bool FileExists(const std::string& file);
+    static bool fileExists(const std::string& file);
 
     std::string mMusicFile;
     bool mMusicLoop = false;

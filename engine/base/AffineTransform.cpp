@@ -5,7 +5,7 @@
 
 namespace eng {
 
-AffineTransform AffineTransform::MakeRotation(float radians) {
+AffineTransform AffineTransform::makeRotation(float radians) {
     float cs = std::cos(radians);
     float sn = std::sin(radians);
     return {cs, sn, -sn, cs, 0, 0};
@@ -16,7 +16,7 @@ AffineTransform AffineTransform::translate(float x, float y) const {
 }
 
 AffineTransform AffineTransform::rotate(float radians) const {
-    return MakeRotation(radians).concat(*this);
+    return makeRotation(radians).concat(*this);
 }
 
 AffineTransform AffineTransform::scale(float sx, float sy) const {
@@ -30,7 +30,7 @@ AffineTransform AffineTransform::concat(const AffineTransform& t) const {
 
 AffineTransform AffineTransform::invert() const {
     float det = a * d - b * c;
-    if (det == 0.0f) return Identity();
+    if (det == 0.0f) return identity();
     float k = 1.0f / det;
     return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};
 }

@@ -15,11 +15,11 @@ struct AffineTransform {
     constexpr AffineTransform(float pa, float pb, float pc, float pd, float ptx, float pty)
         : a(pa), b(pb), c(pc), d(pd), tx(ptx), ty(pty) {}
 
-    static constexpr AffineTransform Identity() { return {}; }
-    static constexpr AffineTransform MakeTranslation(float x, float y) { return {1, 0, 0, 1, x, y}; }
-    static constexpr AffineTransform MakeScale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+    static constexpr AffineTransform identity() { return {}; }
+    static constexpr AffineTransform makeTranslation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    static constexpr AffineTransform makeScale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     // Counter-clockwise by `radians` (y upward).
-    static AffineTransform MakeRotation(float radians);
+    static AffineTransform makeRotation(float radians);
 
     // This transform preceded by a translation by (x, y).
     AffineTransform translate(float x, float y) const;
@@ -38,7 +38,7 @@ struct AffineTransform {
     // Bounding box of the transformed corners.
     Rect apply(const Rect& r) const;
 
-    bool isIdentity() const { return *this == Identity(); }
+    bool isIdentity() const { return *this == identity(); }
     constexpr bool operator==(const AffineTransform& o) const {
         return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
     }

@@ -32,7 +32,7 @@ TimeOfDay SystemTimeOfDay() {
 
 }  // namespace
 
-TimeOfDay Clock::GetTimeOfDay() {
+TimeOfDay Clock::getTimeOfDay() {
     std::function<TimeOfDay()> source;
     {
         std::lock_guard<std::mutex> lock(SourceMutex());
@@ -41,35 +41,35 @@ TimeOfDay Clock::GetTimeOfDay() {
     return source ? source() : SystemTimeOfDay();
 }
 
-int64_t Clock::GetTime() {
-    return GetTimeOfDay().seconds;
+int64_t Clock::getTime() {
+    return getTimeOfDay().seconds;
 }
 
-void Clock::SetTimeOfDay(TimeOfDay moment) {
-    SetSource([moment] { return moment; });
+void Clock::setTimeOfDay(TimeOfDay moment) {
+    setSource([moment] { return moment; });
 }
 
-void Clock::SetTime(int64_t seconds) {
-    SetTimeOfDay({seconds, 0});
+void Clock::setTime(int64_t seconds) {
+    setTimeOfDay({seconds, 0});
 }
 
-void Clock::SetSource(std::function<TimeOfDay()> source) {
+void Clock::setSource(std::function<TimeOfDay()> source) {
     std::lock_guard<std::mutex> lock(SourceMutex());
     Source() = std::move(source);
 }
 
-void Clock::ClearOverride() {
-    SetSource(nullptr);
+void Clock::clearOverride() {
+    setSource(nullptr);
 }
 
-int64_t Clock::GetMonotonicMicroseconds() {
+int64_t Clock::getMonotonicMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-double Clock::GetMonotonicSeconds() {
-    return static_cast<double>(GetMonotonicMicroseconds()) / static_cast<double>(kMicrosecondsPerSecond);
+double Clock::getMonotonicSeconds() {
+    return static_cast<double>(getMonotonicMicroseconds()) / static_cast<double>(kMicrosecondsPerSecond);
 }
 
 }  // namespace eng

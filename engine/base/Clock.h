@@ -16,23 +16,23 @@ struct TimeOfDay {
 class Clock {
 public:
     // Now, from the installed source (the system clock unless a test set one).
-    static TimeOfDay GetTimeOfDay();
+    static TimeOfDay getTimeOfDay();
     // Now in whole seconds since the epoch (64-bit, so dates beyond 2038 fit).
-    static int64_t GetTime();
+    static int64_t getTime();
 
     // Pins "now" to `moment` until it is set again or cleared.
-    static void SetTimeOfDay(TimeOfDay moment);
+    static void setTimeOfDay(TimeOfDay moment);
     // Pins "now" to `seconds` with no microseconds.
-    static void SetTime(int64_t seconds);
+    static void setTime(int64_t seconds);
     // Installs a source of its own (an empty one restores the system clock). Trap: called on any thread
     // that asks for the time, so it must be thread-safe itself.
-    static void SetSource(std::function<TimeOfDay()> source);
+    static void setSource(std::function<TimeOfDay()> source);
     // Back to the system clock.
-    static void ClearOverride();
+    static void clearOverride();
 
     // Monotonic time since an arbitrary start, for timers; never set by tests and never goes back.
-    static int64_t GetMonotonicMicroseconds();
-    static double GetMonotonicSeconds();
+    static int64_t getMonotonicMicroseconds();
+    static double getMonotonicSeconds();
 };
 
 }  // namespace eng

@@ -13,8 +13,8 @@ struct Color3B {
     constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
     constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
 
-    static constexpr Color3B White() { return {255, 255, 255}; }
-    static constexpr Color3B Black() { return {0, 0, 0}; }
+    static constexpr Color3B white() { return {255, 255, 255}; }
+    static constexpr Color3B black() { return {0, 0, 0}; }
 };
 
 struct Color4B {

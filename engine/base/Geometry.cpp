@@ -52,7 +52,7 @@ Rect Rect::unionWithRect(const Rect& o) const {
 }
 
 Rect Rect::intersection(const Rect& o) const {
-    if (!intersectsRect(o)) return Zero();
+    if (!intersectsRect(o)) return zero();
     Rect a = standardized();
     Rect b = o.standardized();
     float minX = std::max(a.getMinX(), b.getMinX());

@@ -51,7 +51,7 @@ struct Point {
     // Rotated counter-clockwise by `radians` about the origin.
     Point rotated(float radians) const;
 
-    static constexpr Point Zero() { return {0.0f, 0.0f}; }
+    static constexpr Point zero() { return {0.0f, 0.0f}; }
 };
 
 using Vec2 = Point;
@@ -74,7 +74,7 @@ struct Size {
     constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
 
-    static constexpr Size Zero() { return {0.0f, 0.0f}; }
+    static constexpr Size zero() { return {0.0f, 0.0f}; }
 };
 
 struct Rect {
@@ -107,7 +107,7 @@ struct Rect {
     // Rectangle with non-negative width and height covering the same area.
     Rect standardized() const;
 
-    static constexpr Rect Zero() { return {}; }
+    static constexpr Rect zero() { return {}; }
 };
 
 }  // namespace eng

@@ -6,14 +6,14 @@
 
 namespace eng {
 
-MainThreadQueue& MainThreadQueue::Instance() {
+MainThreadQueue& MainThreadQueue::instance() {
     static MainThreadQueue queue;
     return queue;
 }
 
 MainThreadQueue::MainThreadQueue() : mMainThread(std::this_thread::get_id()) {}
 
-void MainThreadQueue::Post(std::function<void()> call) {
+void MainThreadQueue::post(std::function<void()> call) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (mShutdown) {
         LogError("MainThreadQueue: post refused after shutdown");
@@ -22,8 +22,8 @@ void MainThreadQueue::Post(std::function<void()> call) {
     mCalls.push_back(std::move(call));
 }
 
-bool MainThreadQueue::PostAndWait(std::function<void()> call) {
-    if (IsMainThread()) {
+bool MainThreadQueue::postAndWait(std::function<void()> call) {
+    if (isMainThread()) {
         call();
         return true;
     }
@@ -40,7 +40,7 @@ bool MainThreadQueue::PostAndWait(std::function<void()> call) {
     return *done;
 }
 
-void MainThreadQueue::RunPending() {
+void MainThreadQueue::runPending() {
     std::deque<std::function<void()>> calls;
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -49,29 +49,29 @@ void MainThreadQueue::RunPending() {
     for (auto& call : calls) call();
 }
 
-size_t MainThreadQueue::GetPendingCount() const {
+size_t MainThreadQueue::getPendingCount() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return mCalls.size();
 }
 
-void MainThreadQueue::SetMainThread() {
+void MainThreadQueue::setMainThread() {
     std::lock_guard<std::mutex> lock(mMutex);
     mMainThread = std::this_thread::get_id();
 }
 
-bool MainThreadQueue::IsMainThread() const {
+bool MainThreadQueue::isMainThread() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return std::this_thread::get_id() == mMainThread;
 }
 
-void MainThreadQueue::Shutdown() {
+void MainThreadQueue::shutdown() {
     std::lock_guard<std::mutex> lock(mMutex);
     mShutdown = true;
     mCalls.clear();
     mRan.notify_all();
 }
 
-void MainThreadQueue::Restart() {
+void MainThreadQueue::restart() {
     std::lock_guard<std::mutex> lock(mMutex);
     mShutdown = false;
 }

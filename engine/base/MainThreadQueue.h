@@ -12,26 +12,26 @@ namespace eng {
 
 class MainThreadQueue {
 public:
-    static MainThreadQueue& Instance();
+    static MainThreadQueue& instance();
 
     // Queues `call` for the main thread's next pass. Any thread.
-    void Post(std::function<void()> call);
+    void post(std::function<void()> call);
     // Queues `call` and blocks until the main thread has run it. Worker threads only: from the main
     // thread it runs `call` at once. Returns false (without running it) once the queue is shut down.
-    bool PostAndWait(std::function<void()> call);
+    bool postAndWait(std::function<void()> call);
     // Runs the calls queued before this pass began; calls they post wait for the next pass. Main thread.
-    void RunPending();
+    void runPending();
     // Number of calls waiting.
-    size_t GetPendingCount() const;
+    size_t getPendingCount() const;
 
     // Marks the calling thread as the main thread (the first thread to use the queue is, by default).
-    void SetMainThread();
-    bool IsMainThread() const;
+    void setMainThread();
+    bool isMainThread() const;
 
-    // Drops the waiting calls and releases every PostAndWait caller with false; later posts are refused.
-    void Shutdown();
+    // Drops the waiting calls and releases every postAndWait caller with false; later posts are refused.
+    void shutdown();
     // Accepts posts again after a shutdown (tests and a restarted host).
-    void Restart();
+    void restart();
 
 private:
     MainThreadQueue();

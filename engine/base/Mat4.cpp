@@ -4,7 +4,7 @@
 
 namespace eng {
 
-Mat4 Mat4::MakeTranslation(float x, float y, float z) {
+Mat4 Mat4::makeTranslation(float x, float y, float z) {
     Mat4 r;
     r.m[12] = x;
     r.m[13] = y;
@@ -12,7 +12,7 @@ Mat4 Mat4::MakeTranslation(float x, float y, float z) {
     return r;
 }
 
-Mat4 Mat4::MakeScale(float x, float y, float z) {
+Mat4 Mat4::makeScale(float x, float y, float z) {
     Mat4 r;
     r.m[0] = x;
     r.m[5] = y;
@@ -20,7 +20,7 @@ Mat4 Mat4::MakeScale(float x, float y, float z) {
     return r;
 }
 
-Mat4 Mat4::MakeRotationZ(float radians) {
+Mat4 Mat4::makeRotationZ(float radians) {
     Mat4 r;
     float c = std::cos(radians);
     float s = std::sin(radians);
@@ -31,7 +31,7 @@ Mat4 Mat4::MakeRotationZ(float radians) {
     return r;
 }
 
-Mat4 Mat4::MakeOrthographic(float left, float right, float bottom, float top, float nearZ, float farZ) {
+Mat4 Mat4::makeOrthographic(float left, float right, float bottom, float top, float nearZ, float farZ) {
     Mat4 r;
     r.m[0] = 2.0f / (right - left);
     r.m[5] = 2.0f / (top - bottom);
@@ -42,7 +42,7 @@ Mat4 Mat4::MakeOrthographic(float left, float right, float bottom, float top, fl
     return r;
 }
 
-Mat4 Mat4::FromAffine(const AffineTransform& t) {
+Mat4 Mat4::fromAffine(const AffineTransform& t) {
     Mat4 r;
     r.m[0] = t.a;
     r.m[1] = t.b;

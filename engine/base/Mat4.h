@@ -9,15 +9,15 @@ namespace eng {
 struct Mat4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    static Mat4 Identity() { return {}; }
-    static Mat4 MakeTranslation(float x, float y, float z);
-    static Mat4 MakeScale(float x, float y, float z);
+    static Mat4 identity() { return {}; }
+    static Mat4 makeTranslation(float x, float y, float z);
+    static Mat4 makeScale(float x, float y, float z);
     // Counter-clockwise about +z by `radians`.
-    static Mat4 MakeRotationZ(float radians);
+    static Mat4 makeRotationZ(float radians);
     // GL's glOrtho projection of the box [left, right] x [bottom, top] x [near, far].
-    static Mat4 MakeOrthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
+    static Mat4 makeOrthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
     // The affine transform as a matrix acting on (x, y, z, 1); z passes unchanged.
-    static Mat4 FromAffine(const AffineTransform& t);
+    static Mat4 fromAffine(const AffineTransform& t);
 
     // this * o: `o` applies to a point first.
     Mat4 operator*(const Mat4& o) const;

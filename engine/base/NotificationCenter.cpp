@@ -4,38 +4,38 @@
 
 namespace eng {
 
-NotificationCenter& NotificationCenter::Instance() {
+NotificationCenter& NotificationCenter::instance() {
     static NotificationCenter* center = new NotificationCenter;
     return *center;
 }
 
-void NotificationCenter::Compact() {
+void NotificationCenter::compact() {
     mObservers.erase(
         std::remove_if(mObservers.begin(), mObservers.end(), [](const Observer& o) { return o.removed; }),
         mObservers.end());
 }
 
-bool NotificationCenter::HasObserver(const Ref* target, const std::string& name) const {
+bool NotificationCenter::hasObserver(const Ref* target, const std::string& name) const {
     return std::any_of(mObservers.begin(), mObservers.end(),
                        [&](const Observer& o) { return !o.removed && o.target == target && o.name == name; });
 }
 
-void NotificationCenter::AddObserver(Ref* target, SEL_CallFuncO selector, const std::string& name,
+void NotificationCenter::addObserver(Ref* target, SEL_CallFuncO selector, const std::string& name,
                                      Ref* sender) {
-    if (!target || !selector || HasObserver(target, name)) return;
+    if (!target || !selector || hasObserver(target, name)) return;
     mObservers.push_back(Observer{target, selector, name, sender, false});
 }
 
-void NotificationCenter::RemoveObserver(Ref* target, const std::string& name) {
+void NotificationCenter::removeObserver(Ref* target, const std::string& name) {
     for (Observer& o : mObservers) {
         if (!o.removed && o.target == target && o.name == name) o.removed = true;
     }
     if (mPosting == 0) {
-        Compact();
+        compact();
     }
 }
 
-int NotificationCenter::RemoveAllObservers(Ref* target) {
+int NotificationCenter::removeAllObservers(Ref* target) {
     int count = 0;
     for (Observer& o : mObservers) {
         if (!o.removed && o.target == target) {
@@ -44,12 +44,12 @@ int NotificationCenter::RemoveAllObservers(Ref* target) {
         }
     }
     if (mPosting == 0) {
-        Compact();
+        compact();
     }
     return count;
 }
 
-void NotificationCenter::PostNotification(const std::string& name, Ref* object) {
+void NotificationCenter::postNotification(const std::string& name, Ref* object) {
     ++mPosting;
     // Observers added during the post land beyond `count` and wait for the next post.
     size_t count = mObservers.size();
@@ -61,11 +61,11 @@ void NotificationCenter::PostNotification(const std::string& name, Ref* object) 
         (o.target->*o.selector)(object);
     }
     if (--mPosting == 0) {
-        Compact();
+        compact();
     }
 }
 
-void NotificationCenter::Reset() {
+void NotificationCenter::reset() {
     if (mPosting > 0) {
         for (Observer& o : mObservers) o.removed = true;
         return;

@@ -15,26 +15,26 @@ namespace eng {
 
 class NotificationCenter {
 public:
-    static NotificationCenter& Instance();
+    static NotificationCenter& instance();
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
 
     // Calls target->*selector(object) for posts of `name`; with a `sender`, only for posts whose
     // object is that sender. The same (target, name) pair is registered once.
-    void AddObserver(Ref* target, SEL_CallFuncO selector, const std::string& name, Ref* sender);
-    void RemoveObserver(Ref* target, const std::string& name);
+    void addObserver(Ref* target, SEL_CallFuncO selector, const std::string& name, Ref* sender);
+    void removeObserver(Ref* target, const std::string& name);
     // Removes every registration of `target`; returns how many there were.
-    int RemoveAllObservers(Ref* target);
-    void PostNotification(const std::string& name) { PostNotification(name, nullptr); }
-    void PostNotification(const std::string& name, Ref* object);
-    bool HasObserver(const Ref* target, const std::string& name) const;
+    int removeAllObservers(Ref* target);
+    void postNotification(const std::string& name) { postNotification(name, nullptr); }
+    void postNotification(const std::string& name, Ref* object);
+    bool hasObserver(const Ref* target, const std::string& name) const;
     // Forgets every observer (tests, restarts).
-    void Reset();
+    void reset();
 
 private:
     NotificationCenter() = default;
     // Drops the entries marked removed (outside posts only).
-    void Compact();
+    void compact();
 
     struct Observer {
         Ref* target;

@@ -21,26 +21,26 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-    AutoreleasePool::Current().Add(this);
+    AutoreleasePool::current().add(this);
     return this;
 }
 
-AutoreleasePool& AutoreleasePool::Current() {
+AutoreleasePool& AutoreleasePool::current() {
     static AutoreleasePool pool;
     return pool;
 }
 
-void AutoreleasePool::Add(Ref* object) {
+void AutoreleasePool::add(Ref* object) {
     if (object) mObjects.push_back(object);
 }
 
-void AutoreleasePool::Drain() {
+void AutoreleasePool::drain() {
     std::vector<Ref*> objects;
     objects.swap(mObjects);
     for (Ref* object : objects) object->release();
 }
 
-bool AutoreleasePool::Contains(const Ref* object) const {
+bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end();
 }
 

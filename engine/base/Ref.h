@@ -32,13 +32,13 @@ private:
 class AutoreleasePool {
 public:
     // The pool the director drains at the end of each frame.
-    static AutoreleasePool& Current();
+    static AutoreleasePool& current();
 
-    void Add(Ref* object);
+    void add(Ref* object);
     // Releases everything added so far; objects autoreleased while draining wait for the next drain.
-    void Drain();
-    bool Contains(const Ref* object) const;
-    size_t GetCount() const { return mObjects.size(); }
+    void drain();
+    bool contains(const Ref* object) const;
+    size_t getCount() const { return mObjects.size(); }
 
 private:
     std::vector<Ref*> mObjects;

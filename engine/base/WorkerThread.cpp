@@ -7,7 +7,7 @@
 
 namespace eng {
 
-bool WorkerThread::Begin(std::function<void()> job) {
+bool WorkerThread::begin(std::function<void()> job) {
     if (mEnded) {
         LogError("WorkerThread: a job was already started on this holder");
         return false;
@@ -31,7 +31,7 @@ bool WorkerThread::Begin(std::function<void()> job) {
     return true;
 }
 
-bool WorkerThread::IsEnd() const {
+bool WorkerThread::isEnd() const {
     return mEnded && mEnded->load(std::memory_order_acquire);
 }
 

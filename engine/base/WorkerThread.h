@@ -16,11 +16,11 @@ public:
 
     // Starts `job` on a new detached thread. False (logged) when a job was already started on this holder
     // or the thread cannot be created.
-    bool Begin(std::function<void()> job);
+    bool begin(std::function<void()> job);
     // True once the job has returned; everything it wrote before returning is visible then.
-    bool IsEnd() const;
+    bool isEnd() const;
     // True once Begin succeeded.
-    bool IsStarted() const { return mEnded != nullptr; }
+    bool isStarted() const { return mEnded != nullptr; }
 
 private:
     // Shared with the thread, so a holder destroyed early never leaves the thread writing freed memory.

@@ -27,7 +27,7 @@ bool GestureLayer::init() {
 void GestureLayer::onEnter() {
     Layer::onEnter();
     // Real time, so that holds and double taps are measured alike whatever the game speed.
-    schedule([this](float) { Tick(); }, kClockKey);
+    schedule([this](float) { tick(); }, kClockKey);
 }
 
 void GestureLayer::onExit() {
@@ -37,8 +37,8 @@ void GestureLayer::onExit() {
     Layer::onExit();
 }
 
-void GestureLayer::Tick() {
-    mClock += Director::Instance().GetRealDeltaTime();
+void GestureLayer::tick() {
+    mClock += Director::instance().getRealDeltaTime();
     if (mPrimaryId == kNoTouch || mMoved || mLongTapFired || mSecondId != kNoTouch) return;
     if (mClock - mBeginTime >= kLongTapSeconds) {
         mLongTapFired = true;
@@ -46,7 +46,7 @@ void GestureLayer::Tick() {
     }
 }
 
-float GestureLayer::PinchDistance() const {
+float GestureLayer::pinchDistance() const {
     return mTouchPoint.distance(mSecondPoint);
 }
 
@@ -65,7 +65,7 @@ bool GestureLayer::touchBegan(Touch* touch) {
     if (mSecondId != kNoTouch) return false;
     mSecondId = touch->getID();
     mSecondPoint = point;
-    mPinchStartDistance = PinchDistance();
+    mPinchStartDistance = pinchDistance();
     return true;
 }
 
@@ -81,10 +81,10 @@ void GestureLayer::touchMoved(Touch* touch) {
         return;
     }
     if (mSecondId != kNoTouch && mPinchStartDistance > 0.0f)
-        xtPinchGesture(PinchDistance() / mPinchStartDistance);
+        xtPinchGesture(pinchDistance() / mPinchStartDistance);
 }
 
-void GestureLayer::FinishPrimary(const Point& point, bool cancelled) {
+void GestureLayer::finishPrimary(const Point& point, bool cancelled) {
     mPrimaryId = kNoTouch;
     mTouchPoint = point;
     bool pinched = mSecondId != kNoTouch;
@@ -128,7 +128,7 @@ void GestureLayer::touchEnded(Touch* touch) {
         mSecondId = kNoTouch;
         return;
     }
-    if (touch->getID() == mPrimaryId) FinishPrimary(convertTouchToNodeSpace(touch), false);
+    if (touch->getID() == mPrimaryId) finishPrimary(convertTouchToNodeSpace(touch), false);
 }
 
 void GestureLayer::touchCancelled(Touch* touch) {
@@ -136,7 +136,7 @@ void GestureLayer::touchCancelled(Touch* touch) {
         mSecondId = kNoTouch;
         return;
     }
-    if (touch->getID() == mPrimaryId) FinishPrimary(convertTouchToNodeSpace(touch), true);
+    if (touch->getID() == mPrimaryId) finishPrimary(convertTouchToNodeSpace(touch), true);
 }
 
 }  // namespace eng

@@ -62,9 +62,9 @@ public:
 private:
     static constexpr int kNoTouch = -1;
 
-    void Tick();
-    void FinishPrimary(const Point& point, bool cancelled);
-    float PinchDistance() const;
+    void tick();
+    void finishPrimary(const Point& point, bool cancelled);
+    float pinchDistance() const;
 
     int mPrimaryId = kNoTouch;
     int mSecondId = kNoTouch;

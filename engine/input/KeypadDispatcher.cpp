@@ -4,37 +4,37 @@
 
 namespace eng {
 
-KeypadDispatcher& KeypadDispatcher::Instance() {
+KeypadDispatcher& KeypadDispatcher::instance() {
     static KeypadDispatcher* dispatcher = new KeypadDispatcher;
     return *dispatcher;
 }
 
-void KeypadDispatcher::Compact() {
+void KeypadDispatcher::compact() {
     mDelegates.erase(
         std::remove_if(mDelegates.begin(), mDelegates.end(), [](const Entry& e) { return e.removed; }),
         mDelegates.end());
 }
 
-bool KeypadDispatcher::IsRegistered(const KeypadDelegate* delegate) const {
+bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
     return std::any_of(mDelegates.begin(), mDelegates.end(),
                        [&](const Entry& e) { return e.delegate == delegate && !e.removed; });
 }
 
-void KeypadDispatcher::AddDelegate(KeypadDelegate* delegate) {
-    if (!delegate || IsRegistered(delegate)) return;
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
+    if (!delegate || isRegistered(delegate)) return;
     mDelegates.push_back(Entry{delegate, false});
 }
 
-void KeypadDispatcher::RemoveDelegate(KeypadDelegate* delegate) {
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
     for (Entry& entry : mDelegates) {
         if (entry.delegate == delegate) entry.removed = true;
     }
     if (mDispatching == 0) {
-        Compact();
+        compact();
     }
 }
 
-void KeypadDispatcher::Deliver(bool back) {
+void KeypadDispatcher::deliver(bool back) {
     ++mDispatching;
     // Delegates added during delivery sit beyond `count`.
     size_t count = mDelegates.size();
@@ -48,19 +48,19 @@ void KeypadDispatcher::Deliver(bool back) {
         }
     }
     if (--mDispatching == 0) {
-        Compact();
+        compact();
     }
 }
 
-void KeypadDispatcher::BackClicked() {
-    Deliver(true);
+void KeypadDispatcher::backClicked() {
+    deliver(true);
 }
 
-void KeypadDispatcher::MenuClicked() {
-    Deliver(false);
+void KeypadDispatcher::menuClicked() {
+    deliver(false);
 }
 
-void KeypadDispatcher::Reset() {
+void KeypadDispatcher::reset() {
     if (mDispatching > 0) {
         for (Entry& entry : mDelegates) entry.removed = true;
         return;

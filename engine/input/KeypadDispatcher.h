@@ -16,17 +16,17 @@ public:
 
 class KeypadDispatcher {
 public:
-    static KeypadDispatcher& Instance();
+    static KeypadDispatcher& instance();
     KeypadDispatcher(const KeypadDispatcher&) = delete;
     KeypadDispatcher& operator=(const KeypadDispatcher&) = delete;
 
     // A delegate is registered once.
-    void AddDelegate(KeypadDelegate* delegate);
-    void RemoveDelegate(KeypadDelegate* delegate);
-    bool IsRegistered(const KeypadDelegate* delegate) const;
-    void BackClicked();
-    void MenuClicked();
-    void Reset();
+    void addDelegate(KeypadDelegate* delegate);
+    void removeDelegate(KeypadDelegate* delegate);
+    bool isRegistered(const KeypadDelegate* delegate) const;
+    void backClicked();
+    void menuClicked();
+    void reset();
 
 private:
     KeypadDispatcher() = default;
@@ -35,9 +35,9 @@ private:
         KeypadDelegate* delegate;
         bool removed;
     };
-    void Deliver(bool back);
+    void deliver(bool back);
     // Drops the entries marked removed (outside deliveries only).
-    void Compact();
+    void compact();
 
     std::vector<Entry> mDelegates;
     int mDispatching = 0;

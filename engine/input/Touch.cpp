@@ -5,7 +5,7 @@
 namespace eng {
 
 Point Touch::getLocationInView() const {
-    return Director::Instance().ConvertToUI(mLocation);
+    return Director::instance().convertToUI(mLocation);
 }
 
 }  // namespace eng

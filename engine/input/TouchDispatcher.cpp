@@ -46,20 +46,20 @@ void EraseId(std::vector<int>& ids, int id) {
 
 }  // namespace
 
-TouchDispatcher& TouchDispatcher::Instance() {
+TouchDispatcher& TouchDispatcher::instance() {
     static TouchDispatcher* dispatcher = new TouchDispatcher;
     return *dispatcher;
 }
 
-void TouchDispatcher::InsertTargeted(Targeted entry) {
+void TouchDispatcher::insertTargeted(Targeted entry) {
     InsertByPriority(mTargeted, std::move(entry));
 }
 
-void TouchDispatcher::InsertStandard(Standard entry) {
+void TouchDispatcher::insertStandard(Standard entry) {
     InsertByPriority(mStandard, std::move(entry));
 }
 
-void TouchDispatcher::AddTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
     if (!delegate) return;
     if (mDispatching > 0) {
@@ -76,14 +76,14 @@ void TouchDispatcher::AddTargetedDelegate(TargetedTouchDelegate* delegate, int p
     for (Targeted& entry : mTargeted) {
         if (entry.delegate == delegate && !entry.removed) {
             entry.swallows = swallowsTouches;
-            SetPriority(delegate, priority);
+            setPriority(delegate, priority);
             return;
         }
     }
-    InsertTargeted(Targeted{delegate, priority, swallowsTouches, false, {}});
+    insertTargeted(Targeted{delegate, priority, swallowsTouches, false, {}});
 }
 
-void TouchDispatcher::AddStandardDelegate(StandardTouchDelegate* delegate, int priority) {
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
     if (!delegate) return;
     if (mDispatching > 0) {
         mPendingStandard.push_back(Standard{delegate, priority, false});
@@ -91,22 +91,22 @@ void TouchDispatcher::AddStandardDelegate(StandardTouchDelegate* delegate, int p
     }
     for (const Standard& entry : mStandard) {
         if (entry.delegate == delegate && !entry.removed) {
-            SetPriority(delegate, priority);
+            setPriority(delegate, priority);
             return;
         }
     }
-    InsertStandard(Standard{delegate, priority, false});
+    insertStandard(Standard{delegate, priority, false});
 }
 
-void TouchDispatcher::RemoveDelegate(TargetedTouchDelegate* delegate) {
+void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
     RemoveEntries(mTargeted, mPendingTargeted, delegate, mDispatching > 0);
 }
 
-void TouchDispatcher::RemoveDelegate(StandardTouchDelegate* delegate) {
+void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
     RemoveEntries(mStandard, mPendingStandard, delegate, mDispatching > 0);
 }
 
-void TouchDispatcher::RemoveAllDelegates() {
+void TouchDispatcher::removeAllDelegates() {
     for (Targeted& entry : mTargeted) entry.removed = true;
     for (Standard& entry : mStandard) entry.removed = true;
     mPendingTargeted.clear();
@@ -118,7 +118,7 @@ void TouchDispatcher::RemoveAllDelegates() {
     }
 }
 
-void TouchDispatcher::SetPriority(TargetedTouchDelegate* delegate, int priority) {
+void TouchDispatcher::setPriority(TargetedTouchDelegate* delegate, int priority) {
     if (mDispatching > 0) {
         mPendingPriorities.push_back(PendingPriority{delegate, true, priority});
         return;
@@ -132,10 +132,10 @@ void TouchDispatcher::SetPriority(TargetedTouchDelegate* delegate, int priority)
     Targeted entry = std::move(*it);
     mTargeted.erase(it);
     entry.priority = priority;
-    InsertTargeted(std::move(entry));
+    insertTargeted(std::move(entry));
 }
 
-void TouchDispatcher::SetPriority(StandardTouchDelegate* delegate, int priority) {
+void TouchDispatcher::setPriority(StandardTouchDelegate* delegate, int priority) {
     if (mDispatching > 0) {
         mPendingPriorities.push_back(PendingPriority{delegate, false, priority});
         return;
@@ -146,10 +146,10 @@ void TouchDispatcher::SetPriority(StandardTouchDelegate* delegate, int priority)
     Standard entry = *it;
     mStandard.erase(it);
     entry.priority = priority;
-    InsertStandard(entry);
+    insertStandard(entry);
 }
 
-int TouchDispatcher::GetPriority(const TargetedTouchDelegate* delegate) const {
+int TouchDispatcher::getPriority(const TargetedTouchDelegate* delegate) const {
     for (const Targeted& entry : mTargeted) {
         if (entry.delegate == delegate && !entry.removed) return entry.priority;
     }
@@ -159,37 +159,37 @@ int TouchDispatcher::GetPriority(const TargetedTouchDelegate* delegate) const {
     return 0;
 }
 
-bool TouchDispatcher::IsRegistered(const TargetedTouchDelegate* delegate) const {
+bool TouchDispatcher::isRegistered(const TargetedTouchDelegate* delegate) const {
     auto live = [&](const Targeted& e) { return e.delegate == delegate && !e.removed; };
     return std::any_of(mTargeted.begin(), mTargeted.end(), live) ||
            std::any_of(mPendingTargeted.begin(), mPendingTargeted.end(), live);
 }
 
-void TouchDispatcher::ApplyPending() {
+void TouchDispatcher::applyPending() {
     EraseRemoved(mTargeted);
     EraseRemoved(mStandard);
     std::vector<Targeted> targeted;
     targeted.swap(mPendingTargeted);
     for (Targeted& entry : targeted) {
-        if (!entry.removed) AddTargetedDelegate(entry.delegate, entry.priority, entry.swallows);
+        if (!entry.removed) addTargetedDelegate(entry.delegate, entry.priority, entry.swallows);
     }
     std::vector<Standard> standard;
     standard.swap(mPendingStandard);
     for (Standard& entry : standard) {
-        if (!entry.removed) AddStandardDelegate(entry.delegate, entry.priority);
+        if (!entry.removed) addStandardDelegate(entry.delegate, entry.priority);
     }
     std::vector<PendingPriority> priorities;
     priorities.swap(mPendingPriorities);
     for (const PendingPriority& change : priorities) {
         if (change.targeted) {
-            SetPriority(static_cast<TargetedTouchDelegate*>(change.delegate), change.priority);
+            setPriority(static_cast<TargetedTouchDelegate*>(change.delegate), change.priority);
         } else {
-            SetPriority(static_cast<StandardTouchDelegate*>(change.delegate), change.priority);
+            setPriority(static_cast<StandardTouchDelegate*>(change.delegate), change.priority);
         }
     }
 }
 
-bool TouchDispatcher::DispatchTargeted(Phase phase, Touch* touch) {
+bool TouchDispatcher::dispatchTargeted(Phase phase, Touch* touch) {
     const int id = touch->getID();
     if (phase == Phase::Began) {
         if (!mDispatchEvents) return true;
@@ -226,7 +226,7 @@ bool TouchDispatcher::DispatchTargeted(Phase phase, Touch* touch) {
     return false;
 }
 
-void TouchDispatcher::DispatchStandard(Phase phase, const std::vector<Touch*>& touches) {
+void TouchDispatcher::dispatchStandard(Phase phase, const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     if ((phase == Phase::Began || phase == Phase::Moved) && !mDispatchEvents) return;
     for (size_t i = 0; i < mStandard.size(); ++i) {
@@ -249,18 +249,18 @@ void TouchDispatcher::DispatchStandard(Phase phase, const std::vector<Touch*>& t
     }
 }
 
-void TouchDispatcher::CancelTracked() {
+void TouchDispatcher::cancelTracked() {
     std::vector<Touch*> cancelled;
     for (auto& [id, touch] : mTouches) {
-        if (!DispatchTargeted(Phase::Cancelled, touch)) cancelled.push_back(touch);
+        if (!dispatchTargeted(Phase::Cancelled, touch)) cancelled.push_back(touch);
         mIgnored.push_back(id);
     }
-    DispatchStandard(Phase::Cancelled, cancelled);
+    dispatchStandard(Phase::Cancelled, cancelled);
     for (auto& [id, touch] : mTouches) touch->release();
     mTouches.clear();
 }
 
-void TouchDispatcher::Dispatch(Phase phase, const std::vector<TouchInput>& inputs) {
+void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& inputs) {
     ++mDispatching;
     std::vector<Touch*> unswallowed;
     std::vector<Touch*> finished;
@@ -272,7 +272,7 @@ void TouchDispatcher::Dispatch(Phase phase, const std::vector<TouchInput>& input
                 continue;
             }
             if (mTouchMode != kModeMultiTouch && !mTouches.empty()) {
-                if (mTouchMode == kModeSingleTouchOnce) CancelTracked();
+                if (mTouchMode == kModeSingleTouchOnce) cancelTracked();
                 mIgnored.push_back(input.id);
                 continue;
             }
@@ -293,28 +293,28 @@ void TouchDispatcher::Dispatch(Phase phase, const std::vector<TouchInput>& input
                 finished.push_back(touch);
             }
         }
-        if (!DispatchTargeted(phase, touch)) unswallowed.push_back(touch);
+        if (!dispatchTargeted(phase, touch)) unswallowed.push_back(touch);
     }
-    DispatchStandard(phase, unswallowed);
+    dispatchStandard(phase, unswallowed);
     for (Touch* touch : finished) touch->release();
-    if (--mDispatching == 0) ApplyPending();
+    if (--mDispatching == 0) applyPending();
 }
 
-void TouchDispatcher::TouchesBegan(const std::vector<TouchInput>& touches) {
-    Dispatch(Phase::Began, touches);
+void TouchDispatcher::touchesBegan(const std::vector<TouchInput>& touches) {
+    dispatch(Phase::Began, touches);
 }
-void TouchDispatcher::TouchesMoved(const std::vector<TouchInput>& touches) {
-    Dispatch(Phase::Moved, touches);
+void TouchDispatcher::touchesMoved(const std::vector<TouchInput>& touches) {
+    dispatch(Phase::Moved, touches);
 }
-void TouchDispatcher::TouchesEnded(const std::vector<TouchInput>& touches) {
-    Dispatch(Phase::Ended, touches);
+void TouchDispatcher::touchesEnded(const std::vector<TouchInput>& touches) {
+    dispatch(Phase::Ended, touches);
 }
-void TouchDispatcher::TouchesCancelled(const std::vector<TouchInput>& touches) {
-    Dispatch(Phase::Cancelled, touches);
+void TouchDispatcher::touchesCancelled(const std::vector<TouchInput>& touches) {
+    dispatch(Phase::Cancelled, touches);
 }
 
-void TouchDispatcher::Reset() {
-    RemoveAllDelegates();
+void TouchDispatcher::reset() {
+    removeAllDelegates();
     for (auto& [id, touch] : mTouches) touch->release();
     mTouches.clear();
     mIgnored.clear();

@@ -55,46 +55,46 @@ public:
     static constexpr int kModeSingleTouch = 1;
     static constexpr int kModeSingleTouchOnce = 2;
 
-    static TouchDispatcher& Instance();
+    static TouchDispatcher& instance();
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
     // Registering a delegate that is already registered only changes its priority (and swallowing).
-    void AddTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
-    void AddStandardDelegate(StandardTouchDelegate* delegate, int priority);
+    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
+    void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
     // A removed targeted delegate loses its claims without a cancel.
-    void RemoveDelegate(TargetedTouchDelegate* delegate);
-    void RemoveDelegate(StandardTouchDelegate* delegate);
-    void RemoveAllDelegates();
+    void removeDelegate(TargetedTouchDelegate* delegate);
+    void removeDelegate(StandardTouchDelegate* delegate);
+    void removeAllDelegates();
     // Moves a registered delegate to `priority` (from the next event when called during one).
-    void SetPriority(TargetedTouchDelegate* delegate, int priority);
-    void SetPriority(StandardTouchDelegate* delegate, int priority);
+    void setPriority(TargetedTouchDelegate* delegate, int priority);
+    void setPriority(StandardTouchDelegate* delegate, int priority);
     // Priority of a registered delegate, or 0.
-    int GetPriority(const TargetedTouchDelegate* delegate) const;
-    bool IsRegistered(const TargetedTouchDelegate* delegate) const;
+    int getPriority(const TargetedTouchDelegate* delegate) const;
+    bool isRegistered(const TargetedTouchDelegate* delegate) const;
 
-    void SetDispatchEvents(bool on) { mDispatchEvents = on; }
-    bool IsDispatchEvents() const { return mDispatchEvents; }
-    void SetTouchMode(int mode) { mTouchMode = mode; }
-    int GetTouchMode() const { return mTouchMode; }
-    bool IsMultiTouch() const { return mTouchMode == kModeMultiTouch; }
+    void setDispatchEvents(bool on) { mDispatchEvents = on; }
+    bool isDispatchEvents() const { return mDispatchEvents; }
+    void setTouchMode(int mode) { mTouchMode = mode; }
+    int getTouchMode() const { return mTouchMode; }
+    bool isMultiTouch() const { return mTouchMode == kModeMultiTouch; }
 
     // Called with every touch that begins, before any handler and whatever they do.
-    void SetTouchBeganHook(std::function<void(const Touch&)> hook) { mBeganHook = std::move(hook); }
+    void setTouchBeganHook(std::function<void(const Touch&)> hook) { mBeganHook = std::move(hook); }
 
     // Injected events, in design coordinates.
-    void TouchesBegan(const std::vector<TouchInput>& touches);
-    void TouchesMoved(const std::vector<TouchInput>& touches);
-    void TouchesEnded(const std::vector<TouchInput>& touches);
-    void TouchesCancelled(const std::vector<TouchInput>& touches);
+    void touchesBegan(const std::vector<TouchInput>& touches);
+    void touchesMoved(const std::vector<TouchInput>& touches);
+    void touchesEnded(const std::vector<TouchInput>& touches);
+    void touchesCancelled(const std::vector<TouchInput>& touches);
     // One-finger shorthands.
-    void TouchBegan(int id, const Point& location) { TouchesBegan({{id, location}}); }
-    void TouchMoved(int id, const Point& location) { TouchesMoved({{id, location}}); }
-    void TouchEnded(int id, const Point& location) { TouchesEnded({{id, location}}); }
-    void TouchCancelled(int id, const Point& location) { TouchesCancelled({{id, location}}); }
+    void touchBegan(int id, const Point& location) { touchesBegan({{id, location}}); }
+    void touchMoved(int id, const Point& location) { touchesMoved({{id, location}}); }
+    void touchEnded(int id, const Point& location) { touchesEnded({{id, location}}); }
+    void touchCancelled(int id, const Point& location) { touchesCancelled({{id, location}}); }
 
     // Drops every delegate and touch and restores the defaults (dispatch on, multi-touch).
-    void Reset();
+    void reset();
 
 private:
     TouchDispatcher() = default;
@@ -118,14 +118,14 @@ private:
         int priority;
     };
 
-    void Dispatch(Phase phase, const std::vector<TouchInput>& inputs);
+    void dispatch(Phase phase, const std::vector<TouchInput>& inputs);
     // Targeted pass for one touch; true when it was swallowed.
-    bool DispatchTargeted(Phase phase, Touch* touch);
-    void DispatchStandard(Phase phase, const std::vector<Touch*>& touches);
-    void CancelTracked();
-    void InsertTargeted(Targeted entry);
-    void InsertStandard(Standard entry);
-    void ApplyPending();
+    bool dispatchTargeted(Phase phase, Touch* touch);
+    void dispatchStandard(Phase phase, const std::vector<Touch*>& touches);
+    void cancelTracked();
+    void insertTargeted(Targeted entry);
+    void insertStandard(Standard entry);
+    void applyPending();
 
     std::vector<Targeted> mTargeted;
     std::vector<Standard> mStandard;

@@ -51,20 +51,20 @@ std::string DefaultWritablePath() {
 
 }  // namespace
 
-FileUtils* FileUtils::GetInstance() {
+FileUtils* FileUtils::instance() {
     std::lock_guard<std::mutex> lock(InstanceMutex());
     if (!Instance()) {
         auto utils = std::make_unique<FileUtils>();
-        utils->Init();
+        utils->init();
         Instance() = std::move(utils);
     }
     return Instance().get();
 }
 
-bool FileUtils::SetInstance(std::unique_ptr<FileUtils> utils) {
+bool FileUtils::setInstance(std::unique_ptr<FileUtils> utils) {
     std::lock_guard<std::mutex> lock(InstanceMutex());
     Instance().reset();
-    if (!utils || !utils->Init()) {
+    if (!utils || !utils->init()) {
         LogError("FileUtils: the new file utilities failed to initialise; none installed");
         return false;
     }
@@ -72,7 +72,7 @@ bool FileUtils::SetInstance(std::unique_ptr<FileUtils> utils) {
     return true;
 }
 
-void FileUtils::PurgeInstance() {
+void FileUtils::purgeInstance() {
     std::lock_guard<std::mutex> lock(InstanceMutex());
     Instance().reset();
 }
@@ -80,43 +80,43 @@ void FileUtils::PurgeInstance() {
 FileUtils::FileUtils() = default;
 FileUtils::~FileUtils() = default;
 
-bool FileUtils::Init() {
+bool FileUtils::init() {
     std::lock_guard<std::mutex> lock(mMutex);
     mSearchPaths.clear();
-    mWritablePath = WithSeparator(DefaultWritablePath());
+    mWritablePath = withSeparator(DefaultWritablePath());
     return true;
 }
 
-std::string FileUtils::WithSeparator(const std::string& path) {
+std::string FileUtils::withSeparator(const std::string& path) {
     if (path.empty() || path.back() == '/') return path;
     return path + "/";
 }
 
-void FileUtils::SetSearchPaths(const std::vector<std::string>& paths) {
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::vector<std::string> normalised;
-    for (const std::string& path : paths) normalised.push_back(WithSeparator(path));
+    for (const std::string& path : paths) normalised.push_back(withSeparator(path));
     std::lock_guard<std::mutex> lock(mMutex);
     mSearchPaths = std::move(normalised);
 }
 
-void FileUtils::AddSearchPath(const std::string& path, bool front) {
+void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (front) {
-        mSearchPaths.insert(mSearchPaths.begin(), WithSeparator(path));
+        mSearchPaths.insert(mSearchPaths.begin(), withSeparator(path));
     } else {
-        mSearchPaths.push_back(WithSeparator(path));
+        mSearchPaths.push_back(withSeparator(path));
     }
 }
 
-std::vector<std::string> FileUtils::GetSearchPaths() const {
+std::vector<std::string> FileUtils::getSearchPaths() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return mSearchPaths;
 }
 
-std::string FileUtils::GetFullPath(const std::string& name) const {
+std::string FileUtils::getFullPath(const std::string& name) const {
     if (name.empty()) return {};
-    if (IsAbsolutePath(name)) return IsRegularFile(name) ? name : std::string();
-    const std::vector<std::string> folders = GetSearchPaths();
+    if (isAbsolutePath(name)) return IsRegularFile(name) ? name : std::string();
+    const std::vector<std::string> folders = getSearchPaths();
     if (folders.empty()) return IsRegularFile(name) ? name : std::string();
     for (const std::string& folder : folders) {
         std::string path = folder + name;
@@ -125,36 +125,36 @@ std::string FileUtils::GetFullPath(const std::string& name) const {
     return {};
 }
 
-bool FileUtils::IsFileExist(const std::string& name) const {
-    return !GetFullPath(name).empty();
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !getFullPath(name).empty();
 }
 
-std::string FileUtils::GetWritablePath() const {
+std::string FileUtils::getWritablePath() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return mWritablePath;
 }
 
-void FileUtils::SetWritablePath(const std::string& path) {
+void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mWritablePath = WithSeparator(path);
+    mWritablePath = withSeparator(path);
 }
 
-FileBytes FileUtils::GetFileData(const std::string& name, const char* mode, size_t* size) {
-    return ReadFileData(name, mode, size);
+FileBytes FileUtils::getFileData(const std::string& name, const char* mode, size_t* size) {
+    return readFileData(name, mode, size);
 }
 
-FileBytes FileUtils::GetFileDataForAsync(const std::string& name, const char* mode, size_t* size) {
-    return ReadFileData(name, mode, size);
+FileBytes FileUtils::getFileDataForAsync(const std::string& name, const char* mode, size_t* size) {
+    return readFileData(name, mode, size);
 }
 
-FileBytes FileUtils::ReadFileData(const std::string& name, const char* mode, size_t* size) const {
+FileBytes FileUtils::readFileData(const std::string& name, const char* mode, size_t* size) const {
     if (size) *size = 0;
     if (!mode) mode = kDefaultReadMode;
     if (!IsReadMode(mode)) {
         LogError("FileUtils: refused to read \"%s\" with mode \"%s\"", name.c_str(), mode);
         return nullptr;
     }
-    const std::string path = GetFullPath(name);
+    const std::string path = getFullPath(name);
     if (path.empty()) {
         LogError("FileUtils: file not found: \"%s\"", name.c_str());
         return nullptr;
@@ -188,7 +188,7 @@ FileBytes FileUtils::ReadFileData(const std::string& name, const char* mode, siz
     return bytes;
 }
 
-bool FileUtils::WriteFileData(const std::string& path, const void* data, size_t size, mode_t mode) {
+bool FileUtils::writeFileData(const std::string& path, const void* data, size_t size, mode_t mode) {
     if (path.empty() || path.back() == '/' || (size > 0 && !data)) {
         LogError("FileUtils: nothing to write or no file name (\"%s\")", path.c_str());
         return false;
@@ -221,17 +221,17 @@ bool FileUtils::WriteFileData(const std::string& path, const void* data, size_t 
     return false;
 }
 
-FileBytes FileUtils::GetFileDataFromZip(const std::string& zipPath, const std::string& entryName,
+FileBytes FileUtils::getFileDataFromZip(const std::string& zipPath, const std::string& entryName,
                                         size_t* size) {
     if (size) *size = 0;
-    const std::string path = GetFullPath(zipPath);
+    const std::string path = getFullPath(zipPath);
     if (path.empty()) {
         LogError("FileUtils: zip archive not found: \"%s\"", zipPath.c_str());
         return nullptr;
     }
     ZipArchive archive;
-    if (!archive.Open(path)) return nullptr;
-    return archive.ReadEntry(entryName, size);
+    if (!archive.open(path)) return nullptr;
+    return archive.readEntry(entryName, size);
 }
 
 }  // namespace eng

@@ -103,7 +103,7 @@ const std::string& EmptyText() {
 
 }  // namespace
 
-bool JsonValue::Parse(std::string_view text, JsonValue& out, std::string* error) {
+bool JsonValue::parse(std::string_view text, JsonValue& out, std::string* error) {
     out = JsonValue();
     rapidjson::MemoryStream stream(text.data(), text.size());
     rapidjson::Reader reader;
@@ -122,15 +122,15 @@ bool JsonValue::Parse(std::string_view text, JsonValue& out, std::string* error)
     return true;
 }
 
-const JsonValue& JsonValue::GetAt(size_t index) const {
+const JsonValue& JsonValue::getAt(size_t index) const {
     return index < mChildren.size() ? mChildren[index] : NullValue();
 }
 
-const std::string& JsonValue::GetName(size_t index) const {
+const std::string& JsonValue::getName(size_t index) const {
     return index < mNames.size() ? mNames[index] : EmptyText();
 }
 
-const JsonValue* JsonValue::Find(std::string_view name) const {
+const JsonValue* JsonValue::find(std::string_view name) const {
     for (size_t index = 0; index < mNames.size(); ++index) {
         if (mNames[index] == name) return &mChildren[index];
     }

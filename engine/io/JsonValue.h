@@ -22,31 +22,31 @@ public:
 
     // Parses the first complete value of `text`; bytes after it are ignored. On malformed text returns
     // false, leaves `out` null, logs an error and (when given) writes the reason and offset to `error`.
-    static bool Parse(std::string_view text, JsonValue& out, std::string* error = nullptr);
+    static bool parse(std::string_view text, JsonValue& out, std::string* error = nullptr);
 
-    Type GetType() const { return mType; }
-    bool IsNull() const { return mType == Type::Null; }
-    bool IsBool() const { return mType == Type::False || mType == Type::True; }
-    bool IsNumber() const { return mType == Type::Number; }
-    bool IsString() const { return mType == Type::String; }
-    bool IsArray() const { return mType == Type::Array; }
-    bool IsObject() const { return mType == Type::Object; }
+    Type getType() const { return mType; }
+    bool isNull() const { return mType == Type::Null; }
+    bool isBool() const { return mType == Type::False || mType == Type::True; }
+    bool isNumber() const { return mType == Type::Number; }
+    bool isString() const { return mType == Type::String; }
+    bool isArray() const { return mType == Type::Array; }
+    bool isObject() const { return mType == Type::Object; }
 
     // The value of a true or false; false for any other kind.
-    bool GetBool() const { return mType == Type::True; }
+    bool getBool() const { return mType == Type::True; }
     // The number as parsed; 0 for any other kind.
-    double GetNumber() const { return mNumber; }
+    double getNumber() const { return mNumber; }
     // The text of a string (may hold NUL bytes); empty for any other kind.
-    const std::string& GetString() const { return mString; }
+    const std::string& getString() const { return mString; }
 
     // Elements of an array or members of an object; 0 for any other kind.
-    size_t GetSize() const { return mChildren.size(); }
+    size_t getSize() const { return mChildren.size(); }
     // Element or member value `index`, in text order; a null value when out of range.
-    const JsonValue& GetAt(size_t index) const;
+    const JsonValue& getAt(size_t index) const;
     // Name of member `index`; empty for arrays and out of range.
-    const std::string& GetName(size_t index) const;
+    const std::string& getName(size_t index) const;
     // The first member named `name`, or null.
-    const JsonValue* Find(std::string_view name) const;
+    const JsonValue* find(std::string_view name) const;
 
 private:
     friend class JsonTreeBuilder;

@@ -48,11 +48,11 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 ZipArchive::~ZipArchive() {
-    Close();
+    close();
 }
 
-bool ZipArchive::Open(const std::string& path) {
-    Close();
+bool ZipArchive::open(const std::string& path) {
+    close();
     int code = 0;
     zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!archive) {
@@ -67,29 +67,29 @@ bool ZipArchive::Open(const std::string& path) {
     return true;
 }
 
-void ZipArchive::Close() {
+void ZipArchive::close() {
     if (mArchive) zip_discard(mArchive);  // read-only: nothing to write back
     mArchive = nullptr;
     mPath.clear();
 }
 
-size_t ZipArchive::GetEntryCount() const {
+size_t ZipArchive::getEntryCount() const {
     if (!mArchive) return 0;
     const zip_int64_t count = zip_get_num_entries(mArchive, 0);
     return count > 0 ? static_cast<size_t>(count) : 0;
 }
 
-std::string ZipArchive::GetEntryName(size_t index) const {
-    if (!mArchive || index >= GetEntryCount()) return {};
+std::string ZipArchive::getEntryName(size_t index) const {
+    if (!mArchive || index >= getEntryCount()) return {};
     const char* name = zip_get_name(mArchive, index, ZIP_FL_ENC_RAW);
     return name ? std::string(name) : std::string();
 }
 
-bool ZipArchive::HasEntry(const std::string& name) const {
+bool ZipArchive::hasEntry(const std::string& name) const {
     return mArchive && zip_name_locate(mArchive, name.c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
-FileBytes ZipArchive::ReadEntry(const std::string& name, size_t* size) const {
+FileBytes ZipArchive::readEntry(const std::string& name, size_t* size) const {
     if (size) *size = 0;
     if (!mArchive) {
         LogError("zip: no archive open to read \"%s\"", name.c_str());
@@ -100,12 +100,12 @@ FileBytes ZipArchive::ReadEntry(const std::string& name, size_t* size) const {
         LogError("zip: no entry \"%s\" in \"%s\"", name.c_str(), mPath.c_str());
         return nullptr;
     }
-    return ReadEntry(static_cast<size_t>(index), size);
+    return readEntry(static_cast<size_t>(index), size);
 }
 
-FileBytes ZipArchive::ReadEntry(size_t index, size_t* size) const {
+FileBytes ZipArchive::readEntry(size_t index, size_t* size) const {
     if (size) *size = 0;
-    if (!mArchive || index >= GetEntryCount()) {
+    if (!mArchive || index >= getEntryCount()) {
         LogError("zip: no entry %zu in \"%s\"", index, mPath.c_str());
         return nullptr;
     }
@@ -142,7 +142,7 @@ FileBytes ZipArchive::ReadEntry(size_t index, size_t* size) const {
     return bytes;
 }
 
-bool ZipArchive::IsSafeEntryName(const std::string& name) {
+bool ZipArchive::isSafeEntryName(const std::string& name) {
     if (name.empty() || name.size() > kMaxEntryNameLength) return false;
     if (name[0] == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) {
         return false;
@@ -156,12 +156,12 @@ bool ZipArchive::IsSafeEntryName(const std::string& name) {
     return true;
 }
 
-bool ZipArchive::ExtractTo(const std::string& directory) const {
+bool ZipArchive::extractTo(const std::string& directory) const {
     if (!mArchive) {
         LogError("zip: no archive open to extract");
         return false;
     }
-    const size_t count = GetEntryCount();
+    const size_t count = getEntryCount();
     std::vector<std::string> names;
     names.reserve(count);
     for (size_t index = 0; index < count; ++index) {
@@ -171,7 +171,7 @@ bool ZipArchive::ExtractTo(const std::string& directory) const {
             return false;
         }
         std::string name(raw);
-        if (!IsSafeEntryName(name)) {
+        if (!isSafeEntryName(name)) {
             LogError("zip: refused \"%s\": entry \"%s\" would leave the target directory or is too long",
                      mPath.c_str(), name.c_str());
             return false;
@@ -182,12 +182,12 @@ bool ZipArchive::ExtractTo(const std::string& directory) const {
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     if (!MakeDirectories(root)) return false;
     for (size_t index = 0; index < count; ++index) {
-        if (!ExtractEntry(index, names[index], root)) return false;
+        if (!extractEntry(index, names[index], root)) return false;
     }
     return true;
 }
 
-bool ZipArchive::ExtractEntry(size_t index, const std::string& name, const std::string& directory) const {
+bool ZipArchive::extractEntry(size_t index, const std::string& name, const std::string& directory) const {
     std::string path = directory + "/" + name;
     if (name.back() == '/') {
         path.pop_back();
@@ -236,7 +236,7 @@ bool ZipArchive::ExtractEntry(size_t index, const std::string& name, const std::
 
 bool UnzipFileToDirectory(const std::string& zipPath, const std::string& directory) {
     ZipArchive archive;
-    return archive.Open(zipPath) && archive.ExtractTo(directory);
+    return archive.open(zipPath) && archive.extractTo(directory);
 }
 
 }  // namespace eng

@@ -120,21 +120,21 @@ Answer CallThroughVM(Result result, const char* classPath, const char* method, c
     size_t index = 0;
     for (const Arg& arg : args) {
         jvalue& value = values[index++];
-        switch (arg.GetKind()) {
+        switch (arg.getKind()) {
             case Arg::Kind::Boolean:
-                value.z = arg.GetBool() ? JNI_TRUE : JNI_FALSE;
+                value.z = arg.getBool() ? JNI_TRUE : JNI_FALSE;
                 break;
             case Arg::Kind::Int:
-                value.i = arg.GetInt();
+                value.i = arg.getInt();
                 break;
             case Arg::Kind::Long:
-                value.j = arg.GetLong();
+                value.j = arg.getLong();
                 break;
             case Arg::Kind::Double:
-                value.d = arg.GetDouble();
+                value.d = arg.getDouble();
                 break;
             case Arg::Kind::String: {
-                jstring text = NewJavaString(env, arg.GetText());
+                jstring text = NewJavaString(env, arg.getText());
                 if (!text) made = false;
                 texts.push_back(text);
                 value.l = text;
@@ -197,7 +197,7 @@ Answer Call(Result result, const char* classPath, const char* method, const char
     }
     size_t index = 0;
     for (const Arg& arg : args) {
-        if (arg.GetKind() != params[index++]) {
+        if (arg.getKind() != params[index++]) {
             LogTagged(LogLevel::Error, kTag, "%s: argument %zu does not fit the signature; not called",
                       Context(classPath, method, signature).c_str(), index);
             return DefaultAnswer(result);
@@ -212,7 +212,7 @@ Answer Call(Result result, const char* classPath, const char* method, const char
     if (!handler) return CallThroughVM(result, classPath, method, signature, args);
 
     for (const Arg& arg : args) {
-        if (!arg.IsMakeable()) {
+        if (!arg.isMakeable()) {
             LogTagged(LogLevel::Error, kTag, "%s not called: a text argument could not be made",
                       Context(classPath, method, signature).c_str());
             return DefaultAnswer(result);
@@ -231,14 +231,14 @@ Answer Call(Result result, const char* classPath, const char* method, const char
 
 }  // namespace
 
-bool Arg::IsMakeable() const {
+bool Arg::isMakeable() const {
     if (mKind != Kind::String) return true;
     if (mNullText) return false;
     std::u16string wide;
     return Utf8ToUtf16(mText, wide);
 }
 
-std::string Arg::ToRecordText() const {
+std::string Arg::toRecordText() const {
     switch (mKind) {
         case Kind::Boolean:
             return mBool ? "true" : "false";
@@ -273,11 +273,11 @@ std::string Arg::ToRecordText() const {
     return {};
 }
 
-std::string StaticCall::ToRecordText() const {
+std::string StaticCall::toRecordText() const {
     std::string text = method + "(";
     for (size_t i = 0; i < args.size(); ++i) {
         if (i > 0) text += ",";
-        text += args[i].ToRecordText();
+        text += args[i].toRecordText();
     }
     return text + ")";
 }

@@ -29,16 +29,16 @@ public:
     Arg(const std::string& text) : mKind(Kind::String), mText(text) {}
     Arg(std::string_view text) : mKind(Kind::String), mText(text) {}
 
-    Kind GetKind() const { return mKind; }
-    bool GetBool() const { return mBool; }
-    int32_t GetInt() const { return mInt; }
-    int64_t GetLong() const { return mLong; }
-    double GetDouble() const { return mDouble; }
-    const std::string& GetText() const { return mText; }
+    Kind getKind() const { return mKind; }
+    bool getBool() const { return mBool; }
+    int32_t getInt() const { return mInt; }
+    int64_t getLong() const { return mLong; }
+    double getDouble() const { return mDouble; }
+    const std::string& getText() const { return mText; }
     // False for a null text or a text that is not valid UTF-8.
-    bool IsMakeable() const;
+    bool isMakeable() const;
     // As the Java stand-ins record it: true, 42, 7, 1.5, "text" (with \\, \" and \n escaped).
-    std::string ToRecordText() const;
+    std::string toRecordText() const;
 
 private:
     Kind mKind;
@@ -58,7 +58,7 @@ struct StaticCall {
     std::vector<Arg> args;
 
     // "method(arg,arg)", the record format of the Java stand-ins.
-    std::string ToRecordText() const;
+    std::string toRecordText() const;
 };
 
 // A handler's answer; its type must fit the signature's result (monostate for void).

@@ -27,68 +27,68 @@ std::string ClassKey(const std::string& classPath, const std::string& method) {
 }  // namespace
 
 JavaRecorder::JavaRecorder() {
-    mPrevious = SetCallHandler([this](const StaticCall& call) { return OnCall(call); });
+    mPrevious = SetCallHandler([this](const StaticCall& call) { return onCall(call); });
 }
 
 JavaRecorder::~JavaRecorder() {
     SetCallHandler(std::move(mPrevious));
 }
 
-void JavaRecorder::SetAnswer(const std::string& method, Answer answer) {
+void JavaRecorder::setAnswer(const std::string& method, Answer answer) {
     std::lock_guard<std::mutex> lock(mMutex);
     mAnswers[method] = std::move(answer);
 }
 
-void JavaRecorder::SetAnswer(const std::string& classPath, const std::string& method, Answer answer) {
+void JavaRecorder::setAnswer(const std::string& classPath, const std::string& method, Answer answer) {
     std::lock_guard<std::mutex> lock(mMutex);
     mAnswers[ClassKey(classPath, method)] = std::move(answer);
 }
 
-void JavaRecorder::QueueAnswers(const std::string& method, std::vector<Answer> answers) {
+void JavaRecorder::queueAnswers(const std::string& method, std::vector<Answer> answers) {
     std::lock_guard<std::mutex> lock(mMutex);
     auto& queue = mQueued[method];
     for (Answer& answer : answers) queue.push_back(std::move(answer));
 }
 
-void JavaRecorder::SetMissing(const std::string& method) {
+void JavaRecorder::setMissing(const std::string& method) {
     std::lock_guard<std::mutex> lock(mMutex);
     mMissing.insert(method);
 }
 
-std::vector<StaticCall> JavaRecorder::GetCalls() const {
+std::vector<StaticCall> JavaRecorder::getCalls() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return mCalls;
 }
 
-std::vector<std::string> JavaRecorder::GetCallTexts() const {
+std::vector<std::string> JavaRecorder::getCallTexts() const {
     std::lock_guard<std::mutex> lock(mMutex);
     std::vector<std::string> texts;
-    for (const StaticCall& call : mCalls) texts.push_back(call.ToRecordText());
+    for (const StaticCall& call : mCalls) texts.push_back(call.toRecordText());
     return texts;
 }
 
-std::vector<std::string> JavaRecorder::GetCallTexts(const std::string& classPath) const {
+std::vector<std::string> JavaRecorder::getCallTexts(const std::string& classPath) const {
     std::lock_guard<std::mutex> lock(mMutex);
     std::vector<std::string> texts;
     for (const StaticCall& call : mCalls) {
-        if (call.classPath == classPath) texts.push_back(call.ToRecordText());
+        if (call.classPath == classPath) texts.push_back(call.toRecordText());
     }
     return texts;
 }
 
-size_t JavaRecorder::CountCalls(const std::string& method) const {
+size_t JavaRecorder::countCalls(const std::string& method) const {
     std::lock_guard<std::mutex> lock(mMutex);
     size_t count = 0;
     for (const StaticCall& call : mCalls) count += call.method == method ? 1 : 0;
     return count;
 }
 
-void JavaRecorder::ClearCalls() {
+void JavaRecorder::clearCalls() {
     std::lock_guard<std::mutex> lock(mMutex);
     mCalls.clear();
 }
 
-std::optional<Answer> JavaRecorder::OnCall(const StaticCall& call) {
+std::optional<Answer> JavaRecorder::onCall(const StaticCall& call) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (mMissing.count(call.method)) return std::nullopt;
     mCalls.push_back(call);

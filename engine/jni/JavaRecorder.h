@@ -24,24 +24,24 @@ public:
     JavaRecorder& operator=(const JavaRecorder&) = delete;
 
     // Answers `answer` for `method` of every class, or of `classPath` only (that wins).
-    void SetAnswer(const std::string& method, Answer answer);
-    void SetAnswer(const std::string& classPath, const std::string& method, Answer answer);
+    void setAnswer(const std::string& method, Answer answer);
+    void setAnswer(const std::string& classPath, const std::string& method, Answer answer);
     // The next calls of `method` take these answers in order, before the set answer applies again.
-    void QueueAnswers(const std::string& method, std::vector<Answer> answers);
+    void queueAnswers(const std::string& method, std::vector<Answer> answers);
     // `method` behaves as missing: no record, the caller gets the default.
-    void SetMissing(const std::string& method);
+    void setMissing(const std::string& method);
 
-    std::vector<StaticCall> GetCalls() const;
+    std::vector<StaticCall> getCalls() const;
     // Each call as "method(arg,arg)" (the Java stand-ins' format), optionally of one class only.
-    std::vector<std::string> GetCallTexts() const;
-    std::vector<std::string> GetCallTexts(const std::string& classPath) const;
+    std::vector<std::string> getCallTexts() const;
+    std::vector<std::string> getCallTexts(const std::string& classPath) const;
     // Number of recorded calls of `method`.
-    size_t CountCalls(const std::string& method) const;
+    size_t countCalls(const std::string& method) const;
     // Forgets the recorded calls; answers stay.
-    void ClearCalls();
+    void clearCalls();
 
 private:
-    std::optional<Answer> OnCall(const StaticCall& call);
+    std::optional<Answer> onCall(const StaticCall& call);
 
     mutable std::mutex mMutex;
     std::vector<StaticCall> mCalls;

@@ -85,7 +85,7 @@ JNIEnv* GetEnv() {
         LogTagged(LogLevel::Error, kTag, "the VM refuses JNI version 0x%x (%d)", kJniVersion, state);
         return nullptr;
     }
-    if (!MainThreadQueue::Instance().IsMainThread()) {
+    if (!MainThreadQueue::instance().isMainThread()) {
         LogTagged(LogLevel::Error, kTag,
                   "a thread other than the main thread asked for the Java side; refused");
         return nullptr;

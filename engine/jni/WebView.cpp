@@ -107,8 +107,8 @@ bool IsPlainText(const std::string& text) {
 void JNICALL NativeCallbackFromJS(JNIEnv* env, jclass, jlong address, jstring pageUrl, jstring text) {
     std::string page = jni::ToUtf8(env, pageUrl);
     std::string message = jni::ToUtf8(env, text);
-    MainThreadQueue::Instance().Post([address, page = std::move(page), message = std::move(message)] {
-        WebView::DeliverJavascriptCall(address, page, message);
+    MainThreadQueue::instance().post([address, page = std::move(page), message = std::move(message)] {
+        WebView::deliverJavascriptCall(address, page, message);
     });
 }
 
@@ -133,7 +133,7 @@ bool RegisterNativeCallback(const std::string& classPath) {
 
 }  // namespace
 
-std::unique_ptr<WebView> WebView::Create(WebViewDelegate* receiver) {
+std::unique_ptr<WebView> WebView::create(WebViewDelegate* receiver) {
     std::unique_ptr<WebView> view(new WebView(receiver));
     std::string classPath;
     {
@@ -144,7 +144,7 @@ std::unique_ptr<WebView> WebView::Create(WebViewDelegate* receiver) {
     jni::CallStaticVoid(classPath.c_str(), "createWebView", "()V");
     if (receiver) {
         if (jni::GetJavaVM()) RegisterNativeCallback(classPath);
-        jni::CallStaticVoid(classPath.c_str(), "setJavascriptIfWebView", "(J)V", {view->GetAddress()});
+        jni::CallStaticVoid(classPath.c_str(), "setJavascriptIfWebView", "(J)V", {view->getAddress()});
     }
     return view;
 }
@@ -161,7 +161,7 @@ WebView::~WebView() {
     jni::CallStaticVoid(classPath.c_str(), "destroyWebView", "()V");
 }
 
-void WebView::SetRect(const Rect& rect) {
+void WebView::setRect(const Rect& rect) {
     mRect = rect;
     std::string classPath;
     {
@@ -172,7 +172,7 @@ void WebView::SetRect(const Rect& rect) {
                         {int32_t{rect.x}, int32_t{rect.y}, int32_t{rect.width}, int32_t{rect.height}});
 }
 
-void WebView::SetVisible(bool visible) {
+void WebView::setVisible(bool visible) {
     mVisible = visible;
     std::string classPath;
     {
@@ -182,7 +182,7 @@ void WebView::SetVisible(bool visible) {
     jni::CallStaticVoid(classPath.c_str(), "setVisibilityWebView", "(Z)V", {visible});
 }
 
-void WebView::LoadUrl(const std::string& url) {
+void WebView::loadUrl(const std::string& url) {
     mUrl = url;
     std::string classPath;
     {
@@ -192,7 +192,7 @@ void WebView::LoadUrl(const std::string& url) {
     jni::CallStaticVoid(classPath.c_str(), "loadUrlWebView", "(Ljava/lang/String;)V", {url});
 }
 
-void WebView::EvaluateJavascript(const std::string& script) {
+void WebView::evaluateJavascript(const std::string& script) {
     std::string classPath;
     {
         std::lock_guard<std::mutex> lock(StateMutex());
@@ -201,11 +201,11 @@ void WebView::EvaluateJavascript(const std::string& script) {
     jni::CallStaticVoid(classPath.c_str(), "evaluateJS_WebView", "(Ljava/lang/String;)V", {script});
 }
 
-int64_t WebView::GetAddress() const {
+int64_t WebView::getAddress() const {
     return static_cast<int64_t>(reinterpret_cast<intptr_t>(this));
 }
 
-void WebView::SetTrustedOrigin(const std::string& baseUrl) {
+void WebView::setTrustedOrigin(const std::string& baseUrl) {
     std::optional<Origin> origin = baseUrl.empty() ? std::nullopt : ParseOrigin(baseUrl);
     if (!baseUrl.empty() && !origin)
         LogTagged(LogLevel::Error, kTag, "the trusted origin is not an http(s) address");
@@ -213,23 +213,23 @@ void WebView::SetTrustedOrigin(const std::string& baseUrl) {
     TrustedOrigin() = origin;
 }
 
-void WebView::SetJavaClass(const std::string& classPath) {
+void WebView::setJavaClass(const std::string& classPath) {
     std::lock_guard<std::mutex> lock(StateMutex());
     JavaClass() = classPath;
 }
 
-bool WebView::IsTrustedPage(const std::string& pageUrl) {
+bool WebView::isTrustedPage(const std::string& pageUrl) {
     std::optional<Origin> page = ParseOrigin(pageUrl);
     std::lock_guard<std::mutex> lock(StateMutex());
     return page && TrustedOrigin() && *page == *TrustedOrigin();
 }
 
-bool WebView::DeliverJavascriptCall(int64_t address, const std::string& pageUrl, const std::string& text) {
+bool WebView::deliverJavascriptCall(int64_t address, const std::string& pageUrl, const std::string& text) {
     WebView* view = nullptr;
     {
         std::lock_guard<std::mutex> lock(StateMutex());
         for (const WebView* live : LiveViews()) {
-            if (live->GetAddress() == address) view = const_cast<WebView*>(live);
+            if (live->getAddress() == address) view = const_cast<WebView*>(live);
         }
     }
     if (!view) {
@@ -240,7 +240,7 @@ bool WebView::DeliverJavascriptCall(int64_t address, const std::string& pageUrl,
         LogTagged(LogLevel::Warning, kTag, "a page-script call for a web view without receiver; dropped");
         return false;
     }
-    if (!IsTrustedPage(pageUrl)) {
+    if (!isTrustedPage(pageUrl)) {
         LogTagged(LogLevel::Error, kTag,
                   "a page-script call from a page outside the game's web server; refused");
         return false;
@@ -254,8 +254,8 @@ bool WebView::DeliverJavascriptCall(int64_t address, const std::string& pageUrl,
     return true;
 }
 
-bool WebView::InjectJavascriptCall(const std::string& text) {
-    return DeliverJavascriptCall(GetAddress(), mUrl, text);
+bool WebView::injectJavascriptCall(const std::string& text) {
+    return deliverJavascriptCall(getAddress(), mUrl, text);
 }
 
 }  // namespace eng

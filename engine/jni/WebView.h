@@ -38,44 +38,44 @@ public:
     // Makes the Java web view ("createWebView"). With a receiver, the JavaScript channel is opened
     // ("setJavascriptIfWebView" with this object's address); a null receiver opens none. The receiver
     // must outlive the view. Main thread.
-    static std::unique_ptr<WebView> Create(WebViewDelegate* receiver);
+    static std::unique_ptr<WebView> create(WebViewDelegate* receiver);
     // Removes the Java web view ("destroyWebView"); calls still on their way are then dropped.
     ~WebView();
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
 
     // "setRectWebView" with x, y, width, height in device pixels.
-    void SetRect(const Rect& rect);
+    void setRect(const Rect& rect);
     // "setVisibilityWebView".
-    void SetVisible(bool visible);
+    void setVisible(bool visible);
     // "loadUrlWebView".
-    void LoadUrl(const std::string& url);
+    void loadUrl(const std::string& url);
     // "evaluateJS_WebView": runs `script` in the page.
-    void EvaluateJavascript(const std::string& script);
+    void evaluateJavascript(const std::string& script);
 
-    const Rect& GetRect() const { return mRect; }
-    bool IsVisible() const { return mVisible; }
+    const Rect& getRect() const { return mRect; }
+    bool isVisible() const { return mVisible; }
     // The address loaded last ("" before any).
-    const std::string& GetUrl() const { return mUrl; }
-    WebViewDelegate* GetReceiver() const { return mReceiver; }
+    const std::string& getUrl() const { return mUrl; }
+    WebViewDelegate* getReceiver() const { return mReceiver; }
     // The number the Java side gets for this view and hands back with each page-script call.
-    int64_t GetAddress() const;
+    int64_t getAddress() const;
 
     // Only pages whose scheme, host and port equal those of `baseUrl` (http or https) may call native
     // code; "" (the start value) refuses every call. Main thread.
-    static void SetTrustedOrigin(const std::string& baseUrl);
+    static void setTrustedOrigin(const std::string& baseUrl);
     // Changes the activity class path (tests).
-    static void SetJavaClass(const std::string& classPath);
+    static void setJavaClass(const std::string& classPath);
 
     // Delivers one page-script call as the Java side reports it: `address` names the view, `pageUrl` is
     // the page showing. False (logged) for an unknown view, a view without receiver, a page of another
     // origin, or a text that is too long, not UTF-8 or has control characters. Main thread.
-    static bool DeliverJavascriptCall(int64_t address, const std::string& pageUrl, const std::string& text);
+    static bool deliverJavascriptCall(int64_t address, const std::string& pageUrl, const std::string& text);
     // Test hook: as if the page loaded last had called with `text`; the same checks apply.
-    bool InjectJavascriptCall(const std::string& text);
+    bool injectJavascriptCall(const std::string& text);
 
     // Whether `pageUrl` has the trusted origin.
-    static bool IsTrustedPage(const std::string& pageUrl);
+    static bool isTrustedPage(const std::string& pageUrl);
 
 private:
     explicit WebView(WebViewDelegate* receiver);

@@ -77,20 +77,20 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
 
-    std::string PartPath() const { return filePath + kPartSuffix; }
+    std::string partPath() const { return filePath + kPartSuffix; }
 
-    void Refuse(std::string why) {
+    void refuse(std::string why) {
         if (!refused) localError = std::move(why);
         refused = true;
     }
     // The response file could not be created, written or stored.
-    void RefuseFile(std::string why) {
+    void refuseFile(std::string why) {
         if (!refused) fileFailed = true;
-        Refuse(std::move(why));
+        refuse(std::move(why));
     }
 
     // Closes the part file; true when everything written reached it.
-    bool CloseFile() {
+    bool closeFile() {
         if (!file) return true;
         const bool ok = std::fflush(file) == 0 && !std::ferror(file);
         return (std::fclose(std::exchange(file, nullptr)) == 0) && ok;
@@ -99,7 +99,7 @@ struct HttpClient::Transfer {
     ~Transfer() {
         if (file) {
             std::fclose(file);
-            ::unlink(PartPath().c_str());
+            ::unlink(partPath().c_str());
         }
         if (easy) curl_easy_cleanup(easy);
         if (headers) curl_slist_free_all(headers);
@@ -115,12 +115,12 @@ struct HttpClient::Result {
     std::string error;
 };
 
-HttpClient* HttpClient::GetInstance() {
+HttpClient* HttpClient::instance() {
     if (!Instance()) Instance().reset(new HttpClient());
     return Instance().get();
 }
 
-void HttpClient::DestroyInstance() {
+void HttpClient::destroyInstance() {
     Instance().reset();
 }
 
@@ -131,48 +131,48 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() {
     *mAlive = false;
-    StopWorker();
+    stopWorker();
 }
 
-void HttpClient::SetTimeoutForRead(int seconds) {
+void HttpClient::setTimeoutForRead(int seconds) {
     if (seconds <= 0) {
-        LogError("HTTP: read time-out must be positive (got %d); kept %d s", seconds, GetTimeoutForRead());
+        LogError("HTTP: read time-out must be positive (got %d); kept %d s", seconds, getTimeoutForRead());
         return;
     }
     mReadTimeoutSeconds = seconds;
 }
 
-void HttpClient::Send(HttpRequest* request) {
+void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     request->retain();
     ++mInFlight;
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->client = this;
-    transfer->url = request->GetUrl();
-    transfer->type = request->GetRequestType();
-    transfer->body = request->GetRequestData();
-    transfer->timeoutSeconds = GetTimeoutForRead();
-    transfer->maxBodyBytes = request->GetMaxBodySize();
-    transfer->filePath = request->GetResponseFile();
+    transfer->url = request->getUrl();
+    transfer->type = request->getRequestType();
+    transfer->body = request->getRequestData();
+    transfer->timeoutSeconds = getTimeoutForRead();
+    transfer->maxBodyBytes = request->getMaxBodySize();
+    transfer->filePath = request->getResponseFile();
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mQueued.push_back(std::move(transfer));
     }
-    if (!mWorker.joinable()) StartWorker();
+    if (!mWorker.joinable()) startWorker();
     if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
 }
 
-void HttpClient::StartWorker() {
+void HttpClient::startWorker() {
     mMulti = curl_multi_init();
     if (!mMulti) {
         LogError("HTTP: cannot create the transfer handle; requests fail");
     }
     mStopping = false;
-    mWorker = std::thread([this] { RunWorker(); });
+    mWorker = std::thread([this] { runWorker(); });
 }
 
-void HttpClient::StopWorker() {
+void HttpClient::stopWorker() {
     mStopping = true;
     if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
     if (mWorker.joinable()) mWorker.join();
@@ -192,10 +192,10 @@ void HttpClient::StopWorker() {
     mMulti = nullptr;
 }
 
-void HttpClient::RunWorker() {
+void HttpClient::runWorker() {
     CURLM* multi = static_cast<CURLM*>(mMulti);
     while (!mStopping) {
-        StartTransfers(multi);
+        startTransfers(multi);
         if (!multi) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
             continue;
@@ -205,14 +205,14 @@ void HttpClient::RunWorker() {
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE)
-                FinishTransfer(multi, message->easy_handle, message->data.result);
+                finishTransfer(multi, message->easy_handle, message->data.result);
         }
-        ExpireIdleTransfers(multi);
+        expireIdleTransfers(multi);
         curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
 }
 
-void HttpClient::StartTransfers(void* multiHandle) {
+void HttpClient::startTransfers(void* multiHandle) {
     CURLM* multi = static_cast<CURLM*>(multiHandle);
     std::vector<std::unique_ptr<Transfer>> queued;
     {
@@ -225,18 +225,18 @@ void HttpClient::StartTransfers(void* multiHandle) {
         if (!easy) {
             std::snprintf(transfer->error, sizeof transfer->error, "cannot create a transfer");
             mRunning.push_back(std::move(transfer));
-            FinishTransfer(multi, nullptr, CURLE_FAILED_INIT);
+            finishTransfer(multi, nullptr, CURLE_FAILED_INIT);
             continue;
         }
         if (!transfer->filePath.empty()) {
-            const std::string part = transfer->PartPath();
+            const std::string part = transfer->partPath();
             const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kResponseFileMode);
             transfer->file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
             if (!transfer->file) {
-                transfer->RefuseFile("cannot create \"" + part + "\": " + std::strerror(errno));
+                transfer->refuseFile("cannot create \"" + part + "\": " + std::strerror(errno));
                 if (fd >= 0) ::close(fd);
                 mRunning.push_back(std::move(transfer));
-                FinishTransfer(nullptr, easy, CURLE_WRITE_ERROR);
+                finishTransfer(nullptr, easy, CURLE_WRITE_ERROR);
                 continue;
             }
         }
@@ -250,18 +250,18 @@ void HttpClient::StartTransfers(void* multiHandle) {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        // No whole-transfer limit: the worker ends transfers that stall (ExpireIdleTransfers).
+        // No whole-transfer limit: the worker ends transfers that stall (expireIdleTransfers).
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeoutSeconds));
-        // Refuses at once a reply whose announced length is past the limit; OnBody counts the rest.
+        // Refuses at once a reply whose announced length is past the limit; onBody counts the rest.
         const auto announcedLimit = static_cast<curl_off_t>(
             std::min<uint64_t>(transfer->maxBodyBytes, std::numeric_limits<curl_off_t>::max()));
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, announcedLimit);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
         if (transfer->type == HttpRequest::Type::Post) {
             transfer->headers = curl_slist_append(transfer->headers, kFormContentType);
@@ -278,12 +278,12 @@ void HttpClient::StartTransfers(void* multiHandle) {
         mRunning.push_back(std::move(transfer));
         if (added != CURLM_OK) {
             std::snprintf(mRunning.back()->error, CURL_ERROR_SIZE, "%s", curl_multi_strerror(added));
-            FinishTransfer(nullptr, easy, CURLE_FAILED_INIT);
+            finishTransfer(nullptr, easy, CURLE_FAILED_INIT);
         }
     }
 }
 
-void HttpClient::FinishTransfer(void* multiHandle, void* easyHandle, int code) {
+void HttpClient::finishTransfer(void* multiHandle, void* easyHandle, int code) {
     auto found = std::find_if(mRunning.begin(), mRunning.end(),
                               [easyHandle](const auto& transfer) { return transfer->easy == easyHandle; });
     if (found == mRunning.end()) return;
@@ -296,15 +296,15 @@ void HttpClient::FinishTransfer(void* multiHandle, void* easyHandle, int code) {
     const CURLcode curlCode = static_cast<CURLcode>(code);
     if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result->code);
     if (curlCode == CURLE_FILESIZE_EXCEEDED)
-        transfer->Refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
-    if (!transfer->CloseFile())
-        transfer->RefuseFile("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
+        transfer->refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
+    if (!transfer->closeFile())
+        transfer->refuseFile("cannot write \"" + transfer->partPath() + "\": " + std::strerror(errno));
     const bool whole = curlCode == CURLE_OK && !transfer->refused;
     if (whole && result->code >= 200 && result->code <= 299 && !transfer->filePath.empty() &&
-        std::rename(transfer->PartPath().c_str(), transfer->filePath.c_str()) != 0) {
-        transfer->RefuseFile("cannot store \"" + transfer->filePath + "\": " + std::strerror(errno));
+        std::rename(transfer->partPath().c_str(), transfer->filePath.c_str()) != 0) {
+        transfer->refuseFile("cannot store \"" + transfer->filePath + "\": " + std::strerror(errno));
     }
-    if (!transfer->filePath.empty()) ::unlink(transfer->PartPath().c_str());  // gone unless renamed
+    if (!transfer->filePath.empty()) ::unlink(transfer->partPath().c_str());  // gone unless renamed
     // A refused body is dropped with the transfer: none of it reaches the caller.
     if (!transfer->refused) result->data = std::move(transfer->received);
     result->timedOut = curlCode == CURLE_OPERATION_TIMEDOUT;
@@ -327,19 +327,19 @@ void HttpClient::FinishTransfer(void* multiHandle, void* easyHandle, int code) {
     }
     HttpRequest* request = transfer->request;
     std::shared_ptr<bool> alive = mAlive;
-    MainThreadQueue::Instance().Post([this, alive, request, result] {
+    MainThreadQueue::instance().post([this, alive, request, result] {
         if (!*alive) {
             request->release();
             return;
         }
-        Deliver(request, *result);
+        deliver(request, *result);
     });
 }
 
-void HttpClient::Deliver(HttpRequest* request, Result& result) {
+void HttpClient::deliver(HttpRequest* request, Result& result) {
     --mInFlight;
-    Ref* target = request->GetTarget();
-    SEL_HttpResponse selector = request->GetSelector();
+    Ref* target = request->getTarget();
+    SEL_HttpResponse selector = request->getSelector();
     if (target && selector) {
         HttpResponse* response = new HttpResponse(request);
         response->mSucceed = result.succeed;
@@ -357,7 +357,7 @@ void HttpClient::Deliver(HttpRequest* request, Result& result) {
     request->release();
 }
 
-void HttpClient::ExpireIdleTransfers(void* multiHandle) {
+void HttpClient::expireIdleTransfers(void* multiHandle) {
     const Clock::time_point now = Clock::now();
     std::vector<CURL*> expired;
     for (const auto& transfer : mRunning) {
@@ -378,21 +378,21 @@ void HttpClient::ExpireIdleTransfers(void* multiHandle) {
             expired.push_back(transfer->easy);
         }
     }
-    for (CURL* easy : expired) FinishTransfer(multiHandle, easy, CURLE_OPERATION_TIMEDOUT);
+    for (CURL* easy : expired) finishTransfer(multiHandle, easy, CURLE_OPERATION_TIMEDOUT);
 }
 
-size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* transferPointer) {
+size_t HttpClient::onBody(char* data, size_t size, size_t count, void* transferPointer) {
     auto* transfer = static_cast<Transfer*>(transferPointer);
     const size_t length = size * count;
     transfer->lastActivity = Clock::now();
     // Returning less than `length` makes curl abort the transfer.
     if (length > transfer->maxBodyBytes - transfer->bodyBytes) {
-        transfer->Refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
+        transfer->refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
         return 0;
     }
     if (transfer->file) {
         if (std::fwrite(data, 1, length, transfer->file) != length) {
-            transfer->RefuseFile("cannot write \"" + transfer->PartPath() + "\": " + std::strerror(errno));
+            transfer->refuseFile("cannot write \"" + transfer->partPath() + "\": " + std::strerror(errno));
             return 0;
         }
     } else {
@@ -402,12 +402,12 @@ size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* transferP
     return length;
 }
 
-size_t HttpClient::OnHeader(char*, size_t size, size_t count, void* transferPointer) {
+size_t HttpClient::onHeader(char*, size_t size, size_t count, void* transferPointer) {
     static_cast<Transfer*>(transferPointer)->lastActivity = Clock::now();
     return size * count;
 }
 
-int HttpClient::OnProgress(void* transferPointer, int64_t downloadTotal, int64_t downloadNow, int64_t,
+int HttpClient::onProgress(void* transferPointer, int64_t downloadTotal, int64_t downloadNow, int64_t,
                            int64_t uploadNow) {
     auto* transfer = static_cast<Transfer*>(transferPointer);
     HttpClient* client = transfer->client;

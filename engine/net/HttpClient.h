@@ -26,9 +26,9 @@ public:
     // counts from the moment the connection stands.
     static constexpr int kConnectTimeoutSeconds = 30;
 
-    static HttpClient* GetInstance();
+    static HttpClient* instance();
     // Stops the worker (transfers in flight are abandoned, their completions dropped). Main thread.
-    static void DestroyInstance();
+    static void destroyInstance();
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -36,36 +36,36 @@ public:
 
     // Queues `request` for the worker and holds it until its completion has been delivered (or dropped
     // because its target was cleared). Main thread.
-    void Send(HttpRequest* request);
+    void send(HttpRequest* request);
 
     // Longest wait with no bytes arriving (or leaving) once connected, in seconds: a reply that keeps
     // coming however slowly is never cut. Applies to transfers sent afterwards.
-    void SetTimeoutForRead(int seconds);
-    int GetTimeoutForRead() const { return mReadTimeoutSeconds.load(); }
+    void setTimeoutForRead(int seconds);
+    int getTimeoutForRead() const { return mReadTimeoutSeconds.load(); }
 
     // Progress of the transfer that last reported one, 0..1 (received / announced length). Any thread.
-    float GetProgress() const { return mProgress.load(); }
-    void ResetProgress() { mProgress.store(0.0f); }
+    float getProgress() const { return mProgress.load(); }
+    void resetProgress() { mProgress.store(0.0f); }
 
     // Requests sent whose completion has not been delivered yet.
-    size_t GetInFlightCount() const { return mInFlight; }
+    size_t getInFlightCount() const { return mInFlight; }
 
 private:
     struct Transfer;
     struct Result;
 
     HttpClient();
-    void StartWorker();
-    void StopWorker();
-    void RunWorker();
-    void StartTransfers(void* multi);
-    void FinishTransfer(void* multi, void* easy, int code);
-    void ExpireIdleTransfers(void* multi);
-    void Deliver(HttpRequest* request, Result& result);
+    void startWorker();
+    void stopWorker();
+    void runWorker();
+    void startTransfers(void* multi);
+    void finishTransfer(void* multi, void* easy, int code);
+    void expireIdleTransfers(void* multi);
+    void deliver(HttpRequest* request, Result& result);
 
-    static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
-    static size_t OnHeader(char* data, size_t size, size_t count, void* transfer);
-    static int OnProgress(void* transfer, int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal,
+    static size_t onBody(char* data, size_t size, size_t count, void* transfer);
+    static size_t onHeader(char* data, size_t size, size_t count, void* transfer);
+    static int onProgress(void* transfer, int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal,
                           int64_t uploadNow);
 
     std::atomic<int> mReadTimeoutSeconds{kDefaultReadTimeoutSeconds};

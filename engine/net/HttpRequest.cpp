@@ -6,7 +6,7 @@ HttpRequest::~HttpRequest() {
     if (mTarget) mTarget->release();
 }
 
-void HttpRequest::SetResponseCallback(Ref* target, SEL_HttpResponse selector) {
+void HttpRequest::setResponseCallback(Ref* target, SEL_HttpResponse selector) {
     // Retain first: the new target may be the old one.
     if (target) target->retain();
     if (mTarget) mTarget->release();

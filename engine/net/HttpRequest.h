@@ -34,31 +34,31 @@ public:
     HttpRequest() = default;
     ~HttpRequest() override;
 
-    void SetUrl(const std::string& url) { mUrl = url; }
-    const std::string& GetUrl() const { return mUrl; }
-    void SetRequestType(Type type) { mType = type; }
-    Type GetRequestType() const { return mType; }
+    void setUrl(const std::string& url) { mUrl = url; }
+    const std::string& getUrl() const { return mUrl; }
+    void setRequestType(Type type) { mType = type; }
+    Type getRequestType() const { return mType; }
     // The body sent with a POST (form text, without any terminator).
-    void SetRequestData(const char* data, size_t length) { mData.assign(data, data + length); }
-    const std::vector<char>& GetRequestData() const { return mData; }
-    void SetTag(const std::string& tag) { mTag = tag; }
-    const std::string& GetTag() const { return mTag; }
+    void setRequestData(const char* data, size_t length) { mData.assign(data, data + length); }
+    const std::vector<char>& getRequestData() const { return mData; }
+    void setTag(const std::string& tag) { mTag = tag; }
+    const std::string& getTag() const { return mTag; }
     // A reply body past this many bytes fails the transfer with status -1 (logged).
-    void SetMaxBodySize(size_t bytes) { mMaxBodyBytes = bytes; }
-    size_t GetMaxBodySize() const { return mMaxBodyBytes; }
+    void setMaxBodySize(size_t bytes) { mMaxBodyBytes = bytes; }
+    size_t getMaxBodySize() const { return mMaxBodyBytes; }
     // Streams the reply body into the file at `path` instead of memory: it is written beside it as
     // `path` + ".part" and renamed over `path` only when the whole body arrived with a 2xx status, else
     // removed; the response then holds no bytes. Empty (the default): the body is held in memory.
-    void SetResponseFile(const std::string& path) { mResponseFile = path; }
-    const std::string& GetResponseFile() const { return mResponseFile; }
+    void setResponseFile(const std::string& path) { mResponseFile = path; }
+    const std::string& getResponseFile() const { return mResponseFile; }
 
     // Names who hears of the completion; the request holds a reference to `target` until it is cleared
     // or the request goes.
-    void SetResponseCallback(Ref* target, SEL_HttpResponse selector);
+    void setResponseCallback(Ref* target, SEL_HttpResponse selector);
     // Cancels delivery: the transfer goes on, but no completion reaches the former target.
-    void ClearResponseCallback() { SetResponseCallback(nullptr, nullptr); }
-    Ref* GetTarget() const { return mTarget; }
-    SEL_HttpResponse GetSelector() const { return mSelector; }
+    void clearResponseCallback() { setResponseCallback(nullptr, nullptr); }
+    Ref* getTarget() const { return mTarget; }
+    SEL_HttpResponse getSelector() const { return mSelector; }
 
 private:
     std::string mUrl;

@@ -16,26 +16,26 @@ public:
     explicit HttpResponse(HttpRequest* request);
     ~HttpResponse() override;
 
-    HttpRequest* GetRequest() const { return mRequest; }
+    HttpRequest* getRequest() const { return mRequest; }
     // True when the transfer completed and the server answered with a 2xx status.
-    bool IsSucceed() const { return mSucceed; }
+    bool isSucceed() const { return mSucceed; }
     // Status of a reply refused on this side: its body passed the request's limit, or its file could
     // not be written.
     static constexpr long kRefusedCode = -1;
 
     // The HTTP status received; 0 when no answer arrived (refused connection, time-out before headers);
     // kRefusedCode when the reply was refused here.
-    long GetResponseCode() const { return mResponseCode; }
+    long getResponseCode() const { return mResponseCode; }
     // The received body (also for error statuses), possibly partial after a failed transfer; empty when
     // the request streamed its body to a file, or the reply was refused.
-    const std::vector<char>& GetResponseData() const { return mData; }
+    const std::vector<char>& getResponseData() const { return mData; }
     // Why it failed (empty on success): the transfer's error or "HTTP status <code>".
-    const std::string& GetErrorBuffer() const { return mError; }
+    const std::string& getErrorBuffer() const { return mError; }
     // True when the read or the connect time-out ended the transfer.
-    bool IsTimedOut() const { return mTimedOut; }
+    bool isTimedOut() const { return mTimedOut; }
     // True when the request's response file could not be created, written or stored (status
     // kRefusedCode), as against a body past the limit.
-    bool IsFileFailed() const { return mFileFailed; }
+    bool isFileFailed() const { return mFileFailed; }
 
 private:
     friend class HttpClient;

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-bool DrawPrimitives::Init() {
+bool DrawPrimitives::init() {
     GLProgram* program = ShaderCache::instance().getProgram(ShaderCache::kPositionColor);
     if (!program || !program->isLinked()) {
         LogError("DrawPrimitives: the position-colour program is not ready");
@@ -17,7 +17,7 @@ bool DrawPrimitives::Init() {
     return true;
 }
 
-void DrawPrimitives::DrawSolidRect(const Rect& rect, const Color4B& color) {
+void DrawPrimitives::drawSolidRect(const Rect& rect, const Color4B& color) {
     GLProgram* program = ShaderCache::instance().getProgram(ShaderCache::kPositionColor);
     if (!program) return;
     Color4B premultiplied = Premultiplied(color);
@@ -27,7 +27,7 @@ void DrawPrimitives::DrawSolidRect(const Rect& rect, const Color4B& color) {
     quad.tr.vertices = {rect.getMaxX(), rect.getMaxY(), 0.0f};
     quad.br.vertices = {rect.getMaxX(), rect.getMinY(), 0.0f};
     quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = premultiplied;
-    QuadDrawer::drawQuads(&quad, 1, nullptr, BlendFunc::AlphaPremultiplied(), program,
+    QuadDrawer::drawQuads(&quad, 1, nullptr, BlendFunc::alphaPremultiplied(), program,
                           RenderState::instance().getModelViewProjection());
 }
 

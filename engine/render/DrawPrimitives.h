@@ -15,10 +15,10 @@ public:
 
     // Builds (or finds rebuilt) the primitives' program in the current context; false, logged, when it
     // cannot be linked.
-    static bool Init();
+    static bool init();
     // Fills `rect` (node space, under the current model-view) with `color` (straight alpha), blended
     // premultiplied like every premultiplied picture.
-    static void DrawSolidRect(const Rect& rect, const Color4B& color);
+    static void drawSolidRect(const Rect& rect, const Color4B& color);
 };
 
 }  // namespace eng

@@ -339,7 +339,7 @@ void ParticleSystem::draw() {
     Point reference = currentReference();
     bool premultiplied = !mTexture || mTexture->hasPremultipliedAlpha();
     // A world (free) or parent (relative) birth point, brought back into the system's own space.
-    AffineTransform toLocal = AffineTransform::Identity();
+    AffineTransform toLocal = AffineTransform::identity();
     if (mPositionType == PositionType::Free) toLocal = worldToNodeTransform();
     if (mPositionType == PositionType::Relative) toLocal = parentToNodeTransform();
     Point localReference = toLocal.apply(reference);

@@ -169,7 +169,7 @@ private:
     float mRotatePerSecond = 0.0f, mRotatePerSecondVariance = 0.0f;
 
     Texture2D* mTexture = nullptr;
-    BlendFunc mBlendFunc = BlendFunc::AlphaPremultiplied();
+    BlendFunc mBlendFunc = BlendFunc::alphaPremultiplied();
 };
 
 }  // namespace eng

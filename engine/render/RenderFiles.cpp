@@ -6,16 +6,16 @@ namespace eng {
 
 std::string ResolveRenderPath(const std::string& name) {
     if (name.empty()) return std::string();
-    return FileUtils::GetInstance()->GetFullPath(name);
+    return FileUtils::instance()->getFullPath(name);
 }
 
 bool ReadRenderFile(const std::string& name, std::vector<uint8_t>* out, bool forLoader) {
     out->clear();
-    FileUtils* utils = FileUtils::GetInstance();
+    FileUtils* utils = FileUtils::instance();
     size_t size = 0;
     // The utilities log a missing file themselves.
     FileBytes bytes =
-        forLoader ? utils->GetFileDataForAsync(name, "rb", &size) : utils->GetFileData(name, "rb", &size);
+        forLoader ? utils->getFileDataForAsync(name, "rb", &size) : utils->getFileData(name, "rb", &size);
     if (!bytes) return false;
     out->assign(bytes.get(), bytes.get() + size);
     return true;

@@ -67,14 +67,14 @@ void AddCaptionBar(Node* parent, float x, float y, float width, Color4B color) {
 
 Scene* CreateRenderShowcaseScene() {
     Scene* scene = Scene::create();
-    const Size& win = Director::Instance().GetWinSize();
+    const Size& win = Director::instance().getWinSize();
     scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)), -10);
     // Left third: a darker panel behind the blend samples, half transparent.
     LayerColor* panel = LayerColor::create(Color4B(200, 200, 220, 96), win.width / 3.0f, win.height);
     scene->addChild(panel, -5);
 
     // Blend functions over a striped ground: premultiplied, additive, erase, multiply-like, brighten.
-    const BlendFunc blends[] = {BlendFunc::AlphaPremultiplied(),
+    const BlendFunc blends[] = {BlendFunc::alphaPremultiplied(),
                                 {GL_ONE, GL_ONE},
                                 {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
                                 {GL_DST_COLOR, GL_ZERO},

@@ -31,7 +31,7 @@ RenderState& RenderState::instance() {
 RenderState::RenderState() : mTargets(1) {}
 
 const Mat4& RenderState::getModelView() const {
-    return Director::Instance().GetMatrixStack().Top();
+    return Director::instance().getMatrixStack().top();
 }
 
 void RenderState::pushTarget(const RenderTarget& target) {

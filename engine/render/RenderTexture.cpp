@@ -70,14 +70,14 @@ void RenderTexture::begin() {
     mPreviousFramebuffer = renderer->getBoundFramebuffer();
     renderer->bindFramebuffer(mFramebuffer);
     RenderTarget target;
-    target.projection = Mat4::MakeOrthographic(0.0f, static_cast<float>(mWidth), 0.0f,
+    target.projection = Mat4::makeOrthographic(0.0f, static_cast<float>(mWidth), 0.0f,
                                                static_cast<float>(mHeight), -1024.0f, 1024.0f);
     target.viewportWidth = mWidth;
     target.viewportHeight = mHeight;
     RenderState::instance().pushTarget(target);
-    MatrixStack& stack = Director::Instance().GetMatrixStack();
-    stack.Push();
-    stack.LoadIdentity();
+    MatrixStack& stack = Director::instance().getMatrixStack();
+    stack.push();
+    stack.loadIdentity();
     mDrawing = true;
 }
 
@@ -94,7 +94,7 @@ void RenderTexture::end() {
     mDrawing = false;
     Renderer* renderer = Renderer::get();
     renderer->finish();
-    Director::Instance().GetMatrixStack().Pop();
+    Director::instance().getMatrixStack().pop();
     renderer->bindFramebuffer(mPreviousFramebuffer);
     RenderState::instance().popTarget();
 }

@@ -51,11 +51,11 @@ struct BlendFunc {
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 
     // No blending: the source replaces what is there.
-    static constexpr BlendFunc Disable() { return {GL_ONE, GL_ZERO}; }
+    static constexpr BlendFunc disable() { return {GL_ONE, GL_ZERO}; }
     // For textures whose colour is already multiplied by alpha (every PNG the engine loads).
-    static constexpr BlendFunc AlphaPremultiplied() { return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}; }
-    static constexpr BlendFunc AlphaNonPremultiplied() { return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
-    static constexpr BlendFunc Additive() { return {GL_SRC_ALPHA, GL_ONE}; }
+    static constexpr BlendFunc alphaPremultiplied() { return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendFunc alphaNonPremultiplied() { return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendFunc additive() { return {GL_SRC_ALPHA, GL_ONE}; }
 };
 
 }  // namespace eng

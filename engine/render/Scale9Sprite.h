@@ -51,7 +51,7 @@ private:
     SpriteFrame* mFrame = nullptr;
     Rect mCapInsets;
     Size mOriginalSize;
-    BlendFunc mBlendFunc = BlendFunc::AlphaPremultiplied();
+    BlendFunc mBlendFunc = BlendFunc::alphaPremultiplied();
     std::vector<Quad> mQuads;
 };
 

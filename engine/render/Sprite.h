@@ -100,7 +100,7 @@ protected:
     Quad mQuad;
     Texture2D* mTexture = nullptr;
     GLProgram* mProgram = nullptr;
-    BlendFunc mBlendFunc = BlendFunc::AlphaPremultiplied();
+    BlendFunc mBlendFunc = BlendFunc::alphaPremultiplied();
     Rect mRect;
     bool mRectRotated = false;
     Point mOffsetPosition;

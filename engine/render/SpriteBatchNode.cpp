@@ -72,11 +72,11 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
 
 void SpriteBatchNode::visit() {
     if (!isVisible()) return;
-    MatrixStack& stack = Director::Instance().GetMatrixStack();
-    stack.Push();
+    MatrixStack& stack = Director::instance().getMatrixStack();
+    stack.push();
     transform();
     draw();
-    stack.Pop();
+    stack.pop();
 }
 
 void SpriteBatchNode::collect(Node* node, const AffineTransform& toBatch) {
@@ -102,7 +102,7 @@ void SpriteBatchNode::collect(Node* node, const AffineTransform& toBatch) {
 
 void SpriteBatchNode::draw() {
     mQuads.clear();
-    collect(this, AffineTransform::Identity());
+    collect(this, AffineTransform::identity());
     if (mQuads.empty() || !mTexture) return;
     QuadDrawer::drawQuads(mQuads.data(), mQuads.size(), mTexture, mBlendFunc, nullptr,
                           RenderState::instance().getModelViewProjection());

@@ -51,7 +51,7 @@ protected:
     void collect(Node* node, const AffineTransform& toBatch);
 
     Texture2D* mTexture = nullptr;
-    BlendFunc mBlendFunc = BlendFunc::AlphaPremultiplied();
+    BlendFunc mBlendFunc = BlendFunc::alphaPremultiplied();
     std::vector<Quad> mQuads;
 };
 

@@ -45,7 +45,7 @@ public:
     bool hasPremultipliedAlpha() const { return mPremultiplied; }
     // The blend function sprites of this texture start with.
     BlendFunc getDefaultBlendFunc() const {
-        return mPremultiplied ? BlendFunc::AlphaPremultiplied() : BlendFunc::AlphaNonPremultiplied();
+        return mPremultiplied ? BlendFunc::alphaPremultiplied() : BlendFunc::alphaNonPremultiplied();
     }
     // A short label for logs ("64 x 32, name 3").
     std::string describe() const;

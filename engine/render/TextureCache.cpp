@@ -94,7 +94,7 @@ void TextureCache::loaderMain() {
             mJobs.pop_front();
         }
         std::shared_ptr<Image> image = LoadImage(job.path, true);
-        MainThreadQueue::Instance().Post([this, key = job.key, image] { complete(key, image); });
+        MainThreadQueue::instance().post([this, key = job.key, image] { complete(key, image); });
     }
 }
 

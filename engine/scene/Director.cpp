@@ -27,59 +27,59 @@ constexpr float kDefaultScreenDPI = 160.0f;
 
 }  // namespace
 
-Director& Director::Instance() {
+Director& Director::instance() {
     // Never destroyed: nodes released during static destruction still reach the scheduler.
     static Director* director = new Director;
     return *director;
 }
 
 Director::Director() : mFrameSize(kDefaultFrameWidth, kDefaultFrameHeight), mScreenDPI(kDefaultScreenDPI) {
-    UpdateSizes();
+    updateSizes();
 }
 
-TouchDispatcher& Director::GetTouchDispatcher() {
-    return TouchDispatcher::Instance();
+TouchDispatcher& Director::getTouchDispatcher() {
+    return TouchDispatcher::instance();
 }
 
-KeypadDispatcher& Director::GetKeypadDispatcher() {
-    return KeypadDispatcher::Instance();
+KeypadDispatcher& Director::getKeypadDispatcher() {
+    return KeypadDispatcher::instance();
 }
 
-void Director::SetScreenDPI(float dpi) {
+void Director::setScreenDPI(float dpi) {
     if (dpi <= 0.0f) {
-        LogError("Director::SetScreenDPI: %f refused", dpi);
+        LogError("Director::setScreenDPI: %f refused", dpi);
         return;
     }
     mScreenDPI = dpi;
 }
 
-void Director::MainLoop(float dt) {
+void Director::mainLoop(float dt) {
     if (!mAnimating) {
-        AutoreleasePool::Current().Drain();
+        AutoreleasePool::current().drain();
         return;
     }
-    SetNextScene();
+    setNextScene();
     float realDt = mFixedFrameRate ? static_cast<float>(kNominalFrameSeconds) : std::max(dt, 0.0f);
     mRealDeltaTime = realDt;
     mDeltaTime = realDt * mGameSpeed;
 
     mScheduler.update(mDeltaTime);
     mActionManager.update(mDeltaTime);
-    MainThreadQueue::Instance().RunPending();
-    DrawScene();
+    MainThreadQueue::instance().runPending();
+    drawScene();
     ++mTotalFrames;
-    if (mDisplayStats) UpdateStats(realDt);
-    AutoreleasePool::Current().Drain();
+    if (mDisplayStats) updateStats(realDt);
+    AutoreleasePool::current().drain();
 }
 
-void Director::DrawScene() {
-    if (mRendererHook) mRendererHook->BeginFrame();
-    mMatrixStack.Reset();
+void Director::drawScene() {
+    if (mRenderHook) mRenderHook->beginFrame();
+    mMatrixStack.reset();
     if (mRunningScene) mRunningScene->visit();
-    if (mRendererHook) mRendererHook->EndFrame();
+    if (mRenderHook) mRenderHook->endFrame();
 }
 
-void Director::UpdateStats(float realDt) {
+void Director::updateStats(float realDt) {
     mStatsSeconds += realDt;
     ++mStatsFrames;
     if (mStatsSeconds < kStatsPeriodSeconds) return;
@@ -88,21 +88,21 @@ void Director::UpdateStats(float realDt) {
     mStatsFrames = 0;
 }
 
-void Director::SetDisplayStats(bool on) {
+void Director::setDisplayStats(bool on) {
     mDisplayStats = on;
     mStatsSeconds = 0.0;
     mStatsFrames = 0;
     mFramesPerSecond = 0.0f;
 }
 
-void Director::RunWithScene(Scene* scene) {
+void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        LogError("Director::RunWithScene: null scene");
+        LogError("Director::runWithScene: null scene");
         return;
     }
     if (mRunningScene) {
-        LogError("Director::RunWithScene: a scene already runs; replacing it at the next frame");
-        ReplaceScene(scene);
+        LogError("Director::runWithScene: a scene already runs; replacing it at the next frame");
+        replaceScene(scene);
         return;
     }
     scene->retain();
@@ -111,13 +111,13 @@ void Director::RunWithScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
 }
 
-void Director::ReplaceScene(Scene* scene) {
+void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        LogError("Director::ReplaceScene: null scene");
+        LogError("Director::replaceScene: null scene");
         return;
     }
     if (!mRunningScene) {
-        RunWithScene(scene);
+        runWithScene(scene);
         return;
     }
     // A second request in the same frame supersedes the first.
@@ -126,7 +126,7 @@ void Director::ReplaceScene(Scene* scene) {
     mNextScene = scene;
 }
 
-void Director::SetNextScene() {
+void Director::setNextScene() {
     if (!mNextScene) return;
     Scene* next = mNextScene;
     mNextScene = nullptr;
@@ -142,52 +142,52 @@ void Director::SetNextScene() {
     next->onEnterTransitionDidFinish();
 }
 
-void Director::SetGameSpeed(float speed) {
+void Director::setGameSpeed(float speed) {
     if (speed < 0.0f) {
-        LogError("Director::SetGameSpeed: negative speed %f taken as 0", speed);
+        LogError("Director::setGameSpeed: negative speed %f taken as 0", speed);
         speed = 0.0f;
     }
     mGameSpeed = speed;
 }
 
-void Director::SetAnimationInterval(double seconds) {
+void Director::setAnimationInterval(double seconds) {
     // The animation player advances by it each tick: it must be a real, positive time.
     if (!std::isfinite(seconds) || seconds <= 0.0) {
-        LogError("Director::SetAnimationInterval: interval %f refused", seconds);
+        LogError("Director::setAnimationInterval: interval %f refused", seconds);
         return;
     }
     mAnimationInterval = seconds;
 }
 
-void Director::SetGLDefaultValues() {
-    if (mRendererHook) mRendererHook->SetGLDefaults();
+void Director::setGLDefaultValues() {
+    if (mRenderHook) mRenderHook->setGLDefaults();
 }
 
-void Director::SetFrameSize(const Size& pixels) {
+void Director::setFrameSize(const Size& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) {
-        LogError("Director::SetFrameSize: size %.1f x %.1f refused", pixels.width, pixels.height);
+        LogError("Director::setFrameSize: size %.1f x %.1f refused", pixels.width, pixels.height);
         return;
     }
     mFrameSize = pixels;
-    UpdateSizes();
+    updateSizes();
 }
 
-void Director::SetDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) {
-        LogError("Director::SetDesignResolutionSize: size %.1f x %.1f refused", width, height);
+        LogError("Director::setDesignResolutionSize: size %.1f x %.1f refused", width, height);
         return;
     }
     mDesignSize = Size(width, height);
     mPolicy = policy;
     mHasDesignResolution = true;
-    UpdateSizes();
+    updateSizes();
 }
 
-void Director::UpdateSizes() {
+void Director::updateSizes() {
     if (!mHasDesignResolution) {
         mWinSize = mFrameSize;
         mVisibleSize = mFrameSize;
-        mVisibleOrigin = Point::Zero();
+        mVisibleOrigin = Point::zero();
         mScaleX = mScaleY = 1.0f;
         mViewport = Rect(0, 0, mFrameSize.width, mFrameSize.height);
     } else {
@@ -224,25 +224,25 @@ void Director::UpdateSizes() {
                                    (mWinSize.height - mVisibleSize.height) * 0.5f);
         } else {
             mVisibleSize = mWinSize;
-            mVisibleOrigin = Point::Zero();
+            mVisibleOrigin = Point::zero();
         }
     }
     mProjection =
-        Mat4::MakeOrthographic(0, mWinSize.width, 0, mWinSize.height, kProjectionNearZ, kProjectionFarZ);
+        Mat4::makeOrthographic(0, mWinSize.width, 0, mWinSize.height, kProjectionNearZ, kProjectionFarZ);
 }
 
-Point Director::ConvertToGL(const Point& viewPoint) const {
+Point Director::convertToGL(const Point& viewPoint) const {
     float flippedY = mFrameSize.height - viewPoint.y;
     return Point((viewPoint.x - mViewport.origin.x) / mScaleX, (flippedY - mViewport.origin.y) / mScaleY);
 }
 
-Point Director::ConvertToUI(const Point& glPoint) const {
+Point Director::convertToUI(const Point& glPoint) const {
     float x = glPoint.x * mScaleX + mViewport.origin.x;
     float y = glPoint.y * mScaleY + mViewport.origin.y;
     return Point(x, mFrameSize.height - y);
 }
 
-void Director::Reset() {
+void Director::reset() {
     if (mNextScene) {
         mNextScene->release();
         mNextScene = nullptr;
@@ -256,24 +256,24 @@ void Director::Reset() {
     }
     mScheduler.unscheduleAll();
     mActionManager.removeAllActions();
-    TouchDispatcher::Instance().Reset();
-    KeypadDispatcher::Instance().Reset();
-    NotificationCenter::Instance().Reset();
-    mMatrixStack.Reset();
-    mRendererHook = nullptr;
+    TouchDispatcher::instance().reset();
+    KeypadDispatcher::instance().reset();
+    NotificationCenter::instance().reset();
+    mMatrixStack.reset();
+    mRenderHook = nullptr;
     mDeltaTime = mRealDeltaTime = 0.0f;
     mGameSpeed = 1.0f;
     mFixedFrameRate = false;
     mAnimationInterval = kNominalFrameSeconds;
     mAnimating = true;
     mTotalFrames = 0;
-    SetDisplayStats(false);
+    setDisplayStats(false);
     mFrameSize = Size(kDefaultFrameWidth, kDefaultFrameHeight);
     mHasDesignResolution = false;
     mPolicy = ResolutionPolicy::ShowAll;
     mScreenDPI = kDefaultScreenDPI;
-    UpdateSizes();
-    AutoreleasePool::Current().Drain();
+    updateSizes();
+    AutoreleasePool::current().drain();
 }
 
 }  // namespace eng

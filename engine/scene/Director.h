@@ -1,14 +1,14 @@
 // The director: owns the running scene, the scheduler, the model-view stack and the frame. The host (or
-// a test) calls MainLoop(dt) once per frame; nothing runs on a timer of its own. One frame:
+// a test) calls mainLoop(dt) once per frame; nothing runs on a timer of its own. One frame:
 //   1. a pending scene replacement takes effect;
 //   2. scheduled updates (ascending priority) and timers, with the scaled delta;
 //   3. actions, with the scaled delta;
-//   4. MainThreadQueue::RunPending() (worker completions);
-//   5. drawing: RendererHook::BeginFrame(), visit of the running scene (each node's draw()), EndFrame();
+//   4. MainThreadQueue::runPending() (worker completions);
+//   5. drawing: RenderHook::beginFrame(), visit of the running scene (each node's draw()), endFrame();
 //      with no hook the scene is still visited and transformed;
 //   6. the autorelease pool is drained.
-// Services of the engine (director, queues, dispatchers) use Pascal-case names; node and action classes
-// use the lower-camel names the game overrides. Main thread only.
+// Every engine method uses the lower-camel names the game overrides (singletons: instance()). Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Mat4.h"
 #include "engine/scene/MatrixStack.h"
-#include "engine/scene/RendererHook.h"
+#include "engine/scene/RenderHook.h"
 #include "engine/scene/Scheduler.h"
 
 namespace eng {
@@ -40,106 +40,106 @@ public:
     // Nominal frame time: the default animation interval and the step of fixed-frame mode.
     static constexpr double kNominalFrameSeconds = 1.0 / 60.0;
 
-    static Director& Instance();
+    static Director& instance();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
     // Runs one frame of `dt` measured seconds (see the file comment for the order).
-    void MainLoop(float dt);
+    void mainLoop(float dt);
 
-    // Scenes. RunWithScene starts the first scene at once; ReplaceScene takes effect at the start of
+    // Scenes. runWithScene starts the first scene at once; replaceScene takes effect at the start of
     // the next frame (the old scene exits and is cleaned up and released).
-    void RunWithScene(Scene* scene);
-    void ReplaceScene(Scene* scene);
-    Scene* GetRunningScene() const { return mRunningScene; }
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return mRunningScene; }
 
     // Delta of the current frame in seconds: scaled by the game speed (what updates and actions got)
     // and real (after the fixed-frame switch, before the game speed).
-    float GetDeltaTime() const { return mDeltaTime; }
-    float GetRealDeltaTime() const { return mRealDeltaTime; }
+    float getDeltaTime() const { return mDeltaTime; }
+    float getRealDeltaTime() const { return mRealDeltaTime; }
     // Game speed: multiplies the delta given to scheduled updates and actions. 0 freezes them (they are
     // still called, with dt 0) while the real delta goes on.
-    void SetGameSpeed(float speed);
-    float GetGameSpeed() const { return mGameSpeed; }
-    // While on, every frame advances by kNominalFrameSeconds whatever dt MainLoop was given.
-    void SetFixedFrameRate(bool on) { mFixedFrameRate = on; }
-    bool IsFixedFrameRate() const { return mFixedFrameRate; }
+    void setGameSpeed(float speed);
+    float getGameSpeed() const { return mGameSpeed; }
+    // While on, every frame advances by kNominalFrameSeconds whatever dt mainLoop was given.
+    void setFixedFrameRate(bool on) { mFixedFrameRate = on; }
+    bool isFixedFrameRate() const { return mFixedFrameRate; }
     // The nominal time of one frame (1/60 s until set): what one tick of frame-by-frame animation
     // advances. Not finite or not positive is refused (logged). It does not change the frame time.
-    void SetAnimationInterval(double seconds);
-    double GetAnimationInterval() const { return mAnimationInterval; }
-    // Stopped: MainLoop only drains the autorelease pool (nothing updates or draws; queued worker calls
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return mAnimationInterval; }
+    // Stopped: mainLoop only drains the autorelease pool (nothing updates or draws; queued worker calls
     // wait) until started again.
-    void StopAnimation() { mAnimating = false; }
-    void StartAnimation() { mAnimating = true; }
-    bool IsAnimating() const { return mAnimating; }
-    uint64_t GetTotalFrames() const { return mTotalFrames; }
+    void stopAnimation() { mAnimating = false; }
+    void startAnimation() { mAnimating = true; }
+    bool isAnimating() const { return mAnimating; }
+    uint64_t getTotalFrames() const { return mTotalFrames; }
 
     // Frame statistics: when on, frames per second are measured over each second of real time.
-    void SetDisplayStats(bool on);
-    bool IsDisplayStats() const { return mDisplayStats; }
-    float GetFramesPerSecond() const { return mFramesPerSecond; }
+    void setDisplayStats(bool on);
+    bool isDisplayStats() const { return mDisplayStats; }
+    float getFramesPerSecond() const { return mFramesPerSecond; }
 
     // Sizes. The frame size is the view's in pixels; the window size is in design units.
-    void SetFrameSize(const Size& pixels);
-    const Size& GetFrameSize() const { return mFrameSize; }
-    void SetDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    const Size& GetDesignResolutionSize() const { return mDesignSize; }
-    ResolutionPolicy GetResolutionPolicy() const { return mPolicy; }
-    const Size& GetWinSize() const { return mWinSize; }
+    void setFrameSize(const Size& pixels);
+    const Size& getFrameSize() const { return mFrameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return mDesignSize; }
+    ResolutionPolicy getResolutionPolicy() const { return mPolicy; }
+    const Size& getWinSize() const { return mWinSize; }
     // The part of the design space that is on screen, and its origin.
-    const Size& GetVisibleSize() const { return mVisibleSize; }
-    const Point& GetVisibleOrigin() const { return mVisibleOrigin; }
+    const Size& getVisibleSize() const { return mVisibleSize; }
+    const Point& getVisibleOrigin() const { return mVisibleOrigin; }
     // Pixels per design unit on each axis.
-    float GetScaleX() const { return mScaleX; }
-    float GetScaleY() const { return mScaleY; }
+    float getScaleX() const { return mScaleX; }
+    float getScaleY() const { return mScaleY; }
     // Where the design space lands in the frame, in pixels (bottom-left origin).
-    const Rect& GetViewportRect() const { return mViewport; }
-    float GetContentScaleFactor() const { return 1.0f; }
+    const Rect& getViewportRect() const { return mViewport; }
+    float getContentScaleFactor() const { return 1.0f; }
     // Dots per inch of the screen, for distances measured in inches (the host sets the device's).
-    void SetScreenDPI(float dpi);
-    float GetScreenDPI() const { return mScreenDPI; }
+    void setScreenDPI(float dpi);
+    float getScreenDPI() const { return mScreenDPI; }
     // A view point (pixels, top-left origin, y down) in design coordinates (y up), and back.
-    Point ConvertToGL(const Point& viewPoint) const;
-    Point ConvertToUI(const Point& glPoint) const;
+    Point convertToGL(const Point& viewPoint) const;
+    Point convertToUI(const Point& glPoint) const;
 
     // Drawing.
-    MatrixStack& GetMatrixStack() { return mMatrixStack; }
+    MatrixStack& getMatrixStack() { return mMatrixStack; }
     // Orthographic projection of the window (design units, origin bottom-left).
-    const Mat4& GetProjectionMatrix() const { return mProjection; }
+    const Mat4& getProjectionMatrix() const { return mProjection; }
     // After a GL context loss: the renderer hook puts the GL state frames rely on to its defaults.
-    void SetGLDefaultValues();
+    void setGLDefaultValues();
     // The renderer's entry into the frame (not owned; null for the null path).
-    void SetRendererHook(RendererHook* hook) { mRendererHook = hook; }
-    RendererHook* GetRendererHook() const { return mRendererHook; }
+    void setRenderHook(RenderHook* hook) { mRenderHook = hook; }
+    RenderHook* getRenderHook() const { return mRenderHook; }
 
-    Scheduler& GetScheduler() { return mScheduler; }
+    Scheduler& getScheduler() { return mScheduler; }
     // The input dispatchers (process-wide; here for callers that reach input through the director).
-    TouchDispatcher& GetTouchDispatcher();
-    KeypadDispatcher& GetKeypadDispatcher();
-    ActionManager& GetActionManager() { return mActionManager; }
+    TouchDispatcher& getTouchDispatcher();
+    KeypadDispatcher& getKeypadDispatcher();
+    ActionManager& getActionManager() { return mActionManager; }
     // Drops every running action (the purge of the shared action manager).
-    void PurgeActions() { mActionManager.removeAllActions(); }
+    void purgeActions() { mActionManager.removeAllActions(); }
 
     // Back to the start-up state: the scene is ended and released, schedules, actions, touch and key
     // handlers and observers cleared, settings at their defaults, the pool drained. For tests and a
     // restarted host.
-    void Reset();
+    void reset();
 
 private:
     Director();
     ~Director() = default;
 
-    void SetNextScene();
-    void DrawScene();
-    void UpdateSizes();
-    void UpdateStats(float realDt);
+    void setNextScene();
+    void drawScene();
+    void updateSizes();
+    void updateStats(float realDt);
 
     Scheduler mScheduler;
     ActionManager mActionManager;
     MatrixStack mMatrixStack;
     Mat4 mProjection;
-    RendererHook* mRendererHook = nullptr;
+    RenderHook* mRenderHook = nullptr;
 
     Scene* mRunningScene = nullptr;
     Scene* mNextScene = nullptr;

@@ -12,30 +12,30 @@ bool Layer::init() {
     if (!Node::init()) return false;
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::Instance().GetWinSize());
+    setContentSize(Director::instance().getWinSize());
     return true;
 }
 
 Layer::~Layer() {
     unregisterWithTouchDispatcher();
-    if (mKeypadRegistered) KeypadDispatcher::Instance().RemoveDelegate(this);
+    if (mKeypadRegistered) KeypadDispatcher::instance().removeDelegate(this);
 }
 
 void Layer::registerWithTouchDispatcher() {
-    TouchDispatcher& dispatcher = TouchDispatcher::Instance();
+    TouchDispatcher& dispatcher = TouchDispatcher::instance();
     if (mTouchMode == TouchMode::OneByOne) {
-        dispatcher.AddTargetedDelegate(this, mTouchPriority, mSwallowsTouches);
+        dispatcher.addTargetedDelegate(this, mTouchPriority, mSwallowsTouches);
     } else {
-        dispatcher.AddStandardDelegate(this, mTouchPriority);
+        dispatcher.addStandardDelegate(this, mTouchPriority);
     }
     mTouchRegistered = true;
 }
 
 void Layer::unregisterWithTouchDispatcher() {
     if (!mTouchRegistered) return;
-    TouchDispatcher& dispatcher = TouchDispatcher::Instance();
-    dispatcher.RemoveDelegate(static_cast<TargetedTouchDelegate*>(this));
-    dispatcher.RemoveDelegate(static_cast<StandardTouchDelegate*>(this));
+    TouchDispatcher& dispatcher = TouchDispatcher::instance();
+    dispatcher.removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    dispatcher.removeDelegate(static_cast<StandardTouchDelegate*>(this));
     mTouchRegistered = false;
 }
 
@@ -60,11 +60,11 @@ void Layer::setTouchPriority(int priority) {
     if (mTouchPriority == priority) return;
     mTouchPriority = priority;
     if (!mTouchRegistered) return;
-    TouchDispatcher& dispatcher = TouchDispatcher::Instance();
+    TouchDispatcher& dispatcher = TouchDispatcher::instance();
     if (mTouchMode == TouchMode::OneByOne) {
-        dispatcher.SetPriority(static_cast<TargetedTouchDelegate*>(this), priority);
+        dispatcher.setPriority(static_cast<TargetedTouchDelegate*>(this), priority);
     } else {
-        dispatcher.SetPriority(static_cast<StandardTouchDelegate*>(this), priority);
+        dispatcher.setPriority(static_cast<StandardTouchDelegate*>(this), priority);
     }
 }
 
@@ -79,9 +79,9 @@ void Layer::setKeypadEnabled(bool enabled) {
     bool want = enabled && isRunning();
     if (want == mKeypadRegistered) return;
     if (want) {
-        KeypadDispatcher::Instance().AddDelegate(this);
+        KeypadDispatcher::instance().addDelegate(this);
     } else {
-        KeypadDispatcher::Instance().RemoveDelegate(this);
+        KeypadDispatcher::instance().removeDelegate(this);
     }
     mKeypadRegistered = want;
 }
@@ -90,7 +90,7 @@ void Layer::onEnter() {
     // Registered before the children enter, as a parent's handlers come first among equals.
     if (mTouchEnabled && !mTouchRegistered) registerWithTouchDispatcher();
     if (mKeypadEnabled && !mKeypadRegistered) {
-        KeypadDispatcher::Instance().AddDelegate(this);
+        KeypadDispatcher::instance().addDelegate(this);
         mKeypadRegistered = true;
     }
     Node::onEnter();
@@ -99,14 +99,14 @@ void Layer::onEnter() {
 void Layer::onExit() {
     unregisterWithTouchDispatcher();
     if (mKeypadRegistered) {
-        KeypadDispatcher::Instance().RemoveDelegate(this);
+        KeypadDispatcher::instance().removeDelegate(this);
         mKeypadRegistered = false;
     }
     Node::onExit();
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    const Size& win = Director::Instance().GetWinSize();
+    const Size& win = Director::instance().getWinSize();
     return create(color, win.width, win.height);
 }
 
@@ -116,7 +116,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::init() {
-    const Size& win = Director::Instance().GetWinSize();
+    const Size& win = Director::instance().getWinSize();
     return initWithColor(Color4B(0, 0, 0, 0), win.width, win.height);
 }
 
@@ -129,10 +129,10 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 }
 
 void LayerColor::draw() {
-    RendererHook* hook = Director::Instance().GetRendererHook();
+    RenderHook* hook = Director::instance().getRenderHook();
     if (!hook) return;
     const Size& size = getContentSize();
-    hook->DrawSolidRect(Rect(0, 0, size.width, size.height),
+    hook->drawSolidRect(Rect(0, 0, size.width, size.height),
                         Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 

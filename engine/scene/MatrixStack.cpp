@@ -15,12 +15,12 @@ MatrixStack::MatrixStack() {
     mStack.emplace_back();
 }
 
-void MatrixStack::Push() {
+void MatrixStack::push() {
     Mat4 top = mStack.back();
     mStack.push_back(top);
 }
 
-void MatrixStack::Pop() {
+void MatrixStack::pop() {
     if (mStack.size() <= 1) {
         LogError("MatrixStack: pop of the last matrix refused");
         return;
@@ -28,15 +28,15 @@ void MatrixStack::Pop() {
     mStack.pop_back();
 }
 
-void MatrixStack::Load(const Mat4& matrix) {
+void MatrixStack::load(const Mat4& matrix) {
     mStack.back() = matrix;
 }
 
-void MatrixStack::Multiply(const Mat4& matrix) {
+void MatrixStack::multiply(const Mat4& matrix) {
     mStack.back() = mStack.back() * matrix;
 }
 
-void MatrixStack::Reset() {
+void MatrixStack::reset() {
     mStack.clear();
     mStack.emplace_back();
 }

@@ -1,4 +1,4 @@
-// The model-view matrix stack that node visits push, multiply and pop. The renderer reads Top() in a
+// The model-view matrix stack that node visits push, multiply and pop. The renderer reads top() in a
 // node's draw() as that node's model-view matrix. Main thread only.
 #pragma once
 
@@ -14,18 +14,18 @@ public:
     MatrixStack();
 
     // Duplicates the top.
-    void Push();
+    void push();
     // Drops the top; popping the last matrix is refused with a logged error.
-    void Pop();
+    void pop();
     // Replaces the top.
-    void Load(const Mat4& matrix);
-    void LoadIdentity() { Load(Mat4::Identity()); }
+    void load(const Mat4& matrix);
+    void loadIdentity() { load(Mat4::identity()); }
     // top = top * matrix (the matrix applies to a vertex first).
-    void Multiply(const Mat4& matrix);
-    const Mat4& Top() const { return mStack.back(); }
-    size_t GetDepth() const { return mStack.size(); }
+    void multiply(const Mat4& matrix);
+    const Mat4& top() const { return mStack.back(); }
+    size_t getDepth() const { return mStack.size(); }
     // Back to a single identity matrix.
-    void Reset();
+    void reset();
 
 private:
     std::vector<Mat4> mStack;

@@ -14,10 +14,10 @@ namespace {
 constexpr float kRadiansPerDegree = 0.017453292f;
 
 Scheduler& GetScheduler() {
-    return Director::Instance().GetScheduler();
+    return Director::instance().getScheduler();
 }
 ActionManager& GetActionManager() {
-    return Director::Instance().GetActionManager();
+    return Director::instance().getActionManager();
 }
 
 }  // namespace
@@ -26,9 +26,9 @@ Node::Node() = default;
 
 Node::~Node() {
     // Nothing may keep calling into a destroyed node.
-    Director& director = Director::Instance();
-    director.GetScheduler().unscheduleAllForTarget(this);
-    director.GetActionManager().removeAllActionsFromTarget(this);
+    Director& director = Director::instance();
+    director.getScheduler().unscheduleAllForTarget(this);
+    director.getActionManager().removeAllActionsFromTarget(this);
     // The list is taken out and every child orphaned before any is released: a child's destructor may
     // remove a sibling, which must then find no parent to edit.
     std::vector<Node*> children;
@@ -95,7 +95,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     mChildren.erase(it);
     child->mParent = nullptr;
     if (mCascadeOpacity) child->updateDisplayedOpacity(255);
-    if (mCascadeColor) child->updateDisplayedColor(Color3B::White());
+    if (mCascadeColor) child->updateDisplayedColor(Color3B::white());
     child->release();
 }
 
@@ -284,7 +284,7 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Node::setColor(const Color3B& color) {
     mRealColor = color;
-    Color3B parentColor = (mParent && mParent->mCascadeColor) ? mParent->mDisplayedColor : Color3B::White();
+    Color3B parentColor = (mParent && mParent->mCascadeColor) ? mParent->mDisplayedColor : Color3B::white();
     updateDisplayedColor(parentColor);
 }
 
@@ -303,7 +303,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 void Node::setCascadeColorEnabled(bool enabled) {
     mCascadeColor = enabled;
-    for (Node* child : mChildren) child->updateDisplayedColor(enabled ? mDisplayedColor : Color3B::White());
+    for (Node* child : mChildren) child->updateDisplayedColor(enabled ? mDisplayedColor : Color3B::white());
 }
 
 void Node::setUserObject(Ref* object) {
@@ -337,18 +337,18 @@ void Node::cleanup() {
 
 void Node::visit() {
     if (!mVisible) return;
-    MatrixStack& stack = Director::Instance().GetMatrixStack();
-    stack.Push();
+    MatrixStack& stack = Director::instance().getMatrixStack();
+    stack.push();
     transform();
     size_t i = 0;
     for (; i < mChildren.size() && mChildren[i]->mZOrder < 0; ++i) mChildren[i]->visit();
     draw();
     for (; i < mChildren.size(); ++i) mChildren[i]->visit();
-    stack.Pop();
+    stack.pop();
 }
 
 void Node::transform() {
-    Director::Instance().GetMatrixStack().Multiply(Mat4::FromAffine(nodeToParentTransform()));
+    Director::instance().getMatrixStack().multiply(Mat4::fromAffine(nodeToParentTransform()));
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {

@@ -12,7 +12,7 @@ bool Scene::init() {
     if (!Node::init()) return false;
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::Instance().GetWinSize());
+    setContentSize(Director::instance().getWinSize());
     return true;
 }
 

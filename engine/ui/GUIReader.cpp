@@ -45,9 +45,9 @@ public:
         : mOptions(options), mWidget(widget), mErrors(errors), mFile(file) {}
 
     const JsonValue* get(const char* key, JsonValue::Type type) const {
-        const JsonValue* value = mOptions.Find(key);
+        const JsonValue* value = mOptions.find(key);
         if (value == nullptr) return nullptr;
-        const bool match = type == JsonValue::Type::True ? value->IsBool() : value->GetType() == type;
+        const bool match = type == JsonValue::Type::True ? value->isBool() : value->getType() == type;
         if (!match) {
             LogError("GUI: %s: option '%s' of widget '%s' has the wrong type and is ignored", mFile.c_str(),
                      key, mWidget.c_str());
@@ -56,26 +56,26 @@ public:
         }
         return value;
     }
-    bool has(const char* key) const { return mOptions.Find(key) != nullptr; }
+    bool has(const char* key) const { return mOptions.find(key) != nullptr; }
     float number(const char* key, float fallback) const {
         const JsonValue* value = get(key, JsonValue::Type::Number);
-        return value ? ToFloat(value->GetNumber()) : fallback;
+        return value ? ToFloat(value->getNumber()) : fallback;
     }
     int integer(const char* key, int fallback) const {
         const JsonValue* value = get(key, JsonValue::Type::Number);
-        return value ? ToInt(value->GetNumber()) : fallback;
+        return value ? ToInt(value->getNumber()) : fallback;
     }
     uint8_t byte(const char* key, uint8_t fallback) const {
         const JsonValue* value = get(key, JsonValue::Type::Number);
-        return value ? static_cast<uint8_t>(Clamp(value->GetNumber(), 0, kColorMax)) : fallback;
+        return value ? static_cast<uint8_t>(Clamp(value->getNumber(), 0, kColorMax)) : fallback;
     }
     bool flag(const char* key, bool fallback) const {
         const JsonValue* value = get(key, JsonValue::Type::True);
-        return value ? value->GetBool() : fallback;
+        return value ? value->getBool() : fallback;
     }
     std::string text(const char* key, const std::string& fallback = "") const {
         const JsonValue* value = get(key, JsonValue::Type::String);
-        return value ? value->GetString() : fallback;
+        return value ? value->getString() : fallback;
     }
     Color3B color(const char* r, const char* g, const char* b, const Color3B& fallback) const {
         return Color3B(byte(r, fallback.r), byte(g, fallback.g), byte(b, fallback.b));
@@ -126,12 +126,12 @@ void GUIReader::error(const char* format, ...) {
 }
 
 Widget* GUIReader::widgetFromJsonFile(const std::string& file) {
-    FileUtils* files = FileUtils::GetInstance();
-    const std::string full = files->GetFullPath(file);
+    FileUtils* files = FileUtils::instance();
+    const std::string full = files->getFullPath(file);
     const size_t slash = full.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : full.substr(0, slash + 1);
     size_t size = 0;
-    FileBytes bytes = files->GetFileData(file, "rb", &size);
+    FileBytes bytes = files->getFileData(file, "rb", &size);
     if (!bytes || size == 0) {
         mFile = file;
         mErrors = 0;
@@ -149,32 +149,32 @@ Widget* GUIReader::widgetFromJsonText(const std::string& text, const std::string
     mErrors = 0;
     JsonValue document;
     std::string reason;
-    if (!JsonValue::Parse(text, document, &reason)) {
+    if (!JsonValue::parse(text, document, &reason)) {
         error("malformed layout JSON (%s)", reason.c_str());
         mFile.clear();
         return nullptr;
     }
-    if (!document.IsObject()) {
+    if (!document.isObject()) {
         error("the layout is not a JSON object");
         mFile.clear();
         return nullptr;
     }
-    if (const JsonValue* textures = document.Find("textures")) {
-        if (!textures->IsArray()) error("\"textures\" is not an array");
-        for (size_t i = 0; textures->IsArray() && i < textures->GetSize(); ++i) {
-            const JsonValue& atlas = textures->GetAt(i);
-            if (!atlas.IsString() || atlas.GetString().empty()) {
+    if (const JsonValue* textures = document.find("textures")) {
+        if (!textures->isArray()) error("\"textures\" is not an array");
+        for (size_t i = 0; textures->isArray() && i < textures->getSize(); ++i) {
+            const JsonValue& atlas = textures->getAt(i);
+            if (!atlas.isString() || atlas.getString().empty()) {
                 error("atlas %zu of \"textures\" is not a file name", i);
                 continue;
             }
-            if (!SpriteFrameCache::instance().addSpriteFramesWithFile(directory + atlas.GetString())) {
-                error("atlas '%s' cannot be loaded", atlas.GetString().c_str());
+            if (!SpriteFrameCache::instance().addSpriteFramesWithFile(directory + atlas.getString())) {
+                error("atlas '%s' cannot be loaded", atlas.getString().c_str());
             }
         }
     }
-    const JsonValue* tree = document.Find("widgetTree");
+    const JsonValue* tree = document.find("widgetTree");
     Widget* root = nullptr;
-    if (tree == nullptr || !tree->IsObject())
+    if (tree == nullptr || !tree->isObject())
         error("the layout has no \"widgetTree\" object");
     else
         root = readWidget(*tree, 0);
@@ -183,9 +183,9 @@ Widget* GUIReader::widgetFromJsonText(const std::string& text, const std::string
 }
 
 Widget* GUIReader::readWidget(const JsonValue& node, int depth) {
-    const JsonValue* classValue = node.Find("classname");
+    const JsonValue* classValue = node.find("classname");
     const std::string classname =
-        classValue != nullptr && classValue->IsString() ? classValue->GetString() : "";
+        classValue != nullptr && classValue->isString() ? classValue->getString() : "";
     Widget* widget = nullptr;
     if (classname == "Panel")
         widget = Panel::create();
@@ -220,17 +220,17 @@ Widget* GUIReader::readWidget(const JsonValue& node, int depth) {
     }
 
     static const JsonValue kEmpty(JsonValue::Type::Object);
-    const JsonValue* options = node.Find("options");
-    if (options != nullptr && !options->IsObject()) {
+    const JsonValue* options = node.find("options");
+    if (options != nullptr && !options->isObject()) {
         error("\"options\" of a '%s' is not an object", classname.c_str());
         options = nullptr;
     }
     applyKind(widget, classname, options ? *options : kEmpty);
     applyCommon(widget, options ? *options : kEmpty);
 
-    const JsonValue* children = node.Find("children");
+    const JsonValue* children = node.find("children");
     if (children == nullptr) return widget;
-    if (!children->IsArray()) {
+    if (!children->isArray()) {
         error("\"children\" of '%s' is not an array", widget->getName().c_str());
         return widget;
     }
@@ -239,9 +239,9 @@ Widget* GUIReader::readWidget(const JsonValue& node, int depth) {
               widget->getName().c_str());
         return widget;
     }
-    for (size_t i = 0; i < children->GetSize(); ++i) {
-        const JsonValue& child = children->GetAt(i);
-        if (!child.IsObject()) {
+    for (size_t i = 0; i < children->getSize(); ++i) {
+        const JsonValue& child = children->getAt(i);
+        if (!child.isObject()) {
             error("child %zu of '%s' is not an object", i, widget->getName().c_str());
             continue;
         }
@@ -302,7 +302,7 @@ void GUIReader::applyKind(Widget* widget, const std::string& classname, const Js
             panel->setSize(Size(options.number("width", 0.0f), options.number("height", 0.0f)));
         }
         if (picture("backGroundImageData")) loaded(panel->setBackGroundImage(path, type));
-        panel->setBackGroundColor(options.color("bgColorR", "bgColorG", "bgColorB", Color3B::White()));
+        panel->setBackGroundColor(options.color("bgColorR", "bgColorG", "bgColorB", Color3B::white()));
         panel->setBackGroundColorOpacity(options.byte("bgColorOpacity", 255));
         if (options.integer("colorType", 0) == static_cast<int>(BackgroundColorType::Solid)) {
             panel->setBackGroundColorType(BackgroundColorType::Solid);
@@ -329,7 +329,7 @@ void GUIReader::applyKind(Widget* widget, const std::string& classname, const Js
         if (options.has("fontName")) button->setTitleFontName(options.text("fontName"));
         if (options.has("fontSize"))
             button->setTitleFontSize(options.number("fontSize", Button::kDefaultTitleFontSize));
-        button->setTitleColor(options.color("textColorR", "textColorG", "textColorB", Color3B::White()));
+        button->setTitleColor(options.color("textColorR", "textColorG", "textColorB", Color3B::white()));
         if (options.has("text")) button->setTitleText(options.text("text"));
         return;
     }

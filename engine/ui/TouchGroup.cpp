@@ -37,7 +37,7 @@ bool TouchGroup::init() {
     mRoot = Widget::create();
     mRoot->retain();
     mRoot->setAnchorPoint(Point());
-    mRoot->setSize(Director::Instance().GetWinSize());
+    mRoot->setSize(Director::instance().getWinSize());
     addChild(mRoot);
     setTouchEnabled(true);
     return true;

@@ -142,7 +142,7 @@ bool LabelBMFont::setFntFile(const std::string& fntFile) {
     mLabel->setColor(getColor());
     mLabel->setOpacity(getOpacity());
     adaptRendererSize();
-    if (!FileUtils::GetInstance()->IsFileExist(fntFile)) {
+    if (!FileUtils::instance()->isFileExist(fntFile)) {
         LogError("GUI: bitmap font '%s' cannot be read", fntFile.c_str());
         return false;
     }

@@ -19,21 +19,21 @@ int AppDelegate::ResolutionModeFor(float width, float height) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    eng::Director& director = eng::Director::Instance();
+    eng::Director& director = eng::Director::instance();
     // Before the design resolution is set the window is the frame.
-    const eng::Size& frame = director.GetFrameSize();
+    const eng::Size& frame = director.getFrameSize();
     const int mode = ResolutionModeFor(frame.width, frame.height);
     CAppTool::WidgetResolutionMode(mode);
-    director.SetDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<eng::ResolutionPolicy>(mode));
-    director.SetAnimationInterval(kFrameInterval);
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<eng::ResolutionPolicy>(mode));
+    director.setAnimationInterval(kFrameInterval);
     CStartup::create();
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
     // Touch begins and moves stop reaching handlers; ends still reach the one that claimed a touch.
-    eng::TouchDispatcher::Instance().SetDispatchEvents(false);
-    eng::Director::Instance().StopAnimation();
+    eng::TouchDispatcher::instance().setDispatchEvents(false);
+    eng::Director::instance().stopAnimation();
     if (CAppDelegateST::mpInstance) CAppDelegateST::mpInstance->applicationDidEnterBackground();
     CStartup::applicationDidEnterBackground();
     CAppSound::pause();
@@ -42,7 +42,7 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     CStartup::applicationWillEnterForeground();
     if (CAppDelegateST::mpInstance) CAppDelegateST::mpInstance->applicationWillEnterForeground();
-    eng::Director::Instance().StartAnimation();
+    eng::Director::instance().startAnimation();
     CAppSound::resume();
-    eng::TouchDispatcher::Instance().SetDispatchEvents(true);
+    eng::TouchDispatcher::instance().setDispatchEvents(true);
 }

@@ -18,9 +18,9 @@ bool CAppCcsTextDebugMenu::IsNullItem(const tItem& item) {
 
 void CAppCcsTextDebugMenu::Initialize(eng::Ref* target, const tItem* items) {
     if (mMenu != nullptr || items == nullptr) return;
-    const eng::Director& director = eng::Director::Instance();
-    const eng::Size visible = director.GetVisibleSize();
-    const eng::Point origin = director.GetVisibleOrigin();
+    const eng::Director& director = eng::Director::instance();
+    const eng::Size visible = director.getVisibleSize();
+    const eng::Point origin = director.getVisibleOrigin();
     mMenu = eng::Menu::create();
     for (int i = 0; !IsNullItem(items[i]); ++i) {
         eng::LabelTTF* label = eng::LabelTTF::create(items[i].mText, kFontName, kFontSize);
@@ -61,7 +61,7 @@ void CAppCcsTextDebugMenu::touchMoved(eng::Touch* touch) {
     const eng::Point point = touch->getLocation();
     const float y = mMenu->getPositionY() + (point.y - mTouchPoint.y);
     const float top = kRowHeight * static_cast<float>(mItemCount) + kRowHeight -
-                      eng::Director::Instance().GetVisibleSize().height;
+                      eng::Director::instance().getVisibleSize().height;
     if (y < 0.0f) {
         mMenu->setPosition(eng::Point(0.0f, 0.0f));
         return;

@@ -167,7 +167,7 @@ void CAppDelegateST::setNotificationAp(uint32_t ap, uint32_t apMax, int64_t apTi
                       kRecoverApConstant);
         return;
     }
-    int64_t wait = ApFullWait(ap, apMax, apTime, eng::Clock::GetTime(), recover->Value());
+    int64_t wait = ApFullWait(ap, apMax, apTime, eng::Clock::getTime(), recover->Value());
     if (wait >= kMinimumApWaitSeconds)
         LocalNotify::Show(gNotificationAP, static_cast<int32_t>(wait), kNotificationAp);
 }
@@ -185,7 +185,7 @@ int64_t CAppDelegateST::ApFullWait(uint32_t ap, uint32_t apMax, int64_t apTime, 
 void CAppDelegateST::setNotificationParts() {
     if (NotificationsOff() || TSingleton<CUserData>::mpInstance == nullptr) return;
     const tUserOrder* orders = tUserOrder::Instance();
-    const int64_t now = eng::Clock::GetTime();
+    const int64_t now = eng::Clock::getTime();
     if (orders == nullptr || orders->GetBuildItemNum(now) <= 0) return;
     // Shown when the first part still being built is done.
     int64_t wait = -1;

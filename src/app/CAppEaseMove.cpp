@@ -38,7 +38,7 @@ void CAppEaseMove::Initialize(float duration, const eng::Point& start, const eng
 }
 
 eng::Point CAppEaseMove::UpdateDirect(float time) {
-    if (!mActive) return eng::Point::Zero();
+    if (!mActive) return eng::Point::zero();
     mElapsed = time;
     return mStart + mDelta * EaseOut(Progress(time, mDuration), mPower);
 }
@@ -59,7 +59,7 @@ void CAppEaseCurveMove::Initialize(float duration, const eng::Point& start, cons
 }
 
 eng::Point CAppEaseCurveMove::UpdateDirect(float time) {
-    if (!mActive) return eng::Point::Zero();
+    if (!mActive) return eng::Point::zero();
     mElapsed = time;
     const eng::Point base = mStart + mDelta * EaseOut(Progress(time, mDuration), mPower);
     const float pathLength = mDelta.length();
@@ -133,7 +133,7 @@ void CAppLineMove::Initialize(float duration, const eng::Point& start, const eng
 }
 
 eng::Point CAppLineMove::UpdateDirect(float time) {
-    if (!mActive) return eng::Point::Zero();
+    if (!mActive) return eng::Point::zero();
     mElapsed = time;
     return mStart + (mEnd - mStart) * LineRatio(time, mDuration);
 }

@@ -27,7 +27,7 @@ void CAppGlobalLabel::Initialize(int unused) {
     if (!label) return;
     label->retain();
     label->setAnchorPoint(eng::Point(0.0f, 1.0f));
-    label->setPosition(eng::Point(0.0f, eng::Director::Instance().GetVisibleSize().height));
+    label->setPosition(eng::Point(0.0f, eng::Director::instance().getVisibleSize().height));
     mpInstance->mLabel = label;
 }
 

@@ -64,33 +64,33 @@ void CAppHttp::Send(const char* path, const char* body, bool post, const char* f
     mRequest = request;
     std::string url = mBaseAddress != nullptr ? mBaseAddress : "";
     if (path != nullptr) url += path;
-    request->SetUrl(url);
+    request->setUrl(url);
     const CAppSettings& settings = CAppSettings::Instance();
     if (file != nullptr) {
-        request->SetResponseFile(eng::FileUtils::GetInstance()->GetWritablePath() + file);
-        request->SetMaxBodySize(settings.mMaxDownloadBytes);
+        request->setResponseFile(eng::FileUtils::instance()->getWritablePath() + file);
+        request->setMaxBodySize(settings.mMaxDownloadBytes);
     } else {
-        request->SetMaxBodySize(settings.mMaxReplyBytes);
+        request->setMaxBodySize(settings.mMaxReplyBytes);
     }
     if (callback != nullptr) callback->retain();
     if (mCallback != nullptr) mCallback->release();
     mCallback = callback;
     if (post) {
-        request->SetRequestType(eng::HttpRequest::Type::Post);
+        request->setRequestType(eng::HttpRequest::Type::Post);
         const char* data = body != nullptr ? body : "";
-        request->SetRequestData(data, std::strlen(data));
-        request->SetResponseCallback(this, eng::HttpResponseSelector(&CAppHttp::onHttpRequestCompletedPost));
+        request->setRequestData(data, std::strlen(data));
+        request->setResponseCallback(this, eng::HttpResponseSelector(&CAppHttp::onHttpRequestCompletedPost));
     } else {
-        request->SetRequestType(eng::HttpRequest::Type::Get);
-        request->SetResponseCallback(this, eng::HttpResponseSelector(&CAppHttp::onHttpRequestCompletedGet));
+        request->setRequestType(eng::HttpRequest::Type::Get);
+        request->setResponseCallback(this, eng::HttpResponseSelector(&CAppHttp::onHttpRequestCompletedGet));
     }
     // The client holds the request until it delivers; our own hold is the one `new` gave.
-    eng::HttpClient::GetInstance()->Send(request);
+    eng::HttpClient::instance()->send(request);
 }
 
 void CAppHttp::Cancel() {
     if (mRequest != nullptr) {
-        mRequest->ClearResponseCallback();
+        mRequest->clearResponseCallback();
         mRequest->release();
         mRequest = nullptr;
     }
@@ -110,14 +110,14 @@ void CAppHttp::onHttpRequestCompletedPost(eng::HttpClient*, eng::HttpResponse* r
 
 void CAppHttp::Complete(eng::HttpResponse* response) {
     // A callback may start the next request, so the finished one is let go only if it is still ours.
-    eng::HttpRequest* finished = response != nullptr ? response->GetRequest() : nullptr;
-    int status = response != nullptr ? static_cast<int>(response->GetResponseCode()) : 0;
+    eng::HttpRequest* finished = response != nullptr ? response->getRequest() : nullptr;
+    int status = response != nullptr ? static_cast<int>(response->getResponseCode()) : 0;
     const char* body = nullptr;
     size_t length = 0;
-    if (response != nullptr && status == kHttpOk && response->IsSucceed() &&
-        !response->GetResponseData().empty()) {
-        body = response->GetResponseData().data();
-        length = response->GetResponseData().size();
+    if (response != nullptr && status == kHttpOk && response->isSucceed() &&
+        !response->getResponseData().empty()) {
+        body = response->getResponseData().data();
+        length = response->getResponseData().size();
     }
     if (finished != nullptr && finished == mRequest) {
         mRequest = nullptr;
@@ -137,17 +137,17 @@ void CAppHttp::Complete(eng::HttpResponse* response) {
 }
 
 float CAppHttp::ProgressOfFile() {
-    return eng::HttpClient::GetInstance()->GetProgress();
+    return eng::HttpClient::instance()->getProgress();
 }
 
 void CAppHttp::ResetProgressOfFile() {
-    eng::HttpClient::GetInstance()->ResetProgress();
+    eng::HttpClient::instance()->resetProgress();
 }
 
 int CAppHttp::ReadTimeout(int seconds) {
-    eng::HttpClient* client = eng::HttpClient::GetInstance();
-    int previous = client->GetTimeoutForRead();
-    client->SetTimeoutForRead(seconds);
+    eng::HttpClient* client = eng::HttpClient::instance();
+    int previous = client->getTimeoutForRead();
+    client->setTimeoutForRead(seconds);
     return previous;
 }
 

@@ -8,5 +8,5 @@
 void CAppMainScene::Update() {
     if (CAppDelegateST::mpInstance) CAppDelegateST::mpInstance->Update();
     if (CAppCall::mpInstance) CAppCall::mpInstance->Update();
-    CAppSound::Update(eng::Director::Instance().GetDeltaTime());
+    CAppSound::Update(eng::Director::instance().getDeltaTime());
 }

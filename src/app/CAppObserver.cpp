@@ -3,17 +3,17 @@
 #include "engine/base/NotificationCenter.h"
 
 void CAppObserver::Initialize() {
-    eng::NotificationCenter::Instance();
+    eng::NotificationCenter::instance();
 }
 
 void CAppObserver::Add(eng::Ref* target, eng::SEL_CallFuncO member, const char* name, eng::Ref* sender) {
     if (target == nullptr || member == nullptr || name == nullptr) return;
-    eng::NotificationCenter::Instance().AddObserver(target, member, name, sender);
+    eng::NotificationCenter::instance().addObserver(target, member, name, sender);
 }
 
 void CAppObserver::Notification(const char* name, eng::Ref* object) {
     if (name == nullptr) return;
-    eng::NotificationCenter::Instance().PostNotification(name, object);
+    eng::NotificationCenter::instance().postNotification(name, object);
 }
 
 void CAppObserver::Notification(const char* name) {
@@ -22,5 +22,5 @@ void CAppObserver::Notification(const char* name) {
 
 void CAppObserver::Remove(eng::Ref* target, const char* name) {
     if (target == nullptr || name == nullptr) return;
-    eng::NotificationCenter::Instance().RemoveObserver(target, name);
+    eng::NotificationCenter::instance().removeObserver(target, name);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 eng::AudioEngine& Audio() {
-    return eng::AudioEngine::Instance();
+    return eng::AudioEngine::instance();
 }
 
 // Whether the player switched `option` off; every switch is on before the save data exists.
@@ -39,8 +39,8 @@ void CAppSound::PlayBgm(const char* file, bool loop) {
     if (self->mCurrentBgm != nullptr && std::strcmp(self->mCurrentBgm, file) == 0) return;
     StopBgm(false);
     self->mCurrentBgm = file;
-    Audio().SetBackgroundMusicVolume(kFullVolume);
-    Audio().PlayBackgroundMusic(file, loop);
+    Audio().setBackgroundMusicVolume(kFullVolume);
+    Audio().playBackgroundMusic(file, loop);
 }
 
 void CAppSound::StopBgm(bool release) {
@@ -48,7 +48,7 @@ void CAppSound::StopBgm(bool release) {
     if (self == nullptr) return;
     self->mFading = false;
     self->mCurrentBgm = nullptr;
-    Audio().StopBackgroundMusic(release);
+    Audio().stopBackgroundMusic(release);
 }
 
 void CAppSound::FadeOutBgm(float seconds) {
@@ -69,48 +69,48 @@ void CAppSound::Update(float dt) {
         return;
     }
     float volume = kFullVolume - self->mFadeElapsed / self->mFadeDuration;
-    Audio().SetBackgroundMusicVolume(std::clamp(volume, 0.0f, kFullVolume));
+    Audio().setBackgroundMusicVolume(std::clamp(volume, 0.0f, kFullVolume));
 }
 
 uint32_t CAppSound::PlaySE(const char* file, bool loop) {
     if (file == nullptr || IsOff(tSaveData::kOptionSound)) return 0;
-    return Audio().PlayEffect(file, loop);
+    return Audio().playEffect(file, loop);
 }
 
 void CAppSound::StopSE(uint32_t id) {
-    Audio().StopEffect(id);
+    Audio().stopEffect(id);
 }
 
 void CAppSound::StopAllSE() {
-    Audio().StopAllEffects();
+    Audio().stopAllEffects();
 }
 
 void CAppSound::PauseSE() {
-    Audio().PauseAllEffects();
+    Audio().pauseAllEffects();
 }
 
 void CAppSound::ResumeSE() {
-    Audio().ResumeAllEffects();
+    Audio().resumeAllEffects();
 }
 
 void CAppSound::VolumeBGM(float volume) {
-    Audio().SetBackgroundMusicVolume(volume);
+    Audio().setBackgroundMusicVolume(volume);
 }
 
 void CAppSound::VolumeSE(float volume) {
-    Audio().SetEffectsVolume(volume);
+    Audio().setEffectsVolume(volume);
 }
 
 bool CAppSound::IsPlayBGM() {
-    return Audio().IsBackgroundMusicPlaying();
+    return Audio().isBackgroundMusicPlaying();
 }
 
 void CAppSound::pause() {
-    Audio().PauseBackgroundMusic();
+    Audio().pauseBackgroundMusic();
 }
 
 void CAppSound::resume() {
-    Audio().ResumeBackgroundMusic();
+    Audio().resumeBackgroundMusic();
 }
 
 const char* CAppSound::CurrentBgm() {

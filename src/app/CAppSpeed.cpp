@@ -19,11 +19,11 @@ SpeedState gSpeed;
 }  // namespace
 
 void CAppSpeed::Speed(float speed) {
-    eng::Director::Instance().SetGameSpeed(speed);
+    eng::Director::instance().setGameSpeed(speed);
 }
 
 float CAppSpeed::Speed() {
-    return eng::Director::Instance().GetGameSpeed();
+    return eng::Director::instance().getGameSpeed();
 }
 
 void CAppSpeed::IsPauseMode(bool pause) {
@@ -59,7 +59,7 @@ void CAppSpeed::FixFps(bool set, uint32_t bits) {
     } else {
         gSpeed.fixFpsReasons &= ~bits;
     }
-    eng::Director::Instance().SetFixedFrameRate(gSpeed.fixFpsReasons != 0);
+    eng::Director::instance().setFixedFrameRate(gSpeed.fixFpsReasons != 0);
 }
 
 uint32_t CAppSpeed::FixFpsReasons() {

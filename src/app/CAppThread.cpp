@@ -8,7 +8,7 @@ CAppThread::~CAppThread() {
 }
 
 bool CAppThread::Initialize(eng::Ref* target, eng::SEL_CallFuncND member) {
-    if (mThread.IsStarted()) {
+    if (mThread.isStarted()) {
         eng::LogError("worker holder reused: one job per holder");
         return false;
     }
@@ -18,11 +18,11 @@ bool CAppThread::Initialize(eng::Ref* target, eng::SEL_CallFuncND member) {
     // The job object stays retained by this holder until Terminate, which its user calls only after
     // the job has returned, so the worker never outlives it.
     eng::CallFuncND* job = mJob;
-    return mThread.Begin([job] { job->execute(); });
+    return mThread.begin([job] { job->execute(); });
 }
 
 bool CAppThread::IsEnd() const {
-    return mThread.IsEnd();
+    return mThread.isEnd();
 }
 
 void CAppThread::Terminate() {

@@ -27,7 +27,7 @@ constexpr const char* kTemporaryMark = ".tmp.";
 constexpr size_t kTemporaryLetters = 6;  // the X's mkstemp replaces
 
 std::string WritablePath(const char* name) {
-    return eng::FileUtils::GetInstance()->GetWritablePath() + name;
+    return eng::FileUtils::instance()->getWritablePath() + name;
 }
 
 eng::FileBytes ReadWholeFile(const std::string& path, size_t* size) {
@@ -77,7 +77,7 @@ eng::FileBytes CAppTool::pData(const char* file, size_t* size) {
     if (size) *size = 0;
     if (!file) return nullptr;
     // Through the installed file utilities, so that the game's file-access layer serves downloaded copies.
-    return eng::FileUtils::GetInstance()->GetFileData(file, "rb", size);
+    return eng::FileUtils::instance()->getFileData(file, "rb", size);
 }
 
 eng::FileBytes CAppTool::pReadStrage(const char* name, size_t* size) {
@@ -161,7 +161,7 @@ bool CAppTool::UnlinkStrage(const char* name) {
 }
 
 bool CAppTool::IsFileExist(const char* name) {
-    return name && eng::FileUtils::GetInstance()->IsFileExist(name);
+    return name && eng::FileUtils::instance()->isFileExist(name);
 }
 
 bool CAppTool::CreateDirectry(const char* name) {

@@ -40,7 +40,7 @@ eng::Point CAppTool::toLocal(const eng::Node* node, const eng::Point& point) {
 }
 
 eng::Point CAppTool::toWorld(const eng::Node* node) {
-    if (!Present(node)) return eng::Point::Zero();
+    if (!Present(node)) return eng::Point::zero();
     return ParentToWorld(node, node->getPosition());
 }
 
@@ -54,7 +54,7 @@ eng::Rect CAppTool::toNode(const eng::Node* node, const eng::Rect& rect, const e
 }
 
 eng::Point CAppTool::toNode(const eng::Node* node, const eng::Node* other) {
-    if (!Present(node)) return eng::Point::Zero();
+    if (!Present(node)) return eng::Point::zero();
     return toNode(node, node->getPosition(), other);
 }
 

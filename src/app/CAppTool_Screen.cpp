@@ -78,7 +78,7 @@ eng::Point CAppTool::WinCenterRight() {
 }
 
 eng::Size CAppTool::WinSize() {
-    return eng::Director::Instance().GetWinSize();
+    return eng::Director::instance().getWinSize();
 }
 
 eng::Point CAppTool::FrameCenter() {
@@ -87,11 +87,11 @@ eng::Point CAppTool::FrameCenter() {
 }
 
 eng::Size CAppTool::FrameSize() {
-    return eng::Director::Instance().GetFrameSize();
+    return eng::Director::instance().getFrameSize();
 }
 
 float CAppTool::dt() {
-    return eng::Director::Instance().GetDeltaTime();
+    return eng::Director::instance().getDeltaTime();
 }
 
 float CAppTool::FrameSec() {

@@ -80,7 +80,7 @@ std::string CAppTool::RemainingTimeBySecond(int64_t s, int type) {
 }
 
 std::string CAppTool::RemainingTimeByUnixTime(int64_t time, int type) {
-    return RemainingTimeBySecond(time - eng::Clock::GetTime(), type);
+    return RemainingTimeBySecond(time - eng::Clock::getTime(), type);
 }
 
 int CAppTool::StringLenByUtf8(const char* text, int n, int* out) {

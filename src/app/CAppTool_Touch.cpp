@@ -9,12 +9,12 @@ int gSingleTouchValue = eng::TouchDispatcher::kModeSingleTouch;
 }  // namespace
 
 void CAppTool::MultiTouch(bool on) {
-    eng::TouchDispatcher::Instance().SetTouchMode(on ? eng::TouchDispatcher::kModeMultiTouch
+    eng::TouchDispatcher::instance().setTouchMode(on ? eng::TouchDispatcher::kModeMultiTouch
                                                      : gSingleTouchValue);
 }
 
 bool CAppTool::MultiTouch() {
-    return eng::TouchDispatcher::Instance().IsMultiTouch();
+    return eng::TouchDispatcher::instance().isMultiTouch();
 }
 
 int CAppTool::SingleTouchMode() {

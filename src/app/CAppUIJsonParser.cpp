@@ -39,8 +39,8 @@ const std::vector<tPictureKeys>& PictureKeys() {
 }
 
 const std::string* StringMember(const eng::JsonValue& object, std::string_view name) {
-    const eng::JsonValue* value = object.IsObject() ? object.Find(name) : nullptr;
-    return value && value->IsString() ? &value->GetString() : nullptr;
+    const eng::JsonValue* value = object.isObject() ? object.find(name) : nullptr;
+    return value && value->isString() ? &value->getString() : nullptr;
 }
 
 }  // namespace
@@ -66,13 +66,13 @@ void CAppUIJsonParser::GetTextreArray(std::vector<tTextureOne>* out) const {
 
 bool CAppUIJsonParser::AddJson(const char* layoutFile) {
     if (!layoutFile) return false;
-    eng::FileUtils* files = eng::FileUtils::GetInstance();
-    const std::string fullPath = files->GetFullPath(layoutFile);
+    eng::FileUtils* files = eng::FileUtils::instance();
+    const std::string fullPath = files->getFullPath(layoutFile);
     const size_t slash = fullPath.rfind('/');
     mDirectory = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
 
     size_t size = 0;
-    eng::FileBytes bytes = files->GetFileData(fullPath.empty() ? layoutFile : fullPath, "rb", &size);
+    eng::FileBytes bytes = files->getFileData(fullPath.empty() ? layoutFile : fullPath, "rb", &size);
     if (!bytes || size == 0 || bytes[0] == '\0') {
         eng::LogError("CAppUIJsonParser: cannot read the layout %s", layoutFile);
         return false;
@@ -80,25 +80,25 @@ bool CAppUIJsonParser::AddJson(const char* layoutFile) {
     eng::JsonValue root;
     const std::string_view text(reinterpret_cast<const char*>(bytes.get()),
                                 strnlen(reinterpret_cast<const char*>(bytes.get()), size));
-    if (!eng::JsonValue::Parse(text, root) || !root.IsObject()) {
+    if (!eng::JsonValue::parse(text, root) || !root.isObject()) {
         eng::LogError("CAppUIJsonParser: the layout %s is not a JSON object", layoutFile);
         return false;
     }
     if (mKinds & kParseAtlas) AddAtlases(root);
     if (mKinds & (kParseWidget | kParseFont)) {
-        const eng::JsonValue* tree = root.Find("widgetTree");
-        if (tree && tree->IsObject()) WalkWidget(*tree, 0);
+        const eng::JsonValue* tree = root.find("widgetTree");
+        if (tree && tree->isObject()) WalkWidget(*tree, 0);
     }
     return true;
 }
 
 void CAppUIJsonParser::AddAtlases(const eng::JsonValue& root) {
-    const eng::JsonValue* textures = root.Find("textures");
-    if (!textures || !textures->IsArray()) return;
-    for (size_t i = 0; i < textures->GetSize(); ++i) {
-        const eng::JsonValue& name = textures->GetAt(i);
-        if (!name.IsString()) continue;
-        const std::string& atlas = name.GetString();
+    const eng::JsonValue* textures = root.find("textures");
+    if (!textures || !textures->isArray()) return;
+    for (size_t i = 0; i < textures->getSize(); ++i) {
+        const eng::JsonValue& name = textures->getAt(i);
+        if (!name.isString()) continue;
+        const std::string& atlas = name.getString();
         // A name without an extension keeps its whole text as the base.
         const size_t dot = atlas.rfind('.');
         tTextureOne entry;
@@ -109,10 +109,10 @@ void CAppUIJsonParser::AddAtlases(const eng::JsonValue& root) {
 }
 
 void CAppUIJsonParser::AddPicture(const eng::JsonValue& options, const char* key, int type) {
-    const eng::JsonValue* picture = options.Find(key);
-    if (!picture || !picture->IsObject()) return;
-    const eng::JsonValue* resourceType = picture->Find("resourceType");
-    if (!resourceType || !resourceType->IsNumber() || resourceType->GetNumber() != kResourcePlainFile) return;
+    const eng::JsonValue* picture = options.find(key);
+    if (!picture || !picture->isObject()) return;
+    const eng::JsonValue* resourceType = picture->find("resourceType");
+    if (!resourceType || !resourceType->isNumber() || resourceType->getNumber() != kResourcePlainFile) return;
     const std::string* path = StringMember(*picture, "path");
     if (!path || path->empty()) return;
     tTextureOne entry;
@@ -128,8 +128,8 @@ void CAppUIJsonParser::WalkWidget(const eng::JsonValue& widget, unsigned depth) 
         return;
     }
     const std::string* className = StringMember(widget, "classname");
-    const eng::JsonValue* options = widget.Find("options");
-    if (className && options && options->IsObject()) {
+    const eng::JsonValue* options = widget.find("options");
+    if (className && options && options->isObject()) {
         if (mKinds & kParseWidget) {
             for (const tPictureKeys& row : PictureKeys()) {
                 if (*className != row.mClassName) continue;
@@ -140,10 +140,10 @@ void CAppUIJsonParser::WalkWidget(const eng::JsonValue& widget, unsigned depth) 
             AddPicture(*options, "fileNameData", tTextureOne::kTypeFont);
         }
     }
-    const eng::JsonValue* children = widget.Find("children");
-    if (!children || !children->IsArray()) return;
-    for (size_t i = 0; i < children->GetSize(); ++i) {
-        const eng::JsonValue& child = children->GetAt(i);
-        if (child.IsObject()) WalkWidget(child, depth + 1);
+    const eng::JsonValue* children = widget.find("children");
+    if (!children || !children->isArray()) return;
+    for (size_t i = 0; i < children->getSize(); ++i) {
+        const eng::JsonValue& child = children->getAt(i);
+        if (child.isObject()) WalkWidget(child, depth + 1);
     }
 }

@@ -190,7 +190,7 @@ void CAppUIUtil::DelScrollViewItem(eng::ui::ScrollView* view, unsigned index) {
     eng::ui::Widget* target = children[index];
     const float targetY = target->getPositionY();
     const float targetHeight = target->getSize().height;
-    const float screenHeight = eng::Director::Instance().GetVisibleSize().height;
+    const float screenHeight = eng::Director::instance().getVisibleSize().height;
     const eng::ui::Widget* above = nullptr;
     float nearest = screenHeight;
     for (const eng::ui::Widget* child : children) {

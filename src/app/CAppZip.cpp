@@ -14,5 +14,5 @@ bool CAppZip::UnzipToDir(const void*, size_t, const char*) {
 eng::FileBytes CAppZip::getFileDataFromZip(const char* zipPath, const char* name, size_t* size) {
     if (size) *size = 0;
     if (!zipPath || !name) return nullptr;
-    return eng::FileUtils::GetInstance()->GetFileDataFromZip(zipPath, name, size);
+    return eng::FileUtils::instance()->getFileDataFromZip(zipPath, name, size);
 }

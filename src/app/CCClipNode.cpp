@@ -87,8 +87,8 @@ void CCClipNode::afterDraw() {
 
 void CCClipNode::visit() {
     if (!isVisible()) return;
-    eng::MatrixStack& stack = eng::Director::Instance().GetMatrixStack();
-    stack.Push();
+    eng::MatrixStack& stack = eng::Director::instance().getMatrixStack();
+    stack.push();
     transform();
     beforeDraw();
     if (mScissor.drawInside) {
@@ -99,5 +99,5 @@ void CCClipNode::visit() {
         for (; i < children.size(); ++i) children[i]->visit();
     }
     afterDraw();
-    stack.Pop();
+    stack.pop();
 }

@@ -284,10 +284,10 @@ void CCLoopView::xtTouchesMoved(const eng::Point& point) {
     if (mDirection == kDirectionHorizontal) distance = std::fabs(d.x);
     if (mDirection == kDirectionVertical) distance = std::fabs(d.y);
     if (!mTouchMoved) {
-        const eng::Director& director = eng::Director::Instance();
-        const float dpi = director.GetScreenDPI();
+        const eng::Director& director = eng::Director::instance();
+        const float dpi = director.getScreenDPI();
         const float inches =
-            dpi > 0.0f ? distance * (director.GetScaleX() + director.GetScaleY()) * kHalf / dpi : 0.0f;
+            dpi > 0.0f ? distance * (director.getScaleX() + director.getScaleY()) * kHalf / dpi : 0.0f;
         if (inches < kTapInches) return;
         d = eng::Point(0.0f, 0.0f);
     }
@@ -318,8 +318,8 @@ void CCLoopView::xtTouchesEnded(const eng::Point& point) {
 
 void CCLoopView::visit() {
     if (!isVisible()) return;
-    eng::MatrixStack& stack = eng::Director::Instance().GetMatrixStack();
-    stack.Push();
+    eng::MatrixStack& stack = eng::Director::instance().getMatrixStack();
+    stack.push();
     transform();
     bool inside = true;
     if (mClipping) inside = mScissor.Begin(getViewRect());
@@ -331,5 +331,5 @@ void CCLoopView::visit() {
         for (; i < children.size(); ++i) children[i]->visit();
     }
     if (mClipping) mScissor.End();
-    stack.Pop();
+    stack.pop();
 }

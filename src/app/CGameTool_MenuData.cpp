@@ -145,7 +145,7 @@ void CGameTool::MenuData::UseShipDeck(int32_t n) {
 }
 
 time_t CGameTool::MenuData::GameTime(time_t* out) {
-    const time_t now = static_cast<time_t>(eng::Clock::GetTime());
+    const time_t now = static_cast<time_t>(eng::Clock::getTime());
     if (out) *out = now;
     return now;
 }

@@ -28,11 +28,11 @@ bool SameName(const CSceneBase* scene, const char* key) {
 
 CSceneManager::CSceneManager() : mStable(nullptr) {
     mpInstance = this;
-    eng::KeypadDispatcher::Instance().AddDelegate(this);
+    eng::KeypadDispatcher::instance().addDelegate(this);
 }
 
 CSceneManager::~CSceneManager() {
-    eng::KeypadDispatcher::Instance().RemoveDelegate(this);
+    eng::KeypadDispatcher::instance().removeDelegate(this);
     if (mpInstance == this) mpInstance = nullptr;
 }
 
@@ -43,7 +43,7 @@ void CSceneManager::Initialize(CStable* stable) {
 CSceneBase* CSceneManager::First(const char* key) {
     eng::Scene* root = eng::Scene::create();
     if (mStable != nullptr) root->addChild(mStable);
-    eng::Director::Instance().RunWithScene(root);
+    eng::Director::instance().runWithScene(root);
     return _State(key, nullptr, false);
 }
 

@@ -198,7 +198,7 @@ void CStartup::createCore() {
     CAppObserver::Initialize();
     Made("CAppObserver");
 
-    eng::Director::Instance().SetDisplayStats(false);
+    eng::Director::instance().setDisplayStats(false);
     Made("frame statistics off");
 
     CAppSound::VolumeSE(kStartupSEVolume);
@@ -224,7 +224,7 @@ bool CStartup::IsCoreMade() {
 }
 
 void CStartup::Terminate() {
-    eng::Director::Instance().Reset();
+    eng::Director::instance().reset();
     // The dialog manager holds itself to the end of the process; a new start makes a new one.
     if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) {
         dialogs->Terminate();

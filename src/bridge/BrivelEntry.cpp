@@ -32,16 +32,16 @@ JNIEXPORT void JNICALL Java_eng_lib_EngineRenderer_nativeInit(JNIEnv* env, jobje
         // The process survived and only the GL context went: rebuild what lived in it.
         eng::GLStateCache::instance().invalidate();
         eng::ShaderCache::instance().reloadDefaultShaders();
-        eng::DrawPrimitives::Init();
+        eng::DrawPrimitives::init();
         eng::TextureCache::instance().reloadAllTextures();
         // The system's own programs died with the context too; their sprites move to the rebuilt ones.
         CCCustomSprite::resetShader();
         SSSprite::resetShaderST();
         CAppObserver::Notification(CAppObserver::kComeToForeground);
-        eng::Director::Instance().SetGLDefaultValues();
+        eng::Director::instance().setGLDefaultValues();
         return;
     }
-    eng::Director::Instance().SetFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));
+    eng::Director::instance().setFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));
     gDelegate = std::make_unique<AppDelegate>();
     gDelegate->applicationDidFinishLaunching();
 }

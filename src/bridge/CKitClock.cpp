@@ -15,7 +15,7 @@ std::function<double()>& Source() {
 
 double CKitClock::Seconds() {
     const std::function<double()>& source = Source();
-    return source ? source() : eng::Clock::GetMonotonicSeconds();
+    return source ? source() : eng::Clock::getMonotonicSeconds();
 }
 
 void CKitClock::SetSource(std::function<double()> source) {

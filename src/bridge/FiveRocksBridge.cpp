@@ -26,7 +26,7 @@ void Note(const char* method, std::initializer_list<eng::jni::Arg> args) {
     call.method = method;
     call.args.assign(args.begin(), args.end());
     std::deque<std::string>& calls = State().calls;
-    calls.push_back(call.ToRecordText());
+    calls.push_back(call.toRecordText());
     while (calls.size() > FiveRocksBridge::kMaxRecordedCalls) calls.pop_front();
 }
 

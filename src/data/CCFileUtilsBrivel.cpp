@@ -29,12 +29,12 @@ CCFileUtilsBrivel::~CCFileUtilsBrivel() {
     if (mpInstance == this) mpInstance = nullptr;
 }
 
-std::string CCFileUtilsBrivel::GetWritablePath() const {
-    return mWritablePath.empty() ? FileUtils::GetWritablePath() : mWritablePath;
+std::string CCFileUtilsBrivel::getWritablePath() const {
+    return mWritablePath.empty() ? FileUtils::getWritablePath() : mWritablePath;
 }
 
 void CCFileUtilsBrivel::CacheWritablePath() {
-    mWritablePath = FileUtils::GetWritablePath();
+    mWritablePath = FileUtils::getWritablePath();
 }
 
 void CCFileUtilsBrivel::SetResidentArchive(const std::string& archivePath) {
@@ -48,7 +48,7 @@ CCFileUtilsBrivel::tResolved CCFileUtilsBrivel::ResolveFileName(const std::strin
     resolved.mBaseName = cut == std::string::npos ? name : name.substr(cut + 1);
     const CResourceManager* manager = CResourceManager::mpInstance;
     if (manager && manager->IsExistFileList(resolved.mBaseName.c_str())) {
-        resolved.mPath = GetWritablePath() + resolved.mBaseName + kDownloadedSuffix;
+        resolved.mPath = getWritablePath() + resolved.mBaseName + kDownloadedSuffix;
         resolved.mIsDownloaded = true;
     } else {
         resolved.mPath = name;
@@ -56,19 +56,19 @@ CCFileUtilsBrivel::tResolved CCFileUtilsBrivel::ResolveFileName(const std::strin
     return resolved;
 }
 
-eng::FileBytes CCFileUtilsBrivel::GetFileData(const std::string& name, const char* mode, size_t* size) {
+eng::FileBytes CCFileUtilsBrivel::getFileData(const std::string& name, const char* mode, size_t* size) {
     return Read(name, mode, size);
 }
 
-eng::FileBytes CCFileUtilsBrivel::GetFileDataForAsync(const std::string& name, const char* mode,
+eng::FileBytes CCFileUtilsBrivel::getFileDataForAsync(const std::string& name, const char* mode,
                                                       size_t* size) {
     return Read(name, mode, size);
 }
 
 eng::FileBytes CCFileUtilsBrivel::ReadResident(const std::string& baseName, size_t* size) const {
     eng::ZipArchive archive;
-    if (!archive.Open(mResidentPath) || !archive.HasEntry(baseName)) return nullptr;
-    return archive.ReadEntry(baseName, size);
+    if (!archive.open(mResidentPath) || !archive.hasEntry(baseName)) return nullptr;
+    return archive.readEntry(baseName, size);
 }
 
 eng::FileBytes CCFileUtilsBrivel::Read(const std::string& name, const char* mode, size_t* size) {
@@ -83,7 +83,7 @@ eng::FileBytes CCFileUtilsBrivel::Read(const std::string& name, const char* mode
             return bytes;
         }
     }
-    bytes = ReadFileData(resolved.mPath, resolved.mIsDownloaded ? kBinaryReadMode : mode, &length);
+    bytes = readFileData(resolved.mPath, resolved.mIsDownloaded ? kBinaryReadMode : mode, &length);
     if (bytes && resolved.mIsDownloaded) Decipher(bytes.get(), length);
     if (size) *size = bytes ? length : 0;
     return bytes;

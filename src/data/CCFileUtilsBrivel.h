@@ -28,16 +28,16 @@ public:
     ~CCFileUtilsBrivel() override;
 
     // The writable directory cached by CacheWritablePath (the engine's until then).
-    std::string GetWritablePath() const override;
+    std::string getWritablePath() const override;
     // A new buffer with the file's bytes, downloaded copies deciphered; null (size 0) when none.
-    eng::FileBytes GetFileData(const std::string& name, const char* mode, size_t* size) override;
+    eng::FileBytes getFileData(const std::string& name, const char* mode, size_t* size) override;
     // The same for the texture loader. Trap: runs on the loader's thread.
-    eng::FileBytes GetFileDataForAsync(const std::string& name, const char* mode, size_t* size) override;
+    eng::FileBytes getFileDataForAsync(const std::string& name, const char* mode, size_t* size) override;
 
     // Decides between the downloaded copy and the name itself (the downloaded list's verdict).
     tResolved ResolveFileName(const std::string& name) const;
 
-    // Takes the engine's writable directory once; GetWritablePath answers it from then on.
+    // Takes the engine's writable directory once; getWritablePath answers it from then on.
     void CacheWritablePath();
     // Uses `archivePath` as the resident archive (empty: none).
     void SetResidentArchive(const std::string& archivePath);

@@ -26,9 +26,9 @@ eng::Dictionary* CCJson::JSONObjectWithString(const eng::String* text) {
 
 eng::Dictionary* CCJson::JSONObjectWithString(std::string_view text) {
     eng::JsonValue root;
-    if (!eng::JsonValue::Parse(text, root)) return nullptr;
+    if (!eng::JsonValue::parse(text, root)) return nullptr;
     // Callers take the result as a dictionary; another kind of root would be read as the wrong type.
-    if (!root.IsObject()) {
+    if (!root.isObject()) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the text's first value is not an object");
         return nullptr;
     }
@@ -44,15 +44,15 @@ eng::Ref* CCJson::dictionaryWithJson(const eng::JsonValue& node, const char* nam
 }
 
 eng::Ref* CCJson::parseValue(const eng::JsonValue& node) {
-    switch (node.GetType()) {
+    switch (node.getType()) {
         case eng::JsonValue::Type::False:
             return eng::Bool::create(false);
         case eng::JsonValue::Type::True:
             return eng::Bool::create(true);
         case eng::JsonValue::Type::Number:
-            return eng::Float::create(static_cast<float>(node.GetNumber()));
+            return eng::Float::create(static_cast<float>(node.getNumber()));
         case eng::JsonValue::Type::String:
-            return eng::String::create(node.GetString());
+            return eng::String::create(node.getString());
         case eng::JsonValue::Type::Array:
             return parseArray(node);
         case eng::JsonValue::Type::Object:
@@ -65,16 +65,16 @@ eng::Ref* CCJson::parseValue(const eng::JsonValue& node) {
 
 eng::Dictionary* CCJson::parseObject(const eng::JsonValue& node) {
     eng::Dictionary* dictionary = eng::Dictionary::create();
-    for (size_t i = 0; i < node.GetSize(); ++i) {
-        if (eng::Ref* value = parseValue(node.GetAt(i))) dictionary->setObject(value, node.GetName(i));
+    for (size_t i = 0; i < node.getSize(); ++i) {
+        if (eng::Ref* value = parseValue(node.getAt(i))) dictionary->setObject(value, node.getName(i));
     }
     return dictionary;
 }
 
 eng::Array* CCJson::parseArray(const eng::JsonValue& node) {
-    eng::Array* array = eng::Array::create(node.GetSize());
-    for (size_t i = 0; i < node.GetSize(); ++i) {
-        if (eng::Ref* value = parseValue(node.GetAt(i))) array->addObject(value);
+    eng::Array* array = eng::Array::create(node.getSize());
+    for (size_t i = 0; i < node.getSize(); ++i) {
+        if (eng::Ref* value = parseValue(node.getAt(i))) array->addObject(value);
     }
     return array;
 }

@@ -15,25 +15,25 @@ constexpr const char* kLogTag = "CFileUtilEx";
 }  // namespace
 
 bool CFileUtilEx::Create() {
-    eng::FileUtils* previous = eng::FileUtils::GetInstance();
-    const std::vector<std::string> searchPaths = previous->GetSearchPaths();
-    const std::string writablePath = previous->GetWritablePath();
+    eng::FileUtils* previous = eng::FileUtils::instance();
+    const std::vector<std::string> searchPaths = previous->getSearchPaths();
+    const std::string writablePath = previous->getWritablePath();
 
     auto created = std::make_unique<CCFileUtilsBrivel>();
     CCFileUtilsBrivel* layer = created.get();
-    if (!eng::FileUtils::SetInstance(std::move(created))) {
+    if (!eng::FileUtils::setInstance(std::move(created))) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the file-access layer could not be installed");
         return false;
     }
-    layer->SetSearchPaths(searchPaths);
-    layer->SetWritablePath(writablePath);
+    layer->setSearchPaths(searchPaths);
+    layer->setWritablePath(writablePath);
     layer->CacheWritablePath();
 
     layer->SetResidentArchive({});
     if (CAppTool::IsFileExist(CCFileUtilsBrivel::kResidentArchiveName)) {
         // Copied on every start, so the archive always matches the installed package.
         if (CAppTool::MoveStrage(CCFileUtilsBrivel::kResidentArchiveName)) {
-            layer->SetResidentArchive(layer->GetWritablePath() + CCFileUtilsBrivel::kResidentArchiveName);
+            layer->SetResidentArchive(layer->getWritablePath() + CCFileUtilsBrivel::kResidentArchiveName);
         } else {
             eng::LogTagged(eng::LogLevel::Error, kLogTag, "\"%s\" could not be copied; not used",
                            CCFileUtilsBrivel::kResidentArchiveName);
@@ -56,11 +56,11 @@ void CFileUtilEx::FirstEncryptMode(bool on) {
 
 bool CFileUtilEx::IsFileExist(const char* name) {
     if (!name) return false;
-    eng::FileUtils* utils = eng::FileUtils::GetInstance();
+    eng::FileUtils* utils = eng::FileUtils::instance();
     const CCFileUtilsBrivel* layer = CCFileUtilsBrivel::mpInstance;
-    if (!layer) return utils->IsFileExist(name);
+    if (!layer) return utils->isFileExist(name);
     const CCFileUtilsBrivel::tResolved resolved = layer->ResolveFileName(name);
-    return utils->IsFileExist(resolved.mPath);
+    return utils->isFileExist(resolved.mPath);
 }
 
 void CFileUtilEx::WriteResident() {}

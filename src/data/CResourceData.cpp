@@ -73,7 +73,7 @@ bool KeyEquals(const unsigned char* row, const char* id) {
 // Straight through the installed file utilities, so that the file-access layer serves downloaded,
 // enciphered tables as well as packaged ones.
 eng::FileBytes ReadWithEngine(const char* path, size_t* size) {
-    return eng::FileUtils::GetInstance()->GetFileData(path, "rb", size);
+    return eng::FileUtils::instance()->getFileData(path, "rb", size);
 }
 
 // Player-rank curves: the first of a pair covers ranks 0..100, the second 101..200.

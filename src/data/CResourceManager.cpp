@@ -352,7 +352,7 @@ void CResourceManager::onGetCallback(const char* body, size_t length, int status
     mReplyLength = length;
     mReplyStatus = status;
     // A 200 whose transfer broke off is a failure too.
-    mReplySucceeded = status == kHttpOk && response != nullptr && response->IsSucceed();
+    mReplySucceeded = status == kHttpOk && response != nullptr && response->isSucceed();
     mReplyArrived.store(true);
 }
 
@@ -469,7 +469,7 @@ bool CResourceManager::threadCallbackNet(const std::string& name, const char* to
         if (IsAborting()) return false;
         if (mReplySucceeded) return true;
         // A body that could not be stored is a local failure, named as such.
-        const bool unwritten = mReply != nullptr && mReply->IsFileFailed();
+        const bool unwritten = mReply != nullptr && mReply->isFileFailed();
         const std::string status = unwritten ? kFailWrite : std::to_string(mReplyStatus);
         NetEnd(true);
         if (!Fail(status, path)) return false;
@@ -529,7 +529,7 @@ bool CResourceManager::_dl_sets(unsigned version) {
     progress.UpdateRate();
     PublishProgress(progress);
 
-    const std::string writable = eng::FileUtils::GetInstance()->GetWritablePath();
+    const std::string writable = eng::FileUtils::instance()->getWritablePath();
     const std::string zipPath = writable + kTempZip;
     for (const std::string& set : sets) {
         const std::string path = CAppTool::md5string(set.c_str());
@@ -553,10 +553,10 @@ bool CResourceManager::_dl_sets(unsigned version) {
 // nothing reads; such a set is refused whole, like one whose names leave the directory.
 bool CResourceManager::UnpackSet(const std::string& zipPath, const std::string& directory) {
     eng::ZipArchive archive;
-    if (!archive.Open(zipPath)) return false;
-    for (size_t i = 0; i < archive.GetEntryCount(); ++i) {
-        const std::string name = archive.GetEntryName(i);
-        const bool flat = eng::ZipArchive::IsSafeEntryName(name) &&
+    if (!archive.open(zipPath)) return false;
+    for (size_t i = 0; i < archive.getEntryCount(); ++i) {
+        const std::string name = archive.getEntryName(i);
+        const bool flat = eng::ZipArchive::isSafeEntryName(name) &&
                           name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
         if (!flat) {
             eng::LogTagged(eng::LogLevel::Error, kLogTag,
@@ -564,7 +564,7 @@ bool CResourceManager::UnpackSet(const std::string& zipPath, const std::string& 
             return false;
         }
     }
-    return archive.ExtractTo(directory);
+    return archive.extractTo(directory);
 }
 
 void CResourceManager::PublishProgress(const tProgressRate& progress) {

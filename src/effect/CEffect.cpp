@@ -59,7 +59,7 @@ bool CEffectCurveMove::Initialize(CEffect* effect, const char* part, const eng::
     if (effect == nullptr || effect->GetPlayer() == nullptr || effect->GetLoadSet().Find(part) == nullptr) {
         return false;
     }
-    effect->setPosition(eng::Point::Zero());
+    effect->setPosition(eng::Point::zero());
     const eng::Point partWorld = effect->GetLoadSet().PositionW(part);
     const float frames = static_cast<float>(effect->GetPlayer()->getNumFrames());
     mMove.Initialize(frames, from - partWorld, to - partWorld, kCurve, kPower);

@@ -56,7 +56,7 @@ bool CEffectParticlePlayer::Initialize(const tEffectParam& param) {
         // Not retaining the player: it removes the effect, and with it this call, before it goes.
         eng::CallFunc* finished = eng::CallFunc::create([this] { Finished(); });
         CEffect* effect =
-            manager->Create(param.mName, this, eng::Point::Zero(), mScale, kZEffect,
+            manager->Create(param.mName, this, eng::Point::zero(), mScale, kZEffect,
                             mHasSound ? mSound.c_str() : nullptr, finished, mLoop, mBlendSprites);
         if (effect) {
             effect->retain();
@@ -237,6 +237,6 @@ void CEffectParticlePlayer::Trace(tParticleOne& rule) {
     system->setScale(part->getScaleX(), part->getScaleY());
     const eng::Size& size = part->getContentSize();
     const eng::Point centre(size.width * kHalf * part->getScaleX(), size.height * kHalf * part->getScaleY());
-    system->setPosition(part->convertToWorldSpace(eng::Point::Zero()) -
-                        convertToWorldSpace(eng::Point::Zero()) + centre);
+    system->setPosition(part->convertToWorldSpace(eng::Point::zero()) -
+                        convertToWorldSpace(eng::Point::zero()) + centre);
 }

@@ -69,14 +69,14 @@ bool CMouseTap::Initialize(eng::Node* node) {
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     node->addChild(this, kZOrder);
-    mLastTapped = eng::Point::Zero();
+    mLastTapped = eng::Point::zero();
     setTouchMode(TouchMode::OneByOne);
     mTapped = false;
     return true;
 }
 
 bool CMouseTap::touchBegan(eng::Touch* touch) {
-    mLastTapped = eng::Director::Instance().ConvertToGL(touch->getLocationInView());
+    mLastTapped = eng::Director::instance().convertToGL(touch->getLocationInView());
     if (!CAppSpeed::IsSpeedZero()) Tap(mLastTapped);
     mTapped = true;
     // Never claimed: the touch goes on to the screens below.

@@ -51,7 +51,7 @@ CNetworkManager* CNetworkManager::create() {
 
 bool CNetworkManager::Initialize() {
     // Page scripts may call native code only from the game's own web pages.
-    eng::WebView::SetTrustedOrigin(BaseWebURL());
+    eng::WebView::setTrustedOrigin(BaseWebURL());
     return CApplicationServer::create(BaseURL()) != nullptr;
 }
 
@@ -164,7 +164,7 @@ void CNetworkManager::onPostCallback(const char* body, size_t length, int status
     mLastHttpStatus = status;
     // Every completion starts from "no usable reply"; only a parsed status header changes that.
     CNetworkReply::SetResponse(-1, "");
-    bool transferred = status == kInitialHttpStatus || (response != nullptr && response->IsSucceed());
+    bool transferred = status == kInitialHttpStatus || (response != nullptr && response->isSucceed());
     if (transferred && body != nullptr && length > 0 && body[0] != kMarkupStart) {
         uint32_t counted = static_cast<uint32_t>(mAID) + 1u;
         mAID = counted >= kReplyCounterWrap ? 0 : static_cast<int32_t>(counted);

@@ -26,7 +26,7 @@ void SSPartState::init() {
     mScaleY = 1.0f;
     mRotation = 0.0f;
     mNode = nullptr;
-    mTransform = eng::AffineTransform::Identity();
+    mTransform = eng::AffineTransform::identity();
 }
 
 void SSPartState::copyParameters(SSPlayer::PartState& out) const {
@@ -77,7 +77,7 @@ void SSPlayer::updateFrame(float dt) {
     bool ended = false;
 
     if (mLoop == 0 || mLoopCount < mLoop) {
-        const float interval = static_cast<float>(eng::Director::Instance().GetAnimationInterval());
+        const float interval = static_cast<float>(eng::Director::instance().getAnimationInterval());
         if (!mFrameSkip) dt = interval;
         if (!CAppSpeed::IsPauseMode() && CAppSpeed::IsSpeedZero() && mZeroSpeedPlay) dt = interval;
         const float fps = static_cast<float>(animation->GetFps());

@@ -92,7 +92,7 @@ void SSPlayer::applyRecord(const SSPartFrame& record, eng::Sprite* sprite) {
     const float width = static_cast<float>(record.mWidth);
     const float height = static_cast<float>(record.mHeight);
     if (mBlendSprites) {
-        const float scale = eng::Director::Instance().GetContentScaleFactor();
+        const float scale = eng::Director::instance().getContentScaleFactor();
         sprite->setTextureRect(
             eng::Rect(record.mSourceX / scale, record.mSourceY / scale, width / scale, height / scale), false,
             eng::Size(width, height));
@@ -249,7 +249,7 @@ void SSPlayer::inheritParents() {
     const int parts = static_cast<int>(mPartStates.size());
     // The root keeps no transform; its sprite may have carried another part's before.
     if (eng::Sprite* root = mPartStates[0]->mNode; root && root->getTag() == 0) {
-        root->setAdditionalTransform(eng::AffineTransform::Identity());
+        root->setAdditionalTransform(eng::AffineTransform::identity());
     }
     for (int part = 1; part < parts; ++part) {
         const int parent = data.GetPartParent(part);

@@ -124,7 +124,7 @@ void SSSprite::setOpacity(uint8_t opacity) {
 }
 
 void SSSprite::setVertexRect(const eng::Rect& rect) {
-    const float scale = eng::Director::Instance().GetContentScaleFactor();
+    const float scale = eng::Director::instance().getContentScaleFactor();
     eng::Sprite::setVertexRect(eng::Rect(rect.origin.x * scale, rect.origin.y * scale,
                                          rect.size.width * scale, rect.size.height * scale));
 }

@@ -20,10 +20,10 @@ class Receiver : public eng::Ref {
 public:
     void OnResponse(eng::HttpClient*, eng::HttpResponse* response) {
         done = true;
-        code = response->GetResponseCode();
-        succeed = response->IsSucceed();
-        timedOut = response->IsTimedOut();
-        body.assign(response->GetResponseData().begin(), response->GetResponseData().end());
+        code = response->getResponseCode();
+        succeed = response->isSucceed();
+        timedOut = response->isTimedOut();
+        body.assign(response->getResponseData().begin(), response->getResponseData().end());
     }
 
     bool done = false;
@@ -36,18 +36,18 @@ public:
 class DevServerEngineClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         devserver::DevServerOptions options;
         options.contentDir = ServerContentDir();
         server = std::make_unique<devserver::DevServer>(options);
         ASSERT_TRUE(server->Start());
         client = std::make_unique<TestClient>(*server);
-        previousTimeout = eng::HttpClient::GetInstance()->GetTimeoutForRead();
+        previousTimeout = eng::HttpClient::instance()->getTimeoutForRead();
     }
 
     void TearDown() override {
         server->Stop();
-        eng::HttpClient::GetInstance()->SetTimeoutForRead(previousTimeout);
+        eng::HttpClient::instance()->setTimeoutForRead(previousTimeout);
     }
 
     // Posts one action through the engine client and pumps the main-thread queue until it completes.
@@ -57,15 +57,15 @@ protected:
         auto* receiver = new Receiver();
         receivers.emplace_back(receiver);
         auto* request = new eng::HttpRequest();
-        request->SetUrl(server->GetBaseUrl() + path);
-        request->SetRequestType(eng::HttpRequest::Type::Post);
-        request->SetRequestData(form.data(), form.size());
-        request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
-        eng::HttpClient::GetInstance()->Send(request);
+        request->setUrl(server->GetBaseUrl() + path);
+        request->setRequestType(eng::HttpRequest::Type::Post);
+        request->setRequestData(form.data(), form.size());
+        request->setResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
+        eng::HttpClient::instance()->send(request);
         request->release();
         auto end = std::chrono::steady_clock::now() + kPumpLimit;
         while (!receiver->done && std::chrono::steady_clock::now() < end) {
-            eng::MainThreadQueue::Instance().RunPending();
+            eng::MainThreadQueue::instance().runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return receiver;
@@ -89,15 +89,15 @@ TEST_F(DevServerEngineClientTest, StartUpReplyReadsAsAPlayer) {
     std::optional<std::string> json = client->OpenReply(answer->body);
     ASSERT_TRUE(json);
     eng::JsonValue reply;
-    ASSERT_TRUE(eng::JsonValue::Parse(*json, reply));
-    ASSERT_TRUE(reply.IsObject());
-    EXPECT_EQ(reply.GetName(0), "statusHeader") << "the status header comes first";
-    EXPECT_EQ(reply.Find("statusHeader")->Find("dataStatus")->GetString(), "ok");
-    const eng::JsonValue* status = reply.Find("status");
+    ASSERT_TRUE(eng::JsonValue::parse(*json, reply));
+    ASSERT_TRUE(reply.isObject());
+    EXPECT_EQ(reply.getName(0), "statusHeader") << "the status header comes first";
+    EXPECT_EQ(reply.find("statusHeader")->find("dataStatus")->getString(), "ok");
+    const eng::JsonValue* status = reply.find("status");
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->Find("id")->GetString(), kSeedUserId);
-    EXPECT_EQ(status->Find("lv")->GetNumber(), 12);
-    EXPECT_EQ(reply.Find("card")->GetSize(), 6u);
+    EXPECT_EQ(status->find("id")->getString(), kSeedUserId);
+    EXPECT_EQ(status->find("lv")->getNumber(), 12);
+    EXPECT_EQ(reply.find("card")->getSize(), 6u);
 }
 
 TEST_F(DevServerEngineClientTest, FaultsArriveAsConfigured) {
@@ -120,11 +120,11 @@ TEST_F(DevServerEngineClientTest, FaultsArriveAsConfigured) {
     server->InjectFault(45, Fault::ServerError(1013, "retry[BR]later"));
     Receiver* error = Post(45, {}, kSeedUserId, kSeedNetworkId);
     eng::JsonValue reply;
-    ASSERT_TRUE(eng::JsonValue::Parse(client->OpenReply(error->body).value_or(""), reply));
-    EXPECT_EQ(reply.Find("statusHeader")->Find("errorCode")->GetNumber(), 1013);
-    EXPECT_EQ(reply.Find("statusHeader")->Find("errorMessage")->GetString(), "retry[BR]later");
+    ASSERT_TRUE(eng::JsonValue::parse(client->OpenReply(error->body).value_or(""), reply));
+    EXPECT_EQ(reply.find("statusHeader")->find("errorCode")->getNumber(), 1013);
+    EXPECT_EQ(reply.find("statusHeader")->find("errorMessage")->getString(), "retry[BR]later");
 
-    eng::HttpClient::GetInstance()->SetTimeoutForRead(1);
+    eng::HttpClient::instance()->setTimeoutForRead(1);
     server->InjectFault(45, Fault::Delay(std::chrono::seconds(4)));
     Receiver* late = Post(45, {}, kSeedUserId, kSeedNetworkId);
     ASSERT_TRUE(late->done);

@@ -29,8 +29,8 @@ class BodyReceiver : public eng::Ref {
 public:
     void OnResponse(eng::HttpClient*, eng::HttpResponse* response) {
         done = true;
-        succeed = response->IsSucceed();
-        body.assign(response->GetResponseData().begin(), response->GetResponseData().end());
+        succeed = response->isSucceed();
+        body.assign(response->getResponseData().begin(), response->getResponseData().end());
     }
     bool done = false;
     bool succeed = false;
@@ -40,10 +40,10 @@ public:
 class DevServerPlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mDir.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         devserver::DevServerOptions options;
         options.contentDir = ServerContentDir();
@@ -53,8 +53,8 @@ protected:
     }
     void TearDown() override {
         mServer->Stop();
-        eng::AutoreleasePool::Current().Drain();
-        eng::FileUtils::PurgeInstance();
+        eng::AutoreleasePool::current().drain();
+        eng::FileUtils::purgeInstance();
     }
 
     // Posts one action through the engine client, pumps the main-thread queue until it completes, and
@@ -64,15 +64,15 @@ protected:
         auto [path, form] = mClient->Build(action, members, userId, networkId);
         auto* receiver = new BodyReceiver();
         auto* request = new eng::HttpRequest();
-        request->SetUrl(mServer->GetBaseUrl() + path);
-        request->SetRequestType(eng::HttpRequest::Type::Post);
-        request->SetRequestData(form.data(), form.size());
-        request->SetResponseCallback(receiver, eng::HttpResponseSelector(&BodyReceiver::OnResponse));
-        eng::HttpClient::GetInstance()->Send(request);
+        request->setUrl(mServer->GetBaseUrl() + path);
+        request->setRequestType(eng::HttpRequest::Type::Post);
+        request->setRequestData(form.data(), form.size());
+        request->setResponseCallback(receiver, eng::HttpResponseSelector(&BodyReceiver::OnResponse));
+        eng::HttpClient::instance()->send(request);
         request->release();
         const auto end = std::chrono::steady_clock::now() + kPumpLimit;
         while (!receiver->done && std::chrono::steady_clock::now() < end) {
-            eng::MainThreadQueue::Instance().RunPending();
+            eng::MainThreadQueue::instance().runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         std::string json = receiver->succeed ? mClient->OpenReply(receiver->body).value_or("") : "";

@@ -134,7 +134,7 @@ TEST_F(HostRunnerTest, AScriptTapsWidgetsByNameAndTypesIntoATextField) {
         field->setTouchEnabled(true);
         field->addTouchEventListener(&notes, eng::ui::TouchEventSelector(&CTouchNotes::OnTouch));
         group->addWidget(field);
-        eng::Director::Instance().GetRunningScene()->addChild(group);
+        eng::Director::instance().getRunningScene()->addChild(group);
     };
     std::vector<host::ScriptStep> steps;
     std::string error;
@@ -186,9 +186,9 @@ TEST(HostRunnerDevServerTest, TheGameIsPointedAtTheInProcessServer) {
 
 TEST(HostRunnerDialogTest, ADialogThatOpensIsPrintedOnceWithItsTitleAndText) {
     // The built content's dialog layouts.
-    eng::FileUtils* files = eng::FileUtils::GetInstance();
-    const std::vector<std::string> saved = files->GetSearchPaths();
-    files->SetSearchPaths({(testing_support::BuildDir() / "content").string()});
+    eng::FileUtils* files = eng::FileUtils::instance();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({(testing_support::BuildDir() / "content").string()});
     std::vector<host::ScriptStep> steps;
     std::string error;
     ASSERT_TRUE(host::ParseInputScript("wait 3\n", steps, error));
@@ -200,7 +200,7 @@ TEST(HostRunnerDialogTest, ADialogThatOpensIsPrintedOnceWithItsTitleAndText) {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(runner.Begin(steps));
     CAppModalUIManager* manager = CAppModalUIManager::create();
-    eng::Director::Instance().GetRunningScene()->addChild(manager, CAppModalUI2::kZorderNormal);
+    eng::Director::instance().getRunningScene()->addChild(manager, CAppModalUI2::kZorderNormal);
     constexpr auto kOneButton = static_cast<CAppModalUI2::eModalWindowUIType>(10);
     CAppModalUI2* dialog = manager->CreateModalUI(kOneButton, CAppModalUI2::kZorderNormal, false, nullptr);
     ASSERT_NE(dialog, nullptr);
@@ -213,7 +213,7 @@ TEST(HostRunnerDialogTest, ADialogThatOpensIsPrintedOnceWithItsTitleAndText) {
     manager->release();  // the hold it takes on itself
     runner.End();
     eng::ui::GUIReader::purge();
-    files->SetSearchPaths(saved);
+    files->setSearchPaths(saved);
 
     const std::string line = std::string("frame 1: dialog ") + CAppModalUI2::LayoutFile(kOneButton) +
                              ": \"通信エラー\" \"もう一度お試しください\"\n";

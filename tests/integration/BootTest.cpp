@@ -31,7 +31,7 @@ TEST(BootTest, BootsOverTheBuiltContentIntoBoot) {
     options.width = 1920;
     options.height = 1080;
     TestApp app(options);
-    eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+    eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
     testing_support::LogCapture log;
     app.Boot();
     app.StepFrames(1);

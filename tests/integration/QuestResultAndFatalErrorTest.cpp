@@ -102,12 +102,12 @@ protected:
         ASSERT_TRUE(mServer->Start());
         CAppSettings::Instance().ResetToDefaults();
         CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
-        mRecorder.SetAnswer("getDeviceID", std::string(kSeedDevice));
-        mRecorder.SetAnswer("isSupported", true);
+        mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
+        mRecorder.setAnswer("isSupported", true);
         mApp = std::make_unique<TestApp>();
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         std::ofstream(mSounds.File(CNetworkSceneBase::kSoundOK)) << "mp3";
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
@@ -127,7 +127,7 @@ protected:
         mApp.reset();
         mServer->Stop();
         CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
         fiverocks::FiveRocksBridge::Reset();
     }
 

@@ -135,14 +135,14 @@ protected:
         ASSERT_TRUE(mServer->Start());
         CAppSettings::Instance().ResetToDefaults();
         CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
-        mRecorder.SetAnswer("getDeviceID", std::string(kSeedDevice));
+        mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
         mApp = std::make_unique<TestApp>();
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         for (const char* sound : {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect,
                                   CNetworkSceneBase::kSoundCancel}) {
             std::ofstream(mSounds.File(sound)) << "mp3";
         }
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
@@ -154,7 +154,7 @@ protected:
         mApp.reset();
         mServer->Stop();
         CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
     }
 
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
@@ -203,8 +203,8 @@ protected:
         eng::ui::Button* button = dialog->GetButtonInstance(kind);
         ASSERT_NE(button, nullptr);
         eng::Point at = button->getParent()->convertToWorldSpace(button->getPosition());
-        eng::TouchDispatcher::Instance().TouchBegan(1, at);
-        eng::TouchDispatcher::Instance().TouchEnded(1, at);
+        eng::TouchDispatcher::instance().touchBegan(1, at);
+        eng::TouchDispatcher::instance().touchEnded(1, at);
     }
     // A tap and the frame that follows it.
     void Tap(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
@@ -212,7 +212,7 @@ protected:
         mApp->StepFrames(1);
     }
     static bool Played(const std::string& file) {
-        for (const eng::AudioEvent& event : eng::AudioEngine::Instance().GetRecord()) {
+        for (const eng::AudioEvent& event : eng::AudioEngine::instance().getRecord()) {
             if (event.kind == eng::AudioEvent::Kind::PlayEffect && event.file == file) return true;
         }
         return false;
@@ -396,7 +396,7 @@ TEST_F(RequestSceneTest, AppUpdateOpensTheStoreAndKeepsTheDialog) {
     Tap(dialog, CAppModalUI2::kButton1);
     EXPECT_EQ(Message(), dialog);
     EXPECT_EQ(mApp->CurrentScene(), "s9_present_t");
-    EXPECT_EQ(mRecorder.CountCalls("startBrowser"), 1u);
+    EXPECT_EQ(mRecorder.countCalls("startBrowser"), 1u);
 }
 
 TEST_F(RequestSceneTest, AHangingTransferTimesOutAfterItsFrameTime) {
@@ -405,9 +405,9 @@ TEST_F(RequestSceneTest, AHangingTransferTimesOutAfterItsFrameTime) {
     mApp->StepFrames(1);
     EXPECT_EQ(Message(), nullptr);
     // Long frames stand in for the watch's 6,000 s.
-    for (int i = 0; i < 59; ++i) eng::Director::Instance().MainLoop(100.0f);
+    for (int i = 0; i < 59; ++i) eng::Director::instance().mainLoop(100.0f);
     EXPECT_EQ(Message(), nullptr);
-    eng::Director::Instance().MainLoop(100.0f);
+    eng::Director::instance().mainLoop(100.0f);
     mApp->StepFrames(30);
     ASSERT_NE(Message(), nullptr);
     EXPECT_EQ(User().mResponse.mErrorCode, tResponseData::kCodeTimeOut);
@@ -556,7 +556,7 @@ TEST_F(RequestSceneTest, FadeKindWaitsForAMovingWipeInsteadOfLosingItsSuccess) {
     ASSERT_TRUE(WaitForReply());
     EXPECT_EQ(wipe->GetState(), CFade::kStateCovering);
     EXPECT_TRUE(runs.names.empty());
-    for (int i = 0; i < 11; ++i) eng::Director::Instance().MainLoop(100.0f);
+    for (int i = 0; i < 11; ++i) eng::Director::instance().mainLoop(100.0f);
     mApp->StepFrames(70);
     EXPECT_EQ(runs.names, (std::vector<std::string>{"success"}));
     EXPECT_EQ(wipe->GetState(), CFade::kStateUncovered);
@@ -582,8 +582,8 @@ TEST_F(RequestSceneTest, WaysOutThatLeaveTheBattleCancelItsRecording) {
         {"error-to-title kind", "s9_totitle_t", devserver::Fault::ServerError(-5), false,
          CAppModalUI2::kButton2},
     };
-    mRecorder.SetAnswer("isSupported", true);
-    mRecorder.SetAnswer("isCapturing", true);
+    mRecorder.setAnswer("isSupported", true);
+    mRecorder.setAnswer("isCapturing", true);
     CRecST* rec = CRecST::mpInstance;
     ASSERT_NE(rec, nullptr);
     for (const Case& c : cases) {
@@ -613,11 +613,11 @@ TEST_F(RequestSceneTest, WaysOutThatLeaveTheBattleCancelItsRecording) {
         }
         ASSERT_NE(Message(), nullptr);
         EXPECT_NE(rec->GetOverlay(), nullptr);  // a failure alone keeps the recording
-        mRecorder.ClearCalls();
+        mRecorder.clearCalls();
         Tap(Message(), c.button);
         EXPECT_EQ(rec->GetOverlay(), nullptr);
-        EXPECT_EQ(mRecorder.CountCalls("stopRecording"), 1u);
-        EXPECT_EQ(mRecorder.CountCalls("removeUnretainedVideo"), 1u);
+        EXPECT_EQ(mRecorder.countCalls("stopRecording"), 1u);
+        EXPECT_EQ(mRecorder.countCalls("removeUnretainedVideo"), 1u);
         Scenes()->_PopRepeatStable("", nullptr);
         Scenes()->_State(kHome, nullptr, false);
     }

@@ -68,28 +68,28 @@ std::vector<std::string> Names(const Members& members) {
 class ServerClientDevServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         devserver::DevServerOptions options;
         options.contentDir = testing_support::SourceDir() / "content" / "server";
         mServer = std::make_unique<devserver::DevServer>(options);
         ASSERT_TRUE(mServer->Start());
         CAppSettings::Instance().ResetToDefaults();
         CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mDir.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         mSystem->Data().SetNetworkId(kSeedNetworkId);
         mUser = std::make_unique<CUserData>();
-        mRecorder.SetAnswer("getDeviceID", std::string(kSeedDevice));
+        mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
         mManager = CNetworkManager::create();
     }
     void TearDown() override {
         delete mManager;
         if (CApplicationServer* server = TSingleton<CApplicationServer>::mpInstance) server->release();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         mServer->Stop();
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::PurgeInstance();
+        eng::FileUtils::purgeInstance();
     }
 
     // Sends action n; returns the JSON and form the client wrote, without "contents".
@@ -115,7 +115,7 @@ protected:
     static bool PumpUntil(Condition condition) {
         const auto end = std::chrono::steady_clock::now() + kPumpLimit;
         while (!condition() && std::chrono::steady_clock::now() < end) {
-            eng::MainThreadQueue::Instance().RunPending();
+            eng::MainThreadQueue::instance().runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return condition();

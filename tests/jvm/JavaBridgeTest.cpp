@@ -212,14 +212,14 @@ TEST_F(JavaBridgeTest, TheMainThreadIsAttachedOnFirstUseAndOtherThreadsAreRefuse
     std::string answer;
     bool wasAttached = true;
     std::thread([&] {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         JNIEnv* env = nullptr;
         wasAttached =
             eng::jni::GetJavaVM()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK;
         answer = CallStaticString(kActivity, "getModelName", kStringResult);
         eng::jni::GetJavaVM()->DetachCurrentThread();
     }).join();
-    eng::MainThreadQueue::Instance().SetMainThread();
+    eng::MainThreadQueue::instance().setMainThread();
     EXPECT_FALSE(wasAttached);
     EXPECT_EQ(answer, "brivel-host");
 }

@@ -12,7 +12,7 @@ bool StartVM() {
     static bool started = [] {
         std::string classPath = eng::jni::GetStandInClassPath("");
         if (classPath.empty() || !std::filesystem::exists(classPath)) return false;
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         eng::jni::DesktopJavaVMOptions options;
         options.classPath = classPath;
         // The VM checks every JNI use of ours and reports misuse on the console.

@@ -303,8 +303,8 @@ protected:
         ResetStandIns();
         SceneTest::SetUp();
         mStarted = true;
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mRec = CRecST::create();
         ASSERT_NE(mRec, nullptr);
         scene()->addChild(mRec, CRec::kZOrder);
@@ -312,7 +312,7 @@ protected:
     void TearDown() override {
         if (!mStarted) return;
         SceneTest::TearDown();
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
     }
     // The recorder's calls since the last look.

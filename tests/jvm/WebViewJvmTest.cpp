@@ -23,9 +23,9 @@ protected:
     void SetUp() override {
         if (!StartVM()) GTEST_SKIP() << "no Java stand-ins (JDK missing or VM did not start)";
         ResetStandIns();
-        WebView::SetTrustedOrigin("http://127.0.0.1:8080/");
+        WebView::setTrustedOrigin("http://127.0.0.1:8080/");
     }
-    void TearDown() override { WebView::SetTrustedOrigin(""); }
+    void TearDown() override { WebView::setTrustedOrigin(""); }
 
     static std::string State() {
         return eng::jni::CallStaticString(kActivity, "standInWebViewState", "()Ljava/lang/String;");
@@ -33,7 +33,7 @@ protected:
     static bool CallFromPage(const std::string& text) {
         bool sent = eng::jni::CallStaticBoolean(kActivity, "standInWebViewCallFromJS",
                                                 "(Ljava/lang/String;)Z", {text});
-        eng::MainThreadQueue::Instance().RunPending();
+        eng::MainThreadQueue::instance().runPending();
         return sent;
     }
 
@@ -41,10 +41,10 @@ protected:
 };
 
 TEST_F(WebViewJvmTest, TheJavaWebViewFollowsTheNativeCalls) {
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->SetRect({16, 40, 1104, 560});
-    view->SetVisible(true);
-    view->LoadUrl("http://127.0.0.1:8080/serial");
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->setRect({16, 40, 1104, 560});
+    view->setVisible(true);
+    view->loadUrl("http://127.0.0.1:8080/serial");
     EXPECT_EQ(State(), "exists=true visible=true rect=16,40,1104,560 url=http://127.0.0.1:8080/serial");
     view.reset();
     EXPECT_EQ(State().substr(0, 26), "exists=false visible=false");
@@ -55,13 +55,13 @@ TEST_F(WebViewJvmTest, TheJavaWebViewFollowsTheNativeCalls) {
 }
 
 TEST_F(WebViewJvmTest, APageScriptsCallReachesTheReceiverOnTheMainThreadsNextPass) {
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->LoadUrl("http://127.0.0.1:8080/serial");
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->loadUrl("http://127.0.0.1:8080/serial");
     ASSERT_TRUE(eng::jni::CallStaticBoolean(kActivity, "standInWebViewCallFromJS", "(Ljava/lang/String;)Z",
                                             {"ivt$AB12-CD34"}));
     // Only stored until the main thread's queue runs (the director does it once per frame).
     EXPECT_TRUE(mReceiver.texts.empty());
-    eng::MainThreadQueue::Instance().RunPending();
+    eng::MainThreadQueue::instance().runPending();
     EXPECT_EQ(mReceiver.texts, std::vector<std::string>{"ivt$AB12-CD34"});
     EXPECT_TRUE(CallFromPage("日本語$コード"));
     EXPECT_EQ(mReceiver.texts.back(), "日本語$コード");
@@ -69,8 +69,8 @@ TEST_F(WebViewJvmTest, APageScriptsCallReachesTheReceiverOnTheMainThreadsNextPas
 
 TEST_F(WebViewJvmTest, APageOfAnotherSiteCannotCall) {
     testing_support::LogCapture log;
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->LoadUrl("http://127.0.0.1:8080/serial");
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->loadUrl("http://127.0.0.1:8080/serial");
     eng::jni::CallStaticVoid(kActivity, "standInWebViewNavigate", "(Ljava/lang/String;)V",
                              {"https://evil.example/phish"});
     EXPECT_TRUE(CallFromPage("ivt$1"));
@@ -79,8 +79,8 @@ TEST_F(WebViewJvmTest, APageOfAnotherSiteCannotCall) {
 }
 
 TEST_F(WebViewJvmTest, WithoutAReceiverThePageHasNoChannel) {
-    std::unique_ptr<WebView> view = WebView::Create(nullptr);
-    view->LoadUrl("http://127.0.0.1:8080/help");
+    std::unique_ptr<WebView> view = WebView::create(nullptr);
+    view->loadUrl("http://127.0.0.1:8080/help");
     EXPECT_FALSE(CallFromPage("ivt$1"));
     view.reset();
     EXPECT_FALSE(CallFromPage("ivt$1"));
@@ -88,12 +88,12 @@ TEST_F(WebViewJvmTest, WithoutAReceiverThePageHasNoChannel) {
 
 TEST_F(WebViewJvmTest, ACallOnItsWayWhenTheViewGoesIsDropped) {
     testing_support::LogCapture log;
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->LoadUrl("http://127.0.0.1:8080/serial");
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->loadUrl("http://127.0.0.1:8080/serial");
     ASSERT_TRUE(eng::jni::CallStaticBoolean(kActivity, "standInWebViewCallFromJS", "(Ljava/lang/String;)Z",
                                             {"ivt$1"}));
     view.reset();
-    eng::MainThreadQueue::Instance().RunPending();
+    eng::MainThreadQueue::instance().runPending();
     EXPECT_TRUE(mReceiver.texts.empty());
 }
 

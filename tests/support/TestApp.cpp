@@ -13,7 +13,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
 
 namespace testing_support {
@@ -30,24 +30,24 @@ TestApp::TestApp(const Options& options) : mOptions(options) {
     setenv("TZ", kTimeZone, 1);
     tzset();
     srand48(options.seed);
-    eng::Clock::SetTime(options.now);
-    eng::MainThreadQueue::Instance().SetMainThread();
-    eng::Director::Instance().Reset();
-    eng::AudioEngine::Instance().Reset();
+    eng::Clock::setTime(options.now);
+    eng::MainThreadQueue::instance().setMainThread();
+    eng::Director::instance().reset();
+    eng::AudioEngine::instance().reset();
     // The start-up installs the game's file layer over the engine's: every app starts from plain files.
-    eng::FileUtils::PurgeInstance();
-    eng::FileUtils::GetInstance()->SetWritablePath(mWritable.GetPath().string());
-    eng::RenderHook::install(eng::RendererKind::Null, options.width, options.height);
+    eng::FileUtils::purgeInstance();
+    eng::FileUtils::instance()->setWritablePath(mWritable.GetPath().string());
+    eng::ScreenRenderHook::install(eng::RendererKind::Null, options.width, options.height);
 }
 
 TestApp::~TestApp() {
     CStartup::Terminate();
     BrivelResetEntry();
-    eng::Director::Instance().Reset();
-    eng::RenderHook::uninstall();
-    eng::FileUtils::PurgeInstance();
-    eng::AudioEngine::Instance().Reset();
-    eng::Clock::ClearOverride();
+    eng::Director::instance().reset();
+    eng::ScreenRenderHook::uninstall();
+    eng::FileUtils::purgeInstance();
+    eng::AudioEngine::instance().reset();
+    eng::Clock::clearOverride();
 }
 
 void TestApp::Boot() {
@@ -55,7 +55,7 @@ void TestApp::Boot() {
 }
 
 void TestApp::StepFrames(int count) {
-    for (int i = 0; i < count; ++i) eng::Director::Instance().MainLoop(kFrameSeconds);
+    for (int i = 0; i < count; ++i) eng::Director::instance().mainLoop(kFrameSeconds);
 }
 
 bool TestApp::StepUntil(const std::function<bool()>& done, int maxFrames) {
@@ -76,7 +76,7 @@ std::string TestApp::CurrentScene() const {
 }
 
 void TestApp::PressBack() {
-    eng::KeypadDispatcher::Instance().BackClicked();
+    eng::KeypadDispatcher::instance().backClicked();
 }
 
 void TestApp::Background() {

@@ -55,7 +55,7 @@ TEST_F(LayoutManifestTest, ExpandsIntoALayoutTheReaderBuilds) {
     ASSERT_NE(image, nullptr);
     EXPECT_FLOAT_EQ(image->getPositionX(), 10.5f);
     EXPECT_EQ(image->getAnchorPoint(), eng::Point(0, 1));
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
 }
 
 TEST_F(LayoutManifestTest, BadManifestsAreRefusedWithTheLine) {

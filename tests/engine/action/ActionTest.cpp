@@ -79,7 +79,7 @@ TEST_F(ActionTest, CallFunctionsFireOnADirectUpdateWithoutATarget) {
     };
     for (Action* action : actions) action->retain();
     EXPECT_EQ(listener->getReferenceCount(), 5u);  // each call-function holds its target
-    AutoreleasePool::Current().Drain();
+    AutoreleasePool::current().drain();
     for (Action* action : actions) {
         action->update(1.0f);
         action->release();
@@ -339,10 +339,10 @@ TEST_F(ActionTest, ManagerTagsPausesAndGameSpeed) {
     node->stopActionByTag(100);
     EXPECT_EQ(node->getActionByTag(100), nullptr);
 
-    director().SetGameSpeed(0.0f);
+    director().setGameSpeed(0.0f);
     StepFrames(30);
     EXPECT_FLOAT_EQ(node->getPositionX(), 0.0f);
-    director().SetGameSpeed(1.0f);
+    director().setGameSpeed(1.0f);
     StepFrames(16);  // the first tick (progress 0) was one of the frozen frames
     EXPECT_NEAR(node->getPositionX(), 16.0f, 0.01f);
     node->pauseSchedulerAndActions();
@@ -351,7 +351,7 @@ TEST_F(ActionTest, ManagerTagsPausesAndGameSpeed) {
     node->resumeSchedulerAndActions();
     StepFrames(10);
     EXPECT_NEAR(node->getPositionX(), 26.0f, 0.01f);
-    director().PurgeActions();
+    director().purgeActions();
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 

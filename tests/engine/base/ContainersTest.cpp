@@ -58,7 +58,7 @@ TEST(ContainersTest, DictionaryKeepsInsertionOrderThroughReplaceAndRemove) {
 
     eng::String* held = eng::String::create("held");
     dict->setObject(held, "held");
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(held->getReferenceCount(), 1u);  // only the dictionary holds it now
     EXPECT_TRUE(held->isEqual("held"));
     dict->release();

@@ -10,54 +10,54 @@ namespace {
 using eng::MainThreadQueue;
 
 TEST(MainThreadQueueTest, WorkerCallsRunOnTheMainThreadInPostOrder) {
-    auto& queue = MainThreadQueue::Instance();
-    queue.SetMainThread();
+    auto& queue = MainThreadQueue::instance();
+    queue.setMainThread();
     std::vector<int> order;
     std::thread worker([&] {
-        queue.Post([&] { order.push_back(1); });
-        queue.Post([&] {
+        queue.post([&] { order.push_back(1); });
+        queue.post([&] {
             order.push_back(2);
-            EXPECT_TRUE(MainThreadQueue::Instance().IsMainThread());
+            EXPECT_TRUE(MainThreadQueue::instance().isMainThread());
             // Posted during the pass: waits for the next one.
-            MainThreadQueue::Instance().Post([&] { order.push_back(3); });
+            MainThreadQueue::instance().post([&] { order.push_back(3); });
         });
     });
     worker.join();
-    queue.RunPending();
+    queue.runPending();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
-    queue.RunPending();
+    queue.runPending();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(MainThreadQueueTest, PostAndWaitReturnsAfterTheMainThreadRanIt) {
-    auto& queue = MainThreadQueue::Instance();
-    queue.SetMainThread();
+    auto& queue = MainThreadQueue::instance();
+    queue.setMainThread();
     std::atomic<bool> returned{false};
     bool ran = false;
     std::thread worker([&] {
-        EXPECT_TRUE(queue.PostAndWait([&] { ran = true; }));
+        EXPECT_TRUE(queue.postAndWait([&] { ran = true; }));
         returned = true;
     });
-    while (queue.GetPendingCount() == 0) std::this_thread::yield();
+    while (queue.getPendingCount() == 0) std::this_thread::yield();
     EXPECT_FALSE(returned.load());
-    queue.RunPending();
+    queue.runPending();
     worker.join();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(returned.load());
 }
 
 TEST(MainThreadQueueTest, ShutdownReleasesWaitersWithoutRunningTheirCalls) {
-    auto& queue = MainThreadQueue::Instance();
-    queue.SetMainThread();
+    auto& queue = MainThreadQueue::instance();
+    queue.setMainThread();
     bool ran = false;
     bool result = true;
-    std::thread worker([&] { result = queue.PostAndWait([&] { ran = true; }); });
-    while (queue.GetPendingCount() == 0) std::this_thread::yield();
-    queue.Shutdown();
+    std::thread worker([&] { result = queue.postAndWait([&] { ran = true; }); });
+    while (queue.getPendingCount() == 0) std::this_thread::yield();
+    queue.shutdown();
     worker.join();
     EXPECT_FALSE(result);
     EXPECT_FALSE(ran);
-    queue.Restart();
+    queue.restart();
 }
 
 }  // namespace

@@ -25,16 +25,16 @@ struct Observer : eng::Ref {
 using NotificationCenterTest = engine_testing::SceneTest;
 
 TEST_F(NotificationCenterTest, PostsReachObserversOfTheNameAndSender) {
-    NotificationCenter& center = NotificationCenter::Instance();
+    NotificationCenter& center = NotificationCenter::instance();
     Observer any, onlyFromSender, other;
     eng::String* sender = eng::String::create("menuOpen");
-    center.AddObserver(&any, eng::CallFuncOSelector(&Observer::OnMenu), "btl_menu", nullptr);
-    center.AddObserver(&onlyFromSender, eng::CallFuncOSelector(&Observer::OnMenu), "btl_menu", sender);
-    center.AddObserver(&other, eng::CallFuncOSelector(&Observer::OnMenu), "event_come_to_foreground",
+    center.addObserver(&any, eng::CallFuncOSelector(&Observer::OnMenu), "btl_menu", nullptr);
+    center.addObserver(&onlyFromSender, eng::CallFuncOSelector(&Observer::OnMenu), "btl_menu", sender);
+    center.addObserver(&other, eng::CallFuncOSelector(&Observer::OnMenu), "event_come_to_foreground",
                        nullptr);
-    center.PostNotification("btl_menu", eng::String::create("retire"));
-    center.PostNotification("btl_menu", sender);
-    center.PostNotification("event_come_to_foreground");
+    center.postNotification("btl_menu", eng::String::create("retire"));
+    center.postNotification("btl_menu", sender);
+    center.postNotification("event_come_to_foreground");
     EXPECT_EQ(any.received, (std::vector<std::string>{"retire", "menuOpen"}));
     EXPECT_EQ(onlyFromSender.received, (std::vector<std::string>{"menuOpen"}));
     EXPECT_EQ(other.received, (std::vector<std::string>{"(none)"}));
@@ -42,18 +42,18 @@ TEST_F(NotificationCenterTest, PostsReachObserversOfTheNameAndSender) {
     // Removal during a post: the removed observer is not called; one added waits for the next post.
     Observer late;
     any.onCall = [&] {
-        center.RemoveObserver(&onlyFromSender, "btl_menu");
-        center.AddObserver(&late, eng::CallFuncOSelector(&Observer::OnMenu), "btl_menu", nullptr);
+        center.removeObserver(&onlyFromSender, "btl_menu");
+        center.addObserver(&late, eng::CallFuncOSelector(&Observer::OnMenu), "btl_menu", nullptr);
     };
-    center.PostNotification("btl_menu", sender);
+    center.postNotification("btl_menu", sender);
     EXPECT_EQ(onlyFromSender.received.size(), 1u);
     EXPECT_TRUE(late.received.empty());
     any.onCall = nullptr;
-    center.PostNotification("btl_menu", sender);
+    center.postNotification("btl_menu", sender);
     EXPECT_EQ(late.received.size(), 1u);
-    EXPECT_EQ(center.RemoveAllObservers(&any), 1);
-    EXPECT_FALSE(center.HasObserver(&any, "btl_menu"));
-    center.Reset();
+    EXPECT_EQ(center.removeAllObservers(&any), 1);
+    EXPECT_FALSE(center.hasObserver(&any, "btl_menu"));
+    center.reset();
 }
 
 }  // namespace

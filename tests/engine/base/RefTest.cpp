@@ -17,7 +17,7 @@ TEST(RefTest, AutoreleasedObjectLivesUntilTheDrain) {
     Probe* probe = eng::MakeAutoreleased<Probe>(&deleted);
     probe->retain();
     EXPECT_EQ(probe->getReferenceCount(), 2u);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_FALSE(deleted);
     EXPECT_EQ(probe->getReferenceCount(), 1u);
     probe->release();
@@ -38,10 +38,10 @@ TEST(RefTest, AutoreleaseDuringDrainWaitsForTheNextDrain) {
     };
     auto* second = new Probe(&secondDeleted);
     eng::MakeAutoreleased<Chained>(&firstDeleted, second);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_TRUE(firstDeleted);
     EXPECT_FALSE(secondDeleted);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_TRUE(secondDeleted);
 }
 

@@ -16,29 +16,29 @@ using eng::WorkerThread;
 template <class Condition>
 bool PumpUntil(Condition condition) {
     for (int step = 0; step < 5000 && !condition(); ++step) {
-        MainThreadQueue::Instance().RunPending();
+        MainThreadQueue::instance().runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
 }
 
 TEST(WorkerThreadTest, JobRunsOffTheMainThreadAndHandsItsResultBack) {
-    MainThreadQueue::Instance().SetMainThread();
+    MainThreadQueue::instance().setMainThread();
     WorkerThread worker;
-    EXPECT_FALSE(worker.IsEnd());
+    EXPECT_FALSE(worker.isEnd());
     std::atomic<bool> release{false};
     bool ranOnWorker = false;
     int handedBack = 0;
-    ASSERT_TRUE(worker.Begin([&] {
-        ranOnWorker = !MainThreadQueue::Instance().IsMainThread();
+    ASSERT_TRUE(worker.begin([&] {
+        ranOnWorker = !MainThreadQueue::instance().isMainThread();
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // The worker waits until the main thread has run its step, as the resource updater does.
-        MainThreadQueue::Instance().PostAndWait([&] { handedBack = 42; });
+        MainThreadQueue::instance().postAndWait([&] { handedBack = 42; });
     }));
-    EXPECT_TRUE(worker.IsStarted());
-    EXPECT_FALSE(worker.IsEnd());
+    EXPECT_TRUE(worker.isStarted());
+    EXPECT_FALSE(worker.isEnd());
     release = true;
-    ASSERT_TRUE(PumpUntil([&] { return worker.IsEnd(); }));
+    ASSERT_TRUE(PumpUntil([&] { return worker.isEnd(); }));
     EXPECT_TRUE(ranOnWorker);
     EXPECT_EQ(handedBack, 42);
 }
@@ -46,11 +46,11 @@ TEST(WorkerThreadTest, JobRunsOffTheMainThreadAndHandsItsResultBack) {
 TEST(WorkerThreadTest, SecondBeginAndEmptyJobAreRefused) {
     testing_support::LogCapture log;
     WorkerThread worker;
-    EXPECT_FALSE(worker.Begin(nullptr));
-    EXPECT_TRUE(worker.Begin([] {}));
-    EXPECT_FALSE(worker.Begin([] {}));
+    EXPECT_FALSE(worker.begin(nullptr));
+    EXPECT_TRUE(worker.begin([] {}));
+    EXPECT_FALSE(worker.begin([] {}));
     EXPECT_TRUE(log.Contains("already started"));
-    ASSERT_TRUE(PumpUntil([&] { return worker.IsEnd(); }));
+    ASSERT_TRUE(PumpUntil([&] { return worker.isEnd(); }));
 }
 
 TEST(WorkerThreadTest, HolderMayGoBeforeTheJobEnds) {
@@ -58,7 +58,7 @@ TEST(WorkerThreadTest, HolderMayGoBeforeTheJobEnds) {
     std::atomic<bool> done{false};
     {
         WorkerThread worker;
-        ASSERT_TRUE(worker.Begin([&] {
+        ASSERT_TRUE(worker.begin([&] {
             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             done = true;
         }));

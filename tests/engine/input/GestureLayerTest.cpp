@@ -52,39 +52,39 @@ protected:
         layer->setTouchEnabled(true);
         scene()->addChild(layer);
     }
-    TouchDispatcher& touches() { return TouchDispatcher::Instance(); }
+    TouchDispatcher& touches() { return TouchDispatcher::instance(); }
     Recorder* layer = nullptr;
 };
 
 TEST_F(GestureLayerTest, PointsAreInTheLayersSpaceAndTheViewAreaTestGuardsTheTouch) {
-    touches().TouchBegan(1, Point(110, 60));
+    touches().touchBegan(1, Point(110, 60));
     ASSERT_EQ(layer->points.size(), 1u);
     EXPECT_EQ(layer->points[0], Point(10, 10));
     EXPECT_EQ(layer->getTouchBeginPoint(), Point(10, 10));
-    touches().TouchMoved(1, Point(130, 60));
+    touches().touchMoved(1, Point(130, 60));
     EXPECT_EQ(layer->getTouchPoint(), Point(30, 10));
-    touches().TouchEnded(1, Point(130, 60));
+    touches().touchEnded(1, Point(130, 60));
 
     // Declined by the view-area test: the handler below gets the touch.
     struct Below : eng::TargetedTouchDelegate {
         bool touchBegan(eng::Touch*) override { return ++began > 0; }
         int began = 0;
     } below;
-    touches().AddTargetedDelegate(&below, 100, true);
+    touches().addTargetedDelegate(&below, 100, true);
     layer->viewArea = false;
     layer->log.clear();
-    touches().TouchBegan(2, Point(110, 60));
-    touches().TouchEnded(2, Point(110, 60));
+    touches().touchBegan(2, Point(110, 60));
+    touches().touchEnded(2, Point(110, 60));
     EXPECT_TRUE(layer->log.empty());
     EXPECT_EQ(below.began, 1);
-    touches().RemoveDelegate(&below);
+    touches().removeDelegate(&below);
 }
 
 TEST_F(GestureLayerTest, RecognisesTapDoubleTapLongTapAndSwipe) {
     auto tap = [&](int id) {
-        touches().TouchBegan(id, Point(110, 60));
+        touches().touchBegan(id, Point(110, 60));
         StepFrames(2);
-        touches().TouchEnded(id, Point(111, 60));
+        touches().touchEnded(id, Point(111, 60));
     };
     tap(1);
     StepFrames(5);
@@ -92,25 +92,25 @@ TEST_F(GestureLayerTest, RecognisesTapDoubleTapLongTapAndSwipe) {
     EXPECT_EQ(layer->log, (std::vector<std::string>{"began", "ended", "tap", "began", "ended", "double"}));
 
     layer->log.clear();
-    touches().TouchBegan(3, Point(110, 60));
+    touches().touchBegan(3, Point(110, 60));
     StepFrames(40);  // held still for 2/3 s; the game speed does not matter
-    touches().TouchEnded(3, Point(110, 60));
+    touches().touchEnded(3, Point(110, 60));
     EXPECT_EQ(layer->log, (std::vector<std::string>{"began", "long", "ended"}));
 
     layer->log.clear();
-    director().SetGameSpeed(0.0f);
-    touches().TouchBegan(4, Point(110, 60));
+    director().setGameSpeed(0.0f);
+    touches().touchBegan(4, Point(110, 60));
     StepFrames(3);
-    touches().TouchMoved(4, Point(200, 65));
+    touches().touchMoved(4, Point(200, 65));
     StepFrames(3);
-    touches().TouchEnded(4, Point(220, 65));
+    touches().touchEnded(4, Point(220, 65));
     EXPECT_EQ(layer->log, (std::vector<std::string>{"began", "moved", "ended", "swipe-right"}));
 
-    touches().TouchBegan(5, Point(100, 50));
-    touches().TouchBegan(6, Point(200, 50));
-    touches().TouchMoved(6, Point(300, 50));
+    touches().touchBegan(5, Point(100, 50));
+    touches().touchBegan(6, Point(200, 50));
+    touches().touchMoved(6, Point(300, 50));
     EXPECT_FLOAT_EQ(layer->lastScale, 2.0f);
-    touches().TouchesEnded({{5, Point(100, 50)}, {6, Point(300, 50)}});
+    touches().touchesEnded({{5, Point(100, 50)}, {6, Point(300, 50)}});
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ struct Handler : eng::TargetedTouchDelegate {
 
 class TouchDispatcherTest : public engine_testing::SceneTest {
 protected:
-    TouchDispatcher& dispatcher() { return TouchDispatcher::Instance(); }
+    TouchDispatcher& dispatcher() { return TouchDispatcher::instance(); }
     void Tap(int id = 1) {
-        dispatcher().TouchBegan(id, Point(10, 10));
-        dispatcher().TouchMoved(id, Point(12, 10));
-        dispatcher().TouchEnded(id, Point(12, 10));
+        dispatcher().touchBegan(id, Point(10, 10));
+        dispatcher().touchMoved(id, Point(12, 10));
+        dispatcher().touchEnded(id, Point(12, 10));
     }
     std::vector<std::string> log;
 };
@@ -50,18 +50,18 @@ TEST_F(TouchDispatcherTest, PriorityClaimSwallowAndTheNonClaimingObserver) {
     Handler dialog(&log, "dialog", true);
     Handler declines(&log, "declines", false);
     Handler marker(&log, "marker", false);
-    dispatcher().AddTargetedDelegate(&screen, 0, true);
-    dispatcher().AddTargetedDelegate(&dialog, -8000, true);
-    dispatcher().AddTargetedDelegate(&declines, -9000, true);
-    dispatcher().AddTargetedDelegate(&marker, -10000, false);
+    dispatcher().addTargetedDelegate(&screen, 0, true);
+    dispatcher().addTargetedDelegate(&dialog, -8000, true);
+    dispatcher().addTargetedDelegate(&declines, -9000, true);
+    dispatcher().addTargetedDelegate(&marker, -10000, false);
     Tap();
     EXPECT_EQ(log, (std::vector<std::string>{"marker.began", "declines.began", "dialog.began", "dialog.moved",
                                              "dialog.ended"}));
 
     // Without the swallowing dialog the touch reaches the screen; a non-swallowing claimant shares it.
-    dispatcher().RemoveDelegate(&dialog);
+    dispatcher().removeDelegate(&dialog);
     Handler sharer(&log, "sharer", true);
-    dispatcher().AddTargetedDelegate(&sharer, -5000, false);
+    dispatcher().addTargetedDelegate(&sharer, -5000, false);
     log.clear();
     Tap();
     EXPECT_EQ(log,
@@ -71,15 +71,15 @@ TEST_F(TouchDispatcherTest, PriorityClaimSwallowAndTheNonClaimingObserver) {
 
 TEST_F(TouchDispatcherTest, DispatchSwitchOffStillEndsTheClaimedTouch) {
     Handler handler(&log, "h", true);
-    dispatcher().AddTargetedDelegate(&handler, 0, true);
-    dispatcher().TouchBegan(1, Point(0, 0));
-    dispatcher().SetDispatchEvents(false);
-    dispatcher().TouchMoved(1, Point(5, 0));
-    dispatcher().TouchEnded(1, Point(5, 0));
-    dispatcher().TouchBegan(2, Point(0, 0));
-    dispatcher().TouchEnded(2, Point(0, 0));
+    dispatcher().addTargetedDelegate(&handler, 0, true);
+    dispatcher().touchBegan(1, Point(0, 0));
+    dispatcher().setDispatchEvents(false);
+    dispatcher().touchMoved(1, Point(5, 0));
+    dispatcher().touchEnded(1, Point(5, 0));
+    dispatcher().touchBegan(2, Point(0, 0));
+    dispatcher().touchEnded(2, Point(0, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"h.began", "h.ended"}));
-    dispatcher().SetDispatchEvents(true);
+    dispatcher().setDispatchEvents(true);
     Tap(3);
     EXPECT_EQ(log.size(), 5u);
 }
@@ -87,29 +87,29 @@ TEST_F(TouchDispatcherTest, DispatchSwitchOffStillEndsTheClaimedTouch) {
 TEST_F(TouchDispatcherTest, PriorityChangesTakeEffectForTheNextTouch) {
     Handler a(&log, "a", true);
     Handler b(&log, "b", true);
-    dispatcher().AddTargetedDelegate(&a, -7000, true);
-    dispatcher().AddTargetedDelegate(&b, -7100, true);
+    dispatcher().addTargetedDelegate(&a, -7000, true);
+    dispatcher().addTargetedDelegate(&b, -7100, true);
     // During the dispatch b moves below a; the running touch stays b's.
-    b.onBegan = [&] { dispatcher().SetPriority(&b, -6000); };
+    b.onBegan = [&] { dispatcher().setPriority(&b, -6000); };
     Tap();
     EXPECT_EQ(log, (std::vector<std::string>{"b.began", "b.moved", "b.ended"}));
-    EXPECT_EQ(dispatcher().GetPriority(&b), -6000);
+    EXPECT_EQ(dispatcher().getPriority(&b), -6000);
     b.onBegan = nullptr;
     log.clear();
-    dispatcher().TouchBegan(1, Point(0, 0));
+    dispatcher().touchBegan(1, Point(0, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"a.began"}));
-    dispatcher().TouchEnded(1, Point(0, 0));
+    dispatcher().touchEnded(1, Point(0, 0));
 }
 
 TEST_F(TouchDispatcherTest, HandlersAddedOrRemovedDuringADispatch) {
     Handler first(&log, "first", false);
     Handler second(&log, "second", true);
     Handler newcomer(&log, "new", true);
-    dispatcher().AddTargetedDelegate(&first, 0, true);
-    dispatcher().AddTargetedDelegate(&second, 1, true);
+    dispatcher().addTargetedDelegate(&first, 0, true);
+    dispatcher().addTargetedDelegate(&second, 1, true);
     first.onBegan = [&] {
-        dispatcher().RemoveDelegate(&second);
-        dispatcher().AddTargetedDelegate(&newcomer, -1, true);
+        dispatcher().removeDelegate(&second);
+        dispatcher().addTargetedDelegate(&newcomer, -1, true);
     };
     Tap();
     EXPECT_EQ(log, (std::vector<std::string>{"first.began"}));
@@ -123,11 +123,11 @@ TEST_F(TouchDispatcherTest, HandlersAddedOrRemovedDuringADispatch) {
     victim->setTouchEnabled(true);
     victim->setTouchPriority(-2);
     scene()->addChild(victim);
-    dispatcher().RemoveDelegate(&newcomer);
+    dispatcher().removeDelegate(&newcomer);
     Handler killer(&log, "killer", false);
     killer.onBegan = [&] { victim->removeFromParent(); };
-    dispatcher().AddTargetedDelegate(&killer, -3, true);
-    eng::AutoreleasePool::Current().Drain();  // the scene is now the victim's only holder
+    dispatcher().addTargetedDelegate(&killer, -3, true);
+    eng::AutoreleasePool::current().drain();  // the scene is now the victim's only holder
     log.clear();
     Tap();
     EXPECT_EQ(log, (std::vector<std::string>{"killer.began", "first.began"}));
@@ -144,11 +144,11 @@ TEST_F(TouchDispatcherTest, LayersRegisterWhileRunningAndTouchEnabled) {
     auto* layer = eng::MakeAutoreleased<TouchLayer>();
     layer->init();
     layer->setTouchEnabled(true);
-    EXPECT_FALSE(dispatcher().IsRegistered(layer));  // not running yet
+    EXPECT_FALSE(dispatcher().isRegistered(layer));  // not running yet
     scene()->addChild(layer);
-    EXPECT_TRUE(dispatcher().IsRegistered(layer));
+    EXPECT_TRUE(dispatcher().isRegistered(layer));
     layer->setTouchPriority(-9000);
-    EXPECT_EQ(dispatcher().GetPriority(layer), -9000);
+    EXPECT_EQ(dispatcher().getPriority(layer), -9000);
     Tap();
     EXPECT_EQ(layer->began, 1);
     layer->setTouchEnabled(false);
@@ -157,7 +157,7 @@ TEST_F(TouchDispatcherTest, LayersRegisterWhileRunningAndTouchEnabled) {
     layer->setTouchEnabled(true);
     layer->retain();
     layer->removeFromParent();
-    EXPECT_FALSE(dispatcher().IsRegistered(layer));
+    EXPECT_FALSE(dispatcher().isRegistered(layer));
     layer->release();
 }
 
@@ -168,33 +168,33 @@ TEST_F(TouchDispatcherTest, SingleTouchModesAndStandardDelivery) {
     };
     Everything all;
     Handler handler(&log, "h", true);
-    dispatcher().AddTargetedDelegate(&handler, 0, false);
-    dispatcher().AddStandardDelegate(&all, 0);
+    dispatcher().addTargetedDelegate(&handler, 0, false);
+    dispatcher().addStandardDelegate(&all, 0);
 
-    dispatcher().TouchesBegan({{1, Point(0, 0)}, {2, Point(50, 0)}});  // multi-touch: both
+    dispatcher().touchesBegan({{1, Point(0, 0)}, {2, Point(50, 0)}});  // multi-touch: both
     EXPECT_EQ(all.count, 2u);
-    dispatcher().TouchesEnded({{1, Point(0, 0)}, {2, Point(50, 0)}});
+    dispatcher().touchesEnded({{1, Point(0, 0)}, {2, Point(50, 0)}});
 
-    dispatcher().SetTouchMode(TouchDispatcher::kModeSingleTouch);
+    dispatcher().setTouchMode(TouchDispatcher::kModeSingleTouch);
     log.clear();
-    dispatcher().TouchBegan(1, Point(0, 0));
-    dispatcher().TouchBegan(2, Point(50, 0));  // ignored for its whole life
-    dispatcher().TouchEnded(1, Point(0, 0));
-    dispatcher().TouchMoved(2, Point(60, 0));
-    dispatcher().TouchEnded(2, Point(60, 0));
+    dispatcher().touchBegan(1, Point(0, 0));
+    dispatcher().touchBegan(2, Point(50, 0));  // ignored for its whole life
+    dispatcher().touchEnded(1, Point(0, 0));
+    dispatcher().touchMoved(2, Point(60, 0));
+    dispatcher().touchEnded(2, Point(60, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"h.began", "h.ended"}));
 
-    dispatcher().SetTouchMode(TouchDispatcher::kModeSingleTouchOnce);
+    dispatcher().setTouchMode(TouchDispatcher::kModeSingleTouchOnce);
     log.clear();
-    dispatcher().TouchBegan(1, Point(0, 0));
-    dispatcher().TouchBegan(2, Point(50, 0));  // cancels the first
-    dispatcher().TouchMoved(1, Point(5, 0));
-    dispatcher().TouchEnded(1, Point(5, 0));
-    dispatcher().TouchEnded(2, Point(50, 0));
+    dispatcher().touchBegan(1, Point(0, 0));
+    dispatcher().touchBegan(2, Point(50, 0));  // cancels the first
+    dispatcher().touchMoved(1, Point(5, 0));
+    dispatcher().touchEnded(1, Point(5, 0));
+    dispatcher().touchEnded(2, Point(50, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"h.began", "h.cancelled"}));
-    dispatcher().TouchBegan(3, Point(0, 0));
+    dispatcher().touchBegan(3, Point(0, 0));
     EXPECT_EQ(log.back(), "h.began");
-    dispatcher().TouchEnded(3, Point(0, 0));
+    dispatcher().touchEnded(3, Point(0, 0));
 }
 
 TEST_F(TouchDispatcherTest, BackKeyReachesEveryDelegateAndRemovalDuringDeliveryIsSafe) {
@@ -207,15 +207,15 @@ TEST_F(TouchDispatcherTest, BackKeyReachesEveryDelegateAndRemovalDuringDeliveryI
         std::function<void()> onBack;
     };
     Keys manager, other;
-    eng::KeypadDispatcher& keypad = eng::KeypadDispatcher::Instance();
-    keypad.AddDelegate(&manager);
-    keypad.AddDelegate(&other);
-    keypad.AddDelegate(&manager);  // once only
-    manager.onBack = [&] { keypad.RemoveDelegate(&other); };
-    keypad.BackClicked();
+    eng::KeypadDispatcher& keypad = eng::KeypadDispatcher::instance();
+    keypad.addDelegate(&manager);
+    keypad.addDelegate(&other);
+    keypad.addDelegate(&manager);  // once only
+    manager.onBack = [&] { keypad.removeDelegate(&other); };
+    keypad.backClicked();
     EXPECT_EQ(manager.backs, 1);
     EXPECT_EQ(other.backs, 0);
-    EXPECT_FALSE(keypad.IsRegistered(&other));
+    EXPECT_FALSE(keypad.isRegistered(&other));
 
     struct KeyLayer : eng::Layer {
         void keyBackClicked() override { ++backs; }
@@ -225,9 +225,9 @@ TEST_F(TouchDispatcherTest, BackKeyReachesEveryDelegateAndRemovalDuringDeliveryI
     layer->init();
     layer->setKeypadEnabled(true);
     scene()->addChild(layer);
-    keypad.BackClicked();
+    keypad.backClicked();
     EXPECT_EQ(layer->backs, 1);
-    keypad.RemoveDelegate(&manager);
+    keypad.removeDelegate(&manager);
 }
 
 }  // namespace

@@ -31,71 +31,71 @@ protected:
         WriteFile(mPackage.GetPath() / "only_in_package.txt", "p");
         WriteFile(mOverlay.GetPath() / "UI/title.json", "overlay");
     }
-    void TearDown() override { FileUtils::PurgeInstance(); }
+    void TearDown() override { FileUtils::purgeInstance(); }
 
     testing_support::TempDir mPackage;
     testing_support::TempDir mOverlay;
 };
 
 TEST_F(FileUtilsTest, SearchPathsDecideTheFullPathInOrder) {
-    FileUtils* files = FileUtils::GetInstance();
-    files->SetSearchPaths({mOverlay.GetPath().string(), mPackage.GetPath().string()});
-    EXPECT_EQ(files->GetSearchPaths()[0], mOverlay.GetPath().string() + "/");
-    EXPECT_EQ(files->GetFullPath("UI/title.json"), mOverlay.File("UI/title.json"));
-    EXPECT_EQ(files->GetFullPath("only_in_package.txt"), mPackage.File("only_in_package.txt"));
-    EXPECT_EQ(files->GetFullPath(mPackage.File("UI/title.json")), mPackage.File("UI/title.json"));
-    EXPECT_EQ(files->GetFullPath("missing.png"), "");
-    EXPECT_EQ(files->GetFullPath("UI"), "") << "a directory is not a file";
-    EXPECT_TRUE(files->IsFileExist("only_in_package.txt"));
-    EXPECT_FALSE(files->IsFileExist("missing.png"));
+    FileUtils* files = FileUtils::instance();
+    files->setSearchPaths({mOverlay.GetPath().string(), mPackage.GetPath().string()});
+    EXPECT_EQ(files->getSearchPaths()[0], mOverlay.GetPath().string() + "/");
+    EXPECT_EQ(files->getFullPath("UI/title.json"), mOverlay.File("UI/title.json"));
+    EXPECT_EQ(files->getFullPath("only_in_package.txt"), mPackage.File("only_in_package.txt"));
+    EXPECT_EQ(files->getFullPath(mPackage.File("UI/title.json")), mPackage.File("UI/title.json"));
+    EXPECT_EQ(files->getFullPath("missing.png"), "");
+    EXPECT_EQ(files->getFullPath("UI"), "") << "a directory is not a file";
+    EXPECT_TRUE(files->isFileExist("only_in_package.txt"));
+    EXPECT_FALSE(files->isFileExist("missing.png"));
 
-    files->AddSearchPath(mPackage.GetPath().string(), true);
-    EXPECT_EQ(files->GetFullPath("UI/title.json"), mPackage.File("UI/title.json"));
+    files->addSearchPath(mPackage.GetPath().string(), true);
+    EXPECT_EQ(files->getFullPath("UI/title.json"), mPackage.File("UI/title.json"));
 }
 
 TEST_F(FileUtilsTest, WholeFileReadsAndTheirFailures) {
-    FileUtils* files = FileUtils::GetInstance();
-    files->SetSearchPaths({mPackage.GetPath().string()});
+    FileUtils* files = FileUtils::instance();
+    files->setSearchPaths({mPackage.GetPath().string()});
     size_t size = 99;
-    FileBytes data = files->GetFileData("UI/title.json", "rb", &size);
+    FileBytes data = files->getFileData("UI/title.json", "rb", &size);
     EXPECT_EQ(AsText(data, size), "package");
     WriteFile(mPackage.GetPath() / "empty.bin", "");
-    data = files->GetFileData("empty.bin", nullptr, &size);
+    data = files->getFileData("empty.bin", nullptr, &size);
     EXPECT_NE(data, nullptr) << "an empty file is read, not missing";
     EXPECT_EQ(size, 0u);
 
     testing_support::LogCapture log;
     size = 99;
-    EXPECT_EQ(files->GetFileData("missing.png", "rb", &size), nullptr);
+    EXPECT_EQ(files->getFileData("missing.png", "rb", &size), nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_TRUE(log.Contains("file not found: \"missing.png\""));
     // A write mode must never reach fopen: it would truncate the file.
-    EXPECT_EQ(files->GetFileData("UI/title.json", "wb", &size), nullptr);
-    EXPECT_EQ(AsText(files->GetFileData("UI/title.json", "r", &size), size), "package");
+    EXPECT_EQ(files->getFileData("UI/title.json", "wb", &size), nullptr);
+    EXPECT_EQ(AsText(files->getFileData("UI/title.json", "r", &size), size), "package");
 }
 
 TEST_F(FileUtilsTest, WritablePathAlwaysEndsWithASeparator) {
-    FileUtils* files = FileUtils::GetInstance();
-    EXPECT_EQ(files->GetWritablePath().back(), '/');
-    files->SetWritablePath(mOverlay.GetPath().string());
-    EXPECT_EQ(files->GetWritablePath(), mOverlay.GetPath().string() + "/");
+    FileUtils* files = FileUtils::instance();
+    EXPECT_EQ(files->getWritablePath().back(), '/');
+    files->setWritablePath(mOverlay.GetPath().string());
+    EXPECT_EQ(files->getWritablePath(), mOverlay.GetPath().string() + "/");
 }
 
 TEST_F(FileUtilsTest, WholeFileWritesReplaceTheFileOrReportFailure) {
     const std::string path = mOverlay.File("save.dat");
-    ASSERT_TRUE(FileUtils::WriteFileData(path, "first", 5));
-    ASSERT_TRUE(FileUtils::WriteFileData(path, "second!", 7));
+    ASSERT_TRUE(FileUtils::writeFileData(path, "first", 5));
+    ASSERT_TRUE(FileUtils::writeFileData(path, "second!", 7));
     size_t size = 0;
-    EXPECT_EQ(AsText(FileUtils::GetInstance()->GetFileData(path, "rb", &size), size), "second!");
+    EXPECT_EQ(AsText(FileUtils::instance()->getFileData(path, "rb", &size), size), "second!");
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    ASSERT_TRUE(FileUtils::WriteFileData(path, nullptr, 0));
+    ASSERT_TRUE(FileUtils::writeFileData(path, nullptr, 0));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
 
     testing_support::LogCapture log;
-    EXPECT_FALSE(FileUtils::WriteFileData(mOverlay.File("no/such/dir/save.dat"), "x", 1));
-    EXPECT_FALSE(FileUtils::WriteFileData(mOverlay.File("UI"), "x", 1)) << "a directory is not replaced";
+    EXPECT_FALSE(FileUtils::writeFileData(mOverlay.File("no/such/dir/save.dat"), "x", 1));
+    EXPECT_FALSE(FileUtils::writeFileData(mOverlay.File("UI"), "x", 1)) << "a directory is not replaced";
     EXPECT_TRUE(std::filesystem::is_directory(mOverlay.GetPath() / "UI"));
     EXPECT_TRUE(log.Contains("cannot"));
     // Nothing but the files written on purpose is left behind.
@@ -113,19 +113,19 @@ public:
     HookedFileUtils(std::atomic<int>& syncReads, std::atomic<int>& asyncReads)
         : mSyncReads(syncReads), mAsyncReads(asyncReads) {}
 
-    FileBytes GetFileData(const std::string& name, const char* mode, size_t* size) override {
+    FileBytes getFileData(const std::string& name, const char* mode, size_t* size) override {
         ++mSyncReads;
         return Serve(name, mode, size);
     }
-    FileBytes GetFileDataForAsync(const std::string& name, const char* mode, size_t* size) override {
+    FileBytes getFileDataForAsync(const std::string& name, const char* mode, size_t* size) override {
         ++mAsyncReads;
         return Serve(name, mode, size);
     }
-    std::string GetWritablePath() const override { return "/hooked/"; }
+    std::string getWritablePath() const override { return "/hooked/"; }
 
 private:
     FileBytes Serve(const std::string& name, const char* mode, size_t* size) {
-        if (name != "UI/title.json") return ReadFileData(name, mode, size);
+        if (name != "UI/title.json") return readFileData(name, mode, size);
         static const char kDeciphered[] = "deciphered";
         FileBytes bytes(new uint8_t[sizeof kDeciphered - 1]);
         std::memcpy(bytes.get(), kDeciphered, sizeof kDeciphered - 1);
@@ -140,28 +140,28 @@ private:
 TEST_F(FileUtilsTest, InstalledSubclassServesSyncAndAsyncReads) {
     std::atomic<int> syncReads{0};
     std::atomic<int> asyncReads{0};
-    ASSERT_TRUE(FileUtils::SetInstance(std::make_unique<HookedFileUtils>(syncReads, asyncReads)));
-    FileUtils* files = FileUtils::GetInstance();
-    files->SetSearchPaths({mPackage.GetPath().string()});  // the engine's own lookup still applies
-    EXPECT_EQ(files->GetWritablePath(), "/hooked/");
+    ASSERT_TRUE(FileUtils::setInstance(std::make_unique<HookedFileUtils>(syncReads, asyncReads)));
+    FileUtils* files = FileUtils::instance();
+    files->setSearchPaths({mPackage.GetPath().string()});  // the engine's own lookup still applies
+    EXPECT_EQ(files->getWritablePath(), "/hooked/");
 
     size_t size = 0;
-    EXPECT_EQ(AsText(files->GetFileData("UI/title.json", "rb", &size), size), "deciphered");
-    EXPECT_EQ(AsText(files->GetFileData("only_in_package.txt", "rb", &size), size), "p");
+    EXPECT_EQ(AsText(files->getFileData("UI/title.json", "rb", &size), size), "deciphered");
+    EXPECT_EQ(AsText(files->getFileData("only_in_package.txt", "rb", &size), size), "p");
     std::string asyncText;
     std::thread loader([&] {
         size_t asyncSize = 0;
-        asyncText = AsText(FileUtils::GetInstance()->GetFileDataForAsync("UI/title.json", "rb", &asyncSize),
-                           asyncSize);
+        asyncText =
+            AsText(FileUtils::instance()->getFileDataForAsync("UI/title.json", "rb", &asyncSize), asyncSize);
     });
     loader.join();
     EXPECT_EQ(asyncText, "deciphered");
     EXPECT_EQ(syncReads, 2);
     EXPECT_EQ(asyncReads, 1);
 
-    FileUtils::PurgeInstance();
-    FileUtils::GetInstance()->SetSearchPaths({mPackage.GetPath().string()});
-    EXPECT_EQ(AsText(FileUtils::GetInstance()->GetFileData("UI/title.json", "rb", &size), size), "package");
+    FileUtils::purgeInstance();
+    FileUtils::instance()->setSearchPaths({mPackage.GetPath().string()});
+    EXPECT_EQ(AsText(FileUtils::instance()->getFileData("UI/title.json", "rb", &size), size), "package");
     EXPECT_EQ(syncReads, 2);
 }
 

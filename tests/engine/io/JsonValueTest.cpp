@@ -11,36 +11,36 @@ using eng::JsonValue;
 JsonValue ParseOrFail(std::string_view text) {
     JsonValue value;
     std::string error;
-    EXPECT_TRUE(JsonValue::Parse(text, value, &error)) << text << ": " << error;
+    EXPECT_TRUE(JsonValue::parse(text, value, &error)) << text << ": " << error;
     return value;
 }
 
 TEST(JsonValueTest, ObjectMembersKeepTheirTextOrder) {
     const JsonValue root =
         ParseOrFail(R"({"zeta":1,"alpha":{"y":true,"b":null,"a":false},"mid":[3,"x"],"alpha":2})");
-    ASSERT_TRUE(root.IsObject());
-    ASSERT_EQ(root.GetSize(), 4u);
-    EXPECT_EQ(root.GetName(0), "zeta");
-    EXPECT_EQ(root.GetName(1), "alpha");
-    EXPECT_EQ(root.GetName(2), "mid");
-    EXPECT_EQ(root.GetName(3), "alpha") << "a repeated name stays where it stands";
-    const JsonValue& inner = root.GetAt(1);
-    ASSERT_EQ(inner.GetSize(), 3u);
-    EXPECT_EQ(inner.GetName(0), "y");
-    EXPECT_EQ(inner.GetName(1), "b");
-    EXPECT_EQ(inner.GetName(2), "a");
-    EXPECT_TRUE(inner.GetAt(0).GetBool());
-    EXPECT_TRUE(inner.GetAt(1).IsNull()) << "null members stay in the tree; the game drops them";
-    EXPECT_TRUE(inner.GetAt(2).IsBool());
-    EXPECT_FALSE(inner.GetAt(2).GetBool());
-    ASSERT_NE(root.Find("alpha"), nullptr);
-    EXPECT_TRUE(root.Find("alpha")->IsObject()) << "Find gives the first of repeated names";
-    EXPECT_EQ(root.Find("none"), nullptr);
-    const JsonValue& array = root.GetAt(2);
-    ASSERT_TRUE(array.IsArray());
-    EXPECT_EQ(array.GetName(0), "");
-    EXPECT_EQ(array.GetAt(1).GetString(), "x");
-    EXPECT_TRUE(array.GetAt(7).IsNull());
+    ASSERT_TRUE(root.isObject());
+    ASSERT_EQ(root.getSize(), 4u);
+    EXPECT_EQ(root.getName(0), "zeta");
+    EXPECT_EQ(root.getName(1), "alpha");
+    EXPECT_EQ(root.getName(2), "mid");
+    EXPECT_EQ(root.getName(3), "alpha") << "a repeated name stays where it stands";
+    const JsonValue& inner = root.getAt(1);
+    ASSERT_EQ(inner.getSize(), 3u);
+    EXPECT_EQ(inner.getName(0), "y");
+    EXPECT_EQ(inner.getName(1), "b");
+    EXPECT_EQ(inner.getName(2), "a");
+    EXPECT_TRUE(inner.getAt(0).getBool());
+    EXPECT_TRUE(inner.getAt(1).isNull()) << "null members stay in the tree; the game drops them";
+    EXPECT_TRUE(inner.getAt(2).isBool());
+    EXPECT_FALSE(inner.getAt(2).getBool());
+    ASSERT_NE(root.find("alpha"), nullptr);
+    EXPECT_TRUE(root.find("alpha")->isObject()) << "Find gives the first of repeated names";
+    EXPECT_EQ(root.find("none"), nullptr);
+    const JsonValue& array = root.getAt(2);
+    ASSERT_TRUE(array.isArray());
+    EXPECT_EQ(array.getName(0), "");
+    EXPECT_EQ(array.getAt(1).getString(), "x");
+    EXPECT_TRUE(array.getAt(7).isNull());
 }
 
 TEST(JsonValueTest, OnlyTheFirstCompleteValueIsRead) {
@@ -57,8 +57,8 @@ TEST(JsonValueTest, OnlyTheFirstCompleteValueIsRead) {
     };
     for (const auto& c : cases) {
         const JsonValue value = ParseOrFail(c.text);
-        EXPECT_EQ(value.GetType(), c.type) << c.text;
-        EXPECT_EQ(value.GetSize(), c.size) << c.text;
+        EXPECT_EQ(value.getType(), c.type) << c.text;
+        EXPECT_EQ(value.getSize(), c.size) << c.text;
     }
 }
 
@@ -69,8 +69,8 @@ TEST(JsonValueTest, MalformedTextIsRejectedWithAReason) {
         testing_support::LogCapture log;
         JsonValue value(JsonValue::Type::Array);
         std::string error;
-        EXPECT_FALSE(JsonValue::Parse(text, value, &error)) << text;
-        EXPECT_TRUE(value.IsNull()) << text;
+        EXPECT_FALSE(JsonValue::parse(text, value, &error)) << text;
+        EXPECT_TRUE(value.isNull()) << text;
         EXPECT_NE(error.find("at offset"), std::string::npos) << text << ": " << error;
         EXPECT_TRUE(log.HasErrors()) << text;
     }
@@ -79,34 +79,34 @@ TEST(JsonValueTest, MalformedTextIsRejectedWithAReason) {
 TEST(JsonValueTest, NumbersAreTheParsersDoubles) {
     const JsonValue root =
         ParseOrFail("[16777217, -5, 1.5e3, 0.1, 18446744073709551615, -9223372036854775808]");
-    ASSERT_EQ(root.GetSize(), 6u);
-    EXPECT_EQ(root.GetAt(0).GetNumber(), 16777217.0);
-    EXPECT_EQ(static_cast<float>(root.GetAt(0).GetNumber()), 16777216.0f) << "the game takes them as float";
-    EXPECT_EQ(root.GetAt(1).GetNumber(), -5.0);
-    EXPECT_EQ(root.GetAt(2).GetNumber(), 1500.0);
-    EXPECT_EQ(root.GetAt(3).GetNumber(), 0.1);
-    EXPECT_EQ(root.GetAt(4).GetNumber(), 18446744073709551615.0);
-    EXPECT_EQ(root.GetAt(5).GetNumber(), -9223372036854775808.0);
-    EXPECT_TRUE(root.GetAt(1).IsNumber());
-    EXPECT_EQ(root.GetAt(1).GetString(), "");
+    ASSERT_EQ(root.getSize(), 6u);
+    EXPECT_EQ(root.getAt(0).getNumber(), 16777217.0);
+    EXPECT_EQ(static_cast<float>(root.getAt(0).getNumber()), 16777216.0f) << "the game takes them as float";
+    EXPECT_EQ(root.getAt(1).getNumber(), -5.0);
+    EXPECT_EQ(root.getAt(2).getNumber(), 1500.0);
+    EXPECT_EQ(root.getAt(3).getNumber(), 0.1);
+    EXPECT_EQ(root.getAt(4).getNumber(), 18446744073709551615.0);
+    EXPECT_EQ(root.getAt(5).getNumber(), -9223372036854775808.0);
+    EXPECT_TRUE(root.getAt(1).isNumber());
+    EXPECT_EQ(root.getAt(1).getString(), "");
 }
 
 TEST(JsonValueTest, StringsKeepEscapesAndNulBytes) {
     const JsonValue root = ParseOrFail(R"(["caf\u00e9 \u6d77", "a\u0000b", "tab\t\"q\"\/"])");
-    EXPECT_EQ(root.GetAt(0).GetString(), "caf\xC3\xA9 \xE6\xB5\xB7");
-    EXPECT_EQ(root.GetAt(1).GetString(), std::string("a\0b", 3));
-    EXPECT_EQ(root.GetAt(2).GetString(), "tab\t\"q\"/");
+    EXPECT_EQ(root.getAt(0).getString(), "caf\xC3\xA9 \xE6\xB5\xB7");
+    EXPECT_EQ(root.getAt(1).getString(), std::string("a\0b", 3));
+    EXPECT_EQ(root.getAt(2).getString(), "tab\t\"q\"/");
 }
 
 TEST(JsonValueTest, NestingIsBounded) {
     const size_t allowed = JsonValue::kMaxDepth;
     const JsonValue deep = ParseOrFail(std::string(allowed, '[') + std::string(allowed, ']'));
-    EXPECT_TRUE(deep.IsArray());
+    EXPECT_TRUE(deep.isArray());
 
     testing_support::LogCapture log;
     JsonValue value;
     std::string error;
-    EXPECT_FALSE(JsonValue::Parse(std::string(100000, '['), value, &error));
+    EXPECT_FALSE(JsonValue::parse(std::string(100000, '['), value, &error));
     EXPECT_NE(error.find("nesting deeper than"), std::string::npos) << error;
 }
 

@@ -30,7 +30,7 @@ std::string AsText(const eng::FileBytes& bytes, const size_t& size) {
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
-    void TearDown() override { eng::FileUtils::PurgeInstance(); }
+    void TearDown() override { eng::FileUtils::purgeInstance(); }
 
     testing_support::TempDir mDir;
 };
@@ -40,25 +40,24 @@ TEST_F(ZipArchiveTest, EntriesInOrderAndReadsByName) {
     WriteZip(path,
              {{"b.txt", "bee"}, {"tex/", ""}, {"tex/a.png", std::string("\x89PNG\0x", 6)}, {"empty", ""}});
     ZipArchive archive;
-    ASSERT_TRUE(archive.Open(path));
-    ASSERT_EQ(archive.GetEntryCount(), 4u);
-    EXPECT_EQ(archive.GetEntryName(0), "b.txt");
-    EXPECT_EQ(archive.GetEntryName(1), "tex/");
-    EXPECT_EQ(archive.GetEntryName(2), "tex/a.png");
-    EXPECT_EQ(archive.GetEntryName(9), "");
+    ASSERT_TRUE(archive.open(path));
+    ASSERT_EQ(archive.getEntryCount(), 4u);
+    EXPECT_EQ(archive.getEntryName(0), "b.txt");
+    EXPECT_EQ(archive.getEntryName(1), "tex/");
+    EXPECT_EQ(archive.getEntryName(2), "tex/a.png");
+    EXPECT_EQ(archive.getEntryName(9), "");
     size_t size = 0;
-    EXPECT_EQ(AsText(archive.ReadEntry("tex/a.png", &size), size), std::string("\x89PNG\0x", 6));
-    EXPECT_EQ(AsText(archive.ReadEntry("empty", &size), size), "");
+    EXPECT_EQ(AsText(archive.readEntry("tex/a.png", &size), size), std::string("\x89PNG\0x", 6));
+    EXPECT_EQ(AsText(archive.readEntry("empty", &size), size), "");
 
     testing_support::LogCapture log;
-    EXPECT_EQ(archive.ReadEntry("a.png", &size), nullptr) << "names are matched whole";
+    EXPECT_EQ(archive.readEntry("a.png", &size), nullptr) << "names are matched whole";
     EXPECT_EQ(size, 0u);
     EXPECT_TRUE(log.Contains("no entry \"a.png\""));
 
     // The same read through the file utilities, as the game's file layer asks for it.
-    EXPECT_EQ(AsText(eng::FileUtils::GetInstance()->GetFileDataFromZip(path, "b.txt", &size), size), "bee");
-    EXPECT_EQ(eng::FileUtils::GetInstance()->GetFileDataFromZip(mDir.File("none.zip"), "b.txt", &size),
-              nullptr);
+    EXPECT_EQ(AsText(eng::FileUtils::instance()->getFileDataFromZip(path, "b.txt", &size), size), "bee");
+    EXPECT_EQ(eng::FileUtils::instance()->getFileDataFromZip(mDir.File("none.zip"), "b.txt", &size), nullptr);
 }
 
 TEST_F(ZipArchiveTest, ExtractionWritesFilesAndDirectories0755) {
@@ -87,9 +86,9 @@ TEST_F(ZipArchiveTest, UnsafeNamesRefuseTheWholeArchiveBeforeWriting) {
         {"/etc/x", false},    {"a\\..\\x", false},  {"a\\b", false}, {"", false},
         {"a..b/c.txt", true}, {"./a", true},        {"dir/", true},  {"...", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(ZipArchive::IsSafeEntryName(c.name), c.safe) << c.name;
-    EXPECT_FALSE(ZipArchive::IsSafeEntryName(std::string(ZipArchive::kMaxEntryNameLength + 1, 'a')));
-    EXPECT_TRUE(ZipArchive::IsSafeEntryName(std::string(ZipArchive::kMaxEntryNameLength, 'a')));
+    for (const Case& c : cases) EXPECT_EQ(ZipArchive::isSafeEntryName(c.name), c.safe) << c.name;
+    EXPECT_FALSE(ZipArchive::isSafeEntryName(std::string(ZipArchive::kMaxEntryNameLength + 1, 'a')));
+    EXPECT_TRUE(ZipArchive::isSafeEntryName(std::string(ZipArchive::kMaxEntryNameLength, 'a')));
 
     const std::string path = mDir.File("slip.zip");
     WriteZip(path, {{"fine.txt", "fine"}, {"../x", "escaped"}});
@@ -114,20 +113,20 @@ TEST_F(ZipArchiveTest, CorruptEntryAndUnreadableArchiveFailWithALogLine) {
 
     testing_support::LogCapture log;
     ZipArchive archive;
-    ASSERT_TRUE(archive.Open(path));
+    ASSERT_TRUE(archive.open(path));
     size_t size = 0;
-    EXPECT_EQ(AsText(archive.ReadEntry("good.txt", &size), size), "good");
-    EXPECT_EQ(archive.ReadEntry("bad.txt", &size), nullptr);
+    EXPECT_EQ(AsText(archive.readEntry("good.txt", &size), size), "good");
+    EXPECT_EQ(archive.readEntry("bad.txt", &size), nullptr);
     EXPECT_TRUE(log.Contains("read error in entry \"bad.txt\""));
 
     const std::filesystem::path target = mDir.GetPath() / "out";
-    EXPECT_FALSE(archive.ExtractTo(target.string()));
+    EXPECT_FALSE(archive.extractTo(target.string()));
     EXPECT_EQ(ReadText(target / "good.txt"), "good");
     EXPECT_FALSE(std::filesystem::exists(target / "bad.txt")) << "no half-written file is left";
 
     std::ofstream(mDir.File("text.zip")) << "this is not a zip archive";
-    EXPECT_FALSE(archive.Open(mDir.File("text.zip")));
-    EXPECT_FALSE(archive.IsOpen());
+    EXPECT_FALSE(archive.open(mDir.File("text.zip")));
+    EXPECT_FALSE(archive.isOpen());
     EXPECT_FALSE(eng::UnzipFileToDirectory(mDir.File("missing.zip"), target.string()));
     EXPECT_TRUE(log.Contains("cannot open \"" + mDir.File("text.zip") + "\""));
 }

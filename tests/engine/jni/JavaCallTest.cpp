@@ -48,14 +48,14 @@ TEST(JavaCallTest, TheRecorderSeesEachCallWithItsArguments) {
         "setMicVolume(1.0)",
         "setGameSoundVolume(0.5)",
     };
-    EXPECT_EQ(recorder.GetCallTexts(), expected);
-    EXPECT_EQ(recorder.GetCallTexts("com/kayac/lobi/libnakamap/rec/LobiRec").size(), 2u);
-    EXPECT_EQ(recorder.CountCalls("setMicVolume"), 1u);
-    std::vector<eng::jni::StaticCall> calls = recorder.GetCalls();
+    EXPECT_EQ(recorder.getCallTexts(), expected);
+    EXPECT_EQ(recorder.getCallTexts("com/kayac/lobi/libnakamap/rec/LobiRec").size(), 2u);
+    EXPECT_EQ(recorder.countCalls("setMicVolume"), 1u);
+    std::vector<eng::jni::StaticCall> calls = recorder.getCalls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].classPath, kActivity);
     EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;II)V");
-    EXPECT_EQ(calls[0].args[2].GetInt(), 1);
+    EXPECT_EQ(calls[0].args[2].getInt(), 1);
 }
 
 TEST(JavaCallTest, AnswersComeFromTheRecorderOrAreTheDefaults) {
@@ -63,13 +63,13 @@ TEST(JavaCallTest, AnswersComeFromTheRecorderOrAreTheDefaults) {
     EXPECT_EQ(eng::jni::CallStaticString(kActivity, "getDeviceID", kStringResult), "");
     EXPECT_EQ(eng::jni::CallStaticInt(kActivity, "PalvexPurchaseGetPurchaseState", "()I"), 0);
 
-    recorder.SetAnswer("getDeviceID", std::string("device-42"));
-    recorder.SetAnswer(kActivity, "getModelName", std::string("by class"));
-    recorder.SetAnswer("getModelName", std::string("by method"));
-    recorder.SetAnswer("getRuntimeMaxMemory", int64_t{1} << 33);
-    recorder.SetAnswer("getLowMemory", true);
-    recorder.QueueAnswers("twitterGetResult", {int32_t{0}, int32_t{2}});
-    recorder.SetAnswer("twitterGetResult", int32_t{1});
+    recorder.setAnswer("getDeviceID", std::string("device-42"));
+    recorder.setAnswer(kActivity, "getModelName", std::string("by class"));
+    recorder.setAnswer("getModelName", std::string("by method"));
+    recorder.setAnswer("getRuntimeMaxMemory", int64_t{1} << 33);
+    recorder.setAnswer("getLowMemory", true);
+    recorder.queueAnswers("twitterGetResult", {int32_t{0}, int32_t{2}});
+    recorder.setAnswer("twitterGetResult", int32_t{1});
     EXPECT_EQ(eng::jni::CallStaticString(kActivity, "getDeviceID", kStringResult), "device-42");
     EXPECT_EQ(eng::jni::CallStaticString(kActivity, "getModelName", kStringResult), "by class");
     EXPECT_EQ(eng::jni::CallStaticString("other/Class", "getModelName", kStringResult), "by method");
@@ -82,16 +82,16 @@ TEST(JavaCallTest, AnswersComeFromTheRecorderOrAreTheDefaults) {
 
 TEST(JavaCallTest, AMissingMethodIsNotRecordedAndGivesTheDefault) {
     JavaRecorder recorder;
-    recorder.SetAnswer("getDeviceID", std::string("never"));
-    recorder.SetMissing("getDeviceID");
+    recorder.setAnswer("getDeviceID", std::string("never"));
+    recorder.setMissing("getDeviceID");
     EXPECT_EQ(eng::jni::CallStaticString(kActivity, "getDeviceID", kStringResult), "");
-    EXPECT_TRUE(recorder.GetCalls().empty());
+    EXPECT_TRUE(recorder.getCalls().empty());
 }
 
 TEST(JavaCallTest, AnAnswerOfTheWrongTypeGivesTheDefault) {
     testing_support::LogCapture log;
     JavaRecorder recorder;
-    recorder.SetAnswer("twitterGetResult", std::string("1"));
+    recorder.setAnswer("twitterGetResult", std::string("1"));
     EXPECT_EQ(eng::jni::CallStaticInt(kActivity, "twitterGetResult", "()I"), 0);
     EXPECT_TRUE(log.HasErrors());
 }
@@ -110,7 +110,7 @@ TEST(JavaCallTest, ArgumentsThatDoNotFitTheSignatureAreNotSent) {
     eng::jni::CallStaticVoid(kActivity, "setObject", "(Ljava/lang/Object;)V");
     eng::jni::CallStaticVoid(kActivity, "broken", "(I");
     eng::jni::CallStaticVoid(nullptr, "broken", "()V");
-    EXPECT_TRUE(recorder.GetCalls().empty());
+    EXPECT_TRUE(recorder.getCalls().empty());
     EXPECT_TRUE(log.HasErrors());
 }
 
@@ -120,10 +120,10 @@ TEST(JavaCallTest, ATextThatCannotBeMadeStopsTheCall) {
     const char* none = nullptr;
     eng::jni::CallStaticVoid(kActivity, "startBrowser", "(Ljava/lang/String;)V", {none});
     eng::jni::CallStaticVoid(kActivity, "startBrowser", "(Ljava/lang/String;)V", {std::string("\xC3\x28")});
-    EXPECT_TRUE(recorder.GetCalls().empty());
+    EXPECT_TRUE(recorder.getCalls().empty());
     EXPECT_TRUE(log.HasErrors());
     eng::jni::CallStaticVoid(kActivity, "startBrowser", "(Ljava/lang/String;)V", {"https://example.com/"});
-    EXPECT_EQ(recorder.GetCalls().size(), 1u);
+    EXPECT_EQ(recorder.getCalls().size(), 1u);
 }
 
 TEST(JavaCallTest, TheRecorderPutsThePreviousHandlerBack) {
@@ -131,12 +131,12 @@ TEST(JavaCallTest, TheRecorderPutsThePreviousHandlerBack) {
     {
         JavaRecorder inner;
         eng::jni::CallStaticVoid(kActivity, "openAppliPromotion", "()V");
-        EXPECT_EQ(inner.GetCalls().size(), 1u);
+        EXPECT_EQ(inner.getCalls().size(), 1u);
     }
     eng::jni::CallStaticVoid(kActivity, "openAppliPromotion", "()V");
-    EXPECT_EQ(outer.GetCalls().size(), 1u);
-    outer.ClearCalls();
-    EXPECT_TRUE(outer.GetCalls().empty());
+    EXPECT_EQ(outer.getCalls().size(), 1u);
+    outer.clearCalls();
+    EXPECT_TRUE(outer.getCalls().empty());
 }
 
 }  // namespace

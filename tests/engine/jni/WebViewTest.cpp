@@ -23,20 +23,20 @@ struct Receiver : eng::WebViewDelegate {
 
 class WebViewTest : public testing::Test {
 protected:
-    void SetUp() override { WebView::SetTrustedOrigin(kGameWeb); }
-    void TearDown() override { WebView::SetTrustedOrigin(""); }
+    void SetUp() override { WebView::setTrustedOrigin(kGameWeb); }
+    void TearDown() override { WebView::setTrustedOrigin(""); }
 
     eng::jni::JavaRecorder mJava;
     Receiver mReceiver;
 };
 
 TEST_F(WebViewTest, TheViewDrivesTheActivitysWebViewMethods) {
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->SetRect({10, 20, 300, 400});
-    view->SetVisible(true);
-    view->LoadUrl("http://127.0.0.1:8080/serial");
-    view->EvaluateJavascript("go('a\"b')");
-    int64_t address = view->GetAddress();
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->setRect({10, 20, 300, 400});
+    view->setVisible(true);
+    view->loadUrl("http://127.0.0.1:8080/serial");
+    view->evaluateJavascript("go('a\"b')");
+    int64_t address = view->getAddress();
     view.reset();
 
     std::vector<std::string> expected = {
@@ -48,22 +48,22 @@ TEST_F(WebViewTest, TheViewDrivesTheActivitysWebViewMethods) {
         "evaluateJS_WebView(\"go('a\\\"b')\")",
         "destroyWebView()",
     };
-    EXPECT_EQ(mJava.GetCallTexts(WebView::kDefaultJavaClass), expected);
+    EXPECT_EQ(mJava.getCallTexts(WebView::kDefaultJavaClass), expected);
 }
 
 TEST_F(WebViewTest, WithoutAReceiverNoJavascriptChannelIsOpened) {
     testing_support::LogCapture log;
-    std::unique_ptr<WebView> view = WebView::Create(nullptr);
-    view->LoadUrl("http://127.0.0.1:8080/help");
-    EXPECT_EQ(mJava.CountCalls("setJavascriptIfWebView"), 0u);
-    EXPECT_FALSE(view->InjectJavascriptCall("ivt$123"));
+    std::unique_ptr<WebView> view = WebView::create(nullptr);
+    view->loadUrl("http://127.0.0.1:8080/help");
+    EXPECT_EQ(mJava.countCalls("setJavascriptIfWebView"), 0u);
+    EXPECT_FALSE(view->injectJavascriptCall("ivt$123"));
 }
 
 TEST_F(WebViewTest, ACallFromTheGamesOwnPageReachesTheReceiver) {
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->LoadUrl("http://127.0.0.1:8080/serial?x=1");
-    EXPECT_TRUE(view->InjectJavascriptCall("ivt$AB12-CD34"));
-    EXPECT_TRUE(WebView::DeliverJavascriptCall(view->GetAddress(), "HTTP://127.0.0.1:8080#top", "srl$9"));
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->loadUrl("http://127.0.0.1:8080/serial?x=1");
+    EXPECT_TRUE(view->injectJavascriptCall("ivt$AB12-CD34"));
+    EXPECT_TRUE(WebView::deliverJavascriptCall(view->getAddress(), "HTTP://127.0.0.1:8080#top", "srl$9"));
     ASSERT_EQ(mReceiver.texts.size(), 2u);
     EXPECT_EQ(mReceiver.texts[0], "ivt$AB12-CD34");
     EXPECT_EQ(mReceiver.views[0], view.get());
@@ -72,7 +72,7 @@ TEST_F(WebViewTest, ACallFromTheGamesOwnPageReachesTheReceiver) {
 
 TEST_F(WebViewTest, CallsFromOtherPagesAreRefused) {
     testing_support::LogCapture log;
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
     const char* foreign[] = {
         "http://127.0.0.1:8081/serial",         // another port
         "https://127.0.0.1:8080/serial",        // another scheme
@@ -83,7 +83,7 @@ TEST_F(WebViewTest, CallsFromOtherPagesAreRefused) {
         "",
     };
     for (const char* page : foreign) {
-        EXPECT_FALSE(WebView::DeliverJavascriptCall(view->GetAddress(), page, "ivt$1")) << page;
+        EXPECT_FALSE(WebView::deliverJavascriptCall(view->getAddress(), page, "ivt$1")) << page;
     }
     EXPECT_TRUE(mReceiver.texts.empty());
     EXPECT_TRUE(log.HasErrors());
@@ -91,49 +91,49 @@ TEST_F(WebViewTest, CallsFromOtherPagesAreRefused) {
 
 TEST_F(WebViewTest, WithoutATrustedOriginEveryCallIsRefused) {
     testing_support::LogCapture log;
-    WebView::SetTrustedOrigin("");
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->LoadUrl("http://127.0.0.1:8080/serial");
-    EXPECT_FALSE(view->InjectJavascriptCall("ivt$1"));
+    WebView::setTrustedOrigin("");
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->loadUrl("http://127.0.0.1:8080/serial");
+    EXPECT_FALSE(view->injectJavascriptCall("ivt$1"));
     EXPECT_TRUE(mReceiver.texts.empty());
 }
 
 TEST_F(WebViewTest, BadTextsAreRefused) {
     testing_support::LogCapture log;
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    view->LoadUrl("http://127.0.0.1:8080/serial");
-    EXPECT_FALSE(view->InjectJavascriptCall(std::string(WebView::kMaxCallBytes + 1, 'a')));
-    EXPECT_FALSE(view->InjectJavascriptCall("ivt$1\n2"));
-    EXPECT_FALSE(view->InjectJavascriptCall("ivt$\xC3"));
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    view->loadUrl("http://127.0.0.1:8080/serial");
+    EXPECT_FALSE(view->injectJavascriptCall(std::string(WebView::kMaxCallBytes + 1, 'a')));
+    EXPECT_FALSE(view->injectJavascriptCall("ivt$1\n2"));
+    EXPECT_FALSE(view->injectJavascriptCall("ivt$\xC3"));
     EXPECT_TRUE(mReceiver.texts.empty());
-    EXPECT_TRUE(view->InjectJavascriptCall(std::string(WebView::kMaxCallBytes, 'a')));
-    EXPECT_TRUE(view->InjectJavascriptCall(""));
+    EXPECT_TRUE(view->injectJavascriptCall(std::string(WebView::kMaxCallBytes, 'a')));
+    EXPECT_TRUE(view->injectJavascriptCall(""));
     EXPECT_EQ(mReceiver.texts.size(), 2u);
 }
 
 TEST_F(WebViewTest, ACallForAViewThatIsGoneIsDropped) {
     testing_support::LogCapture log;
-    std::unique_ptr<WebView> view = WebView::Create(&mReceiver);
-    int64_t address = view->GetAddress();
+    std::unique_ptr<WebView> view = WebView::create(&mReceiver);
+    int64_t address = view->getAddress();
     view.reset();
-    EXPECT_FALSE(WebView::DeliverJavascriptCall(address, "http://127.0.0.1:8080/serial", "ivt$1"));
-    EXPECT_FALSE(WebView::DeliverJavascriptCall(12345, "http://127.0.0.1:8080/serial", "ivt$1"));
+    EXPECT_FALSE(WebView::deliverJavascriptCall(address, "http://127.0.0.1:8080/serial", "ivt$1"));
+    EXPECT_FALSE(WebView::deliverJavascriptCall(12345, "http://127.0.0.1:8080/serial", "ivt$1"));
     EXPECT_TRUE(mReceiver.texts.empty());
 }
 
 TEST(WebViewOriginTest, TrustedPagesAreTheOnesOfTheBaseAddress) {
-    WebView::SetTrustedOrigin("https://Game.Example.com/web/");
-    EXPECT_TRUE(WebView::IsTrustedPage("https://game.example.com/web/serial"));
-    EXPECT_TRUE(WebView::IsTrustedPage("https://game.example.com:443/other"));
-    EXPECT_TRUE(WebView::IsTrustedPage("https://game.example.com?x"));
-    EXPECT_FALSE(WebView::IsTrustedPage("http://game.example.com/web/serial"));
-    EXPECT_FALSE(WebView::IsTrustedPage("https://game.example.com.evil/"));
-    EXPECT_FALSE(WebView::IsTrustedPage("https://game.example.com:99999/"));
-    WebView::SetTrustedOrigin("http://[::1]:8080/");
-    EXPECT_TRUE(WebView::IsTrustedPage("http://[::1]:8080/serial"));
-    EXPECT_FALSE(WebView::IsTrustedPage("http://[::1]/serial"));
-    WebView::SetTrustedOrigin("");
-    EXPECT_FALSE(WebView::IsTrustedPage("https://game.example.com/web/serial"));
+    WebView::setTrustedOrigin("https://Game.Example.com/web/");
+    EXPECT_TRUE(WebView::isTrustedPage("https://game.example.com/web/serial"));
+    EXPECT_TRUE(WebView::isTrustedPage("https://game.example.com:443/other"));
+    EXPECT_TRUE(WebView::isTrustedPage("https://game.example.com?x"));
+    EXPECT_FALSE(WebView::isTrustedPage("http://game.example.com/web/serial"));
+    EXPECT_FALSE(WebView::isTrustedPage("https://game.example.com.evil/"));
+    EXPECT_FALSE(WebView::isTrustedPage("https://game.example.com:99999/"));
+    WebView::setTrustedOrigin("http://[::1]:8080/");
+    EXPECT_TRUE(WebView::isTrustedPage("http://[::1]:8080/serial"));
+    EXPECT_FALSE(WebView::isTrustedPage("http://[::1]/serial"));
+    WebView::setTrustedOrigin("");
+    EXPECT_FALSE(WebView::isTrustedPage("https://game.example.com/web/serial"));
 }
 
 }  // namespace

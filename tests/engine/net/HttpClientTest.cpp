@@ -78,15 +78,15 @@ class Receiver : public eng::Ref {
 public:
     void OnResponse(HttpClient* client, HttpResponse* response) {
         ++calls;
-        onMainThread = eng::MainThreadQueue::Instance().IsMainThread();
-        code = response->GetResponseCode();
-        succeed = response->IsSucceed();
-        timedOut = response->IsTimedOut();
-        fileFailed = response->IsFileFailed();
-        body.assign(response->GetResponseData().begin(), response->GetResponseData().end());
-        error = response->GetErrorBuffer();
-        tag = response->GetRequest()->GetTag();
-        fromClient = client == HttpClient::GetInstance();
+        onMainThread = eng::MainThreadQueue::instance().isMainThread();
+        code = response->getResponseCode();
+        succeed = response->isSucceed();
+        timedOut = response->isTimedOut();
+        fileFailed = response->isFileFailed();
+        body.assign(response->getResponseData().begin(), response->getResponseData().end());
+        error = response->getErrorBuffer();
+        tag = response->getRequest()->getTag();
+        fromClient = client == HttpClient::instance();
     }
 
     int calls = 0;
@@ -105,7 +105,7 @@ template <class Condition>
 bool PumpUntil(Condition condition) {
     const auto end = std::chrono::steady_clock::now() + kPumpLimit;
     while (!condition() && std::chrono::steady_clock::now() < end) {
-        eng::MainThreadQueue::Instance().RunPending();
+        eng::MainThreadQueue::instance().runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
@@ -114,7 +114,7 @@ bool PumpUntil(Condition condition) {
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         mServer.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
             ++mHelloHits;
             res.set_content("hello world", "text/plain");
@@ -188,7 +188,7 @@ protected:
         ASSERT_GT(mPort, 0);
         mThread = std::thread([this] { mServer.listen_after_bind(); });
         ASSERT_TRUE(PumpUntil([this] { return mServer.is_running(); }));
-        mPreviousTimeout = HttpClient::GetInstance()->GetTimeoutForRead();
+        mPreviousTimeout = HttpClient::instance()->getTimeoutForRead();
     }
 
     void TearDown() override {
@@ -199,8 +199,8 @@ protected:
         mReleased.notify_all();
         mServer.stop();
         mThread.join();
-        HttpClient::GetInstance()->SetTimeoutForRead(mPreviousTimeout);
-        HttpClient::GetInstance()->ResetProgress();
+        HttpClient::instance()->setTimeoutForRead(mPreviousTimeout);
+        HttpClient::instance()->resetProgress();
     }
 
     std::string Url(const std::string& path) const {
@@ -211,18 +211,18 @@ protected:
     void Send(const std::string& url, Receiver* receiver, HttpRequest::Type type = HttpRequest::Type::Get,
               const std::string& body = {}, const std::string& tag = {}) {
         Send(url, receiver, [&](HttpRequest* request) {
-            request->SetRequestType(type);
-            request->SetRequestData(body.data(), body.size());
-            request->SetTag(tag);
+            request->setRequestType(type);
+            request->setRequestData(body.data(), body.size());
+            request->setTag(tag);
         });
     }
     template <class Prepare>
     void Send(const std::string& url, Receiver* receiver, Prepare prepare) {
         auto* request = new HttpRequest();
-        request->SetUrl(url);
+        request->setUrl(url);
         prepare(request);
-        request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
-        HttpClient::GetInstance()->Send(request);
+        request->setResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
+        HttpClient::instance()->send(request);
         request->release();
     }
 
@@ -268,7 +268,7 @@ TEST_F(HttpClientTest, GetAndPostCompleteOnTheMainThread) {
         std::lock_guard<std::mutex> lock(mMutex);
         EXPECT_EQ(mContentType, "application/x-www-form-urlencoded");
     }
-    EXPECT_EQ(HttpClient::GetInstance()->GetInFlightCount(), 0u);
+    EXPECT_EQ(HttpClient::instance()->getInFlightCount(), 0u);
     // Each request held its target until it went: only our own reference is left.
     EXPECT_EQ(get->getReferenceCount(), 1u);
     get->release();
@@ -295,12 +295,12 @@ TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsReceived) {
 }
 
 TEST_F(HttpClientTest, ReadTimeOutEndsASlowTransfer) {
-    HttpClient* client = HttpClient::GetInstance();
-    EXPECT_EQ(client->GetTimeoutForRead(), HttpClient::kDefaultReadTimeoutSeconds);
-    client->SetTimeoutForRead(1);
-    EXPECT_EQ(client->GetTimeoutForRead(), 1);
-    client->SetTimeoutForRead(0);  // refused: stays 1
-    EXPECT_EQ(client->GetTimeoutForRead(), 1);
+    HttpClient* client = HttpClient::instance();
+    EXPECT_EQ(client->getTimeoutForRead(), HttpClient::kDefaultReadTimeoutSeconds);
+    client->setTimeoutForRead(1);
+    EXPECT_EQ(client->getTimeoutForRead(), 1);
+    client->setTimeoutForRead(0);  // refused: stays 1
+    EXPECT_EQ(client->getTimeoutForRead(), 1);
 
     testing_support::LogCapture log;
     auto* receiver = new Receiver();
@@ -316,7 +316,7 @@ TEST_F(HttpClientTest, ReadTimeOutEndsASlowTransfer) {
 }
 
 TEST_F(HttpClientTest, TheReadTimeOutIsTheLongestWaitWithNoBytes) {
-    HttpClient::GetInstance()->SetTimeoutForRead(1);
+    HttpClient::instance()->setTimeoutForRead(1);
     // Both at once: the steady reply takes 3 s, three times the time-out; the stalled one is cut
     // about 1 s after its first piece, long before its rest would come.
     auto* steady = new Receiver();
@@ -359,7 +359,7 @@ TEST_F(HttpClientTest, ABodyPastTheRequestsLimitFailsWithStatusMinusOne) {
         const std::string path = "/bytes/" + std::to_string(c.bytes) + "/" + c.form;
         testing_support::LogCapture log;
         auto* receiver = new Receiver();
-        Send(Url(path), receiver, [](HttpRequest* request) { request->SetMaxBodySize(1000); });
+        Send(Url(path), receiver, [](HttpRequest* request) { request->setMaxBodySize(1000); });
         ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << path;
         EXPECT_EQ(receiver->succeed, c.accepted) << path;
         EXPECT_EQ(receiver->code, c.accepted ? 200 : HttpResponse::kRefusedCode) << path;
@@ -403,8 +403,8 @@ TEST_F(HttpClientTest, ABodyStreamedToAFileReplacesItOnlyWhenWhole) {
     const auto fetch = [&](const std::string& path, size_t limit, const std::string& file) {
         auto* receiver = new Receiver();
         Send(Url(path), receiver, [&](HttpRequest* request) {
-            request->SetResponseFile(file);
-            request->SetMaxBodySize(limit);
+            request->setResponseFile(file);
+            request->setMaxBodySize(limit);
         });
         EXPECT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << path;
         return receiver;
@@ -454,30 +454,30 @@ TEST_F(HttpClientTest, ABodyStreamedToAFileReplacesItOnlyWhenWhole) {
 }
 
 TEST_F(HttpClientTest, ProgressReachesOneAndCanBeReset) {
-    HttpClient* client = HttpClient::GetInstance();
-    client->ResetProgress();
-    EXPECT_EQ(client->GetProgress(), 0.0f);
+    HttpClient* client = HttpClient::instance();
+    client->resetProgress();
+    EXPECT_EQ(client->getProgress(), 0.0f);
     auto* receiver = new Receiver();
     Send(Url("/big"), receiver);
     ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; }));
     EXPECT_EQ(receiver->body.size(), kBigBodyBytes);
-    EXPECT_EQ(client->GetProgress(), 1.0f);
-    client->ResetProgress();
-    EXPECT_EQ(client->GetProgress(), 0.0f);
+    EXPECT_EQ(client->getProgress(), 1.0f);
+    client->resetProgress();
+    EXPECT_EQ(client->getProgress(), 0.0f);
     receiver->release();
 }
 
 TEST_F(HttpClientTest, ClearedTargetGetsNoCompletionButTheTransferRuns) {
     auto* receiver = new Receiver();
     auto* request = new HttpRequest();
-    request->SetUrl(Url("/hello"));
-    request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
+    request->setUrl(Url("/hello"));
+    request->setResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
     EXPECT_EQ(receiver->getReferenceCount(), 2u);
-    HttpClient::GetInstance()->Send(request);
-    request->ClearResponseCallback();
+    HttpClient::instance()->send(request);
+    request->clearResponseCallback();
     EXPECT_EQ(receiver->getReferenceCount(), 1u);
-    EXPECT_EQ(request->GetTarget(), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return HttpClient::GetInstance()->GetInFlightCount() == 0; }));
+    EXPECT_EQ(request->getTarget(), nullptr);
+    ASSERT_TRUE(PumpUntil([] { return HttpClient::instance()->getInFlightCount() == 0; }));
     EXPECT_EQ(mHelloHits, 1);
     EXPECT_EQ(receiver->calls, 0);
     EXPECT_EQ(request->getReferenceCount(), 1u) << "the client let go of the request";

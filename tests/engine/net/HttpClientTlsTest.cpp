@@ -29,9 +29,9 @@ class Receiver : public eng::Ref {
 public:
     void OnResponse(HttpClient*, HttpResponse* response) {
         ++calls;
-        succeed = response->IsSucceed();
-        code = response->GetResponseCode();
-        error = response->GetErrorBuffer();
+        succeed = response->isSucceed();
+        code = response->getResponseCode();
+        error = response->getErrorBuffer();
     }
     int calls = 0;
     bool succeed = true;
@@ -109,18 +109,18 @@ private:
 };
 
 TEST(HttpClientTlsTest, SelfSignedPeerIsRefused) {
-    eng::MainThreadQueue::Instance().SetMainThread();
+    eng::MainThreadQueue::instance().setMainThread();
     SelfSignedTlsServer server;
     ASSERT_GT(server.GetPort(), 0);
     testing_support::LogCapture log;
     auto* receiver = new Receiver();
     auto* request = new HttpRequest();
-    request->SetUrl("https://127.0.0.1:" + std::to_string(server.GetPort()) + "/hello");
-    request->SetResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
-    HttpClient::GetInstance()->Send(request);
+    request->setUrl("https://127.0.0.1:" + std::to_string(server.GetPort()) + "/hello");
+    request->setResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
+    HttpClient::instance()->send(request);
     request->release();
     for (int step = 0; step < 10000 && receiver->calls == 0; ++step) {
-        eng::MainThreadQueue::Instance().RunPending();
+        eng::MainThreadQueue::instance().runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(receiver->calls, 1);

@@ -22,10 +22,10 @@ using render_test::ReadPixel;
 TEST_F(NullRendererTest, InitBuildsThePrimitivesProgramInTheCurrentContext) {
     auto* renderer = static_cast<eng::NullRenderer*>(eng::Renderer::get());
     EXPECT_EQ(renderer->getLiveProgramCount(), 0u);
-    EXPECT_TRUE(eng::DrawPrimitives::Init());
+    EXPECT_TRUE(eng::DrawPrimitives::init());
     EXPECT_EQ(renderer->getLiveProgramCount(), 1u);
     EXPECT_TRUE(eng::ShaderCache::instance().getProgram(eng::ShaderCache::kPositionColor)->isLinked());
-    EXPECT_TRUE(eng::DrawPrimitives::Init());  // found, not built twice
+    EXPECT_TRUE(eng::DrawPrimitives::init());  // found, not built twice
     EXPECT_EQ(renderer->getLiveProgramCount(), 1u);
 }
 
@@ -40,11 +40,11 @@ TEST_F(Gles2SceneTest, AfterAContextLossLayersBlendAndTheGLDefaultsHold) {
     ASSERT_TRUE(eng::Renderer::get()->recreateContext());
     eng::GLStateCache::instance().invalidate();
     eng::ShaderCache::instance().reloadDefaultShaders();
-    ASSERT_TRUE(eng::DrawPrimitives::Init());
+    ASSERT_TRUE(eng::DrawPrimitives::init());
     eng::TextureCache::instance().reloadAllTextures();
     eng::Renderer::get()->setScissorEnabled(true);  // as a clipped draw would leave it
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    eng::Director::Instance().SetGLDefaultValues();
+    eng::Director::instance().setGLDefaultValues();
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     GLint source = 0;

@@ -75,10 +75,10 @@ TEST_F(Gles2Test, QuadBlendsWithEachBlendFunction) {
         eng::BlendFunc blend;
     };
     const Case cases[] = {
-        {"disabled", eng::BlendFunc::Disable()},
-        {"premultiplied", eng::BlendFunc::AlphaPremultiplied()},
-        {"straight alpha", eng::BlendFunc::AlphaNonPremultiplied()},
-        {"additive", eng::BlendFunc::Additive()},
+        {"disabled", eng::BlendFunc::disable()},
+        {"premultiplied", eng::BlendFunc::alphaPremultiplied()},
+        {"straight alpha", eng::BlendFunc::alphaNonPremultiplied()},
+        {"additive", eng::BlendFunc::additive()},
         {"erase", {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}},
         {"brighten", {GL_DST_ALPHA, GL_ONE}},
     };
@@ -101,7 +101,7 @@ TEST_F(Gles2Test, VertexColourTintsTheTexelAndRepeatWrapTiles) {
     eng::Quad quad = MakeQuad(eng::Rect(0, 0, 64, 8), eng::Color4B(255, 255, 255, 255));
     // u from 0 to 2 shows the picture twice across the quad.
     quad.tr.texCoords.u = quad.br.texCoords.u = 2.0f;
-    eng::QuadDrawer::drawQuads(&quad, 1, &texture, eng::BlendFunc::Disable(), nullptr,
+    eng::QuadDrawer::drawQuads(&quad, 1, &texture, eng::BlendFunc::disable(), nullptr,
                                eng::RenderState::instance().getModelViewProjection());
     EXPECT_TRUE(NearColor(ReadPixel(4, 4), {255, 0, 0, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(20, 4), {0, 0, 255, 255}));
@@ -109,7 +109,7 @@ TEST_F(Gles2Test, VertexColourTintsTheTexelAndRepeatWrapTiles) {
     EXPECT_TRUE(NearColor(ReadPixel(52, 4), {0, 0, 255, 255}));
 
     eng::Quad tinted = MakeQuad(eng::Rect(0, 16, 8, 8), eng::Color4B(128, 255, 255, 255));
-    eng::QuadDrawer::drawQuads(&tinted, 1, &texture, eng::BlendFunc::Disable(), nullptr,
+    eng::QuadDrawer::drawQuads(&tinted, 1, &texture, eng::BlendFunc::disable(), nullptr,
                                eng::RenderState::instance().getModelViewProjection());
     EXPECT_TRUE(NearColor(ReadPixel(2, 20), {128, 0, 0, 255}));
 }
@@ -120,7 +120,7 @@ TEST_F(Gles2Test, NestedScissorClipsToTheIntersectionAndRestores) {
     eng::Renderer::get()->clear(0, 0, 0, 1);
     ASSERT_TRUE(eng::ScissorClip::push(eng::Rect(0, 0, 32, 32)));
     ASSERT_TRUE(eng::ScissorClip::push(eng::Rect(16, 16, 32, 32)));
-    DrawRect(full, white, eng::BlendFunc::Disable());
+    DrawRect(full, white, eng::BlendFunc::disable());
     // Only the common part (16..32) is drawn.
     EXPECT_TRUE(NearColor(ReadPixel(20, 20), {255, 255, 255, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(40, 40), {0, 0, 0, 255}));
@@ -132,7 +132,7 @@ TEST_F(Gles2Test, NestedScissorClipsToTheIntersectionAndRestores) {
     // A clip outside the enclosing one shows nothing, and the enclosing clip is unchanged after it.
     EXPECT_FALSE(eng::ScissorClip::push(eng::Rect(40, 40, 10, 10)));
     eng::ScissorClip::pop();
-    DrawRect(full, white, eng::BlendFunc::Disable());
+    DrawRect(full, white, eng::BlendFunc::disable());
     EXPECT_TRUE(NearColor(ReadPixel(8, 8), {255, 255, 255, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(44, 44), {0, 0, 0, 255}));
     eng::ScissorClip::pop();
@@ -150,7 +150,7 @@ TEST_F(Gles2Test, ScissorFollowsTheViewMappingOfDesignUnits) {
     eng::Texture2D* white = MakeSolidTexture(1, 1, eng::Color4B(255, 255, 255, 255));
     eng::Renderer::get()->clear(0, 0, 0, 1);
     ASSERT_TRUE(eng::ScissorClip::push(eng::Rect(0, 0, 40, 40)));
-    DrawRect(eng::Rect(0, 0, 64, 64), white, eng::BlendFunc::Disable());
+    DrawRect(eng::Rect(0, 0, 64, 64), white, eng::BlendFunc::disable());
     eng::ScissorClip::pop();
     // Pixels 4..24 across, 0..20 up.
     EXPECT_TRUE(NearColor(ReadPixel(5, 19), {255, 255, 255, 255}));
@@ -210,14 +210,14 @@ TEST_F(Gles2Test, RenderTextureShownOnScreenThroughItsTexture) {
     ASSERT_NE(target, nullptr);
     eng::Texture2D* red = MakeSolidTexture(1, 1, eng::Color4B(255, 0, 0, 255));
     target->beginWithClear(0, 0, 0, 0);
-    DrawRect(eng::Rect(0, 0, 16, 8), red, eng::BlendFunc::Disable());
+    DrawRect(eng::Rect(0, 0, 16, 8), red, eng::BlendFunc::disable());
     target->end();
     eng::Renderer::get()->clear(0, 0, 1, 1);
     eng::Quad quad = MakeQuad(eng::Rect(0, 0, 16, 16));
     // Its rows are bottom first: v = 0 is the bottom, the flip of a picture's quad.
     std::swap(quad.tl.texCoords, quad.bl.texCoords);
     std::swap(quad.tr.texCoords, quad.br.texCoords);
-    eng::QuadDrawer::drawQuads(&quad, 1, target->getTexture(), eng::BlendFunc::AlphaPremultiplied(), nullptr,
+    eng::QuadDrawer::drawQuads(&quad, 1, target->getTexture(), eng::BlendFunc::alphaPremultiplied(), nullptr,
                                eng::RenderState::instance().getModelViewProjection());
     EXPECT_TRUE(NearColor(ReadPixel(8, 2), {255, 0, 0, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(8, 13), {0, 0, 255, 255}));
@@ -256,7 +256,7 @@ TEST_F(Gles2Test, CustomProgramSamplesASecondTextureUnit) {
     eng::GLStateCache::instance().bindTexture2DN(1, maskTexture.getName());
 
     eng::Renderer::get()->clear(0, 0, 0, 0);
-    DrawRect(eng::Rect(0, 0, 32, 32), green, eng::BlendFunc::AlphaPremultiplied(), program);
+    DrawRect(eng::Rect(0, 0, 32, 32), green, eng::BlendFunc::alphaPremultiplied(), program);
     EXPECT_TRUE(NearColor(ReadPixel(8, 8), {0, 255, 0, 255}));
     EXPECT_TRUE(NearColor(ReadPixel(24, 8), {0, 0, 0, 0}));
     EXPECT_EQ(eng::GLStateCache::instance().getBoundTexture(1), maskTexture.getName());
@@ -364,7 +364,7 @@ TEST_F(Gles2Test, FourthAttributeAtA32ByteStrideCarriesTheMaskCoordinates) {
         EXPECT_TRUE(NearColor(ReadPixel(8, 16), {0, 0, 0, 0})) << when;
         EXPECT_TRUE(NearColor(ReadPixel(24, 16), {0, 255, 0, 255})) << when;
         // Attribute 3 is off again: the standard path draws as before next to it.
-        DrawRect(eng::Rect(40, 0, 16, 16), white, eng::BlendFunc::Disable());
+        DrawRect(eng::Rect(40, 0, 16, 16), white, eng::BlendFunc::disable());
         EXPECT_TRUE(NearColor(ReadPixel(48, 8), {255, 255, 255, 255})) << when;
         EXPECT_EQ(eng::Renderer::get()->takeError(), static_cast<GLenum>(GL_NO_ERROR)) << when;
     };
@@ -417,7 +417,7 @@ TEST_F(Gles2Test, ContextLossRebuildsProgramsAndDrawsAgain) {
     eng::Renderer::get()->viewport(0, 0, kWidth, kHeight);
     eng::Texture2D* red = MakeSolidTexture(1, 1, eng::Color4B(255, 0, 0, 255));
     eng::Renderer::get()->clear(0, 0, 0, 1);
-    DrawRect(eng::Rect(0, 0, 8, 8), red, eng::BlendFunc::Disable());
+    DrawRect(eng::Rect(0, 0, 8, 8), red, eng::BlendFunc::disable());
     EXPECT_TRUE(NearColor(ReadPixel(4, 4), {255, 0, 0, 255}));
     red->release();
 }

@@ -9,8 +9,8 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/QuadDrawer.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/ShaderCache.h"
 #include "support/TestSupport.h"
 
@@ -61,8 +61,8 @@ TEST_F(NullRendererTest, QuadsAreBuiltAndCountedButNotDrawn) {
     EXPECT_EQ(renderer->getLiveTextureCount(), 1u);
     std::vector<eng::Quad> quads(3, render_test::MakeQuad(eng::Rect(0, 0, 1, 1)));
     renderer->resetStats();
-    eng::QuadDrawer::drawQuads(quads.data(), quads.size(), texture, eng::BlendFunc::AlphaPremultiplied(),
-                               nullptr, eng::Mat4::Identity());
+    eng::QuadDrawer::drawQuads(quads.data(), quads.size(), texture, eng::BlendFunc::alphaPremultiplied(),
+                               nullptr, eng::Mat4::identity());
     EXPECT_EQ(renderer->getStats().drawCalls, 1u);
     EXPECT_EQ(renderer->getStats().verticesDrawn, 18u);
     texture->release();
@@ -86,7 +86,7 @@ TEST_F(NullRendererTest, ReadBacksFailLoudlyInsteadOfAnsweringZeros) {
     EXPECT_FALSE(eng::Renderer::get()->readPixels(0, 0, 1, 1, &pixels));
     EXPECT_TRUE(log.HasErrors());
     testing_support::TempDir dir;
-    EXPECT_FALSE(eng::RenderHook::instance().saveScreenshot(dir.File("frame.png")));
+    EXPECT_FALSE(eng::ScreenRenderHook::instance().saveScreenshot(dir.File("frame.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("frame.png")));
 }
 

@@ -56,7 +56,7 @@ TEST_F(ParticleTest, EmitsAtTheFileRateAndStopsAfterItsDuration) {
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTotalParticles(), 10u);
     EXPECT_FLOAT_EQ(system->getEmissionRate(), 10.0f);
-    EXPECT_EQ(system->getBlendFunc(), eng::BlendFunc::AlphaPremultiplied());
+    EXPECT_EQ(system->getBlendFunc(), eng::BlendFunc::alphaPremultiplied());
     system->setAutoRemoveOnFinish(true);
     system->setPositionType(eng::ParticleSystem::PositionType::Relative);
     scene()->addChild(system);
@@ -151,7 +151,7 @@ eng::ParticleSystem* StillSystem() {
     system->setEndSize(eng::ParticleSystem::kStartSizeEqualToEndSize);
     system->setStartColor(eng::Color4F(0, 1, 0, 1));
     system->setEndColor(eng::Color4F(0, 1, 0, 1));
-    system->setBlendFunc(eng::BlendFunc::Disable());
+    system->setBlendFunc(eng::BlendFunc::disable());
     system->setPositionType(eng::ParticleSystem::PositionType::Relative);
     return system;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/GLStateCache.h"
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/Director.h"
 
@@ -14,40 +14,40 @@ namespace render_test {
 void RendererFixture::SetUp() {
     ASSERT_TRUE(eng::Renderer::initialize(mKind, kWidth, kHeight)) << eng::Renderer::kindName(mKind);
     eng::RenderState::instance().setScreenTarget(MakePixelTarget(kWidth, kHeight));
-    eng::Director::Instance().GetMatrixStack().Reset();
+    eng::Director::instance().getMatrixStack().reset();
     eng::GLStateCache::instance().invalidate();
     eng::Renderer::get()->viewport(0, 0, kWidth, kHeight);
 }
 
 void RendererFixture::TearDown() {
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     eng::ShaderCache::instance().purge();
     eng::Renderer::terminate();
 }
 
 void SceneRenderTest::SetUp() {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
-    director.SetFrameSize(eng::Size(kSide, kSide));
-    director.SetDesignResolutionSize(kSide, kSide, eng::ResolutionPolicy::ShowAll);
-    ASSERT_TRUE(eng::RenderHook::install(mKind, kSide, kSide));
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    director.setFrameSize(eng::Size(kSide, kSide));
+    director.setDesignResolutionSize(kSide, kSide, eng::ResolutionPolicy::ShowAll);
+    ASSERT_TRUE(eng::ScreenRenderHook::install(mKind, kSide, kSide));
     mScene = eng::Scene::create();
-    director.RunWithScene(mScene);
+    director.runWithScene(mScene);
 }
 
 void SceneRenderTest::TearDown() {
-    eng::Director::Instance().Reset();
-    eng::RenderHook::uninstall();
-    eng::AutoreleasePool::Current().Drain();
+    eng::Director::instance().reset();
+    eng::ScreenRenderHook::uninstall();
+    eng::AutoreleasePool::current().drain();
 }
 
 void SceneRenderTest::StepFrame() {
-    eng::Director::Instance().MainLoop(1.0f / 60.0f);
+    eng::Director::instance().mainLoop(1.0f / 60.0f);
 }
 
 eng::RenderTarget MakePixelTarget(int width, int height) {
     eng::RenderTarget target;
-    target.projection = eng::Mat4::MakeOrthographic(0.0f, static_cast<float>(width), 0.0f,
+    target.projection = eng::Mat4::makeOrthographic(0.0f, static_cast<float>(width), 0.0f,
                                                     static_cast<float>(height), -1024.0f, 1024.0f);
     target.viewportWidth = width;
     target.viewportHeight = height;

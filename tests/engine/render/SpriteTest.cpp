@@ -15,10 +15,10 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFiles.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/TextureCache.h"
@@ -188,7 +188,7 @@ TEST_F(Gles2SceneTest, SpritesDrawWithTheirBlendFunctionsOverAColourLayer) {
         render_test::Rgba left, right;
     };
     const Case cases[] = {
-        {eng::BlendFunc::AlphaPremultiplied(), {255, 0, 0, 255}, {0, 128, 127, 255}},
+        {eng::BlendFunc::alphaPremultiplied(), {255, 0, 0, 255}, {0, 128, 127, 255}},
         {{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}, {0, 0, 0, 0}, {0, 0, 127, 127}},
         {{GL_ONE, GL_ONE}, {255, 0, 255, 255}, {0, 128, 255, 255}},
     };
@@ -204,7 +204,7 @@ TEST_F(Gles2SceneTest, SpritesDrawWithTheirBlendFunctionsOverAColourLayer) {
         EXPECT_TRUE(NearColor(ReadPixel(2, 2), {0, 0, 255, 255})) << "layer outside the sprite";
     }
     // Flipped, red shows on the right.
-    sprite->setBlendFunc(eng::BlendFunc::Disable());
+    sprite->setBlendFunc(eng::BlendFunc::disable());
     sprite->setFlipX(true);
     StepFrame();
     EXPECT_TRUE(NearColor(ReadPixel(44, 32), {255, 0, 0, 255}));
@@ -248,7 +248,7 @@ TEST_F(Gles2SceneTest, BatchDrawsSpritesNestedUnderAnEmptyProxyWithAdditionalTra
     // Green carries an additional transform (applied after its own, in the proxy's space): moved to
     // (8, 8) and twice as wide.
     eng::Sprite* green = part(proxy, 1, eng::Point(0, 0), 4.0f);
-    green->setAdditionalTransform(eng::AffineTransform::Identity().translate(8, 8).scale(2, 1));
+    green->setAdditionalTransform(eng::AffineTransform::identity().translate(8, 8).scale(2, 1));
     // Blue is nested under green, two of green's units to its left, and inherits its transforms.
     part(green, 2, eng::Point(-1.5f, 0.5f), 1.0f);
 
@@ -361,7 +361,7 @@ TEST_F(Gles2SceneTest, ParentedTreeVisitedIntoARenderTextureReadsBackInItsOwnSpa
     for (const Expected& e : expected) {
         EXPECT_TRUE(NearColor(at(e.x, e.y), e.color)) << "(" << e.x << ", " << e.y << ")";
     }
-    EXPECT_EQ(eng::Director::Instance().GetMatrixStack().GetDepth(), 1u);
+    EXPECT_EQ(eng::Director::instance().getMatrixStack().getDepth(), 1u);
 }
 
 TEST_F(Gles2SceneTest, NineSliceStretchesOnlyItsCentre) {
@@ -476,10 +476,10 @@ TEST_F(Gles2SceneTest, ContextLossPathRebuildsProgramsAndReloadsPictures) {
 }
 
 TEST_F(Gles2SceneTest, ShowcaseSceneScreenshotIsAnOpaquePngOfTheFrame) {
-    eng::Director::Instance().ReplaceScene(eng::CreateRenderShowcaseScene());
+    eng::Director::instance().replaceScene(eng::CreateRenderShowcaseScene());
     StepFrame();
     testing_support::TempDir dir;
-    ASSERT_TRUE(eng::RenderHook::instance().saveScreenshot(dir.File("frame.png")));
+    ASSERT_TRUE(eng::ScreenRenderHook::instance().saveScreenshot(dir.File("frame.png")));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(eng::ReadRenderFile(dir.File("frame.png"), &bytes));
     eng::Image image;

@@ -19,7 +19,7 @@ class TextureCacheTest : public render_test::NullRendererTest {
 protected:
     void SetUp() override {
         NullRendererTest::SetUp();
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
     }
     void TearDown() override {
         cache().stopLoader();
@@ -41,7 +41,7 @@ protected:
     // Runs main-thread passes until `done` or a generous bound on the loader's work.
     static bool PumpUntil(const std::function<bool()>& done) {
         for (int pass = 0; pass < 5000 && !done(); ++pass) {
-            eng::MainThreadQueue::Instance().RunPending();
+            eng::MainThreadQueue::instance().runPending();
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();

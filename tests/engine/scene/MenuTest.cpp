@@ -34,13 +34,13 @@ protected:
         StepFrames(1);
     }
     void TearDown() override {
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
         SceneTest::TearDown();
     }
     static void Tap(const eng::Point& from, const eng::Point& to) {
-        eng::TouchDispatcher::Instance().TouchBegan(1, from);
-        eng::TouchDispatcher::Instance().TouchMoved(1, to);
-        eng::TouchDispatcher::Instance().TouchEnded(1, to);
+        eng::TouchDispatcher::instance().touchBegan(1, from);
+        eng::TouchDispatcher::instance().touchMoved(1, to);
+        eng::TouchDispatcher::instance().touchEnded(1, to);
     }
 
     CTarget mTarget;

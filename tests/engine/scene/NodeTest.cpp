@@ -63,7 +63,7 @@ TEST_F(NodeTest, RemovalReleasesTheChildAndOrphanRemovalIsANoOp) {
     Node* orphan = Node::create();
     orphan->removeFromParent();
     parent->release();
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(deaths, 2);
 }
 
@@ -153,7 +153,7 @@ TEST_F(NodeTest, TransformsAndSpaceConversions) {
     // The additional transform applies after the node's own one, in the parent's space.
     Node* part = Node::create();
     part->setPosition(10, 0);
-    part->setAdditionalTransform(eng::AffineTransform::Identity().translate(100, 0).scale(2, 2));
+    part->setAdditionalTransform(eng::AffineTransform::identity().translate(100, 0).scale(2, 2));
     Point p = part->nodeToParentTransform().apply(Point(1, 0));
     EXPECT_NEAR(p.x, 122, kEpsilon);
 }
@@ -183,7 +183,7 @@ TEST_F(VisitTest, VisitDrawsNegativeZFirstWithTheNodeMatrixOnTop) {
         Recorder(std::vector<std::string>* log, std::string name) : mLog(log), mName(std::move(name)) {}
         void draw() override {
             mLog->push_back(mName);
-            const eng::Mat4& top = eng::Director::Instance().GetMatrixStack().Top();
+            const eng::Mat4& top = eng::Director::instance().getMatrixStack().top();
             Point expected = convertToWorldSpace(Point(1, 1));
             Point actual = top.transformPoint(Point(1, 1));
             EXPECT_NEAR(actual.x, expected.x, kEpsilon);
@@ -214,7 +214,7 @@ TEST_F(VisitTest, VisitDrawsNegativeZFirstWithTheNodeMatrixOnTop) {
 
     StepFrames(1);
     EXPECT_EQ(drawn, (std::vector<std::string>{"back", "nested", "root", "front"}));
-    EXPECT_EQ(director().GetMatrixStack().GetDepth(), 1u);
+    EXPECT_EQ(director().getMatrixStack().getDepth(), 1u);
 }
 
 }  // namespace

@@ -12,17 +12,17 @@ namespace engine_testing {
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        director().Reset();
+        director().reset();
         mScene = eng::Scene::create();
-        director().RunWithScene(mScene);
+        director().runWithScene(mScene);
     }
-    void TearDown() override { director().Reset(); }
+    void TearDown() override { director().reset(); }
 
-    static eng::Director& director() { return eng::Director::Instance(); }
+    static eng::Director& director() { return eng::Director::instance(); }
     eng::Scene* scene() const { return mScene; }
     // Runs `count` frames of 1/60 s.
     static void StepFrames(int count, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) director().MainLoop(dt);
+        for (int i = 0; i < count; ++i) director().mainLoop(dt);
     }
 
 private:

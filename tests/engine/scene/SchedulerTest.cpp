@@ -107,7 +107,7 @@ TEST_F(SchedulerTest, TimersKeepTheirIntervalRepeatAndDelay) {
     EXPECT_EQ(fired, 0);
     StepFrames(40);
     EXPECT_EQ(fired, 1);
-    EXPECT_FALSE(eng::Director::Instance().GetScheduler().isFunctionScheduled(node, "once"));
+    EXPECT_FALSE(eng::Director::instance().getScheduler().isFunctionScheduled(node, "once"));
 }
 
 TEST_F(SchedulerTest, PausedNodesAndNodesOutsideTheSceneDoNotUpdate) {
@@ -132,24 +132,24 @@ TEST_F(SchedulerTest, PausedNodesAndNodesOutsideTheSceneDoNotUpdate) {
 
 TEST_F(SchedulerTest, GameSpeedScalesUpdatesButNotTheRealDelta) {
     Updater* node = Add("n", 0);
-    director().SetGameSpeed(0.0f);
+    director().setGameSpeed(0.0f);
     StepFrames(10);
     EXPECT_EQ(mLog.size(), 10u);  // still called
     EXPECT_FLOAT_EQ(node->mTotal, 0.0f);
-    EXPECT_FLOAT_EQ(director().GetDeltaTime(), 0.0f);
-    EXPECT_FLOAT_EQ(director().GetRealDeltaTime(), 1.0f / 60.0f);
-    director().SetGameSpeed(3.0f);
+    EXPECT_FLOAT_EQ(director().getDeltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(director().getRealDeltaTime(), 1.0f / 60.0f);
+    director().setGameSpeed(3.0f);
     StepFrames(1, 0.1f);
     EXPECT_NEAR(node->mTotal, 0.3f, 1e-6f);
-    EXPECT_NEAR(director().GetRealDeltaTime(), 0.1f, 1e-6f);
+    EXPECT_NEAR(director().getRealDeltaTime(), 0.1f, 1e-6f);
 }
 
 TEST_F(SchedulerTest, FixedFrameModeAdvancesByTheNominalFrame) {
     Updater* node = Add("n", 0);
-    director().SetFixedFrameRate(true);
+    director().setFixedFrameRate(true);
     StepFrames(3, 0.5f);
     EXPECT_NEAR(node->mTotal, 3.0f / 60.0f, 1e-6f);
-    director().SetFixedFrameRate(false);
+    director().setFixedFrameRate(false);
     StepFrames(1, 0.5f);
     EXPECT_NEAR(node->mTotal, 3.0f / 60.0f + 0.5f, 1e-6f);
 }
@@ -165,10 +165,10 @@ TEST_F(SchedulerTest, AutoreleasedObjectsLiveToTheEndOfTheFrameAfterTheQueueRan)
     bool aliveInQueue = false;
     node->onUpdate = [&] {
         eng::MakeAutoreleased<Mortal>(&deaths);
-        eng::MainThreadQueue::Instance().Post([&] { aliveInQueue = deaths == 0; });
+        eng::MainThreadQueue::instance().post([&] { aliveInQueue = deaths == 0; });
         node->onUpdate = nullptr;
     };
-    eng::MainThreadQueue::Instance().SetMainThread();
+    eng::MainThreadQueue::instance().setMainThread();
     StepFrames(1);
     EXPECT_TRUE(aliveInQueue);
     EXPECT_EQ(deaths, 1);
@@ -177,16 +177,16 @@ TEST_F(SchedulerTest, AutoreleasedObjectsLiveToTheEndOfTheFrameAfterTheQueueRan)
 TEST_F(SchedulerTest, ReplaceSceneTakesEffectAtTheNextFrame) {
     eng::Scene* next = eng::Scene::create();
     eng::Scene* first = scene();
-    director().ReplaceScene(next);
-    EXPECT_EQ(director().GetRunningScene(), first);
+    director().replaceScene(next);
+    EXPECT_EQ(director().getRunningScene(), first);
     StepFrames(1);
-    EXPECT_EQ(director().GetRunningScene(), next);
+    EXPECT_EQ(director().getRunningScene(), next);
     EXPECT_TRUE(next->isRunning());
 }
 
 TEST(DirectorSizesTest, DesignResolutionFits) {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
+    eng::Director& director = eng::Director::instance();
+    director.reset();
     struct Case {
         eng::Size frame;
         eng::ResolutionPolicy policy;
@@ -200,22 +200,22 @@ TEST(DirectorSizesTest, DesignResolutionFits) {
         {{1280, 720}, eng::ResolutionPolicy::FixedHeight, {1137.7778f, 640}, 1.125f},
     };
     for (const Case& c : cases) {
-        director.SetFrameSize(c.frame);
-        director.SetDesignResolutionSize(1136, 640, c.policy);
-        EXPECT_NEAR(director.GetWinSize().width, c.win.width, 1e-2f);
-        EXPECT_NEAR(director.GetWinSize().height, c.win.height, 1e-2f);
-        EXPECT_NEAR(director.GetScaleX(), c.scale, 1e-5f);
+        director.setFrameSize(c.frame);
+        director.setDesignResolutionSize(1136, 640, c.policy);
+        EXPECT_NEAR(director.getWinSize().width, c.win.width, 1e-2f);
+        EXPECT_NEAR(director.getWinSize().height, c.win.height, 1e-2f);
+        EXPECT_NEAR(director.getScaleX(), c.scale, 1e-5f);
     }
     // Show-all on 4:3 letterboxes: the top-left pixel of the picture area is the design's top-left.
-    director.SetFrameSize(eng::Size(2048, 1536));
-    director.SetDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
+    director.setFrameSize(eng::Size(2048, 1536));
+    director.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
     float bar = (1536 - 640 * 2048.0f / 1136.0f) / 2;
-    eng::Point gl = director.ConvertToGL(eng::Point(0, bar));
+    eng::Point gl = director.convertToGL(eng::Point(0, bar));
     EXPECT_NEAR(gl.x, 0, 1e-2f);
     EXPECT_NEAR(gl.y, 640, 1e-2f);
-    eng::Point ui = director.ConvertToUI(gl);
+    eng::Point ui = director.convertToUI(gl);
     EXPECT_NEAR(ui.y, bar, 1e-2f);
-    director.Reset();
+    director.reset();
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(EditBoxTest, TapThroughAGuiLayerOpensEditing) {
     scene()->addChild(layer);
     mBox->setPosition(eng::Point(200, 100));
     layer->addWidget(mBox);
-    eng::TouchDispatcher::Instance().TouchBegan(1, eng::Point(210, 100));
-    eng::TouchDispatcher::Instance().TouchEnded(1, eng::Point(210, 100));
+    eng::TouchDispatcher::instance().touchBegan(1, eng::Point(210, 100));
+    eng::TouchDispatcher::instance().touchEnded(1, eng::Point(210, 100));
     EXPECT_TRUE(mBox->isEditing());
     EXPECT_EQ(mDelegate.mCalls, (Calls{"began"}));
 }

@@ -32,7 +32,7 @@ protected:
     }
     // The content point under view point `p`.
     Point ContentAt(const Point& p) const { return (p - mView->getContentOffset()) / mView->getZoomScale(); }
-    static eng::TouchDispatcher& Touches() { return eng::TouchDispatcher::Instance(); }
+    static eng::TouchDispatcher& Touches() { return eng::TouchDispatcher::instance(); }
 
     PinchScrollView* mView = nullptr;
 };
@@ -64,24 +64,24 @@ TEST_F(PinchScrollViewTest, ZoomStaysInItsRangeAndZoomAboutAPointKeepsThatPoint)
 }
 
 TEST_F(PinchScrollViewTest, DragIsBoundedByTheContentAreaAndGlides) {
-    Touches().TouchBegan(1, Point(500, 300));
-    Touches().TouchMoved(1, Point(502, 300));
+    Touches().touchBegan(1, Point(500, 300));
+    Touches().touchMoved(1, Point(502, 300));
     EXPECT_FALSE(mView->isDragging());  // within the slop
-    Touches().TouchMoved(1, Point(560, 330));
+    Touches().touchMoved(1, Point(560, 330));
     EXPECT_TRUE(mView->isDragging());
     // Horizontal only: y stays.
     EXPECT_EQ(mView->getContentOffset(), Point(-942, -600));
     // Far right: the window's left edge stops at the area's left (378 at zoom 2).
-    Touches().TouchMoved(1, Point(1100, 330));
+    Touches().touchMoved(1, Point(1100, 330));
     EXPECT_FLOAT_EQ(mView->getContentOffset().x, -756.0f);
-    Touches().TouchEnded(1, Point(1100, 330));
+    Touches().touchEnded(1, Point(1100, 330));
     EXPECT_FALSE(mView->isDragging());
 
     // A flick to the left glides on until stopped.
-    Touches().TouchBegan(1, Point(600, 300));
-    Touches().TouchMoved(1, Point(590, 300));
-    Touches().TouchMoved(1, Point(570, 300));
-    Touches().TouchEnded(1, Point(570, 300));
+    Touches().touchBegan(1, Point(600, 300));
+    Touches().touchMoved(1, Point(590, 300));
+    Touches().touchMoved(1, Point(570, 300));
+    Touches().touchEnded(1, Point(570, 300));
     EXPECT_TRUE(mView->isDecelerating());
     const float released = mView->getContentOffset().x;
     StepFrame();
@@ -96,10 +96,10 @@ TEST_F(PinchScrollViewTest, DragIsBoundedByTheContentAreaAndGlides) {
 TEST_F(PinchScrollViewTest, WithBounceADragPastTheAreaSpringsBack) {
     mView->setBounceable(true);
     mView->setContentOffset(Point(-756, -600));  // the window's left edge on the area's
-    Touches().TouchBegan(1, Point(500, 300));
-    Touches().TouchMoved(1, Point(600, 300));
+    Touches().touchBegan(1, Point(500, 300));
+    Touches().touchMoved(1, Point(600, 300));
     EXPECT_FLOAT_EQ(mView->getContentOffset().x, -706.0f);  // half of the pull
-    Touches().TouchEnded(1, Point(600, 300));
+    Touches().touchEnded(1, Point(600, 300));
     EXPECT_TRUE(mView->isBouncing());
     Advance(PinchScrollView::kBounceSeconds + 0.05f);
     EXPECT_FALSE(mView->isBouncing());
@@ -109,24 +109,24 @@ TEST_F(PinchScrollViewTest, WithBounceADragPastTheAreaSpringsBack) {
 TEST_F(PinchScrollViewTest, PinchZoomsAboutTheClampedCentreWithinRangeAndArea) {
     mView->setPinchOffsetArea(2, Rect(0, 250, 0, 1));
     mView->setContentOffset(Point(-1500, -600));
-    Touches().TouchesBegan({{1, Point(468, 320)}, {2, Point(668, 320)}});
+    Touches().touchesBegan({{1, Point(468, 320)}, {2, Point(668, 320)}});
     const Point centre(568, 251);  // y held inside the area, x free
     const Point before = ContentAt(centre);
-    Touches().TouchesMoved({{1, Point(418, 320)}, {2, Point(718, 320)}});
+    Touches().touchesMoved({{1, Point(418, 320)}, {2, Point(718, 320)}});
     EXPECT_FLOAT_EQ(mView->getZoomScale(), 3.0f);
     EXPECT_FALSE(mView->isDragging());
     EXPECT_NEAR(ContentAt(centre).x, before.x, 1e-2f);
     EXPECT_NEAR(ContentAt(centre).y, before.y, 1e-2f);
     // Fingers far apart: the zoom stops at the range's end.
-    Touches().TouchesMoved({{1, Point(0, 320)}, {2, Point(1136, 320)}});
+    Touches().touchesMoved({{1, Point(0, 320)}, {2, Point(1136, 320)}});
     EXPECT_FLOAT_EQ(mView->getZoomScale(), 6.5f);
     // Pinched in as far as the range allows, the window still lies inside the area.
-    Touches().TouchesMoved({{1, Point(560, 320)}, {2, Point(576, 320)}});
+    Touches().touchesMoved({{1, Point(560, 320)}, {2, Point(576, 320)}});
     EXPECT_FLOAT_EQ(mView->getZoomScale(), 1.8f);
     const Point offset = mView->getContentOffset();
     EXPECT_LE(-offset.x / 1.8f + 1e-3f, 378.0f + 1516.0f - 1136.0f / 1.8f + 1e-2f);
     EXPECT_GE(-offset.x / 1.8f + 1e-3f, 378.0f);
-    Touches().TouchesEnded({{1, Point(560, 320)}, {2, Point(576, 320)}});
+    Touches().touchesEnded({{1, Point(560, 320)}, {2, Point(576, 320)}});
     EXPECT_FALSE(mView->isPinching());
 }
 
@@ -137,9 +137,9 @@ TEST_F(PinchScrollViewTest, StopsAndTouchOff) {
     EXPECT_EQ(mView->getContainer()->numberOfRunningActions(), 0u);
     // Camera input off: the game's own offset stays.
     mView->setTouchEnabled(false);
-    Touches().TouchBegan(1, Point(500, 300));
-    Touches().TouchMoved(1, Point(600, 300));
-    Touches().TouchEnded(1, Point(600, 300));
+    Touches().touchBegan(1, Point(500, 300));
+    Touches().touchMoved(1, Point(600, 300));
+    Touches().touchEnded(1, Point(600, 300));
     EXPECT_EQ(mView->getContentOffset(), Point(-1000, -600));
 }
 

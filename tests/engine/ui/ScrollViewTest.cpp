@@ -49,9 +49,9 @@ protected:
         mRecorder->release();
         UiSceneTest::TearDown();
     }
-    static void Down(const eng::Point& at) { eng::TouchDispatcher::Instance().TouchBegan(1, at); }
-    static void Move(const eng::Point& at) { eng::TouchDispatcher::Instance().TouchMoved(1, at); }
-    static void Up(const eng::Point& at) { eng::TouchDispatcher::Instance().TouchEnded(1, at); }
+    static void Down(const eng::Point& at) { eng::TouchDispatcher::instance().touchBegan(1, at); }
+    static void Move(const eng::Point& at) { eng::TouchDispatcher::instance().touchMoved(1, at); }
+    static void Up(const eng::Point& at) { eng::TouchDispatcher::instance().touchEnded(1, at); }
     // A slow drag (no glide) from `from` by `by`.
     void SlowDrag(const eng::Point& from, const eng::Point& by) {
         Down(from);

@@ -37,9 +37,9 @@ protected:
         mRecorder->ListenTo(button);
         return button;
     }
-    static void Down(int id, const eng::Point& at) { eng::TouchDispatcher::Instance().TouchBegan(id, at); }
-    static void Move(int id, const eng::Point& at) { eng::TouchDispatcher::Instance().TouchMoved(id, at); }
-    static void Up(int id, const eng::Point& at) { eng::TouchDispatcher::Instance().TouchEnded(id, at); }
+    static void Down(int id, const eng::Point& at) { eng::TouchDispatcher::instance().touchBegan(id, at); }
+    static void Move(int id, const eng::Point& at) { eng::TouchDispatcher::instance().touchMoved(id, at); }
+    static void Up(int id, const eng::Point& at) { eng::TouchDispatcher::instance().touchEnded(id, at); }
     static void Tap(const eng::Point& at) {
         Down(1, at);
         Up(1, at);

@@ -39,7 +39,7 @@ void UiSceneTest::SetUp() {
 
 void UiSceneTest::TearDown() {
     NullSceneTest::TearDown();
-    eng::TouchDispatcher::Instance().Reset();
+    eng::TouchDispatcher::instance().reset();
     eng::ui::GUIReader::purge();
     eng::SpriteFrameCache::instance().purge();
     eng::TextureCache::instance().removeAllTextures();

@@ -36,7 +36,7 @@ protected:
         gCalls.clear();
         mCall.Initialize();
     }
-    void TearDown() override { eng::AutoreleasePool::Current().Drain(); }
+    void TearDown() override { eng::AutoreleasePool::current().drain(); }
     CAppCall mCall;
 };
 
@@ -99,13 +99,13 @@ class CAppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gCalls.clear();
-        eng::Director::Instance().Reset();
-        eng::Clock::SetTime(kNow);
+        eng::Director::instance().reset();
+        eng::Clock::setTime(kNow);
     }
     void TearDown() override {
         CAppSpeed::SystemPause(false);
-        eng::Clock::ClearOverride();
-        eng::Director::Instance().Reset();
+        eng::Clock::clearOverride();
+        eng::Director::instance().reset();
     }
     void LoadRecoverAp(int seconds) {
         std::string error;
@@ -152,7 +152,7 @@ TEST_F(CAppDelegateTest, BackgroundHoldsTheSpeedUntilTheFirstFrameAfterReturning
     mHub.applicationWillEnterForeground();
     EXPECT_TRUE(mHub.IsBackFore());
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
-    EXPECT_EQ(mJava.GetCallTexts(), (std::vector<std::string>{"cancelLocalNotification(1)"}));
+    EXPECT_EQ(mJava.getCallTexts(), (std::vector<std::string>{"cancelLocalNotification(1)"}));
     // Leaving again before the first frame keeps the speed stored the first time.
     mHub.applicationDidEnterBackground();
     mHub.applicationDidEnterBackground();
@@ -185,16 +185,16 @@ TEST_F(CAppDelegateTest, StaminaNotificationWhenTheWaitIsHalfAnHourOrMore) {
     EXPECT_TRUE(log.Contains("recoverAP"));
     LoadRecoverAp(300);
     mHub.setNotificationAp(4, 10, kNow - 120);
-    EXPECT_TRUE(mJava.GetCallTexts().empty());
+    EXPECT_TRUE(mJava.getCallTexts().empty());
     mHub.setNotificationAp(0, 10, kNow - 120);
-    EXPECT_EQ(mJava.GetCallTexts(), (std::vector<std::string>{std::string("showLocalNotification(\"") +
+    EXPECT_EQ(mJava.getCallTexts(), (std::vector<std::string>{std::string("showLocalNotification(\"") +
                                                               gNotificationAP + "\",2880,1)"}));
 
-    mJava.ClearCalls();
+    mJava.clearCalls();
     CSaveData save;
     save.Data().SetOptionFlag(tSaveData::kOptionNotification);
     mHub.setNotificationAp(0, 10, kNow - 120);
-    EXPECT_TRUE(mJava.GetCallTexts().empty());
+    EXPECT_TRUE(mJava.getCallTexts().empty());
 }
 
 TEST_F(CAppDelegateTest, NotificationsFromThePlayerData) {
@@ -202,7 +202,7 @@ TEST_F(CAppDelegateTest, NotificationsFromThePlayerData) {
     mHub.applicationDidEnterBackground();  // no player data: nothing to schedule
     mHub.applicationWillEnterForeground();
     mHub.Update();
-    mJava.ClearCalls();
+    mJava.clearCalls();
 
     CUserData user;
     tUserStatus::Instance()->mAp = 0;
@@ -218,7 +218,7 @@ TEST_F(CAppDelegateTest, NotificationsFromThePlayerData) {
         orders->mOrderList.push_back(order);
     }
     mHub.setNotificationParts();
-    EXPECT_EQ(mJava.GetCallTexts(),
+    EXPECT_EQ(mJava.getCallTexts(),
               (std::vector<std::string>{
                   std::string("showLocalNotification(\"") + gNotificationAP + "\",2880,1)",
                   std::string("showLocalNotification(\"") + gNotificationParts + "\",300,2)"}));

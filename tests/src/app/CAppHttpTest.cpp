@@ -29,7 +29,7 @@ template <class Condition>
 bool PumpUntil(Condition condition, std::chrono::milliseconds limit = kPumpLimit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition() && std::chrono::steady_clock::now() < end) {
-        eng::MainThreadQueue::Instance().RunPending();
+        eng::MainThreadQueue::instance().runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
@@ -65,7 +65,7 @@ public:
 class CAppHttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         mServer.Get("/api/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello world", "text/plain");
         });
@@ -106,7 +106,7 @@ protected:
         mHttp->release();
         mServer.stop();
         mThread.join();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
     }
 
     CAppHttp::CCallback* Callback() { return CAppHttp::CCallback::create(&mReceiver, &Receiver::OnDone); }
@@ -153,10 +153,10 @@ TEST_F(CAppHttpTest, TheBodyArrivesOnlyForASuccessfulOk) {
 TEST_F(CAppHttpTest, RepliesPastTheSettingsLimitsFailWithStatusMinusOne) {
     testing_support::TempDir writable;
     struct WritableBack {
-        std::string path = eng::FileUtils::GetInstance()->GetWritablePath();
-        ~WritableBack() { eng::FileUtils::GetInstance()->SetWritablePath(path); }
+        std::string path = eng::FileUtils::instance()->getWritablePath();
+        ~WritableBack() { eng::FileUtils::instance()->setWritablePath(path); }
     } back;
-    eng::FileUtils::GetInstance()->SetWritablePath(writable.GetPath().string() + "/");
+    eng::FileUtils::instance()->setWritablePath(writable.GetPath().string() + "/");
     CAppSettings::Instance().mMaxReplyBytes = 1023;
     CAppSettings::Instance().mMaxDownloadBytes = 1023;
     testing_support::LogCapture log;
@@ -213,7 +213,7 @@ TEST_F(CAppHttpTest, ACancelledRequestNeverCompletes) {
     callback->release();
     EXPECT_FALSE(mHttp->IsBusy());
     // The transfer runs on and its completion is dropped by the engine client.
-    ASSERT_TRUE(PumpUntil([] { return eng::HttpClient::GetInstance()->GetInFlightCount() == 0; }));
+    ASSERT_TRUE(PumpUntil([] { return eng::HttpClient::instance()->getInFlightCount() == 0; }));
     EXPECT_TRUE(mReceiver.completions.empty());
     // The object still takes new requests.
     mHttp->Get("hello", Callback());
@@ -224,7 +224,7 @@ TEST_F(CAppHttpTest, ACancelledRequestNeverCompletes) {
 TEST_F(CAppHttpTest, ReadTimeoutReturnsThePreviousValue) {
     int original = CAppHttp::ReadTimeout(600);
     EXPECT_EQ(CAppHttp::ReadTimeout(original), 600);
-    EXPECT_EQ(eng::HttpClient::GetInstance()->GetTimeoutForRead(), original);
+    EXPECT_EQ(eng::HttpClient::instance()->getTimeoutForRead(), original);
 }
 
 TEST(CAppHttpServers, EachServerIsASingletonUntilItGoes) {
@@ -235,7 +235,7 @@ TEST(CAppHttpServers, EachServerIsASingletonUntilItGoes) {
     EXPECT_EQ(TSingleton<CApplicationServer>::mpInstance, app);
     EXPECT_EQ(TSingleton<CResourceServer>::mpInstance, res);
     EXPECT_STREQ(app->GetBaseAddress(), "http://a/");
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(app->getReferenceCount(), 1u);  // the singleton's own
     app->release();
     res->release();

@@ -53,10 +53,10 @@ class ModalUITest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
         WriteFixtures();
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({mDir.GetPath().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({mDir.GetPath().string()});
         mManager = CAppModalUIManager::create();
         scene()->addChild(mManager, CAppModalUI2::kZorderNormal);
         StepFrames(1);
@@ -65,11 +65,11 @@ protected:
         mManager->removeFromParentAndCleanup(true);
         mManager->release();  // the hold it takes on itself
         EXPECT_EQ(TSingleton<CAppModalUIManager>::mpInstance, nullptr);
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
         eng::TextureCache::instance().removeAllTextures();
         eng::ShaderCache::instance().purge();  // drawn sprites built the standard programs
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
         SceneTest::TearDown();
     }
     void WriteFixtures() {
@@ -100,8 +100,8 @@ protected:
         return dialog;
     }
     static void Tap(const eng::Point& where) {
-        eng::TouchDispatcher::Instance().TouchBegan(1, where);
-        eng::TouchDispatcher::Instance().TouchEnded(1, where);
+        eng::TouchDispatcher::instance().touchBegan(1, where);
+        eng::TouchDispatcher::instance().touchEnded(1, where);
     }
     static int Priority(eng::Layer* layer) { return layer->getTouchPriority(); }
 
@@ -247,7 +247,7 @@ TEST_F(ModalUITest, EmergeScalesInThenRunsTheFollowUp) {
 }
 
 TEST_F(ModalUITest, AtGameSpeedZeroTheDialogOpensAtOnceWithoutItsFollowUp) {
-    director().SetGameSpeed(0.0f);
+    director().setGameSpeed(0.0f);
     int follows = 0;
     CAppModalUI2* dialog = Open(CAppModalUI2::kUINotify, true, CAppModalUI2::kZorderNormal,
                                 eng::CallFunc::create([&follows] { ++follows; }));
@@ -255,7 +255,7 @@ TEST_F(ModalUITest, AtGameSpeedZeroTheDialogOpensAtOnceWithoutItsFollowUp) {
     EXPECT_FALSE(dialog->IsScalingAnime());
     EXPECT_FLOAT_EQ(dialog->GetHolder()->getScale(), 1.0f);
     EXPECT_TRUE(dialog->IsShow());
-    director().SetGameSpeed(1.0f);
+    director().setGameSpeed(1.0f);
     StepFrames(20);
     EXPECT_EQ(follows, 0);
 }

@@ -25,7 +25,7 @@ protected:
     // Frames draw the labels, which builds the shared programs.
     void TearDown() override {
         SceneTest::TearDown();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         eng::ShaderCache::instance().purge();
     }
     // Keeps the renderer past the frame so its panels can be read.

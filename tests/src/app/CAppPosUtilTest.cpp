@@ -12,13 +12,13 @@ namespace {
 class CAppPosUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::Instance().SetFrameSize(eng::Size(1136, 640));
-        eng::Director::Instance().SetDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
+        eng::Director::instance().setFrameSize(eng::Size(1136, 640));
+        eng::Director::instance().setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
         mNode = eng::Node::create();
         mNode->setContentSize(eng::Size(100, 50));
         mNode->setScale(2.0f);  // scaled content 200 x 100
     }
-    void TearDown() override { eng::AutoreleasePool::Current().Drain(); }
+    void TearDown() override { eng::AutoreleasePool::current().drain(); }
 
     eng::Node* mNode = nullptr;
 };

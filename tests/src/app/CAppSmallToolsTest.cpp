@@ -103,7 +103,7 @@ TEST(CAppPushNotificationIdTest, KeepsWhatTheDeviceGives) {
 TEST(CAppDeviceIdTest, GivesTheDevicesIdentifier) {
     EXPECT_EQ(CAppDeviceId::getId(), "");  // no Java side
     eng::jni::JavaRecorder recorder;
-    recorder.SetAnswer("getDeviceID", std::string("device-7"));
+    recorder.setAnswer("getDeviceID", std::string("device-7"));
     EXPECT_EQ(CAppDeviceId::getId(), "device-7");
 }
 

@@ -17,22 +17,22 @@ namespace {
 using Kind = eng::AudioEvent::Kind;
 
 eng::AudioEngine& Audio() {
-    return eng::AudioEngine::Instance();
+    return eng::AudioEngine::instance();
 }
 
 size_t CountKind(Kind kind) {
     size_t n = 0;
-    for (const eng::AudioEvent& event : Audio().GetRecord()) n += event.kind == kind ? 1 : 0;
+    for (const eng::AudioEvent& event : Audio().getRecord()) n += event.kind == kind ? 1 : 0;
     return n;
 }
 
 class CAppSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Audio().Reset();
+        Audio().reset();
         for (std::string* file : {&mBgmA, &mBgmB, &mSe}) std::ofstream(*file) << "sound";
     }
-    void TearDown() override { Audio().Reset(); }
+    void TearDown() override { Audio().reset(); }
 
     testing_support::TempDir mDir;
     // The player keeps the pointer of the music name, so the texts outlive each call.
@@ -47,10 +47,10 @@ TEST_F(CAppSoundTest, FadeLowersTheVolumeThenStopsAndForgetsTheMusic) {
     EXPECT_TRUE(CAppSound::IsPlayBGM());
     CAppSound::FadeOutBgm(2.0f);
     CAppSound::Update(0.5f);
-    EXPECT_FLOAT_EQ(Audio().GetBackgroundMusicVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(Audio().getBackgroundMusicVolume(), 0.75f);
     CAppSound::Update(1.5f);  // exactly the duration: not beyond it yet
     EXPECT_TRUE(CAppSound::IsFading());
-    EXPECT_FLOAT_EQ(Audio().GetBackgroundMusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(Audio().getBackgroundMusicVolume(), 0.0f);
     CAppSound::Update(0.01f);
     EXPECT_FALSE(CAppSound::IsFading());
     EXPECT_EQ(CAppSound::CurrentBgm(), nullptr);
@@ -65,7 +65,7 @@ TEST_F(CAppSoundTest, SameTrackIsNotRestartedAndKeepsTheFadedVolume) {
     EXPECT_FALSE(CAppSound::IsFading());
     EXPECT_EQ(CountKind(Kind::PlayMusic), 1u);
     CAppSound::Update(1.5f);
-    EXPECT_FLOAT_EQ(Audio().GetBackgroundMusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(Audio().getBackgroundMusicVolume(), 0.5f);
 
     // A zero-length fade ends at once instead of dividing by zero.
     CAppSound::FadeOutBgm(0.0f);
@@ -74,8 +74,8 @@ TEST_F(CAppSoundTest, SameTrackIsNotRestartedAndKeepsTheFadedVolume) {
 
     CAppSound::PlayBgm(mBgmB.c_str(), false);
     EXPECT_EQ(CountKind(Kind::PlayMusic), 2u);
-    EXPECT_FLOAT_EQ(Audio().GetBackgroundMusicVolume(), 1.0f);
-    EXPECT_FALSE(Audio().IsBackgroundMusicLooping());
+    EXPECT_FLOAT_EQ(Audio().getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FALSE(Audio().isBackgroundMusicLooping());
 }
 
 TEST_F(CAppSoundTest, OptionSwitchesSilenceMusicAndEffects) {
@@ -85,7 +85,7 @@ TEST_F(CAppSoundTest, OptionSwitchesSilenceMusicAndEffects) {
     save.Data().SetOptionFlag(tSaveData::kOptionSound);
     CAppSound::PlayBgm(mBgmB.c_str(), true);
     EXPECT_STREQ(CAppSound::CurrentBgm(), mBgmA.c_str());
-    EXPECT_EQ(Audio().GetBackgroundMusicFile(), mBgmA);
+    EXPECT_EQ(Audio().getBackgroundMusicFile(), mBgmA);
     EXPECT_EQ(CAppSound::PlaySE(mSe.c_str(), false), 0u);
     EXPECT_EQ(CountKind(Kind::PlayEffect), 0u);
 
@@ -101,21 +101,21 @@ TEST_F(CAppSoundTest, PauseAndResumeTouchTheMusicOnly) {
     uint32_t effect = CAppSound::PlaySE(mSe.c_str(), true);
     CAppSound::pause();
     EXPECT_FALSE(CAppSound::IsPlayBGM());
-    EXPECT_TRUE(Audio().IsEffectPlaying(effect));
+    EXPECT_TRUE(Audio().isEffectPlaying(effect));
     CAppSound::resume();
     EXPECT_TRUE(CAppSound::IsPlayBGM());
     CAppSound::VolumeSE(0.5f);
-    EXPECT_FLOAT_EQ(Audio().GetEffectsVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(Audio().getEffectsVolume(), 0.5f);
 }
 
 class CAppSpeedTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Director::Instance().Reset(); }
+    void SetUp() override { eng::Director::instance().reset(); }
     void TearDown() override {
         CAppSpeed::SystemPause(false);
         CAppSpeed::FixFps(false, ~0u);
         CAppSpeed::IsPauseMode(false);
-        eng::Director::Instance().Reset();
+        eng::Director::instance().reset();
     }
 };
 
@@ -139,14 +139,14 @@ TEST_F(CAppSpeedTest, SystemPauseStoresTheSpeedOnceAndRestoresIt) {
 }
 
 TEST_F(CAppSpeedTest, FixedFrameRateStaysOnWhileAnyReasonRemains) {
-    eng::Director& director = eng::Director::Instance();
+    eng::Director& director = eng::Director::instance();
     CAppSpeed::FixFps(true, CAppSpeed::kFixFpsBattleA);
     CAppSpeed::FixFps(true, CAppSpeed::kFixFpsBattleB);
     CAppSpeed::FixFps(false, CAppSpeed::kFixFpsBattleA);
-    EXPECT_TRUE(director.IsFixedFrameRate());
+    EXPECT_TRUE(director.isFixedFrameRate());
     EXPECT_EQ(CAppSpeed::FixFpsReasons(), 8u);
     CAppSpeed::FixFps(false, CAppSpeed::kFixFpsBattleB);
-    EXPECT_FALSE(director.IsFixedFrameRate());
+    EXPECT_FALSE(director.isFixedFrameRate());
 }
 
 TEST_F(CAppSpeedTest, SpeedThresholds) {

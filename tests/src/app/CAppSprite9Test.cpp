@@ -41,12 +41,12 @@ protected:
                  << "xadvance=8 page=0\n";
         }
         font.close();
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({mDir.GetPath().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({mDir.GetPath().string()});
     }
     void TearDown() override {
         CAppGlobalLabel::Terminate();
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::TextureCache::instance().removeAllTextures();
         SceneTest::TearDown();
     }

@@ -52,7 +52,7 @@ TEST(CAppThreadTest, RunsTheMemberOnItsOwnThreadAndTellsWhenItReturned) {
     EXPECT_TRUE(log.HasErrors());
     thread.Terminate();
     job->release();
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
 }
 
 TEST(CAppEasyTimerTest, CountsDownAndAnOffTimerCountsAsRunning) {

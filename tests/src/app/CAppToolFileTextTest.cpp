@@ -31,11 +31,11 @@ class CAppToolFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(mPackage.GetPath());
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetSearchPaths({mPackage.GetPath().string()});
-        eng::FileUtils::GetInstance()->SetWritablePath(mWritable.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setSearchPaths({mPackage.GetPath().string()});
+        eng::FileUtils::instance()->setWritablePath(mWritable.GetPath().string());
     }
-    void TearDown() override { eng::FileUtils::PurgeInstance(); }
+    void TearDown() override { eng::FileUtils::purgeInstance(); }
 
     testing_support::TempDir mPackage;
     testing_support::TempDir mWritable;
@@ -62,14 +62,14 @@ TEST_F(CAppToolFileTest, ReadsPackageAndWritableFilesWhole) {
 TEST_F(CAppToolFileTest, PackageReadsGoThroughTheInstalledFileUtilities) {
     // The game's file-access layer replaces the reads; a package read must reach it.
     struct Serving : eng::FileUtils {
-        eng::FileBytes GetFileData(const std::string& name, const char* mode, size_t* size) override {
-            if (name != "txp/served.xtb") return eng::FileUtils::GetFileData(name, mode, size);
+        eng::FileBytes getFileData(const std::string& name, const char* mode, size_t* size) override {
+            if (name != "txp/served.xtb") return eng::FileUtils::getFileData(name, mode, size);
             eng::FileBytes bytes(new uint8_t[2]{'o', 'k'});
             if (size) *size = 2;
             return bytes;
         }
     };
-    ASSERT_TRUE(eng::FileUtils::SetInstance(std::make_unique<Serving>()));
+    ASSERT_TRUE(eng::FileUtils::setInstance(std::make_unique<Serving>()));
     size_t size = 0;
     eng::FileBytes served = CAppTool::pData("txp/served.xtb", &size);
     ASSERT_TRUE(served);
@@ -141,9 +141,9 @@ TEST(CAppToolTextTest, RemainingTimeTexts) {
     }
     for (int type = 0; type <= 3; ++type) EXPECT_EQ(CAppTool::RemainingTimeBySecond(1893423600, type), "");
 
-    eng::Clock::SetTime(1000000);
+    eng::Clock::setTime(1000000);
     EXPECT_EQ(CAppTool::RemainingTimeByUnixTime(1000000 + 65, CAppTool::kTimeMS), "01:05");
-    eng::Clock::ClearOverride();
+    eng::Clock::clearOverride();
 }
 
 TEST(CAppToolTextTest, Utf8CountsOffsetsAndClamps) {

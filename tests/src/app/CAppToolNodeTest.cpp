@@ -25,7 +25,7 @@ protected:
     }
     ~CAppToolNodeTest() override {
         mRoot->release();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
     }
 
     eng::Node* mRoot;

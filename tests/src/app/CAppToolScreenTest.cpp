@@ -22,8 +22,8 @@ protected:
         Fit(1136, 640, eng::ResolutionPolicy::ShowAll);
     }
     static void Fit(float w, float h, eng::ResolutionPolicy policy) {
-        eng::Director::Instance().SetFrameSize(eng::Size(w, h));
-        eng::Director::Instance().SetDesignResolutionSize(1136, 640, policy);
+        eng::Director::instance().setFrameSize(eng::Size(w, h));
+        eng::Director::instance().setDesignResolutionSize(1136, 640, policy);
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(CAppToolScreenTest, LayoutsAreShiftedAsTheirTypeSays) {
         testing_support::LogCapture log;
         EXPECT_EQ(CAppTool::pWidget(dir.File("missing.json").c_str(), 0), nullptr);
     }
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     eng::Renderer::terminate();
 }
 
@@ -101,7 +101,7 @@ TEST(CAppToolTextureTest, LoadsThroughTheCacheAndReleasesWithThePointer) {
         testing_support::LogCapture log;
         EXPECT_EQ(CAppTool::pTexture(dir.File("missing.png").c_str()), nullptr);
     }
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     eng::TextureCache::instance().removeAllTextures();
     eng::Renderer::terminate();
 }

@@ -7,7 +7,7 @@
 namespace {
 
 int ModeWord() {
-    return eng::TouchDispatcher::Instance().GetTouchMode();
+    return eng::TouchDispatcher::instance().getTouchMode();
 }
 
 // The process-wide settings are shared by every test: this one walks them in order and puts them back.

@@ -106,13 +106,13 @@ TEST_F(CAppUIJsonParserTest, UnreadableFilesAreRefused) {
 }
 
 TEST_F(CAppUIJsonParserTest, NamesAreResolvedThroughTheSearchPaths) {
-    eng::FileUtils* files = eng::FileUtils::GetInstance();
-    const std::vector<std::string> saved = files->GetSearchPaths();
-    files->SetSearchPaths({mDir.GetPath().string()});
+    eng::FileUtils* files = eng::FileUtils::instance();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({mDir.GetPath().string()});
     CAppUIJsonParser parser;
     parser.Initialize(CAppUIJsonParser::kParseAtlas);
     EXPECT_TRUE(parser.AddJson("ui/dialog.json"));
-    files->SetSearchPaths(saved);
+    files->setSearchPaths(saved);
     ASSERT_FALSE(parser.GetTextreArray().empty());
     EXPECT_EQ(parser.GetTextreArray()[0].mPath, Dir() + "pack.png");
 }

@@ -242,7 +242,7 @@ TEST_F(ListLayoutTest, SliderLinkMovesTheSliderThenForwardsTheEvent) {
     EXPECT_EQ(slider->getPercent(), 100);
     // Gone: the view must no longer call it.
     link->release();
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     const size_t heard = recorder.percents.size();
     view->onTouchBegan(eng::Point(50, 70));
     view->onTouchMoved(eng::Point(50, 20));

@@ -12,8 +12,8 @@
 #include "app/CCParticleAction.h"
 #include "engine/base/Ref.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -37,20 +37,20 @@ const Rgb kBlackPixel{0, 0, 0};
 class ClipNodeDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director& director = eng::Director::Instance();
-        director.Reset();
-        director.SetFrameSize(eng::Size(kSide, kSide));
-        director.SetDesignResolutionSize(kSide, kSide, eng::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(eng::RenderHook::install(eng::RendererKind::Gles2, kSide, kSide));
+        eng::Director& director = eng::Director::instance();
+        director.reset();
+        director.setFrameSize(eng::Size(kSide, kSide));
+        director.setDesignResolutionSize(kSide, kSide, eng::ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(eng::ScreenRenderHook::install(eng::RendererKind::Gles2, kSide, kSide));
         mScene = eng::Scene::create();
-        director.RunWithScene(mScene);
+        director.runWithScene(mScene);
     }
     void TearDown() override {
-        eng::Director::Instance().Reset();
-        eng::RenderHook::uninstall();
-        eng::AutoreleasePool::Current().Drain();
+        eng::Director::instance().reset();
+        eng::ScreenRenderHook::uninstall();
+        eng::AutoreleasePool::current().drain();
     }
-    static void Frame() { eng::Director::Instance().MainLoop(1.0f / 60.0f); }
+    static void Frame() { eng::Director::instance().mainLoop(1.0f / 60.0f); }
     static Rgb Pixel(int x, int y) {
         std::vector<uint8_t> pixel;
         eng::Renderer::get()->readPixels(x, y, 1, 1, &pixel);
@@ -156,7 +156,7 @@ TEST(CCClipNodeTest, ViewRectUnderScaledAndMirroredParents) {
     EXPECT_FLOAT_EQ(rect.origin.y, 5.0f);
     EXPECT_FLOAT_EQ(rect.size.width, 20.0f);
     EXPECT_FLOAT_EQ(rect.size.height, 20.0f);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
 }
 
 TEST(CCNodeBackupTest, AllBitsRestoreTheEarlierStateOnceAndChosenBitsOnly) {
@@ -173,7 +173,7 @@ TEST(CCNodeBackupTest, AllBitsRestoreTheEarlierStateOnceAndChosenBitsOnly) {
         sprite->setScale(3.0f);
         sprite->setRotation(90.0f);
         sprite->setVisible(false);
-        sprite->setBlendFunc(eng::BlendFunc::Disable());
+        sprite->setBlendFunc(eng::BlendFunc::disable());
     }
     EXPECT_EQ(sprite->getPosition(), eng::Point(1, 2));
     EXPECT_EQ(sprite->getAnchorPoint(), eng::Point(0.5f, 0.5f));
@@ -198,7 +198,7 @@ TEST(CCNodeBackupTest, AllBitsRestoreTheEarlierStateOnceAndChosenBitsOnly) {
 
     CCNodeBackup none(nullptr, CCNodeBackup::kAll);
     none.Terminate();
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
 }
 
 TEST(CCParticleActionTest, SourceMovesInAStraightLineAndStopAndResetReachTheSystem) {
@@ -235,7 +235,7 @@ TEST(CCParticleActionTest, SourceMovesInAStraightLineAndStopAndResetReachTheSyst
     wrong->startWithTarget(plain);
     wrong->step(0.0f);
     EXPECT_TRUE(log.Contains("not a particle system"));
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class LoopViewTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        director().SetScreenDPI(160.0f);
+        director().setScreenDPI(160.0f);
         mView = CCLoopView::create();
         mView->setViewSize(eng::Size(300, 100));
         mView->setLoopSize(eng::Size(300, 100));

@@ -88,7 +88,7 @@ protected:
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kNoticeHost, &CSceneFactory::Make<CNoticeHost>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);
@@ -98,7 +98,7 @@ protected:
     void TearDown() override {
         mManager->removeFromParent();
         mApp.reset();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
     }
     static std::vector<eng::ui::Widget*> Buttons(CDebugMenuBase* menu) {
         return menu->GetScrollView()->getWidgetChildren();
@@ -161,8 +161,8 @@ TEST_F(DebugMenuTest, AChildHidesItsParentAndBackReturnsToItWhileTheManagerShows
     EXPECT_TRUE(child->GetScrollView()->isTouchEnabled());
     // A real tap on "[BACK]".
     const eng::Point at = back->getParent()->convertToWorldSpace(back->getPosition());
-    eng::TouchDispatcher::Instance().TouchBegan(1, at);
-    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    eng::TouchDispatcher::instance().touchBegan(1, at);
+    eng::TouchDispatcher::instance().touchEnded(1, at);
     EXPECT_TRUE(root->IsShow());
     EXPECT_FALSE(child->IsShow());
     EXPECT_TRUE(gEvents.empty());
@@ -214,8 +214,8 @@ TEST_F(TextMenuTest, EntriesStandFortyApartFromTheTopAndDragsStayWithinTheRows) 
     ASSERT_NE(menu->GetMenu(), nullptr);
     EXPECT_EQ(menu->GetItemCount(), 20);
     ASSERT_EQ(menu->GetMenu()->getChildrenCount(), 20u);
-    const eng::Director& director = eng::Director::Instance();
-    const float top = director.GetVisibleOrigin().y + director.GetVisibleSize().height;
+    const eng::Director& director = eng::Director::instance();
+    const float top = director.getVisibleOrigin().y + director.getVisibleSize().height;
     for (size_t i = 0; i < 20; ++i) {
         auto* item = dynamic_cast<eng::MenuItemLabel*>(menu->GetMenu()->getChildren()[i]);
         ASSERT_NE(item, nullptr);
@@ -225,7 +225,7 @@ TEST_F(TextMenuTest, EntriesStandFortyApartFromTheTopAndDragsStayWithinTheRows) 
     }
     EXPECT_EQ(std::filesystem::path(eng::LabelTTF::resolveFontPath("Arial")),
               ContentDir() / "fonts/Arial.ttf");
-    const float limit = 40.0f * 20 + 40.0f - director.GetVisibleSize().height;
+    const float limit = 40.0f * 20 + 40.0f - director.getVisibleSize().height;
     ASSERT_GT(limit, 100.0f);
     Drag(menu, 100, 200);
     EXPECT_FLOAT_EQ(menu->GetMenu()->getPositionY(), 100.0f);
@@ -273,8 +273,8 @@ TEST_F(DebugMenuTest, TheNoticeScreenShowsTheNoticeTextAndItsOkPopsTheScene) {
     eng::ui::Button* ok = dialog->GetButtonInstance(CAppModalUI2::kButton1);
     ASSERT_NE(ok, nullptr);
     const eng::Point at = ok->getParent()->convertToWorldSpace(ok->getPosition());
-    eng::TouchDispatcher::Instance().TouchBegan(1, at);
-    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    eng::TouchDispatcher::instance().touchBegan(1, at);
+    eng::TouchDispatcher::instance().touchEnded(1, at);
     EXPECT_EQ(mApp->CurrentScene(), kUnder);
     EXPECT_EQ(CAppModalUIManager::mpInstance->Size(), dialogsBefore);
 }

@@ -47,14 +47,14 @@ class FadeTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
         std::filesystem::create_directories(mDir.GetPath() / "UI");
         eng::Image image;
         image.initWithRgba(4, 4, std::vector<uint8_t>(4 * 4 * 4, 255), true);
         ASSERT_TRUE(image.saveToPng(mDir.File("UI/w4.png")));
         std::ofstream(mDir.File("UI/wipe_1.json")) << kWipeLayout;
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({mDir.GetPath().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({mDir.GetPath().string()});
         mFade = CFadeST::create();
         ASSERT_NE(mFade, nullptr);
         scene()->addChild(mFade, CFade::kZOrder);
@@ -63,11 +63,11 @@ protected:
     void TearDown() override {
         SceneTest::TearDown();
         EXPECT_EQ(CFadeST::mpInstance, nullptr);
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
         eng::TextureCache::instance().removeAllTextures();
         eng::ShaderCache::instance().purge();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
     }
     // An end action that counts its runs.
     eng::FiniteTimeAction* Counting(int& runs) {
@@ -76,8 +76,8 @@ protected:
     uint8_t Opacity() const { return mFade->GetColorSprite()->GetSprite()->getOpacity(); }
     eng::Point WipeAt() const { return mFade->GetWipeLayer()->getPosition(); }
     static void Tap() {
-        eng::TouchDispatcher::Instance().TouchBegan(1, eng::Point(568, 320));
-        eng::TouchDispatcher::Instance().TouchEnded(1, eng::Point(568, 320));
+        eng::TouchDispatcher::instance().touchBegan(1, eng::Point(568, 320));
+        eng::TouchDispatcher::instance().touchEnded(1, eng::Point(568, 320));
     }
 
     testing_support::TempDir mDir;

@@ -64,7 +64,7 @@ TEST(GameToolData, LoginTimeTexts) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->getString(), c.text) << c.seconds;
     }
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
 }
 
 TEST_F(PlayerDataTest, DuelPointFormulas) {

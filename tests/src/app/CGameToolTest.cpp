@@ -23,7 +23,7 @@ CSceneFactoryMethod gGameToolB("gt_b", &CSceneFactory::Make<CPlainScene>);
 CSceneFactoryMethod gReboot("reboot", &CSceneFactory::Make<CPlainScene>);
 
 TEST(GameToolSceneTest, ReBootEmptiesTheStackAndEntersReboot) {
-    eng::Director::Instance().Reset();
+    eng::Director::instance().reset();
     auto* manager = new CSceneManager();
     manager->Initialize(CStable::create());
     manager->First("gt_a");
@@ -34,7 +34,7 @@ TEST(GameToolSceneTest, ReBootEmptiesTheStackAndEntersReboot) {
     ASSERT_EQ(manager->GetStack().size(), 1u);
     EXPECT_STREQ(manager->CurrentSceneName(), "reboot");
 
-    eng::Director::Instance().Reset();
+    eng::Director::instance().reset();
     manager->release();
     testing_support::LogCapture log;
     CGameTool::Scene::ReBoot();

@@ -73,7 +73,7 @@ eng::Ref* Param(const char* text) {
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::Instance().Reset();
+        eng::Director::instance().reset();
         gEvents.clear();
         gTouchEnableCalls = 0;
         gFadeState = 0;
@@ -83,7 +83,7 @@ protected:
     }
     void TearDown() override {
         CSceneManager::SetFadeOutQuery(nullptr);
-        eng::Director::Instance().Reset();
+        eng::Director::instance().reset();
         mManager->release();
     }
 
@@ -93,9 +93,9 @@ protected:
         return names;
     }
     // One frame: the scenes made so far leave the autorelease pool, as they would in the running game.
-    static void Frame() { eng::Director::Instance().MainLoop(1.0f / 60.0f); }
+    static void Frame() { eng::Director::instance().mainLoop(1.0f / 60.0f); }
     static bool IsUpdating(CSceneBase* scene) {
-        return eng::Director::Instance().GetScheduler().isUpdateScheduled(scene);
+        return eng::Director::instance().getScheduler().isUpdateScheduled(scene);
     }
 
     CSceneManager* mManager = nullptr;
@@ -266,7 +266,7 @@ TEST_F(SceneManagerTest, PopToKeyReInitialisesEverySceneUncoveredOnTheWay) {
 }
 
 TEST_F(SceneManagerTest, BackKeyReachesTheTopOnlyWhileTheWipeIsAtRest) {
-    eng::KeypadDispatcher::Instance().BackClicked();  // empty stack: dropped
+    eng::KeypadDispatcher::instance().backClicked();  // empty stack: dropped
     mManager->First("t_a");
     mManager->_State("t_b", nullptr, true);
     gEvents.clear();
@@ -278,7 +278,7 @@ TEST_F(SceneManagerTest, BackKeyReachesTheTopOnlyWhileTheWipeIsAtRest) {
     for (Case c : {Case{1, false}, Case{3, false}, Case{4, false}, Case{6, true}, Case{0, true}}) {
         gEvents.clear();
         gFadeState = c.state;
-        eng::KeypadDispatcher::Instance().BackClicked();
+        eng::KeypadDispatcher::instance().backClicked();
         EXPECT_EQ(gEvents, c.reaches ? std::vector<std::string>{"back t_b"} : std::vector<std::string>{})
             << "wipe state " << c.state;
     }
@@ -300,7 +300,7 @@ TEST_F(SceneManagerTest, UnregisteredOrFailingKeyIsLoggedAndChangesNothing) {
 TEST_F(SceneManagerTest, EveryChangeWritesTheSaveDataWhenItChanged) {
     mManager->First("t_a");  // no save data yet: nothing to write, nothing breaks
     testing_support::TempDir dir;
-    eng::FileUtils::GetInstance()->SetWritablePath(dir.GetPath().string());
+    eng::FileUtils::instance()->setWritablePath(dir.GetPath().string());
     CSaveData save;
     const std::string file = dir.File(CSaveData::kFileName);
     // Each change, even a pop of an empty stack, writes a changed record.

@@ -66,7 +66,7 @@ void AddLogo(const testing_support::TempDir& dir) {
     eng::Image logo;
     ASSERT_TRUE(logo.initWithRgba(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255), false));
     ASSERT_TRUE(logo.saveToPng(dir.File(CStartupScene::kLogoFile)));
-    eng::FileUtils::GetInstance()->AddSearchPath(dir.GetPath().string(), true);
+    eng::FileUtils::instance()->addSearchPath(dir.GetPath().string(), true);
 }
 
 TEST(AppDelegateTest, LongOverShortSideChoosesTheFit) {
@@ -100,12 +100,12 @@ TEST(StartupTest, BootSetsTheDesignResolutionWithItsFit) {
         options.height = c.height;
         TestApp app(options);
         app.Boot();
-        eng::Director& director = eng::Director::Instance();
-        EXPECT_EQ(director.GetResolutionPolicy(), c.policy) << c.width << "x" << c.height;
+        eng::Director& director = eng::Director::instance();
+        EXPECT_EQ(director.getResolutionPolicy(), c.policy) << c.width << "x" << c.height;
         EXPECT_EQ(CAppTool::WidgetResolutionMode(), static_cast<int>(c.policy));
-        EXPECT_EQ(director.GetDesignResolutionSize(), eng::Size(1136.0f, 640.0f));
-        EXPECT_NEAR(director.GetWinSize().width, c.winWidth, 0.01f) << c.width << "x" << c.height;
-        EXPECT_DOUBLE_EQ(director.GetAnimationInterval(), 1.0 / 60.0);
+        EXPECT_EQ(director.getDesignResolutionSize(), eng::Size(1136.0f, 640.0f));
+        EXPECT_NEAR(director.getWinSize().width, c.winWidth, 0.01f) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
         EXPECT_EQ(app.CurrentScene(), "startup");
     }
 }
@@ -172,7 +172,7 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     ASSERT_NE(CMouseTapST::mpInstance, nullptr);
     EXPECT_EQ(CMouseTapST::mpInstance->getParent(), stable);
     EXPECT_EQ(CMouseTapST::mpInstance->getZOrder(), CMouseTap::kZOrder);
-    EXPECT_EQ(eng::TouchDispatcher::Instance().GetPriority(CMouseTapST::mpInstance),
+    EXPECT_EQ(eng::TouchDispatcher::instance().getPriority(CMouseTapST::mpInstance),
               CMouseTap::kTouchPriority);
     ASSERT_NE(CEffectManager::mpInstance, nullptr);
     EXPECT_EQ(CEffectManager::mpInstance->mpNodeBase, stable);
@@ -181,9 +181,9 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
               (std::vector<std::string>{"requestPlacementContent(\"battle lose-qu00006-0\")",
                                         "requestPlacementContent(\"battle lose-qu00012-0\")",
                                         "requestPlacementContent(\"battle lose-qu00021-0\")"}));
-    EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetEffectsVolume(), 0.5f);
-    EXPECT_FALSE(eng::Director::Instance().IsDisplayStats());
-    EXPECT_FALSE(eng::TouchDispatcher::Instance().IsMultiTouch());
+    EXPECT_FLOAT_EQ(eng::AudioEngine::instance().getEffectsVolume(), 0.5f);
+    EXPECT_FALSE(eng::Director::instance().isDisplayStats());
+    EXPECT_FALSE(eng::TouchDispatcher::instance().isMultiTouch());
     // A fresh save file was written at once.
     EXPECT_TRUE(std::filesystem::exists(app.GetWritable().File(CSaveData::kFileName)));
 }
@@ -266,35 +266,35 @@ TEST(StartupTest, BackgroundAndForegroundAroundTheLifecycleHub) {
     RegisterBoot();
     TestApp app;
     eng::jni::JavaRecorder java;
-    eng::AudioEngine& audio = eng::AudioEngine::Instance();
-    eng::Director& director = eng::Director::Instance();
+    eng::AudioEngine& audio = eng::AudioEngine::instance();
+    eng::Director& director = eng::Director::instance();
     app.Boot();
     // Before the core exists only the director and the music pause.
     app.Background();
-    EXPECT_FALSE(director.IsAnimating());
-    EXPECT_EQ(audio.GetRecord().back().kind, eng::AudioEvent::Kind::PauseMusic);
+    EXPECT_FALSE(director.isAnimating());
+    EXPECT_EQ(audio.getRecord().back().kind, eng::AudioEvent::Kind::PauseMusic);
     app.Foreground();
-    EXPECT_TRUE(director.IsAnimating());
-    EXPECT_EQ(audio.GetRecord().back().kind, eng::AudioEvent::Kind::ResumeMusic);
-    EXPECT_TRUE(java.GetCallTexts().empty());
+    EXPECT_TRUE(director.isAnimating());
+    EXPECT_EQ(audio.getRecord().back().kind, eng::AudioEvent::Kind::ResumeMusic);
+    EXPECT_TRUE(java.getCallTexts().empty());
     ASSERT_TRUE(app.StepUntilScene("boot", 3));
 
     CAppDelegateST* hub = CAppDelegateST::mpInstance;
     ASSERT_NE(hub, nullptr);
     gFrame.clear();
     hub->RegistDidEnterBackground(eng::CallFunc::create(
-        [&] { gFrame.push_back(director.IsAnimating() ? "background, animating" : "background, stopped"); }));
+        [&] { gFrame.push_back(director.isAnimating() ? "background, animating" : "background, stopped"); }));
     hub->RegistWillEnterForeground(eng::CallFunc::create(
-        [&] { gFrame.push_back(director.IsAnimating() ? "foreground, animating" : "foreground, stopped"); }));
+        [&] { gFrame.push_back(director.isAnimating() ? "foreground, animating" : "foreground, stopped"); }));
     hub->RegistWillEnterForegroundUpdate(eng::CallFunc::create([] { gFrame.push_back("first frame"); }));
     CAppSpeed::Speed(1.25f);
     app.Background();
-    EXPECT_FALSE(eng::TouchDispatcher::Instance().IsDispatchEvents());
+    EXPECT_FALSE(eng::TouchDispatcher::instance().isDispatchEvents());
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
-    EXPECT_EQ(audio.GetRecord().back().kind, eng::AudioEvent::Kind::PauseMusic);
+    EXPECT_EQ(audio.getRecord().back().kind, eng::AudioEvent::Kind::PauseMusic);
     app.Foreground();
-    EXPECT_TRUE(eng::TouchDispatcher::Instance().IsDispatchEvents());
-    EXPECT_EQ(java.GetCallTexts(), (std::vector<std::string>{"cancelLocalNotification(1)"}));
+    EXPECT_TRUE(eng::TouchDispatcher::instance().isDispatchEvents());
+    EXPECT_EQ(java.getCallTexts(), (std::vector<std::string>{"cancelLocalNotification(1)"}));
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 0.0f);
     app.StepFrames(1);
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 1.25f);
@@ -313,17 +313,17 @@ TEST(StartupTest, ASecondRendererInitKeepsTheDelegateAndTheScenes) {
     CAppObserver::Add(watcher, eng::CallFuncOSelector(&CForegroundWatcher::Seen),
                       CAppObserver::kComeToForeground, nullptr);
     // The programs went with the context; the GL defaults are watched through a hook of the test's.
-    struct DefaultsHook : eng::RendererHook {
-        void SetGLDefaults() override { ++mDefaults; }
+    struct DefaultsHook : eng::RenderHook {
+        void setGLDefaults() override { ++mDefaults; }
         int mDefaults = 0;
     } hook;
     eng::ShaderCache::instance().purge();
     auto* renderer = static_cast<eng::NullRenderer*>(eng::Renderer::get());
     const size_t programs = renderer->getLiveProgramCount();
-    eng::RendererHook* frameHook = eng::Director::Instance().GetRendererHook();
-    eng::Director::Instance().SetRendererHook(&hook);
+    eng::RenderHook* frameHook = eng::Director::instance().getRenderHook();
+    eng::Director::instance().setRenderHook(&hook);
     app.Boot();
-    eng::Director::Instance().SetRendererHook(frameHook);
+    eng::Director::instance().setRenderHook(frameHook);
     EXPECT_EQ(watcher->mSeen, 1);
     EXPECT_EQ(hook.mDefaults, 1);
     EXPECT_EQ(renderer->getLiveProgramCount(), programs + 1);  // the drawing primitives' program

@@ -57,7 +57,7 @@ protected:
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         std::ofstream(mSounds.File(CTutorial::kCloseSound)) << "mp3";
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         CAppSpeed::Speed(1.0f);
         mApp.reset();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
     }
     CTutorial* Open(int number, bool markSeen) {
         CSceneManager::mpInstance->_State(kHost, CTutorial::CTutorialParam::create(number, markSeen), true);
@@ -76,13 +76,13 @@ protected:
         eng::ui::Button* close = popup->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose);
         ASSERT_NE(close, nullptr);
         eng::Point at = close->getParent()->convertToWorldSpace(close->getPosition());
-        eng::TouchDispatcher::Instance().TouchBegan(1, at);
-        eng::TouchDispatcher::Instance().TouchEnded(1, at);
+        eng::TouchDispatcher::instance().touchBegan(1, at);
+        eng::TouchDispatcher::instance().touchEnded(1, at);
         mApp->StepFrames(1);
     }
     static int ClosePlays() {
         int plays = 0;
-        for (const eng::AudioEvent& event : eng::AudioEngine::Instance().GetRecord()) {
+        for (const eng::AudioEvent& event : eng::AudioEngine::instance().getRecord()) {
             if (event.kind == eng::AudioEvent::Kind::PlayEffect && event.file == CTutorial::kCloseSound)
                 ++plays;
         }

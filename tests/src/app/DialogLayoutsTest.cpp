@@ -122,15 +122,15 @@ class DialogLayoutsTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mManager = CAppModalUIManager::create();
         scene()->addChild(mManager, CAppModalUI2::kZorderNormal);
     }
     void TearDown() override {
         mManager->removeFromParentAndCleanup(true);
         mManager->release();  // the hold it takes on itself
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
         eng::SpriteFrameCache::instance().purge();
         eng::TextureCache::instance().removeAllTextures();
@@ -192,9 +192,9 @@ TEST_F(DialogLayoutsTest, TheAtlasHoldsTheFramesCodeShowsByName) {
           "gch_scr_02.png", "res_rank04.png", "partnum_off.png", "zk10_part.png"}) {
         EXPECT_TRUE(eng::SpriteFrameCache::instance().hasSpriteFrame(frame)) << frame;
     }
-    EXPECT_TRUE(eng::FileUtils::GetInstance()->IsFileExist("UI/w4.png"));
-    EXPECT_TRUE(eng::FileUtils::GetInstance()->IsFileExist("UI/font/font.fnt"));
-    EXPECT_TRUE(eng::FileUtils::GetInstance()->IsFileExist(
+    EXPECT_TRUE(eng::FileUtils::instance()->isFileExist("UI/w4.png"));
+    EXPECT_TRUE(eng::FileUtils::instance()->isFileExist("UI/font/font.fnt"));
+    EXPECT_TRUE(eng::FileUtils::instance()->isFileExist(
         CAppModalUI2::GetTutorialTexturePath(CAppModalUI2::kTutorial00)));
 }
 

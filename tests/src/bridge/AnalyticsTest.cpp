@@ -123,7 +123,7 @@ TEST(TrackingTest, PartyTrackSendsTheEventOfEachKnownKind) {
          {Case{0, {"callEvent(16825)"}}, Case{1, {"callEvent(16847)"}}, Case{2, {}}, Case{-1, {}}}) {
         eng::jni::JavaRecorder java;
         CPartyTrack::tracking(static_cast<CPartyTrack::eEventKindId>(c.kind));
-        EXPECT_EQ(java.GetCallTexts(CJavaAccessor::kActivityClass), c.calls) << "kind " << c.kind;
+        EXPECT_EQ(java.getCallTexts(CJavaAccessor::kActivityClass), c.calls) << "kind " << c.kind;
     }
 }
 
@@ -133,10 +133,10 @@ TEST(TrackingTest, PaymentsTapJoyAndTheAdvertisingHooks) {
     nsTapJoyInterface::actionComplete();
     nsTrisolInterface::actionComplete_CPI();
     nsTrisolInterface::actionComplete_CPA(nsTrisolInterface::kCPA_FirstLoginDay);
-    EXPECT_EQ(java.GetCallTexts(CJavaAccessor::kActivityClass),
+    EXPECT_EQ(java.getCallTexts(CJavaAccessor::kActivityClass),
               (Calls{"callPaymentEvent(\"秘宝石55個\",480)",
                      "TapJoyActionComplete(\"5e2d7a90-31c4-4b8f-a6d2-7c90e14b3f58\")"}));
-    std::vector<eng::jni::StaticCall> calls = java.GetCalls();
+    std::vector<eng::jni::StaticCall> calls = java.getCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;I)V");
     EXPECT_EQ(calls[1].signature, "(Ljava/lang/String;)V");

@@ -39,20 +39,20 @@ protected:
         SceneTest::SetUp();
         ASSERT_TRUE(std::filesystem::exists(ContentDir() / CRec::kLayoutFile))
             << "the content build writes build/<preset>/content/UI";
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mRec = CRecST::create();
         ASSERT_NE(mRec, nullptr);
         scene()->addChild(mRec, CRec::kZOrder);
-        mJava.SetAnswer("isSupported", true);
+        mJava.setAnswer("isSupported", true);
     }
     void TearDown() override {
         SceneTest::TearDown();
         EXPECT_EQ(CRecST::mpInstance, nullptr);
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
     }
-    Calls Recorder() const { return mJava.GetCallTexts(LobiAndroidRec::kRecorderClass); }
+    Calls Recorder() const { return mJava.getCallTexts(LobiAndroidRec::kRecorderClass); }
     bool Shown(const char* name) const {
         eng::ui::Widget* widget = mRec->GetOverlayLayer()->getWidgetByName(name);
         return widget && widget->isVisible();
@@ -84,7 +84,7 @@ TEST_F(CRecTest, TheOverlayIsATouchOffWindowAtTheWipesPriorityHoldingTheBattleIc
 }
 
 TEST_F(CRecTest, ADeviceThatCannotRecordGetsNoOverlayAndNoFurtherRecorderCall) {
-    mJava.SetAnswer("isSupported", false);
+    mJava.setAnswer("isSupported", false);
     EXPECT_FALSE(mRec->recBattle(true));
     EXPECT_EQ(mRec->GetOverlay(), nullptr);
     EXPECT_EQ(mRec->GetCurrentIcon(), nullptr);
@@ -111,8 +111,8 @@ TEST_F(CRecTest, StopAndCancelAskTheRecorderOnlyWhileItRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(mRec->recBattle(false));
-        mJava.SetAnswer("isCapturing", c.capturing);
-        mJava.ClearCalls();
+        mJava.setAnswer("isCapturing", c.capturing);
+        mJava.clearCalls();
         c.cancel ? mRec->recCancel() : mRec->recStop();
         EXPECT_EQ(Recorder(), c.calls);
         EXPECT_EQ(mRec->GetOverlay(), nullptr);
@@ -123,11 +123,11 @@ TEST_F(CRecTest, StopAndCancelAskTheRecorderOnlyWhileItRecords) {
 }
 
 TEST_F(CRecTest, WhileIdleStopCancelAndTheIconSwitchDoNothing) {
-    mJava.SetAnswer("isCapturing", true);  // even a recorder that says it records is left alone
+    mJava.setAnswer("isCapturing", true);  // even a recorder that says it records is left alone
     mRec->changeRecIcon(CRec::kIconReward);
     mRec->recStop();
     mRec->recCancel();
-    EXPECT_TRUE(mJava.GetCalls().empty());
+    EXPECT_TRUE(mJava.getCalls().empty());
     EXPECT_EQ(mRec->getChildrenCount(), 0u);
 }
 
@@ -135,25 +135,25 @@ TEST_F(CRecTest, ASecondStartLeavesOneOverlay) {
     ASSERT_TRUE(mRec->recBattle(true));
     ASSERT_TRUE(mRec->recBattle(true));
     EXPECT_EQ(mRec->getChildrenCount(), 1u);
-    mJava.SetAnswer("isCapturing", true);
+    mJava.setAnswer("isCapturing", true);
     mRec->recCancel();
     EXPECT_EQ(mRec->getChildrenCount(), 0u);
 }
 
 TEST_F(CRecTest, AMissingLayoutStillRecordsAndStops) {
-    eng::FileUtils::GetInstance()->SetSearchPaths({});
+    eng::FileUtils::instance()->setSearchPaths({});
     eng::ui::GUIReader::purge();
     testing_support::LogCapture log;
     ASSERT_TRUE(mRec->recBattle(true));
     EXPECT_TRUE(log.Contains("UI/rec.json"));
     EXPECT_NE(mRec->GetOverlay(), nullptr);
     EXPECT_EQ(mRec->GetCurrentIcon(), nullptr);
-    EXPECT_EQ(mJava.CountCalls("startRecording"), 1u);
+    EXPECT_EQ(mJava.countCalls("startRecording"), 1u);
     mRec->changeRecIcon(CRec::kIconReward);  // no icon to switch
-    mJava.SetAnswer("isCapturing", true);
+    mJava.setAnswer("isCapturing", true);
     mRec->recStop();
     EXPECT_EQ(mRec->GetOverlay(), nullptr);
-    EXPECT_EQ(mJava.CountCalls("stopRecording"), 1u);
+    EXPECT_EQ(mJava.countCalls("stopRecording"), 1u);
 }
 
 TEST(LobiInterfaceTest, TheKitsScreensGetTheGamesValues) {
@@ -166,14 +166,14 @@ TEST(LobiInterfaceTest, TheKitsScreensGetTheGamesValues) {
     LobiInterface::prepareExternalId("a", "b", "c");
     LobiInterface::enableStrictExid();
     LobiInterface::openOfficialCommunity();
-    EXPECT_EQ(java.GetCallTexts(LobiAndroidRec::kRecorderClass),
+    EXPECT_EQ(java.getCallTexts(LobiAndroidRec::kRecorderClass),
               (Calls{"openPostVideoActivity(\"勝利!\",\"\",100,\"\",\"見てね\")", "openLobiPlayActivity()",
                      "openLobiPlayActivity(\"10000001\",\"battle\",true,\"t\")", "initOpenSLAudio(22050)",
                      "isSupported()"}));
-    EXPECT_EQ(java.GetCallTexts(LobiAndroidCore::kCoreClass),
+    EXPECT_EQ(java.getCallTexts(LobiAndroidCore::kCoreClass),
               (Calls{"prepareExternalId(\"a\",\"b\",\"c\")", "enableStrictExid()"}));
-    EXPECT_EQ(java.GetCallTexts(CJavaAccessor::kActivityClass), (Calls{"openOfficialCommunity_Test()"}));
-    EXPECT_EQ(java.GetCalls()[0].signature,
+    EXPECT_EQ(java.getCallTexts(CJavaAccessor::kActivityClass), (Calls{"openOfficialCommunity_Test()"}));
+    EXPECT_EQ(java.getCalls()[0].signature,
               "(Ljava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;)Z");
 }
 

@@ -44,26 +44,26 @@ TEST(JavaBridgeFronts, CallsReachTheActivityClassWithTheirArguments) {
         "setJavascriptIfWebView(1099511627776)",
         "startTwitter(\"a\",\"b\")",
     };
-    EXPECT_EQ(recorder.GetCallTexts(CJavaAccessor::kActivityClass), expected);
-    std::vector<eng::jni::StaticCall> calls = recorder.GetCalls();
+    EXPECT_EQ(recorder.getCallTexts(CJavaAccessor::kActivityClass), expected);
+    std::vector<eng::jni::StaticCall> calls = recorder.getCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;II)V");
 }
 
 TEST(JavaBridgeFronts, ResultsAndMissingMethods) {
     JavaRecorder recorder;
-    recorder.SetAnswer("getDeviceID", std::string("dev-9"));
-    recorder.SetAnswer("twitterGetResult", int32_t{1});
-    recorder.SetAnswer("getRuntimeMaxMemory", int64_t{1} << 33);
-    recorder.SetMissing("getOSVersion");
+    recorder.setAnswer("getDeviceID", std::string("dev-9"));
+    recorder.setAnswer("twitterGetResult", int32_t{1});
+    recorder.setAnswer("getRuntimeMaxMemory", int64_t{1} << 33);
+    recorder.setMissing("getOSVersion");
     EXPECT_EQ(Palvex::CDeviceId::getId(), "dev-9");
     EXPECT_EQ(Palvex::CDeviceId::info(), "");
     EXPECT_EQ(CJavaAccessor::TwitterGetResult(), 1);
     EXPECT_EQ(CJavaAccessor::GetRuntimeMaxMemory(), int64_t{1} << 33);
     EXPECT_EQ(Palvex::CDeviceInfo::GetOSVersion(), "");
-    EXPECT_EQ(recorder.CountCalls("getSysytemAvailMem"), 0u);
+    EXPECT_EQ(recorder.countCalls("getSysytemAvailMem"), 0u);
     CJavaAccessor::GetSystemAvailMem();
-    EXPECT_EQ(recorder.CountCalls("getSysytemAvailMem"), 1u);  // the Java side's spelling
+    EXPECT_EQ(recorder.countCalls("getSysytemAvailMem"), 1u);  // the Java side's spelling
 }
 
 TEST(JavaBridgeFronts, TheBrowserOpensOnlyWebAddresses) {
@@ -80,15 +80,15 @@ TEST(JavaBridgeFronts, TheBrowserOpensOnlyWebAddresses) {
     for (const char* url : refused) Browser::Open(url);
     std::vector<std::string> expected = {"startBrowser(\"http://127.0.0.1:8080/help\")",
                                          "startBrowser(\"HTTPS://example.invalid/a?b=c\")"};
-    EXPECT_EQ(recorder.GetCallTexts(), expected);
+    EXPECT_EQ(recorder.getCallTexts(), expected);
 }
 
 TEST(JavaBridgeFronts, PushIdIsFetchedByInitialize) {
     JavaRecorder recorder;
-    recorder.SetAnswer("getRegistID", std::string("push-7"));
+    recorder.setAnswer("getRegistID", std::string("push-7"));
     Palvex::CPushNotificationId::Reset();
     EXPECT_EQ(Palvex::CPushNotificationId::getId(), "0");
-    EXPECT_EQ(recorder.CountCalls("getRegistID"), 0u);
+    EXPECT_EQ(recorder.countCalls("getRegistID"), 0u);
     Palvex::CPushNotificationId::Initialize("ignored");
     EXPECT_EQ(Palvex::CPushNotificationId::getId(), "push-7");
     Palvex::CPushNotificationId::Reset();
@@ -117,13 +117,13 @@ TEST(JavaBridgeFronts, LaunchQueryParameters) {
     JavaRecorder recorder;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.query) + " / " + c.name);
-        recorder.SetAnswer("getURLSchemeQuery", std::string(c.query));
+        recorder.setAnswer("getURLSchemeQuery", std::string(c.query));
         EXPECT_EQ(Palvex::CURLScheme::getParam(c.name), c.value);
         EXPECT_EQ(Palvex::CURLScheme::GetBaseQuery(), c.query);
     }
     Palvex::CURLScheme::Initialize("k=v");
     EXPECT_EQ(Palvex::CURLScheme::GetBaseQuery(), "k=v");
-    recorder.SetAnswer("getURLSchemeQuery", std::string("n=1"));
+    recorder.setAnswer("getURLSchemeQuery", std::string("n=1"));
     EXPECT_EQ(Palvex::CURLScheme::getQuery(), "n=1");
 }
 

@@ -24,18 +24,18 @@ using Calls = std::vector<std::string>;
 TEST(PalvexPurchaseTest, TheStartUpIsPolledOnceAFrameUntilTheKitIsReady) {
     JavaRecorder java;
     TestKitClock clock;
-    java.QueueAnswers("PalvexPurchaseIsInitializeBusy", {true, true});
+    java.queueAnswers("PalvexPurchaseIsInitializeBusy", {true, true});
     PalvexPurchase::InitializeLibrary();
-    EXPECT_EQ(java.GetCallTexts(), (Calls{"PalvexPurchaseInitializeHelper()"}));
-    EXPECT_EQ(java.GetCalls()[0].signature, "()V");
+    EXPECT_EQ(java.getCallTexts(), (Calls{"PalvexPurchaseInitializeHelper()"}));
+    EXPECT_EQ(java.getCalls()[0].signature, "()V");
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitBusy);
     clock.now += 9.0;
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitBusy);
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitReady);
-    EXPECT_EQ(java.CountCalls("PalvexPurchaseIsInitializeBusy"), 3u);
+    EXPECT_EQ(java.countCalls("PalvexPurchaseIsInitializeBusy"), 3u);
     // Ready stays ready without asking again.
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitReady);
-    EXPECT_EQ(java.CountCalls("PalvexPurchaseIsInitializeBusy"), 3u);
+    EXPECT_EQ(java.countCalls("PalvexPurchaseIsInitializeBusy"), 3u);
     PalvexPurchase::Finalize();
 }
 
@@ -43,7 +43,7 @@ TEST(PalvexPurchaseTest, AKitThatStaysBusyTimesOutAfterTenRealSeconds) {
     JavaRecorder java;
     TestKitClock clock;
     testing_support::LogCapture log;
-    java.SetAnswer("PalvexPurchaseIsInitializeBusy", true);
+    java.setAnswer("PalvexPurchaseIsInitializeBusy", true);
     PalvexPurchase::InitializeLibrary();
     clock.now += 9.99;
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitBusy);
@@ -52,7 +52,7 @@ TEST(PalvexPurchaseTest, AKitThatStaysBusyTimesOutAfterTenRealSeconds) {
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitTimedOut);
     EXPECT_TRUE(log.HasErrors());
     // It stays not ready even once the kit stops being busy, until it is started again.
-    java.SetAnswer("PalvexPurchaseIsInitializeBusy", false);
+    java.setAnswer("PalvexPurchaseIsInitializeBusy", false);
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitTimedOut);
     PalvexPurchase::InitializeLibrary();
     EXPECT_EQ(PalvexPurchase::WaitInitializeLibrary(), PalvexPurchase::kInitReady);
@@ -65,7 +65,7 @@ TEST(PalvexPurchaseTest, MissingMethodsReadAsTheirDefaults) {
     JavaRecorder java;
     for (const char* method : {"PalvexPurchaseGetPurchaseState", "PalvexPurchaseGetErrorCode",
                                "PalvexPurchaseGetProductId", "PalvexPurchaseCheckRestorePurchase"}) {
-        java.SetMissing(method);
+        java.setMissing(method);
     }
     // The shop keeps waiting on a state that is none of its outcomes.
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(PalvexPurchase::GetPurchaseState(), 0);
@@ -73,10 +73,10 @@ TEST(PalvexPurchaseTest, MissingMethodsReadAsTheirDefaults) {
     EXPECT_EQ(PalvexPurchase::GetProductId(), "");
     EXPECT_FALSE(PalvexPurchase::IsRestorePurchase());
     // An untreated transaction is never reported, whatever the Java side would answer.
-    java.SetAnswer("PalvexPurchaseIsUntreatedTransaction", true);
+    java.setAnswer("PalvexPurchaseIsUntreatedTransaction", true);
     EXPECT_FALSE(PalvexPurchase::IsUntreatedTransaction());
     PalvexPurchase::ExecUnTreatedTramsaction();
-    EXPECT_TRUE(java.GetCalls().empty());
+    EXPECT_TRUE(java.getCalls().empty());
 }
 
 // A sign-in stepped frame by frame until it is idle again, at most `frames` steps.
@@ -104,14 +104,14 @@ TEST(SignInTest, TwitterTakesTheThirdReadOfANonZeroAnswer) {
     for (const Case& c : cases) {
         JavaRecorder java;
         std::vector<Answer> queued(c.answers.begin(), c.answers.end());
-        java.QueueAnswers("twitterGetResult", queued);
+        java.queueAnswers("twitterGetResult", queued);
         CTwitter twitter("http://127.0.0.1/tw", "T");
         twitter.StartOAuth();
         StepUntilIdle(twitter, 20);
         EXPECT_FALSE(twitter.IsProcesse());
         EXPECT_EQ(twitter.GetResult(), c.result) << "answers from " << c.answers[0];
-        EXPECT_EQ(java.CountCalls("twitterGetResult"), c.answers.size());
-        EXPECT_EQ(java.CountCalls("startTwitterOAuthBrowser"), 1u);
+        EXPECT_EQ(java.countCalls("twitterGetResult"), c.answers.size());
+        EXPECT_EQ(java.countCalls("startTwitterOAuthBrowser"), 1u);
     }
 }
 
@@ -126,13 +126,13 @@ TEST(SignInTest, FacebookTakesASecondOneAtOnceElseTheThirdRead) {
     };
     for (const Case& c : cases) {
         JavaRecorder java;
-        java.QueueAnswers("FacebookGetResult", std::vector<Answer>(c.answers.begin(), c.answers.end()));
+        java.queueAnswers("FacebookGetResult", std::vector<Answer>(c.answers.begin(), c.answers.end()));
         CFacebookAuth facebook("http://127.0.0.1/fb", "T");
         facebook.StartOAuth();
         StepUntilIdle(facebook, 20);
         EXPECT_FALSE(facebook.IsProcesse());
         EXPECT_EQ(facebook.GetResult(), c.result) << "answers from " << c.answers[0];
-        EXPECT_EQ(java.CountCalls("FacebookGetResult"), c.reads);
+        EXPECT_EQ(java.countCalls("FacebookGetResult"), c.reads);
     }
 }
 
@@ -144,7 +144,7 @@ TEST(SignInTest, TheTokenIsUrlEncodedInThePageAddress) {
     CFacebookAuth odd("http://127.0.0.1:8080/v10000/facebook", "a b&c=d/é");
     odd.StartOAuth();
     odd.Update();
-    EXPECT_EQ(java.GetCallTexts(),
+    EXPECT_EQ(java.getCallTexts(),
               (Calls{"startTwitterOAuthBrowser(\"http://127.0.0.1:8080/v10000/twitter?preparetoken=a1B2c3\")",
                      "startFacebookAuthBrowser(\"http://127.0.0.1:8080/v10000/facebook?preparetoken="
                      "a%20b%26c%3Dd%2F%C3%A9\")"}));
@@ -189,8 +189,8 @@ TEST(SignInTest, APostRequestStartsASignInOnlyWhileIdle) {
     twitter.PostMessageRq("second");
     EXPECT_EQ(twitter.GetState(), CTwitter::kStateWait);
     EXPECT_EQ(twitter.GetMessage(), "first");
-    EXPECT_EQ(java.CountCalls("startTwitterOAuthBrowser"), 1u);
-    EXPECT_EQ(java.CountCalls("twitterPostMessage"), 0u);  // the message is the posting request's
+    EXPECT_EQ(java.countCalls("startTwitterOAuthBrowser"), 1u);
+    EXPECT_EQ(java.countCalls("twitterPostMessage"), 0u);  // the message is the posting request's
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ std::filesystem::path ContentDir() {
 class BuiltContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(eng::FileUtils::SetInstance(std::make_unique<CCFileUtilsBrivel>()));
+        ASSERT_TRUE(eng::FileUtils::setInstance(std::make_unique<CCFileUtilsBrivel>()));
         CCFileUtilsBrivel* files = CCFileUtilsBrivel::mpInstance;
-        files->SetSearchPaths({ContentDir().string()});
+        files->setSearchPaths({ContentDir().string()});
         files->SetFirstEncryptMode(true);
         ASSERT_TRUE(mData.Initialize()) << "the content build writes build/<preset>/content/txp";
         files->SetFirstEncryptMode(false);
     }
-    void TearDown() override { eng::FileUtils::PurgeInstance(); }
+    void TearDown() override { eng::FileUtils::purgeInstance(); }
 
     // Records an id that a row names but no table holds.
     void Expect(bool found, const std::string& where, const char* id) {

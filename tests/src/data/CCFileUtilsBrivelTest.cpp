@@ -73,18 +73,18 @@ protected:
         const std::vector<uint8_t> list = FileList({"shared.png", "card_list.xtb", "gone.png"});
         WriteFile(writable / CResourceManager::FileListName(kVersion), std::string(list.begin(), list.end()));
 
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetSearchPaths({package.string()});
-        eng::FileUtils::GetInstance()->SetWritablePath(writable.string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setSearchPaths({package.string()});
+        eng::FileUtils::instance()->setWritablePath(writable.string());
         mSave.Data().SetResourceVersion(kVersion);
         ASSERT_TRUE(CFileUtilEx::Create());
         ASSERT_TRUE(mManager.InitializeFileList());
     }
-    void TearDown() override { eng::FileUtils::PurgeInstance(); }
+    void TearDown() override { eng::FileUtils::purgeInstance(); }
 
     std::string Read(const std::string& name, const char* mode = "rb") {
         size_t size = 0;
-        eng::FileBytes bytes = eng::FileUtils::GetInstance()->GetFileData(name, mode, &size);
+        eng::FileBytes bytes = eng::FileUtils::instance()->getFileData(name, mode, &size);
         return AsText(bytes, size);
     }
 
@@ -96,13 +96,13 @@ protected:
 
 TEST_F(CCFileUtilsBrivelTest, InstallsItselfAndCopiesTheResidentArchive) {
     ASSERT_NE(CCFileUtilsBrivel::mpInstance, nullptr);
-    EXPECT_EQ(eng::FileUtils::GetInstance(), CCFileUtilsBrivel::mpInstance);
-    EXPECT_EQ(eng::FileUtils::GetInstance()->GetWritablePath(), mWritable.GetPath().string() + "/");
+    EXPECT_EQ(eng::FileUtils::instance(), CCFileUtilsBrivel::mpInstance);
+    EXPECT_EQ(eng::FileUtils::instance()->getWritablePath(), mWritable.GetPath().string() + "/");
     EXPECT_TRUE(fs::exists(mWritable.GetPath() / "resident.zip"));
     EXPECT_TRUE(CCFileUtilsBrivel::mpInstance->HasResidentArchive());
     EXPECT_TRUE(CCFileUtilsBrivel::mpInstance->IsFirstMode());
     EXPECT_FALSE(CCFileUtilsBrivel::mpInstance->IsFirstEncryptMode());
-    eng::FileUtils::PurgeInstance();
+    eng::FileUtils::purgeInstance();
     EXPECT_EQ(CCFileUtilsBrivel::mpInstance, nullptr);
 }
 
@@ -165,9 +165,9 @@ TEST_F(CCFileUtilsBrivelTest, MissingDownloadedCopyIsNotLookedForElsewhere) {
     testing_support::LogCapture log;
     fs::remove(mWritable.GetPath() / "card_list.xtb.e");
     size_t size = 7;
-    EXPECT_FALSE(eng::FileUtils::GetInstance()->GetFileData("txp/card_list.xtb", "rb", &size));
+    EXPECT_FALSE(eng::FileUtils::instance()->getFileData("txp/card_list.xtb", "rb", &size));
     EXPECT_EQ(size, 0u);
-    EXPECT_FALSE(eng::FileUtils::GetInstance()->GetFileData("nowhere.png", "rb", &size));
+    EXPECT_FALSE(eng::FileUtils::instance()->getFileData("nowhere.png", "rb", &size));
     EXPECT_EQ(size, 0u);
 }
 
@@ -185,7 +185,7 @@ TEST_F(CCFileUtilsBrivelTest, AsyncReadsOnTheLoaderThread) {
     std::thread loader([&results] {
         for (const char* name : {"img/shared.png", "txp/card_list.xtb", "UI/plain.json"}) {
             size_t size = 0;
-            eng::FileBytes bytes = eng::FileUtils::GetInstance()->GetFileDataForAsync(name, "rb", &size);
+            eng::FileBytes bytes = eng::FileUtils::instance()->getFileDataForAsync(name, "rb", &size);
             results.push_back(AsText(bytes, size));
         }
     });

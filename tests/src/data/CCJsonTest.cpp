@@ -8,7 +8,7 @@ namespace {
 
 class CCJsonTest : public ::testing::Test {
 protected:
-    ~CCJsonTest() override { eng::AutoreleasePool::Current().Drain(); }
+    ~CCJsonTest() override { eng::AutoreleasePool::current().drain(); }
 
     template <class T>
     static T* As(eng::Ref* object) {
@@ -77,14 +77,14 @@ TEST_F(CCJsonTest, TextsThatAreNotAnObjectGiveNull) {
 
 TEST_F(CCJsonTest, NamedNodeWrapsItsValue) {
     eng::JsonValue node;
-    ASSERT_TRUE(eng::JsonValue::Parse(R"({"x":[1],"y":null})", node));
-    auto* wrapped = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.GetAt(0), node.GetName(0).c_str()));
+    ASSERT_TRUE(eng::JsonValue::parse(R"({"x":[1],"y":null})", node));
+    auto* wrapped = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.getAt(0), node.getName(0).c_str()));
     ASSERT_NE(wrapped, nullptr);
     EXPECT_EQ(As<eng::Array>(wrapped->objectForKey("x"))->count(), 1u);
-    auto* empty = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.GetAt(1), node.GetName(1).c_str()));
+    auto* empty = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.getAt(1), node.getName(1).c_str()));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->count(), 0u);
-    EXPECT_EQ(CCJson::dictionaryWithJson(node.GetAt(1)), nullptr);
+    EXPECT_EQ(CCJson::dictionaryWithJson(node.getAt(1)), nullptr);
 }
 
 }  // namespace

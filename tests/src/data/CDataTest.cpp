@@ -15,12 +15,12 @@ namespace {
 using Kind = eng::AudioEvent::Kind;
 
 eng::AudioEngine& Audio() {
-    return eng::AudioEngine::Instance();
+    return eng::AudioEngine::instance();
 }
 
 std::vector<eng::AudioEvent> EventsOf(Kind kind) {
     std::vector<eng::AudioEvent> out;
-    for (const eng::AudioEvent& event : Audio().GetRecord()) {
+    for (const eng::AudioEvent& event : Audio().getRecord()) {
         if (event.kind == kind) out.push_back(event);
     }
     return out;
@@ -29,10 +29,10 @@ std::vector<eng::AudioEvent> EventsOf(Kind kind) {
 class CDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Audio().Reset();
+        Audio().reset();
         std::ofstream(mSe) << "sound";
     }
-    void TearDown() override { Audio().Reset(); }
+    void TearDown() override { Audio().reset(); }
 
     testing_support::TempDir mDir;
     std::string mSe = mDir.File("se_fire.mp3");
@@ -56,7 +56,7 @@ TEST_F(CDataTest, PlayStopsThePreviousPlayBeforeTheNext) {
     EXPECT_TRUE(plays[1].loop);
     EXPECT_NE(second, first);
     // The stop came between the two plays.
-    const auto& record = Audio().GetRecord();
+    const auto& record = Audio().getRecord();
     size_t stopAt = 0, secondPlayAt = 0;
     for (size_t i = 0; i < record.size(); ++i) {
         if (record[i].kind == Kind::StopEffect) stopAt = i;
@@ -79,7 +79,7 @@ TEST_F(CDataTest, InitForgetsAnEarlierPlayWithoutStoppingIt) {
     one.Init(mSe.c_str(), false);
     one.Stop();
     EXPECT_TRUE(EventsOf(Kind::StopEffect).empty());
-    EXPECT_EQ(Audio().GetPlayingEffects().size(), 1u);
+    EXPECT_EQ(Audio().getPlayingEffects().size(), 1u);
 }
 
 TEST_F(CDataTest, StaticFrontsReachTheSoundService) {

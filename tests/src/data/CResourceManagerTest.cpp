@@ -67,7 +67,7 @@ std::string ReadAll(const fs::path& path) {
 
 std::string ReadThroughFileLayer(const char* name) {
     size_t size = 0;
-    eng::FileBytes bytes = eng::FileUtils::GetInstance()->GetFileData(name, "rb", &size);
+    eng::FileBytes bytes = eng::FileUtils::instance()->getFileData(name, "rb", &size);
     return bytes ? std::string(reinterpret_cast<const char*>(bytes.get()), size) : std::string();
 }
 
@@ -114,7 +114,7 @@ public:
 class CResourceDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         CAppSettings::Instance().ResetToDefaults();
         devserver::DevServerOptions options;
         options.contentDir = testing_support::SourceDir() / "content" / "server";
@@ -130,19 +130,19 @@ protected:
         mBase = mServer->GetResourceBaseUrl();
         CAppSettings::Instance().mResourceServerUrl = mBase;
 
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mWritable.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mWritable.GetPath().string());
         // The packaged master data, which downloaded tables replace.
-        eng::FileUtils::GetInstance()->SetSearchPaths({(testing_support::BuildDir() / "content").string()});
+        eng::FileUtils::instance()->setSearchPaths({(testing_support::BuildDir() / "content").string()});
         ASSERT_TRUE(CFileUtilEx::Create());
         mManager = std::make_unique<CResourceManager>();
         ASSERT_TRUE(mManager->Initialize());
     }
     void TearDown() override {
         mManager.reset();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         mServer->Stop();
-        eng::FileUtils::PurgeInstance();
+        eng::FileUtils::purgeInstance();
         CAppSettings::Instance().ResetToDefaults();
     }
 
@@ -175,10 +175,10 @@ protected:
     bool Pump(const std::function<bool()>& done, bool closeDialogs) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < until) {
-            eng::MainThreadQueue::Instance().RunPending();
+            eng::MainThreadQueue::instance().runPending();
             mManager->Update();
             if (closeDialogs) mView.Close();
-            eng::AutoreleasePool::Current().Drain();
+            eng::AutoreleasePool::current().drain();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -498,9 +498,9 @@ TEST_F(CResourceDownloadTest, DestroyingTheManagerAbandonsARunningDownload) {
     mServer->InjectFault(devserver::kResourceRequests, devserver::Fault::HttpStatus(500));
     ASSERT_TRUE(mManager->DownLoad(101, CountingDone()));
     for (int i = 0; i < 50; ++i) {
-        eng::MainThreadQueue::Instance().RunPending();
+        eng::MainThreadQueue::instance().runPending();
         mManager->Update();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     mManager.reset();  // must return with the worker in its retry wait

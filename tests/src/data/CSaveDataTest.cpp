@@ -36,10 +36,10 @@ uint32_t WordAt(const CSaveData::tImage& image, size_t offset) {
 class CSaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mDir.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
     }
-    void TearDown() override { eng::FileUtils::PurgeInstance(); }
+    void TearDown() override { eng::FileUtils::purgeInstance(); }
     std::string Path() const { return mDir.File("sv.bin"); }
 
     testing_support::TempDir mDir;

@@ -38,10 +38,10 @@ class CSystemDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mDir.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
     }
-    void TearDown() override { eng::FileUtils::PurgeInstance(); }
+    void TearDown() override { eng::FileUtils::purgeInstance(); }
     std::string Path() const { return mDir.File("sy.bin"); }
 
     testing_support::TempDir mDir;
@@ -119,7 +119,7 @@ TEST_F(CSystemDataTest, RefusesAnythingButTheTaggedTwentyFourBytes) {
 
 TEST_F(CSystemDataTest, FailedWriteIsReported) {
     testing_support::LogCapture log;
-    eng::FileUtils::GetInstance()->SetWritablePath(mDir.File("missing"));
+    eng::FileUtils::instance()->setWritablePath(mDir.File("missing"));
     CSystemData data;
     EXPECT_FALSE(data.Clear());
     EXPECT_FALSE(data.Write());

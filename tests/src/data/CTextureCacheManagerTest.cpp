@@ -28,7 +28,7 @@ class CTextureCacheManagerTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         mManager = CTextureCacheManager::create();
         ASSERT_NE(mManager, nullptr);
         mManager->retain();
@@ -39,11 +39,11 @@ protected:
         mListener->release();
         Engine().stopLoader();
         Engine().removeAllTextures();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         SceneTest::TearDown();
     }
     // The pool drain that ends a frame: entries made this frame go once the cache lets them go.
-    static void EndFrame() { eng::AutoreleasePool::Current().Drain(); }
+    static void EndFrame() { eng::AutoreleasePool::current().drain(); }
     static eng::TextureCache& Engine() { return eng::TextureCache::instance(); }
 
     std::string Picture(const std::string& name) {
@@ -55,7 +55,7 @@ protected:
     }
     static bool PumpUntil(const std::function<bool()>& done) {
         for (int pass = 0; pass < 5000 && !done(); ++pass) {
-            eng::MainThreadQueue::Instance().RunPending();
+            eng::MainThreadQueue::instance().runPending();
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();

@@ -51,7 +51,7 @@ class CTextureLoaderTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         std::filesystem::create_directories(mDir.GetPath() / "UI");
         // The ship layout lists 12 entries: p0 to p9 exist, p10 and the font do not; the few layout 4.
         for (int i = 0; i < 10; ++i) Picture("UI/p" + std::to_string(i) + ".png");
@@ -62,16 +62,16 @@ protected:
         std::ofstream(mDir.File("UI/bare.json"))
             << R"({"widgetTree": {"classname": "Panel", "options": {}}})";
         std::ofstream(mDir.File("UI/loading.json")) << kLoadingLayout;
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({mDir.GetPath().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({mDir.GetPath().string()});
         mDialogs = CAppModalUIManager::create();
         scene()->addChild(mDialogs, CAppModalUI2::kZorderNormal);
     }
     void TearDown() override {
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         mDialogs->removeFromParentAndCleanup(true);
         mDialogs->release();  // the hold it takes on itself
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
         Engine().stopLoader();
         Engine().removeAllTextures();
@@ -96,7 +96,7 @@ protected:
     }
     static bool PumpUntil(const std::function<bool()>& done) {
         for (int pass = 0; pass < 5000 && !done(); ++pass) {
-            eng::MainThreadQueue::Instance().RunPending();
+            eng::MainThreadQueue::instance().runPending();
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
@@ -151,7 +151,7 @@ TEST_F(CTextureLoaderTest, AsyncLoadShowsASpinningDialogUntilTheLoaderGoes) {
     EXPECT_EQ(mDialogs->Size(), 1u);
     eng::ui::Widget* icon = dialog->GetWidgetByName(CTextureLoader::kSpinWidget);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(eng::Director::Instance().GetActionManager().numberOfRunningActionsInTarget(icon), 1u);
+    EXPECT_EQ(eng::Director::instance().getActionManager().numberOfRunningActionsInTarget(icon), 1u);
 
     for (int frame = 0; frame < 3; ++frame) loader->CallbackUpdateOnce();
     ASSERT_TRUE(PumpUntil([&] { return runs == 1; }));
@@ -159,7 +159,7 @@ TEST_F(CTextureLoaderTest, AsyncLoadShowsASpinningDialogUntilTheLoaderGoes) {
     EXPECT_EQ(mDialogs->Size(), 1u);  // the owner removes it with the loader
     loader->release();
     ASSERT_TRUE(PumpUntil([] { return Engine().getPendingCount() == 0; }));
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(mDialogs->Size(), 0u);
 }
 

@@ -14,8 +14,8 @@
 #include "app/CStartup.h"
 #include "effect/CCCustomSprite.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -61,7 +61,7 @@ protected:
     void SetUp() override { CCCustomSprite::createShaderCache(); }
     void TearDown() override {
         CCCustomSpriteCache::Destroy();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         eng::TextureCache::instance().removeAllTextures();
         eng::ShaderCache::instance().purge();
     }
@@ -74,30 +74,30 @@ protected:
 class CCCustomSpriteDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director& director = eng::Director::Instance();
-        director.Reset();
-        director.SetFrameSize(eng::Size(kWidth, kHeight));
-        director.SetDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(eng::RenderHook::install(eng::RendererKind::Gles2, kWidth, kHeight));
+        eng::Director& director = eng::Director::instance();
+        director.reset();
+        director.setFrameSize(eng::Size(kWidth, kHeight));
+        director.setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(eng::ScreenRenderHook::install(eng::RendererKind::Gles2, kWidth, kHeight));
         // Transparent: a read-back then shows the fragment's own colour and alpha.
-        eng::RenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        eng::ScreenRenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         mScene = eng::Scene::create();
-        director.RunWithScene(mScene);
+        director.runWithScene(mScene);
         CCCustomSprite::createShaderCache();
     }
     void TearDown() override {
         CCCustomSpriteCache::Destroy();
         for (eng::Texture2D* texture : mTextures) texture->release();
-        eng::RenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        eng::Director::Instance().Reset();
-        eng::RenderHook::uninstall();
-        eng::AutoreleasePool::Current().Drain();
+        eng::ScreenRenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        eng::Director::instance().reset();
+        eng::ScreenRenderHook::uninstall();
+        eng::AutoreleasePool::current().drain();
     }
     eng::Texture2D* Keep(eng::Texture2D* texture) {
         mTextures.push_back(texture);
         return texture;
     }
-    static void Frame() { eng::Director::Instance().MainLoop(1.0f / 60.0f); }
+    static void Frame() { eng::Director::instance().mainLoop(1.0f / 60.0f); }
     static Rgba Pixel(int x, int y) {
         std::vector<uint8_t> pixel;
         eng::Renderer::get()->readPixels(x, y, 1, 1, &pixel);
@@ -387,7 +387,7 @@ TEST_F(CCCustomSpriteTest, EveryCreateFormRegistersUntilDestroyed) {
         EXPECT_TRUE(log.Contains("cannot be read"));
     }
     fromTexture->retain();
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(cache->GetSprites(), (std::vector<CCCustomSprite*>{fromTexture}));
     fromTexture->release();
     EXPECT_TRUE(cache->GetSprites().empty());

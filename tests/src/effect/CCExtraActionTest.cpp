@@ -43,7 +43,7 @@ protected:
         mNode = eng::Node::create();
         scene()->addChild(mNode);
     }
-    void Frame() { director().MainLoop(kDt); }
+    void Frame() { director().mainLoop(kDt); }
     eng::Node* mNode = nullptr;
 };
 
@@ -119,7 +119,7 @@ TEST_F(ExtraActionTest, SpawnStepsFinishedChildrenUntilAllAreDone) {
 TEST_F(ExtraActionTest, WaitsFollowTheFrameTime) {
     CountingWait* zero = CountingWait::create(0.0f);
     zero->retain();
-    director().MainLoop(0.0f);
+    director().mainLoop(0.0f);
     zero->update(0.3f);
     EXPECT_FALSE(zero->isDone());  // no time passed
     Frame();
@@ -156,10 +156,10 @@ TEST_F(ExtraActionTest, ShakeAlternatesDecaysAndEndsAtHome) {
     // At game speed zero nothing moves and the side does not change.
     CCShakeTo* paused = CCShakeTo::create(1.0f, eng::Point(10, 0));
     paused->startWithTarget(mNode);
-    director().SetGameSpeed(0.0f);
+    director().setGameSpeed(0.0f);
     paused->update(0.5f);
     EXPECT_FLOAT_EQ(mNode->getPositionX(), 100.0f);
-    director().SetGameSpeed(1.0f);
+    director().setGameSpeed(1.0f);
     paused->update(0.5f);
     EXPECT_FLOAT_EQ(mNode->getPositionX(), 105.0f);  // still the positive swing
 

@@ -11,8 +11,8 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -50,7 +50,7 @@ protected:
         WriteSolid(root / "Card/c_L.png", 100, 120, {0, 0, 255});
         WriteSolid(root / "Card/zk01_L.png", 27, 27, {0, 255, 0});
         WriteSolid(root / "Card/ra00_L.png", 31, 20, {255, 255, 0});
-        eng::FileUtils::GetInstance()->SetSearchPaths({root.string()});
+        eng::FileUtils::instance()->setSearchPaths({root.string()});
         std::string error;
         std::vector<uint8_t> rows = masterdata::BuildTable(
             GetMasterTableLayout(eMasterTable::kCard1),
@@ -60,20 +60,20 @@ protected:
         std::copy(rows.begin(), rows.end(), bytes.get());
         ASSERT_TRUE(mData.LoadTable(eMasterTable::kCard1, std::move(bytes), rows.size()));
 
-        eng::Director& director = eng::Director::Instance();
-        director.Reset();
-        director.SetFrameSize(eng::Size(kWidth, kHeight));
-        director.SetDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(eng::RenderHook::install(eng::RendererKind::Gles2, kWidth, kHeight));
+        eng::Director& director = eng::Director::instance();
+        director.reset();
+        director.setFrameSize(eng::Size(kWidth, kHeight));
+        director.setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(eng::ScreenRenderHook::install(eng::RendererKind::Gles2, kWidth, kHeight));
         mScene = eng::Scene::create();
-        director.RunWithScene(mScene);
+        director.runWithScene(mScene);
     }
     void TearDown() override {
-        eng::Director::Instance().Reset();
-        eng::RenderHook::uninstall();
+        eng::Director::instance().reset();
+        eng::ScreenRenderHook::uninstall();
         eng::TextureCache::instance().removeAllTextures();
-        eng::AutoreleasePool::Current().Drain();
-        eng::FileUtils::GetInstance()->SetSearchPaths({});
+        eng::AutoreleasePool::current().drain();
+        eng::FileUtils::instance()->setSearchPaths({});
     }
     static Rgb Pixel(int x, int y) {
         std::vector<uint8_t> pixel;
@@ -105,7 +105,7 @@ TEST_F(CardDrawTest, ARowOfAReducedAndADetailCardDrawsArtAndCornerIcons) {
     detail->ChangeToDetails();  // cached: shown at once
     ASSERT_TRUE(detail->IsDetailsShown());
     mScene->addChild(detail);
-    eng::Director::Instance().MainLoop(1.0f / 60.0f);
+    eng::Director::instance().mainLoop(1.0f / 60.0f);
 
     // Reduced: the 64 x 80 art spans 48..112 x 60..140; the icons (54 x 54 and 62 x 39) overlap it from its
     // top-left and bottom-right corners, leaving its top-right part clear.

@@ -72,7 +72,7 @@ protected:
         TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);

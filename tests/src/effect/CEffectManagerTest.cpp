@@ -260,7 +260,7 @@ TEST_F(EffectManagerTest, TheMoversCarryThePartFromTheTargetBack) {
     CEffectCurveMove curve;
     EXPECT_FALSE(curve.Initialize(curved, "missing", Point(10, 20), Point(300, 20), true));
     ASSERT_TRUE(curve.Initialize(curved, "p", Point(10, 20), Point(300, 20), true));
-    EXPECT_EQ(curved->getPosition(), Point::Zero());
+    EXPECT_EQ(curved->getPosition(), Point::zero());
     EXPECT_TRUE(curve.Update());
     EXPECT_EQ(curved->getPosition(), Point(10, 20));
 }
@@ -305,7 +305,7 @@ TEST_F(EffectManagerTest, TheEmitterEmitsPerCycleAndSkipsEffectsAtHighSpeed) {
 
     // Disabling stops the own sound; a new cycle counts from zero.
     own.Enable(false);
-    const auto& record = eng::AudioEngine::Instance().GetRecord();
+    const auto& record = eng::AudioEngine::instance().getRecord();
     EXPECT_EQ(record.back().kind, eng::AudioEvent::Kind::StopEffect);
     own.Update(1.0f);
     EXPECT_EQ(ownActions, 3);

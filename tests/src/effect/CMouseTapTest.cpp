@@ -47,8 +47,8 @@ protected:
         ASSERT_TRUE(mTap->Initialize(mRoot));
     }
     void Touch(const Point& point) {
-        eng::TouchDispatcher::Instance().TouchBegan(mNextId, point);
-        eng::TouchDispatcher::Instance().TouchEnded(mNextId, point);
+        eng::TouchDispatcher::instance().touchBegan(mNextId, point);
+        eng::TouchDispatcher::instance().touchEnded(mNextId, point);
         ++mNextId;
     }
     // The marker started by tap number `stamp`, or -1.
@@ -71,7 +71,7 @@ TEST_F(MouseTapTest, TheLayerAndItsMarkersSitOnTheRootNode) {
     EXPECT_EQ(mRoot->getChildrenCount(), 12u);  // the button, ten markers and the layer
     EXPECT_EQ(mTap->getParent(), mRoot);
     EXPECT_EQ(mTap->getZOrder(), CMouseTap::kZOrder);
-    EXPECT_EQ(eng::TouchDispatcher::Instance().GetPriority(mTap), CMouseTap::kTouchPriority);
+    EXPECT_EQ(eng::TouchDispatcher::instance().getPriority(mTap), CMouseTap::kTouchPriority);
     EXPECT_EQ(mTap->getTouchMode(), eng::Layer::TouchMode::OneByOne);
     eng::Texture2D* picture = eng::TextureCache::instance().textureForKey(CMouseTap::kMarkerFile);
     ASSERT_NE(picture, nullptr);
@@ -85,7 +85,7 @@ TEST_F(MouseTapTest, TheLayerAndItsMarkersSitOnTheRootNode) {
         EXPECT_EQ(sprite->getTexture(), picture);
     }
     EXPECT_FALSE(mTap->Tapped());
-    EXPECT_EQ(mTap->LastTapped(), Point::Zero());
+    EXPECT_EQ(mTap->LastTapped(), Point::zero());
 }
 
 TEST_F(MouseTapTest, TouchesReachTheButtonBelowAndLeaveAMarker) {

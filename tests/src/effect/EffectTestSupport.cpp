@@ -15,11 +15,11 @@
 namespace effect_test {
 
 void EffectTest::SetUp() {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
-    eng::AudioEngine::Instance().Reset();
-    mSavedPaths = eng::FileUtils::GetInstance()->GetSearchPaths();
-    eng::FileUtils::GetInstance()->SetSearchPaths(
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    eng::AudioEngine::instance().reset();
+    mSavedPaths = eng::FileUtils::instance()->getSearchPaths();
+    eng::FileUtils::instance()->setSearchPaths(
         {(testing_support::BuildDir() / "content").string(), mDir.GetPath().string()});
     mSe = mDir.File("se_effect.mp3");
     std::ofstream(mSe) << "sound";
@@ -27,7 +27,7 @@ void EffectTest::SetUp() {
     mCache = std::make_unique<CSSCache2>();
 
     mScene = eng::Scene::create();
-    director.RunWithScene(mScene);
+    director.runWithScene(mScene);
     mStable = CStable::create();
     mScene->addChild(mStable);
     mStable->start();
@@ -39,20 +39,20 @@ void EffectTest::SetUp() {
 void EffectTest::TearDown() {
     CAppSpeed::IsPauseMode(false);
     CAppSpeed::Speed(1.0f);
-    eng::Director::Instance().Reset();
-    eng::AutoreleasePool::Current().Drain();
+    eng::Director::instance().reset();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(CEffectManager::mpInstance, nullptr) << "the manager outlived its scene";
     mCache.reset();
     mSound.reset();
     eng::TextureCache::instance().removeAllTextures();
     CCCustomSSSpriteCache::Destroy();
     eng::ShaderCache::instance().purge();
-    eng::FileUtils::GetInstance()->SetSearchPaths(mSavedPaths);
-    eng::AudioEngine::Instance().Reset();
+    eng::FileUtils::instance()->setSearchPaths(mSavedPaths);
+    eng::AudioEngine::instance().reset();
 }
 
 void EffectTest::Frame(float dt) {
-    eng::Director::Instance().MainLoop(dt);
+    eng::Director::instance().mainLoop(dt);
 }
 
 void EffectTest::Frames(int count, float dt) {
@@ -65,7 +65,7 @@ void EffectTest::WriteAnime(const std::string& path, const std::string& json) {
     ASSERT_TRUE(ssbawriter::Build(json, &bytes, &problem)) << problem;
     const std::filesystem::path file = mDir.GetPath() / path;
     std::filesystem::create_directories(file.parent_path());
-    ASSERT_TRUE(eng::FileUtils::WriteFileData(file.string(), bytes.data(), bytes.size()));
+    ASSERT_TRUE(eng::FileUtils::writeFileData(file.string(), bytes.data(), bytes.size()));
 }
 
 void EffectTest::WritePicture(const std::string& path) {
@@ -83,7 +83,7 @@ eng::CallFunc* EffectTest::Counter(int* count) {
 
 int EffectTest::PlaysOf(const std::string& file) {
     int plays = 0;
-    for (const eng::AudioEvent& event : eng::AudioEngine::Instance().GetRecord()) {
+    for (const eng::AudioEvent& event : eng::AudioEngine::instance().getRecord()) {
         if (event.kind == eng::AudioEvent::Kind::PlayEffect && event.file == file) ++plays;
     }
     return plays;

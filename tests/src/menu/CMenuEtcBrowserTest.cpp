@@ -57,7 +57,7 @@ protected:
              {"Sound/se/SE_SELECT.mp3", CUIEtcBrowser::kSoundOk, CUIEtcBrowser::kSoundCancel})
             std::ofstream(mSounds.File(sound)) << "mp3";
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         CAppSpeed::Speed(1.0f);
         mApp.reset();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
     }
     CMenuEtcBrowser* Enter(int32_t site, const std::string& text) {
         CSceneManager::mpInstance->_State(CMenuEtcBrowser::kSceneKey,
@@ -79,12 +79,12 @@ protected:
     static void Tap(eng::ui::Widget* widget) {
         ASSERT_NE(widget, nullptr);
         const eng::Point at = widget->getParent()->convertToWorldSpace(widget->getPosition());
-        eng::TouchDispatcher::Instance().TouchBegan(1, at);
-        eng::TouchDispatcher::Instance().TouchEnded(1, at);
+        eng::TouchDispatcher::instance().touchBegan(1, at);
+        eng::TouchDispatcher::instance().touchEnded(1, at);
     }
     static int Plays(const char* file) {
         int plays = 0;
-        for (const eng::AudioEvent& event : eng::AudioEngine::Instance().GetRecord()) {
+        for (const eng::AudioEvent& event : eng::AudioEngine::instance().getRecord()) {
             if (event.kind == eng::AudioEvent::Kind::PlayEffect && event.file == file) ++plays;
         }
         return plays;
@@ -124,10 +124,10 @@ TEST_F(BrowserTest, ANoticeLinkPushesTheHandOffWithItsAddressAndYesOpensItThenLe
     EXPECT_EQ(Plays(CUIEtcBrowser::kSoundCancel), 0);
 
     mApp->StepFrames(3);
-    EXPECT_EQ(mJava.CountCalls("startBrowser"), 0u);
+    EXPECT_EQ(mJava.countCalls("startBrowser"), 0u);
     mApp->StepFrames(1);
-    ASSERT_EQ(mJava.CountCalls("startBrowser"), 1u);
-    EXPECT_EQ(mJava.GetCallTexts().back(), std::string("startBrowser(\"") + kAddress + "\")");
+    ASSERT_EQ(mJava.countCalls("startBrowser"), 1u);
+    EXPECT_EQ(mJava.getCallTexts().back(), std::string("startBrowser(\"") + kAddress + "\")");
     EXPECT_EQ(mApp->CurrentScene(), CMenuEtcBrowser::kSceneKey);
     const unsigned dialogsBefore = CAppModalUIManager::mpInstance->Size();
     mApp->StepFrames(1);
@@ -135,7 +135,7 @@ TEST_F(BrowserTest, ANoticeLinkPushesTheHandOffWithItsAddressAndYesOpensItThenLe
     EXPECT_EQ(CAppModalUIManager::mpInstance->Size(), dialogsBefore - 2);
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 1.5f);
     mApp->StepFrames(2);
-    EXPECT_EQ(mJava.CountCalls("startBrowser"), 1u);
+    EXPECT_EQ(mJava.countCalls("startBrowser"), 1u);
 }
 
 TEST_F(BrowserTest, NoLeavesAfterThreeFramesWithoutOpeningAndASiteOpensItsPage) {
@@ -147,7 +147,7 @@ TEST_F(BrowserTest, NoLeavesAfterThreeFramesWithoutOpeningAndASiteOpensItsPage) 
     EXPECT_EQ(mApp->CurrentScene(), CMenuEtcBrowser::kSceneKey);
     mApp->StepFrames(1);
     EXPECT_EQ(mApp->CurrentScene(), kUnder);
-    EXPECT_EQ(mJava.CountCalls("startBrowser"), 0u);
+    EXPECT_EQ(mJava.countCalls("startBrowser"), 0u);
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 1.0f);
 
     menu = Enter(CUIEtcBrowser::kSiteTwitter, "ignored");
@@ -155,8 +155,8 @@ TEST_F(BrowserTest, NoLeavesAfterThreeFramesWithoutOpeningAndASiteOpensItsPage) 
     Tap(menu->GetPanel()->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     mApp->StepFrames(5);
     EXPECT_EQ(mApp->CurrentScene(), kUnder);
-    ASSERT_EQ(mJava.CountCalls("startBrowser"), 1u);
-    EXPECT_EQ(mJava.GetCallTexts().back(),
+    ASSERT_EQ(mJava.countCalls("startBrowser"), 1u);
+    EXPECT_EQ(mJava.getCallTexts().back(),
               "startBrowser(\"" + CNetworkManager::GetURL(CNetworkManager::nURLAction(19)) + "\")");
 }
 
@@ -169,7 +169,7 @@ TEST_F(BrowserTest, LeavingWithoutAPressKeepsTheSpeedAndReEntryPopsTheScene) {
     EXPECT_EQ(Plays(CUIEtcBrowser::kSoundCancel), 1);
     EXPECT_FLOAT_EQ(CAppSpeed::Speed(), 2.0f);
     mApp->StepFrames(1);
-    EXPECT_EQ(mJava.CountCalls("startBrowser"), 0u);
+    EXPECT_EQ(mJava.countCalls("startBrowser"), 0u);
 }
 
 TEST(BrowserSiteTest, SitesPickTheirWebPagesAndNoDataMakesNoHandOff) {

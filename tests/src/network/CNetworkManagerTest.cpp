@@ -104,7 +104,7 @@ template <class Condition>
 bool PumpUntil(Condition condition) {
     const auto end = std::chrono::steady_clock::now() + kPumpLimit;
     while (!condition() && std::chrono::steady_clock::now() < end) {
-        eng::MainThreadQueue::Instance().RunPending();
+        eng::MainThreadQueue::instance().runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
@@ -113,17 +113,17 @@ bool PumpUntil(Condition condition) {
 class NetworkFixture : public ::testing::Test {
 protected:
     NetworkFixture() {
-        eng::MainThreadQueue::Instance().SetMainThread();
+        eng::MainThreadQueue::instance().setMainThread();
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mDir.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         mUser = std::make_unique<CUserData>();
-        mRecorder.SetAnswer("getDeviceID", std::string("dev-1"));
-        mRecorder.SetAnswer("getRegistID", std::string("push-1"));
-        mRecorder.SetAnswer("getBrandName", std::string("Brand Co"));
-        mRecorder.SetAnswer("getModelName", std::string("M&1"));
-        mRecorder.SetAnswer("getOSVersion", std::string("4.4"));
+        mRecorder.setAnswer("getDeviceID", std::string("dev-1"));
+        mRecorder.setAnswer("getRegistID", std::string("push-1"));
+        mRecorder.setAnswer("getBrandName", std::string("Brand Co"));
+        mRecorder.setAnswer("getModelName", std::string("M&1"));
+        mRecorder.setAnswer("getOSVersion", std::string("4.4"));
         CNetworkManager::mAID = 0;
         mManager = CNetworkManager::create();
         CNetworkReply::tHooks hooks;
@@ -134,8 +134,8 @@ protected:
         CNetworkReply::SetHooks(mPreviousHooks);
         delete mManager;
         if (CApplicationServer* server = TSingleton<CApplicationServer>::mpInstance) server->release();
-        eng::AutoreleasePool::Current().Drain();
-        eng::FileUtils::PurgeInstance();
+        eng::AutoreleasePool::current().drain();
+        eng::FileUtils::purgeInstance();
     }
 
     // Builds action n as Connect would post it, without posting: the JSON members and the form fields.
@@ -340,8 +340,8 @@ TEST_F(CNetworkManagerFormat, ValuesAreWrittenAndEscapedAsTheServerReadsThem) {
 }
 
 TEST_F(CNetworkManagerFormat, OnlyPagesOfTheGamesWebServerMayCallNativeCode) {
-    EXPECT_TRUE(eng::WebView::IsTrustedPage(CNetworkManager::GetURL(CNetworkManager::kUrlHelp)));
-    EXPECT_FALSE(eng::WebView::IsTrustedPage("http://elsewhere.invalid/v10000/help"));
+    EXPECT_TRUE(eng::WebView::isTrustedPage(CNetworkManager::GetURL(CNetworkManager::kUrlHelp)));
+    EXPECT_FALSE(eng::WebView::isTrustedPage("http://elsewhere.invalid/v10000/help"));
 }
 
 TEST_F(CNetworkManagerFormat, LoginActionsCarryTheDeviceAndStartUpActionsNoUid) {
@@ -412,7 +412,7 @@ TEST_F(CNetworkManagerFormat, GetUrlBuildsEveryPage) {
     EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlTracking), bare[17]);
     EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlHelpPvp), bare[16]);
     // An empty device detail is left out; the saved user id stands in for a missing player id.
-    mRecorder.SetAnswer("getBrandName", std::string(""));
+    mRecorder.setAnswer("getBrandName", std::string(""));
     mUser->mStatus.mId = "";
     mSave.Data().SetUserId("501");
     EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlHelp),
@@ -456,7 +456,7 @@ protected:
     void TearDown() override {
         mServer.stop();
         mThread.join();
-        eng::HttpClient::GetInstance()->SetTimeoutForRead(eng::HttpClient::kDefaultReadTimeoutSeconds);
+        eng::HttpClient::instance()->setTimeoutForRead(eng::HttpClient::kDefaultReadTimeoutSeconds);
     }
 
     void Queue(Reply reply) {
@@ -566,7 +566,7 @@ TEST_F(NetworkLoopback, ATimeOutAndACancel) {
     EXPECT_EQ(mUser->mResponse.mErrorCode, -2);
     EXPECT_EQ(mUser->mResponse.mErrorMessage, "netwark cancel by client.");
     EXPECT_EQ(mManager->GetAction(), CNetworkManager::kActionNone);
-    ASSERT_TRUE(PumpUntil([] { return eng::HttpClient::GetInstance()->GetInFlightCount() == 0; }));
+    ASSERT_TRUE(PumpUntil([] { return eng::HttpClient::instance()->getInFlightCount() == 0; }));
     EXPECT_EQ(mFinished, 1);
     EXPECT_TRUE(mReplies.empty());
 }

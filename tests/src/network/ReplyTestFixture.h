@@ -32,8 +32,8 @@ class ReplyTest : public ::testing::Test {
 protected:
     ReplyTest() {
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mDir.GetPath().string());
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         mUser = std::make_unique<CUserData>();
         LoadTable(eMasterTable::kParts,
@@ -47,8 +47,8 @@ protected:
                   R"([{"name":"duelListRefresh","value":3600},{"name":"loginHour","value":5}])");
     }
     ~ReplyTest() override {
-        eng::AutoreleasePool::Current().Drain();
-        eng::FileUtils::PurgeInstance();
+        eng::AutoreleasePool::current().drain();
+        eng::FileUtils::purgeInstance();
     }
 
     void LoadTable(eMasterTable table, const std::string& rows) {

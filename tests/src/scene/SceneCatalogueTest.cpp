@@ -122,7 +122,7 @@ protected:
         TestApp::EnsureScene(kAreaNeedingKey, &ISceneFactoryMethod<CAreaNeedingHost>);
         TestApp::EnsureScene(kFailingKey, &ISceneFactoryMethod<CRewardHost>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         Scenes()->_State(kUnder, nullptr, false);

@@ -165,7 +165,7 @@ protected:
     void SetUp() override {
         TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CStandInScreen::ClearCalls();

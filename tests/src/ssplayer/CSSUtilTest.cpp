@@ -180,20 +180,20 @@ class AnimationFilesTest : public ss_test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
         std::filesystem::create_directories(mDir.GetPath() / "fx" / "img");
-        eng::FileUtils::GetInstance()->SetSearchPaths(
+        eng::FileUtils::instance()->setSearchPaths(
             {(testing_support::BuildDir() / "content").string(), mDir.GetPath().string()});
     }
     void TearDown() override {
         mCache.reset();
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         SceneTest::TearDown();
     }
     // Writes the file built from `json` as `name` under the scratch directory.
     void WriteAnime(const std::string& name, const std::string& json) {
         const std::vector<uint8_t> bytes = ss_test::Bytes(json);
-        ASSERT_TRUE(eng::FileUtils::WriteFileData(mDir.File(name), bytes.data(), bytes.size()));
+        ASSERT_TRUE(eng::FileUtils::writeFileData(mDir.File(name), bytes.data(), bytes.size()));
     }
 
     testing_support::TempDir mDir;
@@ -337,7 +337,7 @@ TEST_F(AnimationFilesTest, CachedPlayersShareOneBufferAndReleaseOnlyThemselves) 
     const SSAnimationData* buffer = first.mpPlayer->getAnimation().get();
     mCache->Terminate();
     EXPECT_EQ(mCache->GetCount(), 0u);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     Frame();
     EXPECT_EQ(first.mpPlayer->getAnimation().get(), buffer);
     EXPECT_EQ(first.mpPlayer->getFrameNo(), 1);

@@ -203,7 +203,7 @@ TEST_F(SSPlayerBatchTest, APlayerOutlivingTheBatchNodeIsLetGo) {
     player->retain();
     Frame();
     mBatch->removeFromParentAndCleanup(true);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(player->getBatch(), nullptr);
     EXPECT_EQ(player->getParent(), nullptr);
     mScene->addChild(player);

@@ -14,8 +14,8 @@
 #include "app/CAppDelegate.h"
 #include "app/CStartup.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -72,23 +72,23 @@ constexpr const char* kBlendFrame = R"({
 class SSPlayerDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director& director = eng::Director::Instance();
-        director.Reset();
-        director.SetFrameSize(eng::Size(kWidth, kHeight));
-        director.SetDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(eng::RenderHook::install(eng::RendererKind::Gles2, kWidth, kHeight));
-        eng::RenderHook::instance().setClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        eng::Director& director = eng::Director::instance();
+        director.reset();
+        director.setFrameSize(eng::Size(kWidth, kHeight));
+        director.setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(eng::ScreenRenderHook::install(eng::RendererKind::Gles2, kWidth, kHeight));
+        eng::ScreenRenderHook::instance().setClearColor(0.1f, 0.1f, 0.1f, 1.0f);
         mScene = eng::Scene::create();
-        director.RunWithScene(mScene);
+        director.runWithScene(mScene);
         SSPlayer::createShaderCache();
     }
     void TearDown() override {
         CCCustomSSSpriteCache::Destroy();
-        eng::RenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        eng::Director::Instance().Reset();
+        eng::ScreenRenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        eng::Director::instance().reset();
         eng::TextureCache::instance().removeAllTextures();
-        eng::RenderHook::uninstall();
-        eng::AutoreleasePool::Current().Drain();
+        eng::ScreenRenderHook::uninstall();
+        eng::AutoreleasePool::current().drain();
     }
 
     CAppDelegateST mHub{CStartup::kDelegateListCapacity};
@@ -102,7 +102,7 @@ TEST_F(SSPlayerDrawTest, ABlendFrameMatchesItsScreenshot) {
     SSPlayer* player = SSPlayer::create(data, SSImageList::create(data.get(), nullptr), 0, true);
     player->setPosition(eng::Point(kWidth / 2.0f, kHeight / 2.0f));
     mScene->addChild(player);
-    eng::Director::Instance().MainLoop(1.0f / 60.0f);
+    eng::Director::instance().mainLoop(1.0f / 60.0f);
 
     std::vector<uint8_t> pixels;
     ASSERT_TRUE(eng::Renderer::get()->readPixels(0, 0, kWidth, kHeight, &pixels));

@@ -169,7 +169,7 @@ TEST_F(SSPlayerTest, PlayingBackwardsWrapsToTheLastFrameAndCountsALoop) {
 }
 
 TEST_F(SSPlayerTest, WithoutFrameSkippingOrAtSpeedZeroATickCountsOneAnimationInterval) {
-    eng::Director::Instance().SetAnimationInterval(kTick);
+    eng::Director::instance().setAnimationInterval(kTick);
     SSPlayer* player = Play(kTwoChildren, 0);
     player->setFrameSkipEnabled(false);
     Frame(3.0f * kTick);
@@ -382,7 +382,7 @@ TEST_F(SSPlayerTest, TheImageListDropsItsTexturesFromTheEngineCache) {
     AddPicture("ss/a.png");
     list->addTexture("a.png", "ss");
     list->release();
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     EXPECT_EQ(eng::TextureCache::instance().textureForKey("ss/a.png"), nullptr);
 }
 
@@ -459,7 +459,7 @@ TEST_F(SSPlayerTest, AStandalonePlayerSharesBatchNodesWhoseCursorNeverMovesBack)
     EXPECT_EQ(nodes[2]->getChildrenCount(), 1u);
     EXPECT_EQ(NodeOf(player, "a2")->getParent(), nodes[0]);
     EXPECT_EQ(NodeOf(player, "a3")->getParent(), nodes[2]);
-    EXPECT_EQ(nodes[0]->getBlendFunc(), eng::BlendFunc::AlphaPremultiplied());
+    EXPECT_EQ(nodes[0]->getBlendFunc(), eng::BlendFunc::alphaPremultiplied());
 
     // Frame 1 skips the first node and reuses the others; nothing new is made.
     Frame();

@@ -9,8 +9,8 @@
 
 #include "app/CAppDelegate.h"
 #include "app/CStartup.h"
-#include "engine/render/RenderHook.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -59,7 +59,7 @@ class SSSpriteTest : public ::testing::Test {
 protected:
     void TearDown() override {
         CCCustomSSSpriteCache::Destroy();
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         eng::ShaderCache::instance().purge();
     }
     CAppDelegateST mHub{CStartup::kDelegateListCapacity};
@@ -68,24 +68,24 @@ protected:
 class SSSpriteDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director& director = eng::Director::Instance();
-        director.Reset();
-        director.SetFrameSize(eng::Size(kSide, kSide));
-        director.SetDesignResolutionSize(kSide, kSide, eng::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(eng::RenderHook::install(eng::RendererKind::Gles2, kSide, kSide));
+        eng::Director& director = eng::Director::instance();
+        director.reset();
+        director.setFrameSize(eng::Size(kSide, kSide));
+        director.setDesignResolutionSize(kSide, kSide, eng::ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(eng::ScreenRenderHook::install(eng::RendererKind::Gles2, kSide, kSide));
         // Transparent: a read-back then shows the fragment's own colour and alpha.
-        eng::RenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        eng::ScreenRenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         mScene = eng::Scene::create();
-        director.RunWithScene(mScene);
+        director.runWithScene(mScene);
     }
     void TearDown() override {
         CCCustomSSSpriteCache::Destroy();
-        eng::RenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        eng::Director::Instance().Reset();
-        eng::RenderHook::uninstall();
-        eng::AutoreleasePool::Current().Drain();
+        eng::ScreenRenderHook::instance().setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        eng::Director::instance().reset();
+        eng::ScreenRenderHook::uninstall();
+        eng::AutoreleasePool::current().drain();
     }
-    static void Frame() { eng::Director::Instance().MainLoop(1.0f / 60.0f); }
+    static void Frame() { eng::Director::instance().mainLoop(1.0f / 60.0f); }
     static Rgba Pixel(int x, int y) {
         std::vector<uint8_t> pixel;
         eng::Renderer::get()->readPixels(x, y, 1, 1, &pixel);
@@ -261,7 +261,7 @@ TEST_F(SSSpriteTest, CreateRegistersAndCreateWithTextureDoesNot) {
     EXPECT_TRUE(first->isRegistered());
     EXPECT_FALSE(loose->isRegistered());
     EXPECT_EQ(cache->GetSprites(), (std::vector<SSSprite*>{first, second}));
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     // Only the first occurrence goes, the rest keep their order.
     cache->Regist(second);
     cache->Regist(first);

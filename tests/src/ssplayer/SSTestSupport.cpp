@@ -38,17 +38,17 @@ eng::Texture2D* AddPicture(const std::string& name, int width, int height, const
 }
 
 void SceneTest::SetUp() {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
+    eng::Director& director = eng::Director::instance();
+    director.reset();
     mScene = eng::Scene::create();
-    director.RunWithScene(mScene);
+    director.runWithScene(mScene);
 }
 
 void SceneTest::TearDown() {
     CAppSpeed::IsPauseMode(false);
     CAppSpeed::Speed(1.0f);
-    eng::Director::Instance().Reset();
-    eng::AutoreleasePool::Current().Drain();
+    eng::Director::instance().reset();
+    eng::AutoreleasePool::current().drain();
     eng::TextureCache::instance().removeAllTextures();
     CCCustomSSSpriteCache::Destroy();
     eng::ShaderCache::instance().purge();
@@ -56,7 +56,7 @@ void SceneTest::TearDown() {
 }
 
 void SceneTest::Frame(float dt) {
-    eng::Director::Instance().MainLoop(dt);
+    eng::Director::instance().mainLoop(dt);
 }
 
 }  // namespace ss_test

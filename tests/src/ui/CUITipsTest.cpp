@@ -61,7 +61,7 @@ protected:
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         std::ofstream(mSounds.File(CUITips::kSoundOK)) << "mp3";
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         LoadTips(R"([{"id": "ti0000", "shown": 0, "text": "fallback[BR]tip"},
@@ -73,7 +73,7 @@ protected:
             mTips->release();
         }
         mApp.reset();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
     }
     void LoadTips(const std::string& rows) {
         std::string error;
@@ -95,12 +95,12 @@ protected:
         return mTips;
     }
     static void Tap(float x, float y) {
-        eng::TouchDispatcher::Instance().TouchBegan(1, eng::Point(x, y));
-        eng::TouchDispatcher::Instance().TouchEnded(1, eng::Point(x, y));
+        eng::TouchDispatcher::instance().touchBegan(1, eng::Point(x, y));
+        eng::TouchDispatcher::instance().touchEnded(1, eng::Point(x, y));
     }
     static int PlayedOK() {
         int count = 0;
-        for (const eng::AudioEvent& event : eng::AudioEngine::Instance().GetRecord()) {
+        for (const eng::AudioEvent& event : eng::AudioEngine::instance().getRecord()) {
             if (event.kind == eng::AudioEvent::Kind::PlayEffect && event.file == CUITips::kSoundOK) ++count;
         }
         return count;

@@ -1,4 +1,4 @@
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 
 #include <vector>
 
@@ -14,27 +14,27 @@
 
 namespace eng {
 
-RenderHook& RenderHook::instance() {
-    static RenderHook hook;
+ScreenRenderHook& ScreenRenderHook::instance() {
+    static ScreenRenderHook hook;
     return hook;
 }
 
-bool RenderHook::install(RendererKind kind, int width, int height) {
-    Director& director = Director::Instance();
-    const Size& frame = director.GetFrameSize();
+bool ScreenRenderHook::install(RendererKind kind, int width, int height) {
+    Director& director = Director::instance();
+    const Size& frame = director.getFrameSize();
     if (frame.width >= 1.0f && frame.height >= 1.0f) {
         width = static_cast<int>(frame.width);
         height = static_cast<int>(frame.height);
     }
     if (!Renderer::initialize(kind, width, height)) return false;
     GLStateCache::instance().invalidate();
-    director.SetRendererHook(&instance());
+    director.setRenderHook(&instance());
     return true;
 }
 
-void RenderHook::uninstall() {
-    Director& director = Director::Instance();
-    if (director.GetRendererHook() == &instance()) director.SetRendererHook(nullptr);
+void ScreenRenderHook::uninstall() {
+    Director& director = Director::instance();
+    if (director.getRenderHook() == &instance()) director.setRenderHook(nullptr);
     TextureCache::instance().stopLoader();
     SpriteFrameCache::instance().purge();
     TextureCache::instance().removeAllTextures();
@@ -42,11 +42,11 @@ void RenderHook::uninstall() {
     Renderer::terminate();
 }
 
-void RenderHook::applyScreenTarget() {
-    Director& director = Director::Instance();
+void ScreenRenderHook::applyScreenTarget() {
+    Director& director = Director::instance();
     RenderTarget target;
-    target.projection = director.GetProjectionMatrix();
-    const Rect& viewport = director.GetViewportRect();
+    target.projection = director.getProjectionMatrix();
+    const Rect& viewport = director.getViewportRect();
     Renderer* renderer = Renderer::get();
     if (viewport.size.width >= 1.0f && viewport.size.height >= 1.0f) {
         target.viewportX = static_cast<int>(viewport.origin.x);
@@ -57,14 +57,14 @@ void RenderHook::applyScreenTarget() {
         target.viewportWidth = renderer->getWidth();
         target.viewportHeight = renderer->getHeight();
     }
-    target.scaleX = director.GetScaleX();
-    target.scaleY = director.GetScaleY();
+    target.scaleX = director.getScaleX();
+    target.scaleY = director.getScaleY();
     target.originX = viewport.origin.x;
     target.originY = viewport.origin.y;
     RenderState::instance().setScreenTarget(target);
 }
 
-void RenderHook::BeginFrame() {
+void ScreenRenderHook::beginFrame() {
     Renderer* renderer = Renderer::get();
     renderer->bindFramebuffer(0);
     applyScreenTarget();
@@ -76,32 +76,32 @@ void RenderHook::BeginFrame() {
     renderer->viewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
 }
 
-void RenderHook::EndFrame() {
+void ScreenRenderHook::endFrame() {
     if (RenderState::instance().getTargetDepth() != 1) {
-        LogError("RenderHook: a render texture was left begun at the end of the frame");
+        LogError("ScreenRenderHook: a render texture was left begun at the end of the frame");
     }
     Renderer::get()->finish();
 }
 
-void RenderHook::DrawSolidRect(const Rect& rect, const Color4B& color) {
-    DrawPrimitives::DrawSolidRect(rect, color);
+void ScreenRenderHook::drawSolidRect(const Rect& rect, const Color4B& color) {
+    DrawPrimitives::drawSolidRect(rect, color);
 }
 
-void RenderHook::SetGLDefaults() {
-    const BlendFunc alpha = BlendFunc::AlphaPremultiplied();
+void ScreenRenderHook::setGLDefaults() {
+    const BlendFunc alpha = BlendFunc::alphaPremultiplied();
     GLStateCache::instance().blendFunc(alpha.src, alpha.dst);
     Renderer::get()->setScissorEnabled(false);
     applyScreenTarget();
 }
 
-void RenderHook::setClearColor(float red, float green, float blue, float alpha) {
+void ScreenRenderHook::setClearColor(float red, float green, float blue, float alpha) {
     mClear[0] = red;
     mClear[1] = green;
     mClear[2] = blue;
     mClear[3] = alpha;
 }
 
-bool RenderHook::saveScreenshot(const std::string& path) {
+bool ScreenRenderHook::saveScreenshot(const std::string& path) {
     Renderer* renderer = Renderer::get();
     GLuint previous = renderer->getBoundFramebuffer();
     renderer->bindFramebuffer(0);
@@ -116,7 +116,8 @@ bool RenderHook::saveScreenshot(const std::string& path) {
     if (!image.initWithRgba(renderer->getWidth(), renderer->getHeight(), std::move(pixels), false))
         return false;
     if (!image.saveToPng(path)) return false;
-    Log("RenderHook: screenshot %s (%d x %d)", path.c_str(), renderer->getWidth(), renderer->getHeight());
+    Log("ScreenRenderHook: screenshot %s (%d x %d)", path.c_str(), renderer->getWidth(),
+        renderer->getHeight());
     return true;
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/RendererHook.h"
+#include "engine/scene/RenderHook.h"
 
 namespace eng {
 
-class RenderHook : public RendererHook {
+class ScreenRenderHook : public RenderHook {
 public:
-    static RenderHook& instance();
+    static ScreenRenderHook& instance();
 
     // Starts `kind` with a frame buffer of the director's frame size (width x height when it has none
     // yet) and hooks the renderer into the director's frame. False when the back-end cannot start.
@@ -21,11 +21,11 @@ public:
     // Unhooks and stops the renderer (programs and cached textures are released first).
     static void uninstall();
 
-    void BeginFrame() override;
-    void EndFrame() override;
-    void DrawSolidRect(const Rect& rect, const Color4B& color) override;
+    void beginFrame() override;
+    void endFrame() override;
+    void drawSolidRect(const Rect& rect, const Color4B& color) override;
     // Premultiplied alpha blending on, scissor off, the screen target of the director's fit.
-    void SetGLDefaults() override;
+    void setGLDefaults() override;
 
     // The colour the screen is cleared to at the start of each frame (0..1 channels).
     void setClearColor(float red, float green, float blue, float alpha);
@@ -34,11 +34,11 @@ public:
     // be read (the null renderer) or written.
     bool saveScreenshot(const std::string& path);
 
-    // Makes the screen target from the director's viewport, scale and projection (BeginFrame does this).
+    // Makes the screen target from the director's viewport, scale and projection (beginFrame does this).
     void applyScreenTarget();
 
 private:
-    RenderHook() = default;
+    ScreenRenderHook() = default;
 
     float mClear[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 };

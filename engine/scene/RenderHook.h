@@ -1,6 +1,6 @@
-// Where drawing plugs into the frame. The director calls BeginFrame() before it visits the running scene
-// and EndFrame() after; between them every visible node's draw() runs with its model-view matrix on top
-// of Director::GetMatrixStack() and the projection in Director::GetProjectionMatrix(). With no hook set
+// Where drawing plugs into the frame. The director calls beginFrame() before it visits the running scene
+// and endFrame() after; between them every visible node's draw() runs with its model-view matrix on top
+// of Director::getMatrixStack() and the projection in Director::getProjectionMatrix(). With no hook set
 // (the null path) the tree is still visited and transformed, and nothing is drawn.
 #pragma once
 
@@ -9,19 +9,19 @@
 
 namespace eng {
 
-class RendererHook {
+class RenderHook {
 public:
-    virtual ~RendererHook() = default;
+    virtual ~RenderHook() = default;
 
     // Start of the drawing part of a frame (clear, viewport, projection).
-    virtual void BeginFrame() {}
+    virtual void beginFrame() {}
     // End of the drawing part of a frame (flush, present or read back).
-    virtual void EndFrame() {}
+    virtual void endFrame() {}
     // Fills `rect` (node space, under the current model-view) with `color` (straight alpha). Colour
     // layers draw through this.
-    virtual void DrawSolidRect(const Rect& rect, const Color4B& color) {}
+    virtual void drawSolidRect(const Rect& rect, const Color4B& color) {}
     // Puts the GL state that frames rely on to the engine's defaults (a new GL context has other ones).
-    virtual void SetGLDefaults() {}
+    virtual void setGLDefaults() {}
 };
 
 }  // namespace eng
