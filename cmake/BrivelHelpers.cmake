@@ -20,9 +20,38 @@ function(brivel_add_test_program name)
     return()
   endif()
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/TestEnvironment.cpp)
-  target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests sit on top: they see the engine's internal headers too (the renderer back-ends).
+  target_link_libraries(${name} PRIVATE test_support eng_internal_headers ${ARG_LIBS} GTest::gtest GTest::gmock
+    GTest::gtest_main)
   if(ARG_ENV)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# Include roots of the layers live in the build tree, so that a root holds one layer and keeps its
+# spelling ("engine/base/Ref.h", "devserver/DevServer.h") without the source root on the path.
+set(BRIVEL_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
+
+# Fills the include root NAME with symbolic links <root>/<PREFIX>/<file> -> <DIR>/<file> for each FILES
+# entry (relative to DIR); links left from an earlier configure that are no longer listed go. The root's
+# path is returned in OUT.
+function(brivel_header_root out name)
+  cmake_parse_arguments(ARG "" "PREFIX;DIR" "FILES" ${ARGN})
+  set(root ${BRIVEL_INCLUDE_ROOTS}/${name})
+  set(wanted)
+  foreach(file IN LISTS ARG_FILES)
+    set(link ${root}/${ARG_PREFIX}/${file})
+    list(APPEND wanted ${link})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${ARG_DIR}/${file} ${link} SYMBOLIC)
+  endforeach()
+  file(GLOB_RECURSE present LIST_DIRECTORIES false ${root}/*)
+  foreach(link IN LISTS present)
+    if(NOT link IN_LIST wanted)
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
 endfunction()

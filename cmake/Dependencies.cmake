@@ -35,6 +35,7 @@ target_link_libraries(deps_jni INTERFACE ${JNI_LIBRARIES})
 
 if(BRIVEL_TESTS)
   find_package(GTest REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)  # the layer check
   include(GoogleTest)
 endif()
 if(BRIVEL_BENCH)

@@ -1,6 +1,6 @@
 // The `gles2` back-end: an EGL context of OpenGL ES 2.0 on Mesa's software renderer, on the surfaceless
 // platform with a pbuffer as the default frame buffer (no display server). Owns the EGL display,
-// context and surface; every call goes to GL on the calling (main) thread.
+// context and surface; every call goes to GL on the calling (main) thread. Engine-internal.
 #pragma once
 
 #include <EGL/egl.h>

@@ -1,5 +1,5 @@
 // The `null` back-end: takes every call, keeps the names and states a caller can ask about, and draws
-// nothing (read-backs fail with a logged error). For tests that never read pixels.
+// nothing (read-backs fail with a logged error). For tests that never read pixels. Engine-internal.
 #pragma once
 
 #include <map>

@@ -1,5 +1,5 @@
 // How the render loaders (pictures, plists, fonts) read whole files: through the engine's replaceable
-// file utilities, the loader thread through their asynchronous read.
+// file utilities, the loader thread through their asynchronous read. Engine-internal.
 #pragma once
 
 #include <cstdint>
