@@ -36,7 +36,7 @@ set(BRIVEL_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 # Fills the include root NAME with symbolic links <root>/<PREFIX>/<file> -> <DIR>/<file> for each FILES
 # entry (relative to DIR); links left from an earlier configure that are no longer listed go. The root's
 # path is returned in OUT.
-function(brivel_header_root out name)
+function(layer_header_root out name)
   cmake_parse_arguments(ARG "" "PREFIX;DIR" "FILES" ${ARGN})
   set(root ${BRIVEL_INCLUDE_ROOTS}/${name})
   set(wanted)

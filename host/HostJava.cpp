@@ -1,6 +1,7 @@
 #include "HostJava.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -23,6 +24,12 @@ constexpr std::pair<const char*, const char*> kRecorderIdentity[] = {
     {"getDeviceName", "desktop"},           {"getModelName", "brivel-host"},      {"getOSVersion", "4.4.2"},
 };
 
+// The stand-ins' jar as the build made it, unless $BRIVEL_JAVA_CLASSPATH names another.
+std::string StandInClassPath(const std::string& builtIn) {
+    const char* fromEnvironment = std::getenv("BRIVEL_JAVA_CLASSPATH");
+    return fromEnvironment && *fromEnvironment ? fromEnvironment : builtIn;
+}
+
 std::string ShortName(const std::string& classPath) {
     size_t slash = classPath.rfind('/');
     return slash == std::string::npos ? classPath : classPath.substr(slash + 1);
@@ -38,8 +45,7 @@ bool HostJava::Begin(const HostOptions& options, const std::string& builtInClass
         return true;
     }
     eng::jni::DesktopJavaVMOptions vmOptions;
-    vmOptions.classPath =
-        options.classPath.empty() ? eng::jni::GetStandInClassPath(builtInClassPath) : options.classPath;
+    vmOptions.classPath = options.classPath.empty() ? StandInClassPath(builtInClassPath) : options.classPath;
     if (vmOptions.classPath.empty() || !std::filesystem::exists(vmOptions.classPath)) {
         error =
             "no stand-in classes at \"" + vmOptions.classPath + "\" (build the java/ folder, or --classpath)";

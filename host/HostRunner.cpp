@@ -17,6 +17,7 @@
 #include "HostDebugMenu.h"
 #include "HostDemoScenes.h"
 #include "HostTestScene.h"
+#include "RenderShowcase.h"
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
@@ -32,7 +33,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/net/HttpClient.h"
-#include "engine/render/RenderShowcase.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
@@ -302,7 +302,7 @@ bool HostRunner::StartDevServer() {
 
 eng::Scene* HostRunner::CreateStandInScene() const {
     if (mOptions.scene == "test") return CreateHostTestScene();
-    if (mOptions.scene == "showcase") return eng::CreateRenderShowcaseScene();
+    if (mOptions.scene == "showcase") return CreateRenderShowcaseScene();
     return eng::Scene::create();
 }
 

@@ -17,7 +17,6 @@ namespace eng {
 namespace {
 
 constexpr const char* kDefaultReadMode = "rb";
-constexpr const char* kAppFolderName = "brivel";
 
 std::mutex& InstanceMutex() {
     static std::mutex mutex;
@@ -38,15 +37,29 @@ bool IsReadMode(const char* mode) {
     return mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
 }
 
+std::mutex& FolderNameMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::string& DataFolderName() {
+    static std::string name = FileUtils::kDefaultDataFolderName;
+    return name;
+}
+
 std::string DefaultWritablePath() {
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(FolderNameMutex());
+        folder = DataFolderName();
+    }
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
-        return std::string(data) + "/" + kAppFolderName;
+        return std::string(data) + "/" + folder;
     }
     if (const char* home = std::getenv("HOME"); home && *home == '/') {
-        return std::string(home) + "/.local/share/" + kAppFolderName;
+        return std::string(home) + "/.local/share/" + folder;
     }
     std::error_code error;
-    return (std::filesystem::temp_directory_path(error) / kAppFolderName).string();
+    return (std::filesystem::temp_directory_path(error) / folder).string();
 }
 
 }  // namespace
@@ -85,6 +98,15 @@ bool FileUtils::init() {
     mSearchPaths.clear();
     mWritablePath = withSeparator(DefaultWritablePath());
     return true;
+}
+
+void FileUtils::setDataFolderName(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        LogError("FileUtils: data folder name \"%s\" refused (one plain folder name)", name.c_str());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(FolderNameMutex());
+    DataFolderName() = name;
 }
 
 std::string FileUtils::withSeparator(const std::string& path) {

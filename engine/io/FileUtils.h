@@ -53,6 +53,11 @@ public:
     virtual std::string getWritablePath() const;
     // Sets the writable directory (a "/" is added when missing). For the host and tests.
     void setWritablePath(const std::string& path);
+    // Names the folder that init() takes as the writable directory when nobody sets one: below
+    // $XDG_DATA_HOME (else ~/.local/share, else the temporary folder). The game names it at library
+    // load; kDefaultDataFolderName until then. Instances made before keep their directory.
+    static void setDataFolderName(const std::string& name);
+    static constexpr const char* kDefaultDataFolderName = "eng-app";
 
     // Reads the whole file `name` stands for into a new buffer; `size` (when given) receives its length,
     // 0 on failure. `mode` is a read mode ("rb" when null); a missing file gives null and a logged error.

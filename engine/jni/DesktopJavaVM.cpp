@@ -1,7 +1,5 @@
 #include "engine/jni/DesktopJavaVM.h"
 
-#include <cstdlib>
-
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 
@@ -55,12 +53,6 @@ void StopDesktopJavaVM() {
     if (!vm) return;
     SetJavaVM(nullptr);
     vm->DestroyJavaVM();
-}
-
-std::string GetStandInClassPath(const std::string& builtIn) {
-    const char* fromEnvironment = std::getenv("BRIVEL_JAVA_CLASSPATH");
-    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
-    return builtIn;
 }
 
 }  // namespace eng::jni

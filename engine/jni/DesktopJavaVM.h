@@ -1,6 +1,6 @@
-// Starts a Java VM inside a desktop process (brivel-host --jvm, the JVM tests), as the Android process
-// would have one, and hands it to the JNI helper. Only one VM per process, ever: the JDK cannot start a
-// second after the first is gone. Under AddressSanitizer the process needs
+// Starts a Java VM inside a desktop process (the desktop host with --jvm, the JVM tests), as the Android
+// process would have one, and hands it to the JNI helper. Only one VM per process, ever: the JDK cannot start
+// a second after the first is gone. Under AddressSanitizer the process needs
 // ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 (the VM handles SIGSEGV itself).
 #pragma once
 
@@ -24,9 +24,5 @@ JavaVM* StartDesktopJavaVM(const DesktopJavaVMOptions& options);
 
 // Forgets the VM and destroys it (waits for its non-daemon threads). No VM can start afterwards.
 void StopDesktopJavaVM();
-
-// The class path of the stand-ins as the build made them: $BRIVEL_JAVA_CLASSPATH when set, otherwise
-// `builtIn` (the host passes the path the build gave it).
-std::string GetStandInClassPath(const std::string& builtIn);
 
 }  // namespace eng::jni

@@ -90,7 +90,7 @@ JNIEnv* GetEnv() {
                   "a thread other than the main thread asked for the Java side; refused");
         return nullptr;
     }
-    JavaVMAttachArgs args{kJniVersion, const_cast<char*>("brivel-main"), nullptr};
+    JavaVMAttachArgs args{kJniVersion, const_cast<char*>("main"), nullptr};
     if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
         LogTagged(LogLevel::Error, kTag, "attaching the main thread to the Java VM failed");
         return nullptr;

@@ -33,7 +33,7 @@ bool GetStaticMethodInfo(StaticMethodInfo& info, const char* classPath, const ch
 // Deletes the class reference of a successful lookup and empties `info`.
 void ReleaseStaticMethodInfo(StaticMethodInfo& info);
 
-// Logs and clears a pending Java exception, naming `context` (for example "brivel.getDeviceID"). True when
+// Logs and clears a pending Java exception, naming `context` (for example "Activity.getDeviceID"). True when
 // there was one. Call it after every call into Java.
 bool CheckAndClearException(JNIEnv* env, const char* context);
 

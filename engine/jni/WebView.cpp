@@ -40,7 +40,7 @@ std::set<const WebView*>& LiveViews() {
     return views;
 }
 std::string& JavaClass() {
-    static std::string path = WebView::kDefaultJavaClass;
+    static std::string path;
     return path;
 }
 std::optional<Origin>& TrustedOrigin() {
@@ -141,6 +141,8 @@ std::unique_ptr<WebView> WebView::create(WebViewDelegate* receiver) {
         LiveViews().insert(view.get());
         classPath = JavaClass();
     }
+    if (classPath.empty())
+        LogTagged(LogLevel::Error, kTag, "no activity class is set; the view's calls go nowhere");
     jni::CallStaticVoid(classPath.c_str(), "createWebView", "()V");
     if (receiver) {
         if (jni::GetJavaVM()) RegisterNativeCallback(classPath);
@@ -216,6 +218,11 @@ void WebView::setTrustedOrigin(const std::string& baseUrl) {
 void WebView::setJavaClass(const std::string& classPath) {
     std::lock_guard<std::mutex> lock(StateMutex());
     JavaClass() = classPath;
+}
+
+std::string WebView::getJavaClass() {
+    std::lock_guard<std::mutex> lock(StateMutex());
+    return JavaClass();
 }
 
 bool WebView::isTrustedPage(const std::string& pageUrl) {

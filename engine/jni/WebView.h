@@ -30,8 +30,6 @@ public:
         int height = 0;
     };
 
-    // The activity class whose web-view methods the plug-in calls, unless SetJavaClass changes it.
-    static constexpr const char* kDefaultJavaClass = "jp/co/vantel/sp/rulk/brivel/brivel";
     // Longest text a page script may hand over; the game's calls are a kind, "$" and a serial code.
     static constexpr size_t kMaxCallBytes = 1024;
 
@@ -64,8 +62,10 @@ public:
     // Only pages whose scheme, host and port equal those of `baseUrl` (http or https) may call native
     // code; "" (the start value) refuses every call. Main thread.
     static void setTrustedOrigin(const std::string& baseUrl);
-    // Changes the activity class path (tests).
+    // The activity class whose web-view methods the plug-in calls ("" until the game sets it at library
+    // load; a view made before that is logged and its calls find no class).
     static void setJavaClass(const std::string& classPath);
+    static std::string getJavaClass();
 
     // Delivers one page-script call as the Java side reports it: `address` names the view, `pageUrl` is
     // the page showing. False (logged) for an unknown view, a view without receiver, a page of another

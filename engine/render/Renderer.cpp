@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <cstdlib>
-
 #include "engine/base/Log.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/NullRenderer.h"
@@ -64,11 +62,7 @@ bool Renderer::isInitialized() {
 }
 
 bool Renderer::parseKind(const std::string& text, RendererKind* kind) {
-    std::string name = text;
-    if (name.empty()) {
-        const char* fromEnvironment = std::getenv("BRIVEL_RENDERER");
-        name = fromEnvironment && *fromEnvironment ? fromEnvironment : "null";
-    }
+    const std::string name = text.empty() ? "null" : text;
     if (name == "null") {
         *kind = RendererKind::Null;
         return true;

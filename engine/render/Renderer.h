@@ -40,7 +40,7 @@ public:
     // The process's renderer; a null renderer of 1136 x 640 is made on first use when none was chosen.
     static Renderer* get();
     static bool isInitialized();
-    // "null" or "gles2" (also from BRIVEL_RENDERER when `text` is empty); false for anything else.
+    // "null" (also for an empty `text`) or "gles2"; false for anything else.
     static bool parseKind(const std::string& text, RendererKind* kind);
     static const char* kindName(RendererKind kind);
     // Grows whenever a renderer or GL context is made: GL names and cached state of an older

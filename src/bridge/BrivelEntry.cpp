@@ -4,9 +4,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/CAppObserver.h"
+#include "bridge/CJavaAccessor.h"
 #include "bridge/FiveRocksBridge.h"
 #include "effect/CCCustomSprite.h"
+#include "engine/io/FileUtils.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/jni/WebView.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
@@ -17,12 +20,17 @@
 namespace {
 
 std::unique_ptr<AppDelegate> gDelegate;
+// Off the device, the writable folder that nobody sets is this folder of the user's data.
+constexpr const char* kDataFolderName = "brivel";
 
 }  // namespace
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
     eng::jni::SetJavaVM(vm);
     fiverocks::FiveRocksBridge::setJavaVM(vm);
+    // The engine's web-view plug-in calls the web-view methods of the game's activity class.
+    eng::WebView::setJavaClass(CJavaAccessor::kActivityClass);
+    eng::FileUtils::setDataFolderName(kDataFolderName);
     return kBrivelJniVersion;
 }
 

@@ -1,12 +1,13 @@
 // Runs of the real brivel-host binary: frames to the end with and without a Java VM, the request demo
 // from a new device in every run, exit statuses and the messages of bad set-ups, and screenshots at a
-// surface size of their own.
+// surface size of their own, and a picture of the render showcase.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "engine/render/Image.h"
@@ -273,6 +274,26 @@ TEST(HostRunTest, AScriptRunsItsStepsAndTakesScreenshotsAtTheSurfaceSizeAsked) {
     EXPECT_EQ(tapped.pixelAt(10, 515)[1], 255);
     EXPECT_EQ(tapped.pixelAt(790, 85)[1], 255);
     EXPECT_EQ(tapped.pixelAt(790, 85)[0], 0);
+}
+
+TEST(HostRunTest, TheRenderShowcaseDrawsAnOpaqueFrame) {
+    testing_support::TempDir dir;
+    RunResult run =
+        RunHost("--renderer gles2 --scene showcase --frames 2 --screenshot " + dir.File("showcase.png"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    eng::Image image;
+    ASSERT_TRUE(LoadPng(dir.File("showcase.png"), image)) << run.output;
+    ASSERT_EQ(image.getWidth(), 1136);
+    ASSERT_EQ(image.getHeight(), 640);
+    std::set<uint32_t> colours;
+    const std::vector<uint8_t>& pixels = image.getPixels();
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        ASSERT_EQ(pixels[i + 3], 255);
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    }
+    // Gradients, blends and particles: far more than the few flat colours of an empty frame.
+    constexpr size_t kManyColours = 1000;
+    EXPECT_GT(colours.size(), kManyColours);
 }
 
 }  // namespace

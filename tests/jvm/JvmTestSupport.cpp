@@ -1,5 +1,6 @@
 #include "JvmTestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/MainThreadQueue.h"
@@ -10,7 +11,9 @@ namespace jvm_tests {
 
 bool StartVM() {
     static bool started = [] {
-        std::string classPath = eng::jni::GetStandInClassPath("");
+        // The build hands the jar's path to the tests' environment.
+        const char* fromEnvironment = std::getenv("BRIVEL_JAVA_CLASSPATH");
+        std::string classPath = fromEnvironment ? fromEnvironment : "";
         if (classPath.empty() || !std::filesystem::exists(classPath)) return false;
         eng::MainThreadQueue::instance().setMainThread();
         eng::jni::DesktopJavaVMOptions options;

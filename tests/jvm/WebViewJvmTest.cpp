@@ -24,8 +24,12 @@ protected:
         if (!StartVM()) GTEST_SKIP() << "no Java stand-ins (JDK missing or VM did not start)";
         ResetStandIns();
         WebView::setTrustedOrigin("http://127.0.0.1:8080/");
+        WebView::setJavaClass(kActivity);
     }
-    void TearDown() override { WebView::setTrustedOrigin(""); }
+    void TearDown() override {
+        WebView::setTrustedOrigin("");
+        WebView::setJavaClass("");
+    }
 
     static std::string State() {
         return eng::jni::CallStaticString(kActivity, "standInWebViewState", "()Ljava/lang/String;");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -79,6 +80,26 @@ TEST_F(FileUtilsTest, WritablePathAlwaysEndsWithASeparator) {
     EXPECT_EQ(files->getWritablePath().back(), '/');
     files->setWritablePath(mOverlay.GetPath().string());
     EXPECT_EQ(files->getWritablePath(), mOverlay.GetPath().string() + "/");
+}
+
+TEST_F(FileUtilsTest, UnsetWritablePathIsTheNamedFolderOfTheUsersData) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string previous = saved ? saved : "";
+    setenv("XDG_DATA_HOME", mOverlay.GetPath().c_str(), 1);
+    const std::string base = mOverlay.GetPath().string() + "/";
+    FileUtils::purgeInstance();
+    EXPECT_EQ(FileUtils::instance()->getWritablePath(), base + FileUtils::kDefaultDataFolderName + "/");
+    FileUtils::setDataFolderName("somegame");
+    testing_support::LogCapture log;
+    for (const char* refused : {"", "a/b", "..", "."}) FileUtils::setDataFolderName(refused);
+    EXPECT_TRUE(log.HasErrors());
+    FileUtils::purgeInstance();
+    EXPECT_EQ(FileUtils::instance()->getWritablePath(), base + "somegame/");
+    FileUtils::setDataFolderName(FileUtils::kDefaultDataFolderName);
+    if (saved)
+        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(FileUtilsTest, WholeFileWritesReplaceTheFileOrReportFailure) {

@@ -11,6 +11,7 @@ namespace {
 using eng::WebView;
 
 constexpr const char* kGameWeb = "http://127.0.0.1:8080/";
+constexpr const char* kActivity = "test/Activity";
 
 struct Receiver : eng::WebViewDelegate {
     void callbackFromJS(WebView* view, const std::string& text) override {
@@ -23,8 +24,14 @@ struct Receiver : eng::WebViewDelegate {
 
 class WebViewTest : public testing::Test {
 protected:
-    void SetUp() override { WebView::setTrustedOrigin(kGameWeb); }
-    void TearDown() override { WebView::setTrustedOrigin(""); }
+    void SetUp() override {
+        WebView::setTrustedOrigin(kGameWeb);
+        WebView::setJavaClass(kActivity);
+    }
+    void TearDown() override {
+        WebView::setTrustedOrigin("");
+        WebView::setJavaClass("");
+    }
 
     eng::jni::JavaRecorder mJava;
     Receiver mReceiver;
@@ -48,7 +55,7 @@ TEST_F(WebViewTest, TheViewDrivesTheActivitysWebViewMethods) {
         "evaluateJS_WebView(\"go('a\\\"b')\")",
         "destroyWebView()",
     };
-    EXPECT_EQ(mJava.getCallTexts(WebView::kDefaultJavaClass), expected);
+    EXPECT_EQ(mJava.getCallTexts(kActivity), expected);
 }
 
 TEST_F(WebViewTest, WithoutAReceiverNoJavascriptChannelIsOpened) {

@@ -15,7 +15,6 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFiles.h"
-#include "engine/render/RenderShowcase.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/ScreenRenderHook.h"
@@ -24,6 +23,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -475,8 +475,12 @@ TEST_F(Gles2SceneTest, ContextLossPathRebuildsProgramsAndReloadsPictures) {
     EXPECT_EQ(sprite->getTexture(), eng::TextureCache::instance().textureForKey(dir.File("red.png")));
 }
 
-TEST_F(Gles2SceneTest, ShowcaseSceneScreenshotIsAnOpaquePngOfTheFrame) {
-    eng::Director::instance().replaceScene(eng::CreateRenderShowcaseScene());
+TEST_F(Gles2SceneTest, ScreenshotIsAnOpaquePngOfTheFrame) {
+    // Half-transparent layers over nothing: the picture still comes out opaque.
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(eng::LayerColor::create(eng::Color4B(30, 40, 60, 96)));
+    scene->addChild(eng::LayerColor::create(eng::Color4B(200, 0, 0, 128), kSide / 2.0f, kSide / 2.0f));
+    eng::Director::instance().replaceScene(scene);
     StepFrame();
     testing_support::TempDir dir;
     ASSERT_TRUE(eng::ScreenRenderHook::instance().saveScreenshot(dir.File("frame.png")));

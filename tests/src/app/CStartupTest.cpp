@@ -4,6 +4,7 @@
 // background/foreground around the lifecycle hub, and the GL re-init.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/CStable.h"
 #include "app/CStartup.h"
 #include "bridge/BrivelEntry.h"
+#include "bridge/CJavaAccessor.h"
 #include "bridge/CRec.h"
 #include "bridge/FiveRocksBridge.h"
 #include "data/CSaveData.h"
@@ -29,6 +31,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
+#include "engine/jni/WebView.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ShaderCache.h"
@@ -336,8 +339,25 @@ TEST(StartupTest, ASecondRendererInitKeepsTheDelegateAndTheScenes) {
     EXPECT_EQ(app.CurrentScene(), "boot");
 }
 
-TEST(StartupTest, LibraryLoadAnswersJniOneFour) {
+// The library load also gives the engine the game's settings: the activity class of the web view and
+// the folder of the user's data that stands in for the app's own files.
+TEST(StartupTest, LibraryLoadAnswersJniOneFourAndGivesTheEngineTheGamesNames) {
+    testing_support::TempDir data;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string previous = saved ? saved : "";
+    setenv("XDG_DATA_HOME", data.GetPath().c_str(), 1);
+    eng::WebView::setJavaClass("");
     EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), 0x00010004);
+    EXPECT_EQ(eng::WebView::getJavaClass(), CJavaAccessor::kActivityClass);
+    eng::FileUtils::purgeInstance();
+    EXPECT_EQ(eng::FileUtils::instance()->getWritablePath(), data.GetPath().string() + "/brivel/");
+    eng::WebView::setJavaClass("");
+    eng::FileUtils::setDataFolderName(eng::FileUtils::kDefaultDataFolderName);
+    eng::FileUtils::purgeInstance();
+    if (saved)
+        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

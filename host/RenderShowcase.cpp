@@ -1,4 +1,4 @@
-#include "engine/render/RenderShowcase.h"
+#include "RenderShowcase.h"
 
 #include <cmath>
 #include <vector>
@@ -12,7 +12,29 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 
-namespace eng {
+namespace host {
+
+using eng::BlendFunc;
+using eng::Color3B;
+using eng::Color4B;
+using eng::Color4F;
+using eng::Director;
+using eng::LabelTTF;
+using eng::LayerColor;
+using eng::Node;
+using eng::ParticleSystem;
+using eng::Point;
+using eng::Premultiplied;
+using eng::Rect;
+using eng::RenderTexture;
+using eng::Scale9Sprite;
+using eng::Scene;
+using eng::Size;
+using eng::Sprite;
+using eng::SpriteBatchNode;
+using eng::SpriteFrame;
+using eng::TextAlignment;
+using eng::Texture2D;
 
 namespace {
 
@@ -179,4 +201,4 @@ Scene* CreateRenderShowcaseScene() {
     return scene;
 }
 
-}  // namespace eng
+}  // namespace host
