@@ -9,20 +9,24 @@ function(brivel_glob_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest program from the sources below DIRS. ENV lists "NAME=value" entries for its tests: they
-# run (and are discovered) through "cmake -E env", because gtest_discover_tests keeps only the first entry
-# of a list-valued ENVIRONMENT. The time zone and the tree paths need nothing here (tests/TestEnvironment.cpp
-# and test_support's definitions).
+# One GoogleTest program from the sources below DIRS. GAME links the game's core and its test support;
+# without it the program sees the engine alone, so that it does not relink when the game changes. ENV
+# lists "NAME=value" entries for its tests: they run (and are discovered) through "cmake -E env", because
+# gtest_discover_tests keeps only the first entry of a list-valued ENVIRONMENT. The time zone and the tree
+# paths need nothing here (tests/TestEnvironment.cpp and test_support_engine's definitions).
 function(brivel_add_test_program name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GAME" "" "DIRS;LIBS;ENV" ${ARGN})
   brivel_glob_sources(srcs ${ARG_DIRS})
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/TestEnvironment.cpp)
+  if(ARG_GAME)
+    target_link_libraries(${name} PRIVATE brivel_core test_support_game)
+  endif()
   # Tests sit on top: they see the engine's internal headers too (the renderer back-ends).
-  target_link_libraries(${name} PRIVATE test_support eng_internal_headers ${ARG_LIBS} GTest::gtest GTest::gmock
-    GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE test_support_engine eng_internal_headers ${ARG_LIBS} GTest::gtest
+    GTest::gmock GTest::gtest_main)
   if(ARG_ENV)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
   endif()

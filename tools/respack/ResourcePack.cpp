@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/CAppSettings.h"
-#include "app/CAppTool.h"
+#include "app/CMD5.h"
 #include "data/CBlowfish.h"
 #include "engine/render/Image.h"
 #include "masterdata/MasterTableBuilder.h"
@@ -54,7 +54,7 @@ bool IsFlatName(const std::string& name) {
 }
 
 std::string Digest(const std::string& name) {
-    return CAppTool::md5string(name.c_str());
+    return CMD5::HexDigest(name);  // what CAppTool::md5string gives the game
 }
 
 std::string Format(const char* format, unsigned version) {
