@@ -8,13 +8,12 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/JsonValue.h"
 #include "engine/net/HttpClient.h"
+#include "support/MainThreadPump.h"
 
 namespace devserver_test {
 namespace {
 
 using devserver::Fault;
-
-constexpr auto kPumpLimit = std::chrono::seconds(15);
 
 class Receiver : public eng::Ref {
 public:
@@ -63,11 +62,7 @@ protected:
         request->setResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
         eng::HttpClient::instance()->send(request);
         request->release();
-        auto end = std::chrono::steady_clock::now() + kPumpLimit;
-        while (!receiver->done && std::chrono::steady_clock::now() < end) {
-            eng::MainThreadQueue::instance().runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        testing_support::PumpMainThreadUntil([receiver] { return receiver->done; });
         return receiver;
     }
 

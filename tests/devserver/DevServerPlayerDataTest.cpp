@@ -13,15 +13,15 @@
 #include "data/CSystemData.h"
 #include "data/CUserData.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "network/CNetworkAnalyzer.h"
+#include "support/MainThreadPump.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace devserver_test {
 namespace {
 
-constexpr auto kPumpLimit = std::chrono::seconds(15);
 constexpr int kActionStartUp = 0;
 constexpr int kActionLogin = 44;
 
@@ -42,8 +42,6 @@ protected:
     void SetUp() override {
         eng::MainThreadQueue::instance().setMainThread();
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::purgeInstance();
-        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         devserver::DevServerOptions options;
         options.contentDir = ServerContentDir();
@@ -54,7 +52,6 @@ protected:
     void TearDown() override {
         mServer->Stop();
         eng::AutoreleasePool::current().drain();
-        eng::FileUtils::purgeInstance();
     }
 
     // Posts one action through the engine client, pumps the main-thread queue until it completes, and
@@ -70,17 +67,13 @@ protected:
         request->setResponseCallback(receiver, eng::HttpResponseSelector(&BodyReceiver::OnResponse));
         eng::HttpClient::instance()->send(request);
         request->release();
-        const auto end = std::chrono::steady_clock::now() + kPumpLimit;
-        while (!receiver->done && std::chrono::steady_clock::now() < end) {
-            eng::MainThreadQueue::instance().runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        testing_support::PumpMainThreadUntil([receiver] { return receiver->done; });
         std::string json = receiver->succeed ? mClient->OpenReply(receiver->body).value_or("") : "";
         receiver->release();
         return json;
     }
 
-    testing_support::TempDir mDir;
+    testing_support::ScratchWritableFolder mDir;
     CSaveData mSave;
     std::unique_ptr<CSystemData> mSystem;
     CUserData mUser;

@@ -21,10 +21,11 @@
 #include "devserver/DevServer.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
 #include "masterdata/MasterTableBuilder.h"
 #include "network/CNetworkManager.h"
+#include "support/MainThreadPump.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -34,8 +35,6 @@ using Members = std::vector<std::pair<std::string, std::string>>;
 constexpr const char* kSeedDevice = "devserver-device-0001";
 constexpr const char* kSeedUserId = "10000001";
 constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
-constexpr auto kPumpLimit = std::chrono::seconds(15);
-
 // The client's JSON text: one object of quoted values.
 Members ParseFlatJson(const std::string& text) {
     Members out;
@@ -75,8 +74,6 @@ protected:
         ASSERT_TRUE(mServer->Start());
         CAppSettings::Instance().ResetToDefaults();
         CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
-        eng::FileUtils::purgeInstance();
-        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         mSystem->Data().SetNetworkId(kSeedNetworkId);
         mUser = std::make_unique<CUserData>();
@@ -89,7 +86,6 @@ protected:
         eng::AutoreleasePool::current().drain();
         mServer->Stop();
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::purgeInstance();
     }
 
     // Sends action n; returns the JSON and form the client wrote, without "contents".
@@ -108,17 +104,7 @@ protected:
             form.emplace_back(pair.substr(0, pair.find('=')), "");
             start = end + 1;
         }
-        ASSERT_TRUE(PumpUntil([&finished] { return finished; })) << "action " << n;
-    }
-
-    template <class Condition>
-    static bool PumpUntil(Condition condition) {
-        const auto end = std::chrono::steady_clock::now() + kPumpLimit;
-        while (!condition() && std::chrono::steady_clock::now() < end) {
-            eng::MainThreadQueue::instance().runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return condition();
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([&finished] { return finished; })) << "action " << n;
     }
 
     // Replaces a master table by the rows of a JSON array.
@@ -132,7 +118,7 @@ protected:
         ASSERT_TRUE(mMaster.LoadTable(table, std::move(bytes), image.size()));
     }
 
-    testing_support::TempDir mDir;
+    testing_support::ScratchWritableFolder mDir;
     testing_support::LogCapture mLog;
     eng::jni::JavaRecorder mRecorder;
     CResourceData mMaster;

@@ -23,10 +23,10 @@
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaCall.h"
 #include "engine/jni/JniHelper.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "masterdata/MasterTableBuilder.h"
 #include "network/CNetworkManager.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "engine/io/FileUtils.h"
 #include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
 
@@ -34,9 +33,6 @@ TestApp::TestApp(const Options& options) : mOptions(options) {
     eng::MainThreadQueue::instance().setMainThread();
     eng::Director::instance().reset();
     eng::AudioEngine::instance().reset();
-    // The start-up installs the game's file layer over the engine's: every app starts from plain files.
-    eng::FileUtils::purgeInstance();
-    eng::FileUtils::instance()->setWritablePath(mWritable.GetPath().string());
     eng::ScreenRenderHook::install(eng::RendererKind::Null, options.width, options.height);
 }
 
@@ -45,7 +41,6 @@ TestApp::~TestApp() {
     BrivelResetEntry();
     eng::Director::instance().reset();
     eng::ScreenRenderHook::uninstall();
-    eng::FileUtils::purgeInstance();
     eng::AudioEngine::instance().reset();
     eng::Clock::clearOverride();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CSceneFactory.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace testing_support {
@@ -49,14 +50,15 @@ public:
     void Background();
     void Foreground();
 
-    const TempDir& GetWritable() const { return mWritable; }
+    const TempDir& GetWritable() const { return mWritable.GetDir(); }
 
     // Registers `factory` under `key` unless the key is registered already; the record lives for the run.
     static void EnsureScene(const char* key, SceneFactoryFunction factory);
 
 private:
     Options mOptions;
-    TempDir mWritable;
+    // The start-up installs the game's file layer over the engine's: every app starts from plain files.
+    ScratchWritableFolder mWritable;
 };
 
 }  // namespace testing_support

@@ -9,7 +9,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionMotion.h"
 #include "engine/base/Value.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

@@ -6,21 +6,13 @@
 #include <thread>
 
 #include "engine/base/MainThreadQueue.h"
+#include "support/MainThreadPump.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using eng::MainThreadQueue;
 using eng::WorkerThread;
-
-template <class Condition>
-bool PumpUntil(Condition condition) {
-    for (int step = 0; step < 5000 && !condition(); ++step) {
-        MainThreadQueue::instance().runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 TEST(WorkerThreadTest, JobRunsOffTheMainThreadAndHandsItsResultBack) {
     MainThreadQueue::instance().setMainThread();
@@ -38,7 +30,7 @@ TEST(WorkerThreadTest, JobRunsOffTheMainThreadAndHandsItsResultBack) {
     EXPECT_TRUE(worker.isStarted());
     EXPECT_FALSE(worker.isEnd());
     release = true;
-    ASSERT_TRUE(PumpUntil([&] { return worker.isEnd(); }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return worker.isEnd(); }));
     EXPECT_TRUE(ranOnWorker);
     EXPECT_EQ(handedBack, 42);
 }
@@ -50,7 +42,7 @@ TEST(WorkerThreadTest, SecondBeginAndEmptyJobAreRefused) {
     EXPECT_TRUE(worker.begin([] {}));
     EXPECT_FALSE(worker.begin([] {}));
     EXPECT_TRUE(log.Contains("already started"));
-    ASSERT_TRUE(PumpUntil([&] { return worker.isEnd(); }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return worker.isEnd(); }));
 }
 
 TEST(WorkerThreadTest, HolderMayGoBeforeTheJobEnds) {
@@ -64,7 +56,7 @@ TEST(WorkerThreadTest, HolderMayGoBeforeTheJobEnds) {
         }));
     }
     release = true;
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return done.load(); }));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "engine/base/MainThreadQueue.h"
+#include "support/MainThreadPump.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -27,8 +28,6 @@ using eng::HttpClient;
 using eng::HttpRequest;
 using eng::HttpResponse;
 
-// Longest a test waits for a completion; a transfer that needs longer is a failure.
-constexpr auto kPumpLimit = std::chrono::seconds(15);
 constexpr size_t kBigBodyBytes = 1 << 20;
 constexpr size_t kMiB = 1024 * 1024;
 // The server's generated bodies go out in blocks of this size.
@@ -101,16 +100,6 @@ public:
     bool fromClient = false;
 };
 
-template <class Condition>
-bool PumpUntil(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + kPumpLimit;
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-        eng::MainThreadQueue::instance().runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-}
-
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,7 +126,7 @@ protected:
         });
         mServer.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(mMutex);
-            mReleased.wait_for(lock, kPumpLimit, [this] { return mReleaseSlow; });
+            mReleased.wait_for(lock, testing_support::kPumpLimit, [this] { return mReleaseSlow; });
             res.set_content("late", "text/plain");
         });
         // Eleven "piece" lines 0.3 s apart, over 3 s: slow but never silent for long.
@@ -187,7 +176,7 @@ protected:
         mPort = mServer.bind_to_any_port("127.0.0.1");
         ASSERT_GT(mPort, 0);
         mThread = std::thread([this] { mServer.listen_after_bind(); });
-        ASSERT_TRUE(PumpUntil([this] { return mServer.is_running(); }));
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([this] { return mServer.is_running(); }));
         mPreviousTimeout = HttpClient::instance()->getTimeoutForRead();
     }
 
@@ -251,7 +240,7 @@ TEST_F(HttpClientTest, GetAndPostCompleteOnTheMainThread) {
     Send(Url("/hello"), get, HttpRequest::Type::Get, {}, "greeting");
     Send(Url("/echo"), post, HttpRequest::Type::Post, "user=%E6%B5%B7&pass=a%2Bb", "form");
     EXPECT_EQ(get->calls, 0) << "nothing is delivered before the main thread runs its queue";
-    ASSERT_TRUE(PumpUntil([&] { return get->calls && post->calls; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return get->calls && post->calls; }));
 
     EXPECT_TRUE(get->onMainThread);
     EXPECT_TRUE(get->fromClient);
@@ -284,7 +273,7 @@ TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsReceived) {
         testing_support::LogCapture log;
         auto* receiver = new Receiver();
         Send(Url(c.path), receiver);
-        ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << c.path;
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; })) << c.path;
         EXPECT_EQ(receiver->code, c.code) << c.path;
         EXPECT_FALSE(receiver->succeed) << c.path;
         EXPECT_EQ(receiver->error, "HTTP status " + std::to_string(c.code));
@@ -305,7 +294,7 @@ TEST_F(HttpClientTest, ReadTimeOutEndsASlowTransfer) {
     testing_support::LogCapture log;
     auto* receiver = new Receiver();
     Send(Url("/slow?key=secret"), receiver);
-    ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; }));
     EXPECT_TRUE(receiver->timedOut);
     EXPECT_FALSE(receiver->succeed);
     EXPECT_EQ(receiver->code, 0);
@@ -325,7 +314,7 @@ TEST_F(HttpClientTest, TheReadTimeOutIsTheLongestWaitWithNoBytes) {
     std::chrono::duration<double> steadyTook{}, stalledTook{};
     Send(Url("/pieces"), steady);
     Send(Url("/stall"), stalled);
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] {
         const auto now = std::chrono::steady_clock::now();
         if (!stalled->calls) stalledTook = now - start;
         if (!steady->calls) steadyTook = now - start;
@@ -360,7 +349,7 @@ TEST_F(HttpClientTest, ABodyPastTheRequestsLimitFailsWithStatusMinusOne) {
         testing_support::LogCapture log;
         auto* receiver = new Receiver();
         Send(Url(path), receiver, [](HttpRequest* request) { request->setMaxBodySize(1000); });
-        ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << path;
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; })) << path;
         EXPECT_EQ(receiver->succeed, c.accepted) << path;
         EXPECT_EQ(receiver->code, c.accepted ? 200 : HttpResponse::kRefusedCode) << path;
         EXPECT_EQ(receiver->body.size(), c.accepted ? c.bytes : 0u) << path;
@@ -380,7 +369,7 @@ TEST_F(HttpClientTest, AHundredMegabyteReplyIsCutAtTheDefaultLimit) {
         auto* receiver = new Receiver();
         HeapPeak peak;
         Send(Url("/bytes/100000000/" + std::string(form)), receiver);
-        ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << form;
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; })) << form;
         const size_t peakBytes = peak.Stop();
         EXPECT_EQ(receiver->code, HttpResponse::kRefusedCode) << form;
         EXPECT_FALSE(receiver->succeed) << form;
@@ -406,7 +395,7 @@ TEST_F(HttpClientTest, ABodyStreamedToAFileReplacesItOnlyWhenWhole) {
             request->setResponseFile(file);
             request->setMaxBodySize(limit);
         });
-        EXPECT_TRUE(PumpUntil([&] { return receiver->calls == 1; })) << path;
+        EXPECT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; })) << path;
         return receiver;
     };
 
@@ -459,7 +448,7 @@ TEST_F(HttpClientTest, ProgressReachesOneAndCanBeReset) {
     EXPECT_EQ(client->getProgress(), 0.0f);
     auto* receiver = new Receiver();
     Send(Url("/big"), receiver);
-    ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; }));
     EXPECT_EQ(receiver->body.size(), kBigBodyBytes);
     EXPECT_EQ(client->getProgress(), 1.0f);
     client->resetProgress();
@@ -477,7 +466,8 @@ TEST_F(HttpClientTest, ClearedTargetGetsNoCompletionButTheTransferRuns) {
     request->clearResponseCallback();
     EXPECT_EQ(receiver->getReferenceCount(), 1u);
     EXPECT_EQ(request->getTarget(), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return HttpClient::instance()->getInFlightCount() == 0; }));
+    ASSERT_TRUE(
+        testing_support::PumpMainThreadUntil([] { return HttpClient::instance()->getInFlightCount() == 0; }));
     EXPECT_EQ(mHelloHits, 1);
     EXPECT_EQ(receiver->calls, 0);
     EXPECT_EQ(request->getReferenceCount(), 1u) << "the client let go of the request";
@@ -501,7 +491,7 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithAnErrorText) {
     auto* receiver = new Receiver();
     Send("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/hello", receiver,
          HttpRequest::Type::Post, "a=1");
-    ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; }));
     EXPECT_FALSE(receiver->succeed);
     EXPECT_FALSE(receiver->timedOut);
     EXPECT_EQ(receiver->code, 0);
@@ -513,7 +503,7 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithAnErrorText) {
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
     auto* receiver = new Receiver();
     Send("file:///etc/hostname", receiver);
-    ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; }));
     EXPECT_FALSE(receiver->succeed);
     EXPECT_EQ(receiver->body, "");
     receiver->release();

@@ -15,6 +15,7 @@
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
+#include "support/MainThreadPump.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -119,10 +120,7 @@ TEST(HttpClientTlsTest, SelfSignedPeerIsRefused) {
     request->setResponseCallback(receiver, eng::HttpResponseSelector(&Receiver::OnResponse));
     HttpClient::instance()->send(request);
     request->release();
-    for (int step = 0; step < 10000 && receiver->calls == 0; ++step) {
-        eng::MainThreadQueue::instance().runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testing_support::PumpMainThreadUntil([receiver] { return receiver->calls != 0; });
     ASSERT_EQ(receiver->calls, 1);
     EXPECT_FALSE(receiver->succeed);
     EXPECT_EQ(receiver->code, 0);

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

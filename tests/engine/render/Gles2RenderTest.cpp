@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstddef>
 
-#include "RenderTestSupport.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderCache.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

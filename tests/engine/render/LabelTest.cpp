@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "RenderTestSupport.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/TextureCache.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

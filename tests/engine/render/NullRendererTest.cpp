@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "RenderTestSupport.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/NullRenderer.h"
@@ -12,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenRenderHook.h"
 #include "engine/render/ShaderCache.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "RenderTestSupport.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <climits>
 #include <fstream>
 
-#include "RenderTestSupport.h"
 #include "engine/render/Image.h"
 #include "engine/render/Plist.h"
 #include "engine/render/TextureCache.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

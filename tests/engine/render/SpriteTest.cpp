@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "RenderTestSupport.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
@@ -24,6 +23,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

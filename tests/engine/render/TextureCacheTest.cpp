@@ -8,9 +8,10 @@
 #include <chrono>
 #include <thread>
 
-#include "RenderTestSupport.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/Image.h"
+#include "support/MainThreadPump.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -36,15 +37,6 @@ protected:
         std::string path = mDir.File(name);
         EXPECT_TRUE(image.saveToPng(path));
         return path;
-    }
-
-    // Runs main-thread passes until `done` or a generous bound on the loader's work.
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int pass = 0; pass < 5000 && !done(); ++pass) {
-            eng::MainThreadQueue::instance().runPending();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
     }
 
     testing_support::TempDir mDir;
@@ -112,7 +104,7 @@ TEST_F(TextureCacheTest, AsyncLoadCompletesOnTheMainThreadAndSharesOneRead) {
     // Nothing completes outside the main thread's pass.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(results.empty());
-    ASSERT_TRUE(PumpUntil([&] { return results.size() == 2; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(completedOn, std::this_thread::get_id());
     ASSERT_NE(results[0], nullptr);
     EXPECT_EQ(results[0], results[1]);
@@ -136,7 +128,7 @@ TEST_F(TextureCacheTest, AsyncTargetIsHeldUntilItsCompletionRan) {
     auto* receiver = new Receiver();
     cache().addImageAsync(path, receiver, eng::CallFuncOSelector(&Receiver::OnTexture));
     EXPECT_EQ(receiver->getReferenceCount(), 2u);
-    ASSERT_TRUE(PumpUntil([&] { return receiver->calls == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return receiver->calls == 1; }));
     EXPECT_EQ(receiver->received, cache().textureForKey(path));
     EXPECT_EQ(receiver->getReferenceCount(), 1u);
     receiver->release();
@@ -151,7 +143,7 @@ TEST_F(TextureCacheTest, FailedAsyncLoadCompletesWithNullAndLaterRequestsRetry) 
         result = texture;
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return done; }));
     EXPECT_EQ(result, nullptr);
     EXPECT_EQ(cache().getPendingCount(), 0u);
     EXPECT_TRUE(log.HasErrors());
@@ -162,7 +154,7 @@ TEST_F(TextureCacheTest, FailedAsyncLoadCompletesWithNullAndLaterRequestsRetry) 
         result = texture;
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return done; }));
     EXPECT_NE(result, nullptr);
 }
 
@@ -176,7 +168,7 @@ TEST_F(TextureCacheTest, LateAsyncResultAfterASynchronousLoadIsIgnored) {
     });
     eng::Texture2D* sync = cache().addImage(path);
     ASSERT_NE(sync, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return done; }));
     EXPECT_EQ(asyncResult, sync);
     EXPECT_EQ(cache().getTextureCount(), 1u);
     EXPECT_EQ(sync->getReferenceCount(), 1u);

@@ -10,7 +10,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

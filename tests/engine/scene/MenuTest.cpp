@@ -7,7 +7,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/scene/MenuItem.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

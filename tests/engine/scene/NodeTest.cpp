@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
 #include "engine/ui/Widget.h"
+#include "support/RenderTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace ui_test {

@@ -2,11 +2,11 @@
 // all, and a loading bar's part of a rotated atlas frame.
 #include <gtest/gtest.h>
 
-#include "../render/RenderTestSupport.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

@@ -19,21 +19,10 @@
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "support/MainThreadPump.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-constexpr auto kPumpLimit = std::chrono::seconds(15);
-
-template <class Condition>
-bool PumpUntil(Condition condition, std::chrono::milliseconds limit = kPumpLimit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-        eng::MainThreadQueue::instance().runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-}
 
 struct Completion {
     bool nullBody = true;
@@ -93,7 +82,7 @@ protected:
         mPort = mServer.bind_to_any_port("127.0.0.1");
         ASSERT_GT(mPort, 0);
         mThread = std::thread([this] { mServer.listen_after_bind(); });
-        ASSERT_TRUE(PumpUntil([this] { return mServer.is_running(); }));
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([this] { return mServer.is_running(); }));
         mBase = "http://127.0.0.1:" + std::to_string(mPort) + "/api/";
         mHttp = new CAppHttp();
         mHttp->Initialize(mBase.c_str());
@@ -140,7 +129,7 @@ TEST_F(CAppHttpTest, TheBodyArrivesOnlyForASuccessfulOk) {
         } else {
             mHttp->Get(c.path, Callback());
         }
-        ASSERT_TRUE(PumpUntil([&] { return !mReceiver.completions.empty(); }));
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return !mReceiver.completions.empty(); }));
         const Completion& done = mReceiver.completions.front();
         EXPECT_EQ(done.status, c.status);
         EXPECT_EQ(done.nullBody, c.body == nullptr);
@@ -161,9 +150,9 @@ TEST_F(CAppHttpTest, RepliesPastTheSettingsLimitsFailWithStatusMinusOne) {
     CAppSettings::Instance().mMaxDownloadBytes = 1023;
     testing_support::LogCapture log;
     mHttp->Get("kilobyte", Callback());
-    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return mReceiver.completions.size() == 1; }));
     mHttp->GetToFile("kilobyte", "k.bin", Callback());
-    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 2; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return mReceiver.completions.size() == 2; }));
     for (const Completion& done : mReceiver.completions) {
         EXPECT_EQ(done.status, -1);
         EXPECT_TRUE(done.nullBody);
@@ -175,13 +164,13 @@ TEST_F(CAppHttpTest, RepliesPastTheSettingsLimitsFailWithStatusMinusOne) {
     mReceiver.completions.clear();
     CAppSettings::Instance().mMaxDownloadBytes = 1024;
     mHttp->GetToFile("kilobyte", "k.bin", Callback());
-    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return mReceiver.completions.size() == 1; }));
     EXPECT_EQ(mReceiver.completions[0].status, 200);
     EXPECT_TRUE(mReceiver.completions[0].nullBody) << "the body went to the file";
     std::ifstream file(writable.File("k.bin"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), std::string(1024, 'k'));
     mHttp->Get("kilobyte", Callback());
-    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 2; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return mReceiver.completions.size() == 2; }));
     EXPECT_EQ(mReceiver.completions[1].status, -1);
 }
 
@@ -189,14 +178,14 @@ TEST_F(CAppHttpTest, BaseAndPathAreJoinedWithoutASeparator) {
     std::string bare = "http://127.0.0.1:" + std::to_string(mPort) + "/api";
     mHttp->ChangeServer(bare.c_str());
     mHttp->Get("hello", Callback());
-    ASSERT_TRUE(PumpUntil([&] { return !mReceiver.completions.empty(); }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return !mReceiver.completions.empty(); }));
     EXPECT_EQ(mReceiver.completions.front().body, "joined");
 }
 
 TEST_F(CAppHttpTest, ACallbackMayStartTheNextRequest) {
     mReceiver.chain = true;
     mHttp->Get("missing", Callback());
-    ASSERT_TRUE(PumpUntil([&] { return mReceiver.completions.size() == 2; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return mReceiver.completions.size() == 2; }));
     EXPECT_EQ(mReceiver.completions[0].status, 404);
     EXPECT_EQ(mReceiver.completions[1].body, "hello world");
     EXPECT_FALSE(mHttp->IsBusy());
@@ -213,11 +202,12 @@ TEST_F(CAppHttpTest, ACancelledRequestNeverCompletes) {
     callback->release();
     EXPECT_FALSE(mHttp->IsBusy());
     // The transfer runs on and its completion is dropped by the engine client.
-    ASSERT_TRUE(PumpUntil([] { return eng::HttpClient::instance()->getInFlightCount() == 0; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil(
+        [] { return eng::HttpClient::instance()->getInFlightCount() == 0; }));
     EXPECT_TRUE(mReceiver.completions.empty());
     // The object still takes new requests.
     mHttp->Get("hello", Callback());
-    ASSERT_TRUE(PumpUntil([&] { return !mReceiver.completions.empty(); }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return !mReceiver.completions.empty(); }));
     EXPECT_EQ(mReceiver.completions.front().body, "hello world");
 }
 

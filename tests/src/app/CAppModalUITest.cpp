@@ -14,11 +14,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "app/CStable.h"
 #include "engine/base/Array.h"
 #include "engine/render/ShaderCache.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIScrollView.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "app/CommonText.h"
 #include "data/RParserImage.h"
 #include "engine/base/Clock.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -31,14 +32,11 @@ class CAppToolFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(mPackage.GetPath());
-        eng::FileUtils::purgeInstance();
         eng::FileUtils::instance()->setSearchPaths({mPackage.GetPath().string()});
-        eng::FileUtils::instance()->setWritablePath(mWritable.GetPath().string());
     }
-    void TearDown() override { eng::FileUtils::purgeInstance(); }
 
     testing_support::TempDir mPackage;
-    testing_support::TempDir mWritable;
+    testing_support::ScratchWritableFolder mWritable;
 };
 
 TEST_F(CAppToolFileTest, ReadsPackageAndWritableFilesWhole) {

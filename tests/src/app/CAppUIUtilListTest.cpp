@@ -9,11 +9,11 @@
 #include "app/CAppScrollViewSlider.h"
 #include "app/CAppUIUtil.h"
 #include "app/CScrollViewItem.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

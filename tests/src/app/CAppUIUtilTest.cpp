@@ -6,11 +6,11 @@
 
 #include "app/CWidgetBase.h"
 #include "engine/action/ActionInstant.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIText.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/input/Touch.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

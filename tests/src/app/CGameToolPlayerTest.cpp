@@ -5,8 +5,8 @@
 #include "app/CGameTool.h"
 #include "engine/base/Value.h"
 #include "menu/common/CMenuCommon.h"
-#include "src/data/MasterFixture.h"
-#include "src/data/PlayerDataFixture.h"
+#include "support/MasterTestFixture.h"
+#include "support/PlayerDataTestFixture.h"
 
 namespace player_test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/UIPanel.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "bridge/LobiInterface.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

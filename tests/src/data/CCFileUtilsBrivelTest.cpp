@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/CAppSettings.h"
-#include "data/CBlowfish.h"
 #include "data/CFileUtilEx.h"
 #include "data/CResourceManager.h"
 #include "data/CSaveData.h"
+#include "support/ResourceFileSupport.h"
 #include "support/TestSupport.h"
 #include "support/ZipWriter.h"
 #include "tableimage/TableImageWriter.h"
@@ -26,28 +26,6 @@ constexpr int kVersion = 102;
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A downloaded copy as the content tools make it: the little-endian file cipher under the resource key.
-// Texts here are whole blocks (multiples of 8 bytes), so the plain text comes back exactly.
-std::string Encipher(const std::string& plain) {
-    std::string bytes = plain;
-    CBlowfish cipher;
-    const std::string key = CAppSettings::kDefaultResourceFileKey;
-    EXPECT_EQ(cipher.Initialize(reinterpret_cast<const uint8_t*>(key.data()), key.size(), false), 0);
-    cipher.Encode(reinterpret_cast<uint8_t*>(bytes.data()), reinterpret_cast<uint8_t*>(bytes.data()),
-                  bytes.size());
-    return bytes;
-}
-
-std::vector<uint8_t> FileList(const std::vector<std::string>& names) {
-    tableimage::TableImageWriter writer;
-    writer.SetSorted(true);
-    for (const std::string& name : names) writer.Add("tFL", tableimage::RecordBuilder().Text(name));
-    std::string error;
-    std::vector<uint8_t> image = writer.Build(&error);
-    EXPECT_TRUE(error.empty()) << error;
-    return image;
 }
 
 std::string AsText(const eng::FileBytes& bytes, size_t size) {
@@ -68,10 +46,11 @@ protected:
         ASSERT_TRUE(testing_support::WriteZip(
             (package / "resident.zip").string(),
             {{"shared.png", "resident shared."}, {"res_only.png", "resident only"}}));
-        WriteFile(writable / "card_list.xtb.e", Encipher("downloaded card."));
-        WriteFile(writable / "shared.png.e", Encipher("downloaded shrd."));
-        const std::vector<uint8_t> list = FileList({"shared.png", "card_list.xtb", "gone.png"});
-        WriteFile(writable / CResourceManager::FileListName(kVersion), std::string(list.begin(), list.end()));
+        WriteFile(writable / "card_list.xtb.e", testing_support::EncipherResourceFile("downloaded card."));
+        WriteFile(writable / "shared.png.e", testing_support::EncipherResourceFile("downloaded shrd."));
+        const std::string list =
+            testing_support::ResourceFileListImage({"shared.png", "card_list.xtb", "gone.png"});
+        WriteFile(writable / CResourceManager::FileListName(kVersion), list);
 
         eng::FileUtils::purgeInstance();
         eng::FileUtils::instance()->setSearchPaths({package.string()});
@@ -212,7 +191,7 @@ TEST_F(CCFileUtilsBrivelTest, WithoutAListEverythingComesFromThePackage) {
 TEST(CResourceManagerTest, FileListLookups) {
     CResourceManager manager;
     EXPECT_FALSE(manager.IsExistFileList("a.png"));
-    const std::vector<uint8_t> image = FileList({"m.png", "a.png", "z.plist", "b.ssbp"});
+    const std::string image = testing_support::ResourceFileListImage({"m.png", "a.png", "z.plist", "b.ssbp"});
     eng::FileBytes bytes(new uint8_t[image.size()]);
     std::copy(image.begin(), image.end(), bytes.get());
     ASSERT_TRUE(manager.InitializeFileList(std::move(bytes), image.size()));
@@ -228,7 +207,7 @@ TEST(CResourceManagerTest, FileListLookups) {
 TEST(CResourceManagerTest, BrokenListsAreRejectedWhole) {
     testing_support::LogCapture log;
     CResourceManager manager;
-    std::vector<uint8_t> image = FileList({"a.png", "b.png"});
+    std::string image = testing_support::ResourceFileListImage({"a.png", "b.png"});
     // Garbage, a truncated image, and an entry of another type.
     tableimage::TableImageWriter other;
     other.Add("tFL", tableimage::RecordBuilder().Text(std::string("a.png")));

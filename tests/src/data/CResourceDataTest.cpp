@@ -12,7 +12,7 @@
 #include "data/tGachaParam.h"
 #include "data/tMapParam.h"
 #include "data/tShopParam.h"
-#include "src/data/MasterFixture.h"
+#include "support/MasterTestFixture.h"
 #include "support/TestSupport.h"
 #include "tableimage/TableImageWriter.h"
 

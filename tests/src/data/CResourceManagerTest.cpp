@@ -21,7 +21,6 @@
 
 #include "app/CAppSettings.h"
 #include "app/CAppTool.h"
-#include "data/CBlowfish.h"
 #include "data/CFileUtilEx.h"
 #include "data/CResourceData.h"
 #include "data/CSaveData.h"
@@ -32,33 +31,14 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "respack/ResourcePack.h"
+#include "support/ResourceFileSupport.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 #include "support/ZipWriter.h"
-#include "tableimage/TableImageWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Encipher(const std::string& plain) {
-    std::string bytes = plain;
-    CBlowfish cipher;
-    const std::string key = CAppSettings::kDefaultResourceFileKey;
-    EXPECT_EQ(cipher.Initialize(reinterpret_cast<const uint8_t*>(key.data()), key.size(), false), 0);
-    cipher.Encode(reinterpret_cast<uint8_t*>(bytes.data()), reinterpret_cast<uint8_t*>(bytes.data()),
-                  bytes.size());
-    return bytes;
-}
-
-std::string FileList(const std::vector<std::string>& names) {
-    tableimage::TableImageWriter writer;
-    writer.SetSorted(true);
-    for (const std::string& name : names) writer.Add("tFL", tableimage::RecordBuilder().Text(name));
-    std::string error;
-    std::vector<uint8_t> image = writer.Build(&error);
-    EXPECT_TRUE(error.empty()) << error;
-    return std::string(image.begin(), image.end());
-}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -130,8 +110,6 @@ protected:
         mBase = mServer->GetResourceBaseUrl();
         CAppSettings::Instance().mResourceServerUrl = mBase;
 
-        eng::FileUtils::purgeInstance();
-        eng::FileUtils::instance()->setWritablePath(mWritable.GetPath().string());
         // The packaged master data, which downloaded tables replace.
         eng::FileUtils::instance()->setSearchPaths({(testing_support::BuildDir() / "content").string()});
         ASSERT_TRUE(CFileUtilEx::Create());
@@ -142,7 +120,6 @@ protected:
         mManager.reset();
         eng::AutoreleasePool::current().drain();
         mServer->Stop();
-        eng::FileUtils::purgeInstance();
         CAppSettings::Instance().ResetToDefaults();
     }
 
@@ -155,13 +132,15 @@ protected:
     // Version 100 with two sets (its set list with empty lines), and the file list of 101 that a first
     // install ends with.
     void ServeFirstInstall() {
-        Serve("filelist100.xtb", FileList({"card.png"}));
+        Serve("filelist100.xtb", testing_support::ResourceFileListImage({"card.png"}));
         Serve("00100.txt", "\nset_a.zip\r\n\r\nset_b.zip\n\n");
-        ServeZip("set_a.zip", {{"card.png.e", Encipher("downloaded card.")}});
+        ServeZip("set_a.zip", {{"card.png.e", testing_support::EncipherResourceFile("downloaded card.")}});
         ServeSetB();
-        Serve("filelist101.xtb", FileList({"card.png", "text.txt"}));
+        Serve("filelist101.xtb", testing_support::ResourceFileListImage({"card.png", "text.txt"}));
     }
-    void ServeSetB() { ServeZip("set_b.zip", {{"text.txt.e", Encipher("second set text!")}}); }
+    void ServeSetB() {
+        ServeZip("set_b.zip", {{"text.txt.e", testing_support::EncipherResourceFile("second set text!")}});
+    }
     // The resource pack built from content/resources, as the resource server holds it.
     void ServePack() {
         std::string error;
@@ -230,7 +209,7 @@ protected:
     }
 
     testing_support::TempDir mResources;
-    testing_support::TempDir mWritable;
+    testing_support::ScratchWritableFolder mWritable;
     std::unique_ptr<devserver::DevServer> mServer;
     std::string mBase;
     CSaveData mSave;
@@ -255,7 +234,8 @@ TEST_F(CResourceDownloadTest, FirstInstallWalksToVersion101SkipsEmptySetLinesAnd
     // The save file holds the version, so a restart resumes from it.
     EXPECT_EQ(VersionOnDisk(), 101);
     EXPECT_TRUE(fs::exists(mWritable.GetPath() / "filelist100.xtb"));
-    EXPECT_EQ(ReadAll(mWritable.GetPath() / "filelist101.xtb"), FileList({"card.png", "text.txt"}));
+    EXPECT_EQ(ReadAll(mWritable.GetPath() / "filelist101.xtb"),
+              testing_support::ResourceFileListImage({"card.png", "text.txt"}));
 
     EXPECT_TRUE(mManager->IsExistFileList("text.txt"));
     EXPECT_EQ(ReadThroughFileLayer("img/card.png"), "downloaded card.");
@@ -335,9 +315,9 @@ TEST_F(CResourceDownloadTest, NothingToDoRunsDoneAtOnceWithoutAWorker) {
 
 TEST_F(CResourceDownloadTest, AnOldDeviceJumpsStraightTo101) {
     mSave.Data().SetResourceVersion(24);
-    Serve("filelist101.xtb", FileList({"card.png"}));
+    Serve("filelist101.xtb", testing_support::ResourceFileListImage({"card.png"}));
     Serve("00101.txt", "set_c.zip");
-    ServeZip("set_c.zip", {{"card.png.e", Encipher("version 101 card")}});
+    ServeZip("set_c.zip", {{"card.png.e", testing_support::EncipherResourceFile("version 101 card")}});
     // The first request fails once; its dialog shows what the walk already recorded in memory.
     mManager->RegistDownLoadError(&mView);
     devserver::Fault fault = devserver::Fault::HttpStatus(503);
@@ -426,12 +406,13 @@ TEST_F(CResourceDownloadTest, ACorruptSetFailsItsVersionUntilItUnpacks) {
         {"not a zip", [&] { Serve("set_b.zip", "not a zip archive"); }, "set_b.zip", "unzip", nullptr},
         {"an entry that leaves the directory",
          [&] {
-             ServeZip("set_b.zip", {{"../x.e", Encipher("outside!")}});
+             ServeZip("set_b.zip", {{"../x.e", testing_support::EncipherResourceFile("outside!")}});
          },
          "set_b.zip", "unzip", "../x.e"},
         {"an entry in a sub-folder",
          [&] {
-             ServeZip("set_b.zip", {{"sub/text.txt.e", Encipher("second set text!")}});
+             ServeZip("set_b.zip",
+                      {{"sub/text.txt.e", testing_support::EncipherResourceFile("second set text!")}});
          },
          "set_b.zip", "unzip", "sub"},
         {"a folder entry",
@@ -484,13 +465,14 @@ TEST_F(CResourceDownloadTest, AnUnreadableFileListIsRefetchedNotStored) {
     ServeFirstInstall();
     Serve("filelist100.xtb", "garbage, not a table image");
     mManager->RegistDownLoadError(&mView);
-    mView.mOnShow = [&] { Serve("filelist100.xtb", FileList({"card.png"})); };
+    mView.mOnShow = [&] { Serve("filelist100.xtb", testing_support::ResourceFileListImage({"card.png"})); };
     ASSERT_TRUE(mManager->DownLoad(101, nullptr));
     ASSERT_TRUE(RunDownload());
     ASSERT_EQ(mView.mShown.size(), 1u);
     EXPECT_EQ(mView.mShown[0].status, CResourceManager::kFailFileList);
     EXPECT_EQ(mView.mShown[0].detail, CAppTool::md5string("filelist100.xtb"));
-    EXPECT_EQ(ReadAll(mWritable.GetPath() / "filelist100.xtb"), FileList({"card.png"}));
+    EXPECT_EQ(ReadAll(mWritable.GetPath() / "filelist100.xtb"),
+              testing_support::ResourceFileListImage({"card.png"}));
 }
 
 TEST_F(CResourceDownloadTest, DestroyingTheManagerAbandonsARunningDownload) {

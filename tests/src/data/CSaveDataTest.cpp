@@ -13,7 +13,7 @@
 
 #include "data/CUserData.h"
 #include "data/tUserCard.h"
-#include "engine/io/FileUtils.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -35,14 +35,10 @@ uint32_t WordAt(const CSaveData::tImage& image, size_t offset) {
 
 class CSaveDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::FileUtils::purgeInstance();
-        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
-    }
-    void TearDown() override { eng::FileUtils::purgeInstance(); }
+    void SetUp() override {}
     std::string Path() const { return mDir.File("sv.bin"); }
 
-    testing_support::TempDir mDir;
+    testing_support::ScratchWritableFolder mDir;
 };
 
 TEST_F(CSaveDataTest, DefaultsAndFieldOffsetsAsStored) {

@@ -10,6 +10,7 @@
 #include "app/CAppSettings.h"
 #include "data/CBlowfish.h"
 #include "engine/io/FileUtils.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -36,15 +37,10 @@ std::string EncipheredSlot(const std::string& id) {
 
 class CSystemDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::purgeInstance();
-        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
-    }
-    void TearDown() override { eng::FileUtils::purgeInstance(); }
+    void SetUp() override { CAppSettings::Instance().ResetToDefaults(); }
     std::string Path() const { return mDir.File("sy.bin"); }
 
-    testing_support::TempDir mDir;
+    testing_support::ScratchWritableFolder mDir;
 };
 
 TEST_F(CSystemDataTest, NetworkIdRoundTripsEnciphered) {

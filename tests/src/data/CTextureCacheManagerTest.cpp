@@ -12,7 +12,8 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/MainThreadPump.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -52,13 +53,6 @@ protected:
         std::string path = mDir.File(name);
         EXPECT_TRUE(image.saveToPng(path));
         return path;
-    }
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int pass = 0; pass < 5000 && !done(); ++pass) {
-            eng::MainThreadQueue::instance().runPending();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
     }
     void LoadAsync(const std::string& path) {
         mManager->LoadTexAsync(path, mListener, eng::CallFuncOSelector(&Listener::OnTexture));
@@ -102,7 +96,7 @@ TEST_F(CTextureCacheManagerTest, AsyncLoadCallsEveryWaiterInOrderAndLateCompleti
     EXPECT_EQ(mListener->getReferenceCount(), 1u);
 
     // The abandoned asynchronous load still completes; it must not take a second reference.
-    ASSERT_TRUE(PumpUntil([] { return Engine().getPendingCount() == 0; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([] { return Engine().getPendingCount() == 0; }));
     EXPECT_EQ(texture->getReferenceCount(), CTextureCacheManager::CCacheNode::kOnlyCacheHolders);
     EXPECT_EQ(mListener->received.size(), 2u);
     EXPECT_TRUE(mManager->GetEntry(a)->IsPossibleDead());
@@ -114,7 +108,7 @@ TEST_F(CTextureCacheManagerTest, FailedPictureCallsBackWithNullAndLeavesTheCache
     EXPECT_EQ(mManager->GetEntryCount(), 0u);
 
     LoadAsync(missing);
-    ASSERT_TRUE(PumpUntil([&] { return !mListener->received.empty(); }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return !mListener->received.empty(); }));
     EXPECT_EQ(mListener->received[0], nullptr);
     EXPECT_EQ(mManager->GetEntryCount(), 0u);
     EXPECT_EQ(mListener->getReferenceCount(), 1u);
@@ -158,7 +152,7 @@ TEST_F(CTextureCacheManagerTest, TrimDropsOnlyUnheldPicturesDownToTheLimit) {
     LoadAsync(Picture("late.png"));
     mManager->RemoveOverCacheNode();
     EXPECT_EQ(mManager->GetEntryCount(), 51u);
-    ASSERT_TRUE(PumpUntil([&] { return !mListener->received.empty(); }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return !mListener->received.empty(); }));
 
     for (eng::Texture2D* texture : held) texture->release();
     mManager->AllReleaseCache();

@@ -20,9 +20,10 @@
 #include "engine/render/Image.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Widget.h"
+#include "support/MainThreadPump.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -94,13 +95,6 @@ protected:
         loader->retain();
         return loader;
     }
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int pass = 0; pass < 5000 && !done(); ++pass) {
-            eng::MainThreadQueue::instance().runPending();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
 
     testing_support::TempDir mDir;
     std::vector<std::string> mSaved;
@@ -154,11 +148,11 @@ TEST_F(CTextureLoaderTest, AsyncLoadShowsASpinningDialogUntilTheLoaderGoes) {
     EXPECT_EQ(eng::Director::instance().getActionManager().numberOfRunningActionsInTarget(icon), 1u);
 
     for (int frame = 0; frame < 3; ++frame) loader->CallbackUpdateOnce();
-    ASSERT_TRUE(PumpUntil([&] { return runs == 1; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return runs == 1; }));
     EXPECT_EQ(loader->GetDone(), loader->GetTotal());
     EXPECT_EQ(mDialogs->Size(), 1u);  // the owner removes it with the loader
     loader->release();
-    ASSERT_TRUE(PumpUntil([] { return Engine().getPendingCount() == 0; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([] { return Engine().getPendingCount() == 0; }));
     eng::AutoreleasePool::current().drain();
     EXPECT_EQ(mDialogs->Size(), 0u);
 }
@@ -174,7 +168,7 @@ TEST_F(CTextureLoaderTest, ALoaderRemovedFromItsTreeMidLoadDropsItsDialogAndDone
     EXPECT_EQ(loader->GetLoadingModal(), nullptr);
     EXPECT_EQ(mDialogs->Size(), 0u);
 
-    ASSERT_TRUE(PumpUntil([] { return Engine().getPendingCount() == 0; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([] { return Engine().getPendingCount() == 0; }));
     EXPECT_EQ(loader->GetDone(), loader->GetTotal());
     EXPECT_EQ(runs, 0);
     loader->release();

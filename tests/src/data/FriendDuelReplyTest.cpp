@@ -2,7 +2,7 @@
 // enemy players of a quest, and the duel rivals, defence log, results and a rival's ship.
 #include <gtest/gtest.h>
 
-#include "PlayerDataFixture.h"
+#include "support/PlayerDataTestFixture.h"
 
 namespace player_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "data/tQuestParam.h"
 #include "data/tShipbaseParam.h"
 #include "data/tShopParam.h"
-#include "src/data/MasterFixture.h"
+#include "support/MasterTestFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // master data opens to everybody, the key time, and the quest session's start, end and rewards.
 #include <gtest/gtest.h>
 
-#include "PlayerDataFixture.h"
+#include "support/PlayerDataTestFixture.h"
 
 namespace player_test {
 namespace {

@@ -2,8 +2,8 @@
 // temporaries and tutorial tables around it.
 #include <gtest/gtest.h>
 
-#include "PlayerDataFixture.h"
 #include "data/tTutorialData.h"
+#include "support/PlayerDataTestFixture.h"
 
 namespace player_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MasterFixture.h"
+#include "support/MasterTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

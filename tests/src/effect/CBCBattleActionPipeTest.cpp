@@ -6,7 +6,7 @@
 #include "effect/CNodeContainer.h"
 #include "engine/action/ActionComposite.h"
 #include "engine/action/ActionInstant.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

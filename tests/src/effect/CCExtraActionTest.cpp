@@ -7,7 +7,7 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionMotion.h"
-#include "engine/scene/SceneTestFixture.h"
+#include "support/SceneTestFixture.h"
 
 namespace {
 

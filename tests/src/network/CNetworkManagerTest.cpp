@@ -19,11 +19,12 @@
 #include "data/CUserData.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
 #include "engine/jni/WebView.h"
 #include "engine/net/HttpClient.h"
 #include "network/CNetworkReply.h"
+#include "support/MainThreadPump.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -31,8 +32,6 @@ namespace {
 using Members = std::vector<std::pair<std::string, std::string>>;
 constexpr const char* kReplyKey = "7403177210127657";
 constexpr const char* kNetworkId = "0123456789abcdef";
-constexpr auto kPumpLimit = std::chrono::seconds(15);
-
 // Reads the client's JSON: one object of quoted values, members in order.
 bool ParseFlatJson(const std::string& text, Members& out) {
     out.clear();
@@ -100,23 +99,11 @@ std::string UrlDecode(const std::string& text) {
     return out;
 }
 
-template <class Condition>
-bool PumpUntil(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + kPumpLimit;
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-        eng::MainThreadQueue::instance().runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-}
-
 class NetworkFixture : public ::testing::Test {
 protected:
     NetworkFixture() {
         eng::MainThreadQueue::instance().setMainThread();
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::purgeInstance();
-        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         mUser = std::make_unique<CUserData>();
         mRecorder.setAnswer("getDeviceID", std::string("dev-1"));
@@ -135,7 +122,6 @@ protected:
         delete mManager;
         if (CApplicationServer* server = TSingleton<CApplicationServer>::mpInstance) server->release();
         eng::AutoreleasePool::current().drain();
-        eng::FileUtils::purgeInstance();
     }
 
     // Builds action n as Connect would post it, without posting: the JSON members and the form fields.
@@ -145,7 +131,7 @@ protected:
         form = SplitForm(mManager->GetFormText());
     }
 
-    testing_support::TempDir mDir;
+    testing_support::ScratchWritableFolder mDir;
     testing_support::LogCapture mLog;
     eng::jni::JavaRecorder mRecorder;
     CSaveData mSave;
@@ -448,7 +434,7 @@ protected:
         int port = mServer.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         mThread = std::thread([this] { mServer.listen_after_bind(); });
-        ASSERT_TRUE(PumpUntil([this] { return mServer.is_running(); }));
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([this] { return mServer.is_running(); }));
         mBase = "http://127.0.0.1:" + std::to_string(port) + "/";
         TSingleton<CApplicationServer>::mpInstance->ChangeServer(mBase.c_str());
         mSystem->Data().SetNetworkId(kNetworkId);
@@ -473,7 +459,7 @@ protected:
                                     ++mFinished;
                                     mActionAtFinish = mManager->GetAction();
                                 }));
-        ASSERT_TRUE(PumpUntil([this] { return mFinished > 0; }));
+        ASSERT_TRUE(testing_support::PumpMainThreadUntil([this] { return mFinished > 0; }));
         EXPECT_EQ(mActionAtFinish, n);
         EXPECT_EQ(mManager->GetAction(), CNetworkManager::kActionNone);
     }
@@ -566,7 +552,8 @@ TEST_F(NetworkLoopback, ATimeOutAndACancel) {
     EXPECT_EQ(mUser->mResponse.mErrorCode, -2);
     EXPECT_EQ(mUser->mResponse.mErrorMessage, "netwark cancel by client.");
     EXPECT_EQ(mManager->GetAction(), CNetworkManager::kActionNone);
-    ASSERT_TRUE(PumpUntil([] { return eng::HttpClient::instance()->getInFlightCount() == 0; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil(
+        [] { return eng::HttpClient::instance()->getInFlightCount() == 0; }));
     EXPECT_EQ(mFinished, 1);
     EXPECT_TRUE(mReplies.empty());
 }
@@ -584,9 +571,9 @@ TEST_F(NetworkLoopback, AFinishActionThatSendsTheNextRequestLeavesItCurrent) {
                                     CNetworkManager::kPresent,
                                     eng::CallFunc::create([&secondFinished] { ++secondFinished; }));
                             }));
-    ASSERT_TRUE(PumpUntil([this] { return mFinished > 0; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([this] { return mFinished > 0; }));
     EXPECT_EQ(mManager->GetAction(), CNetworkManager::kPresent);  // in flight, so its time-out watch counts
-    ASSERT_TRUE(PumpUntil([&secondFinished] { return secondFinished > 0; }));
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&secondFinished] { return secondFinished > 0; }));
     EXPECT_EQ(mManager->GetAction(), CNetworkManager::kActionNone);
 }
 

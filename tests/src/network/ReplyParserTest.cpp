@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ReplyTestFixture.h"
 #include "data/CCJson.h"
+#include "support/ReplyTestFixture.h"
 
 namespace reply_test {
 namespace {

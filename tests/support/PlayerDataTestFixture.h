@@ -1,13 +1,13 @@
 // Shared set-up of the quest, friend and duel record tests: the reply parser's fixture plus a small
 // master data set (maps of every opening kind, quests, enemies, duel constants and the win-bonus
-// curve) and the reply fixtures under replies/.
+// curve) and the reply fixtures under tests/src/data/replies/.
 #pragma once
 
 #include <string>
 
 #include "data/tBattleTemp.h"
 #include "data/tMenuTemp.h"
-#include "src/network/ReplyTestFixture.h"
+#include "support/ReplyTestFixture.h"
 
 namespace player_test {
 

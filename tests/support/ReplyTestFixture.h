@@ -1,6 +1,6 @@
 // Shared set-up of the reply parser tests: a fresh player-data container, save and system data in a
 // scratch writable directory, a small master data set (parts, ship bases, constants), captured log
-// lines, and the reply fixtures under data/.
+// lines, and the reply fixtures under tests/src/network/data/.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 #include "data/CSaveData.h"
 #include "data/CSystemData.h"
 #include "data/CUserData.h"
-#include "engine/io/FileUtils.h"
 #include "masterdata/MasterTableBuilder.h"
 #include "network/CNetworkAnalyzer.h"
+#include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
 namespace reply_test {
@@ -32,8 +32,6 @@ class ReplyTest : public ::testing::Test {
 protected:
     ReplyTest() {
         CAppSettings::Instance().ResetToDefaults();
-        eng::FileUtils::purgeInstance();
-        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mSystem = std::make_unique<CSystemData>();
         mUser = std::make_unique<CUserData>();
         LoadTable(eMasterTable::kParts,
@@ -46,10 +44,7 @@ protected:
         LoadTable(eMasterTable::kConst,
                   R"([{"name":"duelListRefresh","value":3600},{"name":"loginHour","value":5}])");
     }
-    ~ReplyTest() override {
-        eng::AutoreleasePool::current().drain();
-        eng::FileUtils::purgeInstance();
-    }
+    ~ReplyTest() override { eng::AutoreleasePool::current().drain(); }
 
     void LoadTable(eMasterTable table, const std::string& rows) {
         std::string error;
@@ -64,7 +59,7 @@ protected:
     CUserData& User() { return *mUser; }
     tResponseData& Response() { return mUser->mResponse; }
 
-    testing_support::TempDir mDir;
+    testing_support::ScratchWritableFolder mDir;
     testing_support::LogCapture mLog;
     CResourceData mMaster;
     CSaveData mSave;
