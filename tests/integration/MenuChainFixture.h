@@ -88,13 +88,13 @@ protected:
         ASSERT_TRUE(mServer->Start());
         CAppSettings::Instance().ResetToDefaults();
         CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
-        mJava.SetAnswer("getDeviceID", std::string(kSeedDevice));
+        mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
         mApp = std::make_unique<TestApp>();
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         for (const char* sound :
              {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect, CNetworkSceneBase::kSoundCancel})
             std::ofstream(mSounds.File(sound)) << "mp3";
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
@@ -104,7 +104,7 @@ protected:
         mApp.reset();
         mServer->Stop();
         CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
         fiverocks::FiveRocksBridge::Reset();
         CStandInScreen::ClearCalls();
     }
@@ -127,7 +127,7 @@ protected:
     void ClearLogs() {
         mServer->ClearRequestLog();
         fiverocks::FiveRocksBridge::Reset();
-        mJava.ClearCalls();
+        mJava.clearCalls();
         CStandInScreen::ClearCalls();
     }
 
@@ -181,7 +181,7 @@ protected:
     // The payment tracking calls made on the Java side.
     std::vector<std::string> Payments() const {
         std::vector<std::string> payments;
-        for (const std::string& call : mJava.GetCallTexts()) {
+        for (const std::string& call : mJava.getCallTexts()) {
             if (call.rfind("callPaymentEvent(", 0) == 0) payments.push_back(call);
         }
         return payments;

@@ -350,7 +350,7 @@ protected:
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kGachaProbe, &MakeGachaProbe);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         Scenes()->_State(kUnder, nullptr, false);
