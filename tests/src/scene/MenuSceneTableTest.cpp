@@ -89,9 +89,9 @@ struct Row {
     const char* hosted = nullptr;
     eng::Node* (*controller)(CSceneBase*) = nullptr;
     bool kept = false;
-    std::string made;
-    Ops reentry;
-    Ops back;
+    std::string made{};
+    Ops reentry{};
+    Ops back{};
     eng::Ref* (*param)() = nullptr;
     // Whether the screen is made from that parameter (or with nothing, whatever the parameter).
     bool madeFromParam = true;
