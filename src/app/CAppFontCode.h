@@ -8,6 +8,9 @@ class CAppFontCode {
 public:
     CAppFontCode() = delete;
 
+    // The argument itself (the same pointer for a C text).
+    static const char* SJis2Utf8(const char* text) { return text; }
+    static const char* Utf8_2SJis(const char* text) { return text; }
     static std::string SJis2Utf8(const std::string& text) { return text; }
     static std::string Utf8_2SJis(const std::string& text) { return text; }
 };

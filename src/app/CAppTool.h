@@ -34,6 +34,10 @@ public:
 
     // lrand48() as a float times 2^-31: [0, 1], 1.0 only when the largest draws round up.
     static float Rand();
+    // Draws Rand() has taken since the process started or the last ResetRandCount: what a replay
+    // compares to see that the random stream stayed in step.
+    static uint64_t RandCount();
+    static void ResetRandCount();
     // a + Rand() * (b - a).
     static float RandArea(float a, float b);
     // a + Rand() * size.

@@ -22,10 +22,21 @@ void SwapDrawn(T* items, unsigned count, unsigned i, unsigned j) {
         std::swap(items[i], items[j]);
     }
 }
+// Main thread only, as every draw is.
+uint64_t gRandCount = 0;
 }  // namespace
 
 float CAppTool::Rand() {
+    ++gRandCount;
     return static_cast<float>(lrand48()) * kRandScale;
+}
+
+uint64_t CAppTool::RandCount() {
+    return gRandCount;
+}
+
+void CAppTool::ResetRandCount() {
+    gRandCount = 0;
 }
 
 float CAppTool::RandArea(float a, float b) {

@@ -98,7 +98,8 @@ public:
         static int32_t BeforeLevel();
         static int32_t BeforeExp();
         static bool IsQuestClear();
-        static int32_t RemainHpRate();
+        // The player ship's remaining area rate at the end, 0 to 1.
+        static float RemainHpRate();
         static void SetMoney(int slot, float factor);
         static int32_t IslandMoney();
         // Sets treasure bit t of an island (island 0 or 1, t below 32; others ignored).

@@ -71,7 +71,7 @@ int32_t CGameTool::BattleData::BeforeExp() {
 bool CGameTool::BattleData::IsQuestClear() {
     return tBattleTemp::Instance()->mIsQuestClear;
 }
-int32_t CGameTool::BattleData::RemainHpRate() {
+float CGameTool::BattleData::RemainHpRate() {
     return tBattleTemp::Instance()->mRemainHpRate;
 }
 void CGameTool::BattleData::SetMoney(int slot, float factor) {

@@ -68,10 +68,21 @@ const CSceneFactoryMethod kStartupScenes[] = {
     {CStartup::kStartupSceneKey, &ISceneFactoryMethod<CStartupScene>, CSceneFactoryMethod::kInTable},
 };
 
+// Constant-initialised, so a registration from any unit's static initialiser finds it ready.
+CStartup::DefaultPlayerHook gDefaultPlayerHook = nullptr;
+
 }  // namespace
 
 std::span<const CSceneFactoryMethod> CStartup::SceneTable() {
     return kStartupScenes;
+}
+
+void CStartup::SetDefaultPlayerHook(DefaultPlayerHook hook) {
+    gDefaultPlayerHook = hook;
+}
+
+CStartup::DefaultPlayerHook CStartup::GetDefaultPlayerHook() {
+    return gDefaultPlayerHook;
 }
 
 void CStartup::create() {
@@ -140,8 +151,12 @@ void CStartup::createCore() {
     CFileUtilEx::FirstEncryptMode(false);
     Made("master tables");
 
-    // The battle's built-in test set (CTestData::Set(nullptr)) seeds the player data here once both
-    // exist.
+    // CTestData::Set(nullptr) goes here: the canned default player, once the player data and the master
+    // data both exist and before the root node's update starts; the server's replies replace it.
+    if (gDefaultPlayerHook) {
+        gDefaultPlayerHook();
+        Made("CTestData::Set");
+    }
 
     CStable* stable = gCore.sceneManager ? gCore.sceneManager->GetStable() : nullptr;
     if (stable) stable->start();

@@ -25,10 +25,19 @@ public:
     // Capacity of each lifecycle list.
     static constexpr unsigned kDelegateListCapacity = 16;
 
+    // The step that installs the canned default player once the master data are loaded. The battle's
+    // presets register it during static initialisation, so that the start-up includes no battle code;
+    // without one the step is skipped.
+    using DefaultPlayerHook = void (*)();
+
     CStartup() = delete;
 
     // The key table of the start-up scene ("startup"), first in the registration order.
     static std::span<const CSceneFactoryMethod> SceneTable();
+
+    static void SetDefaultPlayerHook(DefaultPlayerHook hook);
+    static DefaultPlayerHook GetDefaultPlayerHook();
+
     // Makes the stable node and the scene manager and enters "startup".
     static void create();
     // Makes the core services in their order; a second call is refused (logged).

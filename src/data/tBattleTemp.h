@@ -1,5 +1,6 @@
 // Book-keeping of the battle being played: the level and experience it began with, its money slots,
-// stars and remaining HP. One static record for the life of the process; never saved or sent.
+// stars, the player ship's remaining area rate and whether the battle was continued. One static record
+// for the life of the process; never saved or sent.
 #pragma once
 
 #include <array>
@@ -27,6 +28,10 @@ public:
     int32_t mBeforeExp = 0;
     std::array<uint32_t, kMoneySlotNum> mMoney{};
     int32_t mStarNum = 0;
-    int32_t mRemainHpRate = 0;
+    // The player ship's remaining area rate at the battle's end, 0 to 1 (the reward screens take its
+    // whole percent for the HP rank). A float: the rate is a fraction, which a whole number would lose.
+    float mRemainHpRate = 0.0f;
     bool mIsQuestClear = false;
+    // 1 once the player bought a continue in this battle.
+    uint8_t mIsContinue = 0;
 };

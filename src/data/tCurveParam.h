@@ -40,12 +40,18 @@ class tBuffParam : public tMasterRow<24> {
 public:
     // Status of the buff's target.
     enum nStatus : int { kStatus0 = 0, kStatus1 = 1, kStatus2 = 2 };
+    // When in the turn the buff counts down: at the turn's start, at its end; the battle's count-down
+    // with kTimmingAll takes every buff whatever its own timing.
+    enum nTimming : int { kTimmingStart = 0, kTimmingEnd = 1, kTimmingAll = 2 };
 
     static const tBuffParam* Find(const char* id);
     const char* Id() const { return Text(0); }
     int Type() const { return I16(8); }
+    // Turns the buff lasts.
+    int Turn() const { return I16(10); }
     int RateA() const { return I32(12); }
     int RateB() const { return I32(16); }
+    int Timming() const { return I32(20); }
     // The buff acts on its own side (types 4 to 9 act on the other side).
     bool IsSelf() const;
     // Multiplier for a bullet of move kind `move` against a target of `status`.

@@ -40,6 +40,8 @@ public:
     void TutorialReword();
     // Sets the session up for a duel against the chosen duel target, without helper or versus rival.
     void SetPvPData();
+    // Scratch phases the quest grants (mIslandNum).
+    int32_t ScratchAllowance() const { return mIslandNum; }
 
     std::string mMapId;
     std::string mQuestId;
@@ -47,6 +49,8 @@ public:
     std::string mHelperId;
     std::string mRivalId;
     std::array<int32_t, kEnemySlotNum> mEnemyBoxNum{};
+    // The island rows the quest start sent ("tc"), one per scratch phase the quest grants: the
+    // battle's scratch allowance (1 in the tutorial).
     int32_t mIslandNum = 0;
     std::array<std::array<int32_t, kIslandBoxNum>, kIslandRowNum> mIslandBox{};
     std::vector<tQuestPCEnemy> mPCEnemyList;
@@ -58,6 +62,10 @@ public:
     int32_t mIslandMoney = 0;
     uint32_t mTurnNum = 0;
     int32_t mBattleRank = 0;
+    // 1 when the battle reached its end, 0 when it was lost or retired; written by the battle before
+    // it changes scene and read by the duel-end request scene. Reset leaves it: the battle writes it
+    // at every end.
+    uint8_t mIsBattleEnd = 0;
     bool mPvpResult = true;
     int32_t mGainMoney = 0;
     int32_t mGainExp = 0;

@@ -17,8 +17,6 @@ namespace {
 
 // The game's own value of pi in its effect formulas.
 constexpr float kPi = 3.1415927f;
-// lrand48 gives 0 .. 2^31 - 1; this scales it to 0 .. 1.
-constexpr float kRand48Scale = 1.0f / 2147483648.0f;
 // The pauses of the ship's rocking, as a share of one move.
 constexpr float kShipShakeWaitShare = 0.3f;
 constexpr int kShipRollRounds = 3;
@@ -247,7 +245,7 @@ void CCShakeRandTo::update(float t) {
     if (!Swing(t) || !mSign) return;
     // The negative swing is over: the next pair swings in a new direction of the same length.
     const float length = std::sqrt(mAmplitude.x * mAmplitude.x + mAmplitude.y * mAmplitude.y);
-    const float theta = static_cast<float>(lrand48()) * kRand48Scale * 2.0f * kPi;
+    const float theta = CAppTool::Rand() * 2.0f * kPi;
     mAmplitude = eng::Point(std::cos(theta), std::sin(theta)) * length;
 }
 

@@ -111,8 +111,8 @@ protected:
     bool mSign = false;
 };
 
-// CCShakeTo whose amplitude turns to a random direction (same length, from lrand48) after every
-// negative swing.
+// CCShakeTo whose amplitude turns to a random direction (same length, one CAppTool::Rand draw) after
+// every negative swing.
 class CCShakeRandTo : public CCShakeTo {
 public:
     static CCShakeRandTo* create(float duration, const eng::Point& amplitude);

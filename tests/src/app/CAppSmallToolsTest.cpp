@@ -51,7 +51,7 @@ TEST(CAppFontCheckerTest, SpaceOnlyWordIsTrueForRealContent) {
     EXPECT_TRUE(CAppFontChecker::IsSpaceOnlyWord(" \u3000名"));
     EXPECT_TRUE(CAppFontChecker::IsSpaceOnlyWord(""));
     EXPECT_FALSE(CAppFontChecker::IsSpaceOnlyWord(nullptr));
-    EXPECT_EQ(CAppFontCode::SJis2Utf8("船"), "船");
+    EXPECT_STREQ(CAppFontCode::SJis2Utf8("船"), "船");
 }
 
 std::string ReadText(const fs::path& path) {

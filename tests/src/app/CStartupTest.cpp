@@ -151,6 +151,7 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
                                             "CTextureCacheManager",
                                             "multi-touch off",
                                             "master tables",
+                                            "CTestData::Set",
                                             "CStable::start",
                                             "CAppCall",
                                             "CMouseTapST",
