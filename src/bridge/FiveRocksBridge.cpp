@@ -13,6 +13,7 @@ namespace {
 struct Record {
     JavaVM* vm = nullptr;
     std::deque<std::string> calls;
+    uint64_t callCount = 0;
     std::set<std::string> placementsWithContent;
 };
 
@@ -27,6 +28,7 @@ void Note(const char* method, std::initializer_list<eng::jni::Arg> args) {
     call.args.assign(args.begin(), args.end());
     std::deque<std::string>& calls = State().calls;
     calls.push_back(call.toRecordText());
+    ++State().callCount;
     while (calls.size() > FiveRocksBridge::kMaxRecordedCalls) calls.pop_front();
 }
 
@@ -91,6 +93,10 @@ void FiveRocksBridge::showPlacementContent(const char* placement) {
 std::vector<std::string> FiveRocksBridge::GetCalls() {
     const std::deque<std::string>& calls = State().calls;
     return std::vector<std::string>(calls.begin(), calls.end());
+}
+
+uint64_t FiveRocksBridge::CallCount() {
+    return State().callCount;
 }
 
 void FiveRocksBridge::Reset() {

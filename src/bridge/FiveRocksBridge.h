@@ -42,6 +42,9 @@ public:
     // The stand-in's own: the recorded calls, oldest first; forgetting them and the placements' content;
     // whether a placement has content to show.
     static std::vector<std::string> GetCalls();
+    // Calls recorded since the process started, also those the record no longer keeps (never reset), so
+    // that a follower can tell which recorded calls are new.
+    static uint64_t CallCount();
     static void Reset();
     static void SetPlacementContent(const char* placement, bool hasContent);
 };

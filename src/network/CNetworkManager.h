@@ -190,6 +190,8 @@ public:
     void onPostCallback(const char* body, size_t length, int status, eng::HttpResponse* response);
 
     int32_t GetAction() const { return mAction; }
+    // Requests posted so far (Connect calls).
+    uint32_t GetConnectCount() const { return mConnectCount; }
     int32_t GetLastHttpStatus() const { return mLastHttpStatus; }
     const std::string& GetJsonText() const { return mJson; }
     const std::string& GetFormText() const { return mForm; }

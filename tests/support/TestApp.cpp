@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 
+#include "app/CAppTool.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "bridge/BrivelEntry.h"
@@ -29,11 +30,12 @@ TestApp::TestApp(const Options& options) : mOptions(options) {
     setenv("TZ", kTimeZone, 1);
     tzset();
     srand48(options.seed);
+    CAppTool::ResetRandCount();
     eng::Clock::setTime(options.now);
     eng::MainThreadQueue::instance().setMainThread();
     eng::Director::instance().reset();
     eng::AudioEngine::instance().reset();
-    eng::ScreenRenderHook::install(eng::RendererKind::Null, options.width, options.height);
+    mRendererReady = eng::ScreenRenderHook::install(options.renderer, options.width, options.height);
 }
 
 TestApp::~TestApp() {

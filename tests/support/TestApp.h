@@ -1,7 +1,8 @@
 // A test app that boots the real library the way the Java side does (renderer initialisation with a
-// surface size), on the null renderer, with a fixed frame time, a set clock, the pinned time zone, a
-// seeded lrand48 and a scratch writable directory; helpers to step frames, wait for a scene, press back
-// and go to the background and back. Tests register scenes of their own with EnsureScene.
+// surface size), on the null renderer or gles2 (where pixels are read back), with a fixed frame time, a
+// set clock, the pinned time zone, a seeded lrand48 with its draw count from zero and a scratch writable
+// directory; helpers to step frames, wait for a scene, press back and go to the background and back.
+// Tests register scenes of their own with EnsureScene.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/CSceneFactory.h"
+#include "engine/render/Renderer.h"
 #include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
@@ -26,6 +28,7 @@ public:
         int height = 640;
         int64_t now = kDefaultNow;
         long seed = kDefaultSeed;
+        eng::RendererKind renderer = eng::RendererKind::Null;
     };
 
     TestApp();
@@ -51,6 +54,9 @@ public:
     void Foreground();
 
     const TempDir& GetWritable() const { return mWritable.GetDir(); }
+    const Options& GetOptions() const { return mOptions; }
+    // False when the chosen renderer did not start (gles2 without EGL).
+    bool IsRendererReady() const { return mRendererReady; }
 
     // Registers `factory` under `key` unless the key is registered already; the record lives for the run.
     static void EnsureScene(const char* key, SceneFactoryFunction factory);
@@ -59,6 +65,7 @@ private:
     Options mOptions;
     // The start-up installs the game's file layer over the engine's: every app starts from plain files.
     ScratchWritableFolder mWritable;
+    bool mRendererReady = false;
 };
 
 }  // namespace testing_support
