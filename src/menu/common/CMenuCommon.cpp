@@ -1,5 +1,7 @@
 #include "menu/common/CMenuCommon.h"
 
+#include <string>
+
 #include "app/CSceneManager.h"
 #include "ui/CStandInScreen.h"
 
@@ -25,4 +27,15 @@ void CMenuCommon::SetUIEnableByCurrentScene() {
     CSceneManager* scenes = CSceneManager::mpInstance;
     CStandInScreen::RecordCall("CMenuCommon", "SetUIEnableByCurrentScene", nullptr,
                                scenes ? scenes->CurrentSceneName() : CSceneManager::kUnknownSceneName);
+}
+
+void CMenuCommon::SetBgTextureByCurrentScene() {
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    CStandInScreen::RecordCall("CMenuCommon", "SetBgTextureByCurrentScene", nullptr,
+                               scenes ? scenes->CurrentSceneName() : CSceneManager::kUnknownSceneName);
+}
+
+void CMenuCommon::RefreshGlobalMenu(uint32_t mask, bool marks) {
+    CStandInScreen::RecordCall("CMenuCommon", "RefreshGlobalMenu", nullptr,
+                               std::to_string(mask) + (marks ? ",true" : ",false"));
 }

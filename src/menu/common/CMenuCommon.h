@@ -1,9 +1,11 @@
 // The menu frame that lives under every menu screen, reduced to what the game-wide helpers ask of it:
 // it exists only while a menu screen is up (TSingleton<CMenuCommon>::mpInstance) and reports the
 // stamina and duel points its player-status panel shows. The frame's screens, global menu and
-// backgrounds are not built here: its two rebuild calls are recorded with the screen stand-ins
+// backgrounds are not built here: its rebuild calls are recorded with the screen stand-ins
 // (CStandInScreen) until they are.
 #pragma once
+
+#include <cstdint>
 
 #include "app/TSingleton.h"
 
@@ -26,6 +28,10 @@ public:
     void ReCreateUI();
     // Shows the global menu, status bar and background, then hides what the current scene key hides.
     void SetUIEnableByCurrentScene();
+    // The background picture of the current scene key.
+    void SetBgTextureByCurrentScene();
+    // Refreshes the global menu buttons of `mask` (their "new" marks with `marks`).
+    void RefreshGlobalMenu(uint32_t mask, bool marks);
 
 private:
     bool mHasStatusPanel = false;
