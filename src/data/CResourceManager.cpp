@@ -21,6 +21,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/GUIReader.h"
 
 namespace {
@@ -634,6 +635,7 @@ void CResourceManager::threadCallback() {
 // ---- engine caches ----
 
 void CResourceManager::PurgeResourceCache() {
+    eng::Director::Instance().PurgeActions();
     eng::ui::GUIReader::purge();
     eng::BMFontConfiguration::purgeCache();
     eng::SpriteFrameCache::instance().purge();

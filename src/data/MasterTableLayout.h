@@ -116,6 +116,7 @@ inline constexpr F kMap[] = {
 inline constexpr F kQuest[] = {
     {"id", 0, T::kText},
     {"name", 4, T::kText},
+    {"mapId", 8, T::kText},
     {"battleSetup", 12, T::kText},
     {"apLow", 16, T::kU32},
     {"apTop", 20, T::kU32},

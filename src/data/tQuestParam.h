@@ -24,6 +24,8 @@ public:
 
     const char* Id() const { return Text(0); }
     const char* Name() const { return Text(4); }
+    // The map the quest belongs to (the battle's ship set-up reads it).
+    const char* MapId() const { return Text(8); }
     const char* BattleSetup() const { return Text(12); }
     unsigned ApLow() const { return U32(16); }
     unsigned ApTop() const { return U32(20); }

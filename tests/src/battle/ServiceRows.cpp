@@ -1,13 +1,27 @@
 #include "src/battle/ServiceRows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "app/CAppSettings.h"
 #include "app/CAppSpeed.h"
 #include "app/CStartup.h"
+#include "data/CSystemData.h"
+#include "engine/action/ActionInstant.h"
 #include "engine/base/Ref.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/ui/UIControls.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "network/CNetworkSceneAllowTheError.h"
+#include "network/CNetworkSceneBase2.h"
+#include "network/CNetworkSceneErrorToTitle.h"
+#include "network/CNetworkSceneFactory.h"
+#include "network/CNetworkSceneFade.h"
+#include "network/CNetworkSceneGiveUpError.h"
 
 namespace services_test {
 
@@ -22,6 +36,16 @@ std::filesystem::path ContentDir() {
 }
 
 class CBootStandIn : public CSceneBase {};
+
+// The seeded identity of the dev server's first player.
+constexpr const char* kSeedDevice = "devserver-device-0001";
+constexpr const char* kSeedUserId = "10000001";
+constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+// Real time a reply may take on a loaded machine, and the pause between frames while waiting.
+constexpr auto kReplyLimit = std::chrono::seconds(15);
+constexpr auto kReplyPoll = std::chrono::milliseconds(2);
+// Frames for a dialog's open animation after a reply.
+constexpr int kDialogOpenFrames = 30;
 
 }  // namespace
 
@@ -48,18 +72,112 @@ void ServiceRowTest::SetUp() {
     TestApp::EnsureScene(kSceneA, &CSceneFactory::Make<CRowScene>);
     TestApp::EnsureScene(kSceneB, &CSceneFactory::Make<CRowScene>);
     TestApp::EnsureScene(kResidentScene, &CSceneFactory::Make<CRowScene, CSceneBase::kFlagResident>);
+    TestApp::EnsureScene(CNetworkSceneBase::kTitleLogoScene, &CSceneFactory::Make<CRowScene>);
+    TestApp::EnsureScene(
+        kRequestBase,
+        &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kPresent, kNextSceneKey>);
+    TestApp::EnsureScene(kRequestBack,
+                         &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kPresent, nullptr>);
+    TestApp::EnsureScene(
+        kRequestBase2,
+        &IRequestSceneFactoryMethod<CNetworkSceneBase2, CNetworkManager::kPresent, kNextSceneKey>);
+    TestApp::EnsureScene(
+        kRequestAllow,
+        &IRequestSceneFactoryMethod<CNetworkSceneAllowTheError, CNetworkManager::kPresent, kNextSceneKey>);
+    TestApp::EnsureScene(
+        kRequestToTitle,
+        &IRequestSceneFactoryMethod<CNetworkSceneErrorToTitle, CNetworkManager::kPresent, kNextSceneKey>);
+    TestApp::EnsureScene(kRequestFade,
+                         &IRequestSceneFactoryMethod<CNetworkSceneFade, CNetworkManager::kPresent, nullptr>);
+    TestApp::EnsureScene(
+        kRequestGiveUp,
+        &IRequestSceneFactoryMethod<CNetworkSceneGiveUpError, CNetworkManager::kPresent, kNextSceneKey>);
     CRowScene::gLog.clear();
+    const bool server = (GetParam().mNeeds & kNeedsServer) != 0;
+    if (server) {
+        devserver::DevServerOptions options;
+        options.contentDir = testing_support::SourceDir() / "content" / "server";
+        mServer = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(mServer->Start());
+        CAppSettings::Instance().ResetToDefaults();
+        CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
+        mJava.SetAnswer("getDeviceID", std::string(kSeedDevice));
+    }
     mApp = std::make_unique<TestApp>();
-    eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+    std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
+    for (const char* sound :
+         {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect, CNetworkSceneBase::kSoundCancel}) {
+        std::ofstream(mSounds.File(sound)) << "mp3";
+    }
+    eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
     mApp->Boot();
     mApp->StepFrames(2);
     ASSERT_TRUE(CStartup::IsCoreMade());
     ASSERT_NE(CSceneManager::mpInstance, nullptr);
+    if (server) {
+        TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
+        User().mStatus.mId = kSeedUserId;
+        Scenes()._State(kSceneA, nullptr, false);
+    }
+}
+
+void ServiceRowTest::Enter(const char* key, eng::Ref* param) {
+    if (mServer) mServer->ClearRequestLog();
+    ASSERT_NE(Scenes()._State(key, param, true), nullptr);
+}
+
+bool ServiceRowTest::WaitForReply() {
+    const auto end = std::chrono::steady_clock::now() + kReplyLimit;
+    while (std::chrono::steady_clock::now() < end) {
+        mApp->StepFrames(1);
+        CNetworkManager* client = CNetworkManager::mpInstance;
+        if (client && client->GetAction() == CNetworkManager::kActionNone) {
+            mApp->StepFrames(kDialogOpenFrames);
+            return true;
+        }
+        std::this_thread::sleep_for(kReplyPoll);
+    }
+    return false;
+}
+
+CNetworkSceneBase* ServiceRowTest::Request() {
+    return Scenes().GetStack().empty() ? nullptr
+                                       : dynamic_cast<CNetworkSceneBase*>(Scenes().GetStack().back());
+}
+
+CAppModalUI2* ServiceRowTest::Message() {
+    CNetworkSceneBase* scene = Request();
+    return scene ? scene->GetMessageDialog() : nullptr;
+}
+
+void ServiceRowTest::Tap(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+    ASSERT_NE(dialog, nullptr);
+    eng::ui::Button* button = dialog->GetButtonInstance(kind);
+    ASSERT_NE(button, nullptr);
+    const eng::Point at = button->getParent()->convertToWorldSpace(button->getPosition());
+    eng::TouchDispatcher::Instance().TouchBegan(1, at);
+    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    mApp->StepFrames(1);
+}
+
+std::vector<std::string> ServiceRowTest::StackNames() {
+    std::vector<std::string> names;
+    for (const CSceneBase* scene : Scenes().GetStack()) names.push_back(scene->mName);
+    return names;
+}
+
+eng::FiniteTimeAction* ServiceRowTest::Action(const std::string& name) {
+    return eng::CallFunc::create([this, name] { mRuns.push_back(name); });
 }
 
 void ServiceRowTest::TearDown() {
     eng::AutoreleasePool::Current().Drain();
     mApp.reset();
+    if (mServer) {
+        mServer->Stop();
+        CAppSettings::Instance().ResetToDefaults();
+    }
+    eng::TouchDispatcher::Instance().Reset();
     // Process-wide switches a row may leave behind when the rows run in one process.
     CAppSpeed::SystemPause(false);
     CAppSpeed::IsPauseMode(false);

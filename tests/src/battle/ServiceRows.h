@@ -12,28 +12,51 @@
 #include <string>
 #include <vector>
 
+#include "app/CAppModalUI2.h"
 #include "app/CSceneManager.h"
 #include "data/CResourceData.h"
 #include "data/CUserData.h"
+#include "devserver/DevServer.h"
 #include "engine/jni/JavaRecorder.h"
+#include "network/CNetworkSceneBase.h"
 #include "support/TestApp.h"
 
 namespace services_test {
 
 class ServiceRowTest;
 
-// One interface line: the operation or type as the line names it, and its check.
+// The scene the request scenes of the rows go on to (an array: it is a template argument).
+inline constexpr char kNextSceneKey[] = "b1_scene_b";
+
+// What a row needs beyond the booted app.
+enum : uint32_t {
+    // The in-process dev server as the game server, the player's identity seeded (device id, network
+    // id, user id) and the request scenes' sounds present.
+    kNeedsServer = 1,
+};
+
+// One interface line: the operation or type as the line names it, its check and its needs.
 struct tServiceRow {
     const char* mLine;
     void (*mCheck)(ServiceRowTest& env);
+    uint32_t mNeeds = 0;
 };
 
 class ServiceRowTest : public ::testing::TestWithParam<tServiceRow> {
 public:
     // Keys of plain scenes the rows move between.
     static constexpr const char* kSceneA = "b1_scene_a";
-    static constexpr const char* kSceneB = "b1_scene_b";
+    static constexpr const char* kSceneB = kNextSceneKey;
     static constexpr const char* kResidentScene = "b1_scene_resident";
+    // Request scenes of each kind sending the present-box action, going on to kSceneB ("back": no next
+    // key); the server rows start on kSceneA.
+    static constexpr const char* kRequestBase = "b1_base_t";
+    static constexpr const char* kRequestBack = "b1_back_t";
+    static constexpr const char* kRequestBase2 = "b1_base2_t";
+    static constexpr const char* kRequestAllow = "b1_allow_t";
+    static constexpr const char* kRequestToTitle = "b1_totitle_t";
+    static constexpr const char* kRequestFade = "b1_fade_t";
+    static constexpr const char* kRequestGiveUp = "b1_giveup_t";
 
     testing_support::TestApp& App() { return *mApp; }
     eng::jni::JavaRecorder& Java() { return mJava; }
@@ -44,13 +67,30 @@ public:
     void Load(eMasterTable table, const std::string& rows, bool sorted = true);
     void Step(int frames = 1) { mApp->StepFrames(frames); }
 
+    // Server rows: the dev server, entering a request scene, frames until the reply was handled (false
+    // after a real-time limit), the request scene on top and its message dialog, and a tap on a dialog
+    // button followed by a frame.
+    devserver::DevServer& Server() { return *mServer; }
+    void Enter(const char* key, eng::Ref* param = nullptr);
+    bool WaitForReply();
+    CNetworkSceneBase* Request();
+    CAppModalUI2* Message();
+    void Tap(CAppModalUI2* dialog, CAppModalUI2::eButtonKind button);
+    std::vector<std::string> StackNames();
+    // An action that appends `name` to Runs() when it runs.
+    eng::FiniteTimeAction* Action(const std::string& name);
+    std::vector<std::string>& Runs() { return mRuns; }
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
 private:
     eng::jni::JavaRecorder mJava;
+    std::unique_ptr<devserver::DevServer> mServer;
+    testing_support::TempDir mSounds;
     std::unique_ptr<testing_support::TestApp> mApp;
+    std::vector<std::string> mRuns;
 };
 
 // The row's line, in test output.
