@@ -256,7 +256,8 @@ TEST_F(BattleHarnessSceneTest, EachTraceLineIsOneJsonRecordOfItsFrame) {
         const eng::JsonValue& battle = Member(json, "battle");
         EXPECT_EQ(Member(battle, "state").GetNumber(), 5.0);
         EXPECT_EQ(Member(Member(battle, "slots").GetAt(0), "cells").GetNumber(), 1234.0);
-        EXPECT_EQ(Member(json, "effects").GetAt(0).GetString(), "ef700");
+        EXPECT_EQ(Member(json, "effectNames").GetAt(0).GetString(), "ef700");
+        EXPECT_TRUE(Member(json, "effects").IsNumber());
         draws += static_cast<uint64_t>(Member(json, "draws").GetNumber());
         sounds += Member(json, "sounds").GetSize();
         // A position in the trace has three decimals.

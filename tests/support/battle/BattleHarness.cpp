@@ -9,6 +9,7 @@
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "bridge/FiveRocksBridge.h"
+#include "effect/CEffectManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -365,7 +366,8 @@ void BattleHarness::RecordFrame() {
     line += ",\"sounds\":";
     AppendTextList(line, sounds);
 
-    line += ",\"effects\":";
+    const CEffectManager* effects = CEffectManager::mpInstance;
+    line += ",\"effects\":" + std::to_string(effects ? effects->NumPlay() : 0) + ",\"effectNames\":";
     AppendTextList(line, mProbe ? mProbe->Effects() : std::vector<std::string>());
 
     const uint64_t analyticsCount = fiverocks::FiveRocksBridge::CallCount();

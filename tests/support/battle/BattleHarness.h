@@ -54,7 +54,8 @@ public:
     virtual bool IsReadyToFire() const = 0;
     // The gun's head in design coordinates.
     virtual eng::Point GunPoint() const = 0;
-    // Names of the effects playing now.
+    // Names of the battle's effects playing now (the trace also counts every effect the effect manager
+    // holds).
     virtual std::vector<std::string> Effects() const { return {}; }
 };
 
