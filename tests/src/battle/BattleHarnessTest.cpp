@@ -21,6 +21,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/JsonValue.h"
 #include "engine/render/RenderHook.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
 #include "support/battle/BattleHarness.h"
 
 namespace {
@@ -162,6 +164,12 @@ protected:
     CProbeScene* mScene = nullptr;
 };
 
+class CWidgetNotes : public eng::Ref {
+public:
+    void OnTouch(eng::Ref*, eng::ui::TouchEventType type) { mTypes.push_back(static_cast<int>(type)); }
+    std::vector<int> mTypes;
+};
+
 TEST_F(BattleHarnessSceneTest, ScriptsReachTheGestureLayerAtTheirDesignPoints) {
     std::string error;
     ASSERT_TRUE(mHarness.RunScript("tap 100 200\nwait 20\ndrag 300 300 500 340 4\n", &error)) << error;
@@ -177,6 +185,23 @@ TEST_F(BattleHarnessSceneTest, ScriptsReachTheGestureLayerAtTheirDesignPoints) {
     EXPECT_EQ(gestures.mMoved, moves);
     ASSERT_EQ(gestures.mEnded.size(), 2u);
     EXPECT_EQ(gestures.mEnded[1], eng::Point(500.0f, 340.0f));
+
+    // A widget by name: its centre, in design coordinates, through the GUI layer's touch handling.
+    CWidgetNotes notes;
+    eng::ui::TouchGroup* group = eng::ui::TouchGroup::create();
+    eng::ui::Widget* button = eng::ui::Widget::create();
+    button->setName("probe_button");
+    button->setSize(eng::Size(200, 80));
+    button->setPosition(eng::Point(700, 400));
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(&notes, eng::ui::TouchEventSelector(&CWidgetNotes::OnTouch));
+    group->addWidget(button);
+    group->setTouchPriority(-100);
+    mScene->addChild(group);
+    mHarness.StepFrame();
+    ASSERT_TRUE(mHarness.RunScript("tap-widget probe_button\n", &error)) << error;
+    EXPECT_EQ(notes.mTypes, (std::vector<int>{0, 2})) << "began and ended on the widget";
+    group->removeFromParent();
 
     EXPECT_FALSE(mHarness.RunScript("tap-widget nothing_here\n", &error));
     EXPECT_NE(error.find("nothing_here"), std::string::npos);
