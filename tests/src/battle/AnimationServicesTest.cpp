@@ -602,7 +602,9 @@ const tServiceRow kRows[] = {
          taps->OverShow(true);
          EXPECT_TRUE(marker->GetSprite()->isVisible());
          for (int i = 0; i < CMouseTap::kMarkerCount; ++i) {
-             if (!taps->GetMarker(i)->IsActive()) EXPECT_FALSE(taps->GetMarker(i)->GetSprite()->isVisible());
+             if (!taps->GetMarker(i)->IsActive()) {
+                 EXPECT_FALSE(taps->GetMarker(i)->GetSprite()->isVisible());
+             }
          }
      }},
     {"CMouseTap::ResetTapped, CMouseTap::Tapped",

@@ -314,7 +314,9 @@ const tServiceRow kRows[] = {
          // The fatal-error road goes on from the scene pushed above the failed request.
          const bool pushed = env.StackNames().size() >= 3;
          EXPECT_TRUE(pushed);
-         if (pushed) EXPECT_EQ(env.StackNames()[1], ServiceRowTest::kRequestBase);
+         if (pushed) {
+             EXPECT_EQ(env.StackNames()[1], ServiceRowTest::kRequestBase);
+         }
          EXPECT_TRUE(Played(CNetworkSceneBase::kSoundOK));
      },
      kNeedsServer},
@@ -529,6 +531,7 @@ const tServiceRow kRows[] = {
      [](ServiceRowTest&) {
          CResourceManager::tProgressRate copy = CResourceManager::mpInstance->ProgressRate();
          copy.mFilesDone = 99;
+         EXPECT_EQ(copy.mFilesDone, 99u);
          EXPECT_NE(CResourceManager::mpInstance->ProgressRate().mFilesDone, 99u) << "a copy";
      }},
     {"CResourceManager::PurgeResourceCache",

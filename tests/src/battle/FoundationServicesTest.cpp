@@ -87,17 +87,6 @@ void MakeSound(ServiceRowTest& env, const std::string& name) {
     eng::FileUtils::GetInstance()->AddSearchPath(dir.GetPath().string(), true);
 }
 
-std::vector<eng::AudioEvent::Kind> AudioKinds() {
-    std::vector<eng::AudioEvent::Kind> kinds;
-    for (const eng::AudioEvent& event : eng::AudioEngine::Instance().GetRecord()) kinds.push_back(event.kind);
-    return kinds;
-}
-
-CRowScene* Top(ServiceRowTest& env) {
-    return env.Scenes().GetStack().empty() ? nullptr
-                                           : dynamic_cast<CRowScene*>(env.Scenes().GetStack().back());
-}
-
 std::vector<std::string> StackNames(ServiceRowTest& env) {
     std::vector<std::string> names;
     for (const CSceneBase* scene : env.Scenes().GetStack()) names.push_back(scene->mName);
@@ -117,10 +106,6 @@ public:
     }
     int mCount = 0;
     eng::Ref* mLast = nullptr;
-};
-
-struct tSignInAnswers {
-    const char* method;
 };
 
 template <class Job>
@@ -447,7 +432,9 @@ const tServiceRow kRows[] = {
          EXPECT_TRUE(Dialogs().DestroyModalUI(dialog));
          EXPECT_EQ(Dialogs().Size(), with - 1);
          EXPECT_FALSE(Dialogs().DestroyModalUI(nullptr));
-         if (Dialogs().Size() == 0) EXPECT_EQ(Dialogs().getOpacity(), 0) << "dimming restored";
+         if (Dialogs().Size() == 0) {
+             EXPECT_EQ(Dialogs().getOpacity(), 0) << "dimming restored";
+         }
      }},
     {"CAppModalUIManager::show",
      [](ServiceRowTest&) {
