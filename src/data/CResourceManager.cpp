@@ -635,7 +635,7 @@ void CResourceManager::threadCallback() {
 // ---- engine caches ----
 
 void CResourceManager::PurgeResourceCache() {
-    eng::Director::Instance().PurgeActions();
+    eng::Director::instance().purgeActions();
     eng::ui::GUIReader::purge();
     eng::BMFontConfiguration::purgeCache();
     eng::SpriteFrameCache::instance().purge();

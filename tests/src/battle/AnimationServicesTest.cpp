@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ServiceRows.h"
 #include "app/CAppSpeed.h"
 #include "app/CAppTool.h"
 #include "app/CStable.h"
@@ -27,7 +28,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/UIControls.h"
-#include "src/battle/ServiceRows.h"
 #include "ssplayer/CSSCache2.h"
 #include "ssplayer/CSSUtil.h"
 #include "ssplayer/SSImageList.h"
@@ -189,7 +189,7 @@ const tServiceRow kRows[] = {
      [](ServiceRowTest&) {
          CCCustomSprite* sprite = CCCustomSprite::create("UI/w4.png");
          ASSERT_NE(sprite, nullptr);
-         EXPECT_TRUE(eng::AutoreleasePool::Current().Contains(sprite));
+         EXPECT_TRUE(eng::AutoreleasePool::current().contains(sprite));
          testing_support::LogCapture log;
          EXPECT_EQ(CCCustomSprite::create("UI/no_such.png"), nullptr);
      }},
@@ -613,8 +613,8 @@ const tServiceRow kRows[] = {
          ASSERT_NE(taps, nullptr);
          taps->ResetTapped();
          EXPECT_FALSE(taps->Tapped());
-         eng::TouchDispatcher::Instance().TouchBegan(3, eng::Point(40, 40));
-         eng::TouchDispatcher::Instance().TouchEnded(3, eng::Point(40, 40));
+         eng::TouchDispatcher::instance().touchBegan(3, eng::Point(40, 40));
+         eng::TouchDispatcher::instance().touchEnded(3, eng::Point(40, 40));
          env.Step(1);
          EXPECT_TRUE(taps->Tapped());
          taps->ResetTapped();
@@ -739,14 +739,14 @@ const tServiceRow kRows[] = {
          }
          EXPECT_NE(set.mpPlayer->getParent(), nullptr);
          set.enableUpdate(false);
-         EXPECT_FALSE(eng::Director::Instance().GetScheduler().isUpdateScheduled(set.mpPlayer));
+         EXPECT_FALSE(eng::Director::instance().getScheduler().isUpdateScheduled(set.mpPlayer));
          set.enableUpdate(true);
-         EXPECT_TRUE(eng::Director::Instance().GetScheduler().isUpdateScheduled(set.mpPlayer));
+         EXPECT_TRUE(eng::Director::instance().getScheduler().isUpdateScheduled(set.mpPlayer));
          set.Show(false);
          EXPECT_FALSE(set.mpPlayer->isVisible());
          set.ShowAndUpdate(true);
          EXPECT_TRUE(set.mpPlayer->isVisible());
-         EXPECT_TRUE(eng::Director::Instance().GetScheduler().isUpdateScheduled(set.mpPlayer));
+         EXPECT_TRUE(eng::Director::instance().getScheduler().isUpdateScheduled(set.mpPlayer));
          set.Release();
          CSSUtil::tLoadSet empty;
          empty.Show(true);

@@ -23,18 +23,18 @@ namespace battle_test {
 class BattleDataTest : public ::testing::Test {
 protected:
     BattleDataTest() {
-        eng::Clock::SetTime(testing_support::TestApp::kDefaultNow);
-        eng::FileUtils::PurgeInstance();
-        eng::FileUtils::GetInstance()->SetWritablePath(mDir.GetPath().string());
+        eng::Clock::setTime(testing_support::TestApp::kDefaultNow);
+        eng::FileUtils::purgeInstance();
+        eng::FileUtils::instance()->setWritablePath(mDir.GetPath().string());
         mUser = std::make_unique<CUserData>();
         mMaster = std::make_unique<CResourceData>();
     }
     ~BattleDataTest() override {
-        eng::AutoreleasePool::Current().Drain();
+        eng::AutoreleasePool::current().drain();
         mMaster.reset();
         mUser.reset();
-        eng::FileUtils::PurgeInstance();
-        eng::Clock::ClearOverride();
+        eng::FileUtils::purgeInstance();
+        eng::Clock::clearOverride();
     }
 
     // Replaces a table by the rows of a JSON array.

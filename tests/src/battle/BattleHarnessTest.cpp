@@ -20,7 +20,7 @@
 #include "engine/input/GestureLayer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/JsonValue.h"
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 #include "support/battle/BattleHarness.h"
@@ -119,7 +119,7 @@ bool OpenProbe(BattleHarness& harness) {
     const testing_support::TempDir& dir = harness.App().GetWritable();
     std::filesystem::create_directories(dir.GetPath() / "Sound/se");
     std::ofstream(dir.File("Sound/se/SE_OK.mp3")) << "mp3";
-    eng::FileUtils::GetInstance()->AddSearchPath(dir.GetPath().string(), true);
+    eng::FileUtils::instance()->addSearchPath(dir.GetPath().string(), true);
     return harness.PushScene(kProbeKey) && CProbeScene::gLive;
 }
 
@@ -260,7 +260,7 @@ TEST_F(BattleHarnessSceneTest, TheScaledDeltaFollowsTheGameSpeedAndTheRealOneDoe
 // The member `name` of an object, or a null value.
 const eng::JsonValue& Member(const eng::JsonValue& object, const char* name) {
     static const eng::JsonValue kNone;
-    const eng::JsonValue* found = object.Find(name);
+    const eng::JsonValue* found = object.find(name);
     return found ? *found : kNone;
 }
 
@@ -274,21 +274,21 @@ TEST_F(BattleHarnessSceneTest, EachTraceLineIsOneJsonRecordOfItsFrame) {
     for (const std::string& line : mHarness.Trace()) {
         eng::JsonValue json;
         std::string error;
-        ASSERT_TRUE(eng::JsonValue::Parse(line, json, &error)) << line << ": " << error;
+        ASSERT_TRUE(eng::JsonValue::parse(line, json, &error)) << line << ": " << error;
         const eng::JsonValue& scenes = Member(json, "scenes");
-        ASSERT_TRUE(scenes.IsArray());
-        EXPECT_EQ(scenes.GetAt(scenes.GetSize() - 1).GetString(), kProbeKey);
+        ASSERT_TRUE(scenes.isArray());
+        EXPECT_EQ(scenes.getAt(scenes.getSize() - 1).getString(), kProbeKey);
         const eng::JsonValue& battle = Member(json, "battle");
-        EXPECT_EQ(Member(battle, "state").GetNumber(), 5.0);
-        EXPECT_EQ(Member(Member(battle, "slots").GetAt(0), "cells").GetNumber(), 1234.0);
-        EXPECT_EQ(Member(json, "effectNames").GetAt(0).GetString(), "ef700");
-        EXPECT_TRUE(Member(json, "effects").IsNumber());
-        draws += static_cast<uint64_t>(Member(json, "draws").GetNumber());
-        sounds += Member(json, "sounds").GetSize();
+        EXPECT_EQ(Member(battle, "state").getNumber(), 5.0);
+        EXPECT_EQ(Member(Member(battle, "slots").getAt(0), "cells").getNumber(), 1234.0);
+        EXPECT_EQ(Member(json, "effectNames").getAt(0).getString(), "ef700");
+        EXPECT_TRUE(Member(json, "effects").isNumber());
+        draws += static_cast<uint64_t>(Member(json, "draws").getNumber());
+        sounds += Member(json, "sounds").getSize();
         // A position in the trace has three decimals.
-        const eng::JsonValue& bullet = Member(battle, "bullets").GetAt(0);
-        ASSERT_EQ(bullet.GetSize(), 2u);
-        const double x = bullet.GetAt(0).GetNumber();
+        const eng::JsonValue& bullet = Member(battle, "bullets").getAt(0);
+        ASSERT_EQ(bullet.getSize(), 2u);
+        const double x = bullet.getAt(0).getNumber();
         EXPECT_NEAR(x * 1000.0, std::round(x * 1000.0), 1e-6);
     }
     EXPECT_EQ(draws, mHarness.Draws() - drawsBefore);
@@ -305,7 +305,8 @@ TEST(BattleHarnessHashTest, TheHashIsSixtyFourBitFnv1a) {
 
 TEST_F(BattleHarnessSceneTest, TheGles2BootReadsPixelsBack) {
     mHarness.StepFrame();
-    EXPECT_TRUE(eng::RenderHook::instance().saveScreenshot(mHarness.App().GetWritable().File("probe.png")));
+    EXPECT_TRUE(
+        eng::ScreenRenderHook::instance().saveScreenshot(mHarness.App().GetWritable().File("probe.png")));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
+#include "BattleFixture.h"
 #include "app/CGameTool.h"
 #include "app/CStartup.h"
 #include "battle/CTestData.h"
 #include "data/tMenuTemp.h"
-#include "src/battle/BattleFixture.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ServiceRows.h"
 #include "app/CAppHttp.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
@@ -55,7 +56,6 @@
 #include "network/CNetworkSceneErrorToTitle.h"
 #include "network/CNetworkSceneFade.h"
 #include "network/CNetworkSceneGiveUpError.h"
-#include "src/battle/ServiceRows.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ struct tHeld {
 };
 
 bool Played(const char* file) {
-    for (const eng::AudioEvent& event : eng::AudioEngine::Instance().GetRecord()) {
+    for (const eng::AudioEvent& event : eng::AudioEngine::instance().getRecord()) {
         if (event.kind == eng::AudioEvent::Kind::PlayEffect && event.file == file) return true;
     }
     return false;
@@ -196,7 +196,7 @@ const tServiceRow kRows[] = {
          auto* param = CNetworkSceneAllowTheError::CParam::create(target.node, env.Action("s"),
                                                                   env.Action("e"), nullptr, "済み");
          ASSERT_NE(param, nullptr);
-         EXPECT_TRUE(eng::AutoreleasePool::Current().Contains(param));
+         EXPECT_TRUE(eng::AutoreleasePool::current().contains(param));
          EXPECT_EQ(param->mTarget, target.node);
          EXPECT_EQ(param->mMessage, "済み");
          EXPECT_EQ(param->mLeave, nullptr);
@@ -221,7 +221,7 @@ const tServiceRow kRows[] = {
     {"CNetworkSceneBase",
      [](ServiceRowTest& env) {
          tHeld passed;
-         eng::AutoreleasePool::Current().Drain();
+         eng::AutoreleasePool::current().drain();
          const uint32_t before = passed.node->getReferenceCount();
          env.Enter(ServiceRowTest::kRequestBase, passed.node);
          CNetworkSceneBase* scene = env.Request();
@@ -253,7 +253,7 @@ const tServiceRow kRows[] = {
          tHeld target;
          auto* param = CNetworkSceneBase2::CParam::create(target.node, env.Action("d"), env.Action("s"));
          ASSERT_NE(param, nullptr);
-         EXPECT_TRUE(eng::AutoreleasePool::Current().Contains(param));
+         EXPECT_TRUE(eng::AutoreleasePool::current().contains(param));
          EXPECT_EQ(param->mTarget, target.node);
          EXPECT_NE(param->mDone, nullptr);
          EXPECT_NE(param->mSecond, nullptr);
@@ -354,7 +354,7 @@ const tServiceRow kRows[] = {
          auto* param =
              CNetworkSceneErrorToTitle::CParam::create(nullptr, nullptr, env.Action("third"), nullptr);
          ASSERT_NE(param, nullptr);
-         EXPECT_TRUE(eng::AutoreleasePool::Current().Contains(param));
+         EXPECT_TRUE(eng::AutoreleasePool::current().contains(param));
          EXPECT_EQ(param->mTarget, nullptr);
          EXPECT_NE(param->mError, nullptr);
      },
@@ -426,7 +426,7 @@ const tServiceRow kRows[] = {
      [](ServiceRowTest&) {
          auto* param = CNetworkSceneFade::CParam::create(nullptr, nullptr);
          ASSERT_NE(param, nullptr);
-         EXPECT_TRUE(eng::AutoreleasePool::Current().Contains(param));
+         EXPECT_TRUE(eng::AutoreleasePool::current().contains(param));
      }},
     {"CNetworkSceneGiveUpError",
      [](ServiceRowTest& env) {
@@ -450,7 +450,7 @@ const tServiceRow kRows[] = {
          auto* param = CNetworkSceneGiveUpError::CParam::create(target.node, env.Action("s"), env.Action("g"),
                                                                 env.Action("l"));
          ASSERT_NE(param, nullptr);
-         EXPECT_TRUE(eng::AutoreleasePool::Current().Contains(param));
+         EXPECT_TRUE(eng::AutoreleasePool::current().contains(param));
          EXPECT_EQ(param->mTarget, target.node);
          EXPECT_NE(param->mGiveUp, nullptr);
      }},
@@ -542,7 +542,7 @@ const tServiceRow kRows[] = {
          node->runAction(eng::MoveBy::create(10.0f, eng::Point(1, 1)));
          CResourceManager::PurgeResourceCache();
          EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/wipe.png"), nullptr);
-         EXPECT_EQ(eng::Director::Instance().GetActionManager().numberOfRunningActionsInTarget(node), 0u)
+         EXPECT_EQ(eng::Director::instance().getActionManager().numberOfRunningActionsInTarget(node), 0u)
              << "the action manager is purged too";
          node->removeFromParent();
      }},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ServiceRows.h"
 #include "app/CAppArray.h"
 #include "app/CAppCall.h"
 #include "app/CAppDelegate.h"
@@ -61,7 +62,6 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
-#include "src/battle/ServiceRows.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void MakeSound(ServiceRowTest& env, const std::string& name) {
     const testing_support::TempDir& dir = env.App().GetWritable();
     std::filesystem::create_directories((dir.GetPath() / name).parent_path());
     std::ofstream(dir.File(name)) << "mp3";
-    eng::FileUtils::GetInstance()->AddSearchPath(dir.GetPath().string(), true);
+    eng::FileUtils::instance()->addSearchPath(dir.GetPath().string(), true);
 }
 
 std::vector<std::string> StackNames(ServiceRowTest& env) {
@@ -339,7 +339,7 @@ const tServiceRow kRows[] = {
          EXPECT_STREQ(CAppModalUI2::LayoutFile(36), "UI/battle_continue.json");
          EXPECT_EQ(CAppModalUI2::LayoutFile(70), nullptr);
          for (int type = 1; type < CAppModalUI2::kUITypeCount; ++type) {
-             EXPECT_TRUE(eng::FileUtils::GetInstance()->IsFileExist(CAppModalUI2::LayoutFile(type))) << type;
+             EXPECT_TRUE(eng::FileUtils::instance()->isFileExist(CAppModalUI2::LayoutFile(type))) << type;
          }
      }},
     {"CAppModalUI2::SetButtonEnable",
@@ -403,8 +403,8 @@ const tServiceRow kRows[] = {
          ASSERT_NE(button, nullptr);
          const eng::Size size = button->getSize();
          const eng::Point at = button->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
-         eng::TouchDispatcher::Instance().TouchBegan(1, at);
-         eng::TouchDispatcher::Instance().TouchEnded(1, at);
+         eng::TouchDispatcher::instance().touchBegan(1, at);
+         eng::TouchDispatcher::instance().touchEnded(1, at);
          env.Step(1);
          EXPECT_EQ(counter.mCount, 1);
          EXPECT_EQ(counter.mLast, button) << "the handler takes the sender";
@@ -473,16 +473,16 @@ const tServiceRow kRows[] = {
                  return true;
              }
          } under;
-         eng::TouchDispatcher::Instance().AddTargetedDelegate(&under, 0, true);
+         eng::TouchDispatcher::instance().addTargetedDelegate(&under, 0, true);
          CAppModalWindow* window = CAppModalWindow::create();
          ASSERT_NE(window, nullptr);
          window->IsTouch(true);
          env.Scenes().GetStable()->addChild(window);
-         eng::TouchDispatcher::Instance().TouchBegan(1, eng::Point(10, 10));
-         eng::TouchDispatcher::Instance().TouchEnded(1, eng::Point(10, 10));
+         eng::TouchDispatcher::instance().touchBegan(1, eng::Point(10, 10));
+         eng::TouchDispatcher::instance().touchEnded(1, eng::Point(10, 10));
          EXPECT_EQ(under.began, 0) << "the window swallows the touch";
          window->removeFromParent();
-         eng::TouchDispatcher::Instance().RemoveDelegate(&under);
+         eng::TouchDispatcher::instance().removeDelegate(&under);
      }},
     {"CAppModalWindow::init",
      [](ServiceRowTest&) {
@@ -490,9 +490,9 @@ const tServiceRow kRows[] = {
          ASSERT_NE(window, nullptr);
          EXPECT_EQ(window->getTouchPriority(), -9000);
          EXPECT_EQ(window->getTouchMode(), eng::Layer::TouchMode::OneByOne);
-         EXPECT_EQ(window->getContentSize(), eng::Director::Instance().GetWinSize());
+         EXPECT_EQ(window->getContentSize(), eng::Director::instance().getWinSize());
          EXPECT_TRUE(window->isSwallowsTouches());
-         EXPECT_TRUE(eng::Director::Instance().GetScheduler().isUpdateScheduled(window));
+         EXPECT_TRUE(eng::Director::instance().getScheduler().isUpdateScheduled(window));
      }},
     {"CAppModalWindow::IsTouch",
      [](ServiceRowTest&) {
@@ -512,7 +512,7 @@ const tServiceRow kRows[] = {
          env.Scenes().GetStable()->addChild(second);
          first->setModalPriority(-9500);
          EXPECT_EQ(first->getTouchPriority(), -9500);
-         EXPECT_EQ(eng::TouchDispatcher::Instance().GetPriority(first), -9500);
+         EXPECT_EQ(eng::TouchDispatcher::instance().getPriority(first), -9500);
          first->removeFromParent();
          second->removeFromParent();
      }},
@@ -609,7 +609,7 @@ const tServiceRow kRows[] = {
          ASSERT_TRUE(CAppSound::IsPlayBGM());
          CAppSound::FadeOutBgm(1.0f);
          CAppSound::Update(0.5f);
-         EXPECT_NEAR(eng::AudioEngine::Instance().GetBackgroundMusicVolume(), 0.5f, 1e-3f);
+         EXPECT_NEAR(eng::AudioEngine::instance().getBackgroundMusicVolume(), 0.5f, 1e-3f);
          CAppSound::Update(0.6f);
          EXPECT_FALSE(CAppSound::IsPlayBGM());
      }},
@@ -629,14 +629,14 @@ const tServiceRow kRows[] = {
          static const char* const kFirst = "Sound/bgm/b1.mp3";
          CAppSound::PlayBgm(kFirst, true);
          EXPECT_EQ(CAppSound::CurrentBgm(), kFirst) << "the pointer is kept, not copied";
-         EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetBackgroundMusicVolume(), 1.0f);
-         eng::AudioEngine::Instance().ClearRecord();
+         EXPECT_FLOAT_EQ(eng::AudioEngine::instance().getBackgroundMusicVolume(), 1.0f);
+         eng::AudioEngine::instance().clearRecord();
          CAppSound::PlayBgm(kFirst, true);
-         EXPECT_TRUE(eng::AudioEngine::Instance().GetRecord().empty()) << "already current";
+         EXPECT_TRUE(eng::AudioEngine::instance().getRecord().empty()) << "already current";
          CAppSound::FadeOutBgm(2.0f);
          CAppSound::PlayBgm("Sound/bgm/b2.mp3", false);
          EXPECT_FALSE(CAppSound::IsFading());
-         EXPECT_EQ(eng::AudioEngine::Instance().GetBackgroundMusicFile(), "Sound/bgm/b2.mp3");
+         EXPECT_EQ(eng::AudioEngine::instance().getBackgroundMusicFile(), "Sound/bgm/b2.mp3");
          tSaveData::Instance()->SetOptionFlag(tSaveData::kOptionMusic);
          CAppSound::StopBgm(false);
          CAppSound::PlayBgm(kFirst, true);
@@ -666,14 +666,14 @@ const tServiceRow kRows[] = {
          MakeSound(env, "Sound/se/SE_LOOP.mp3");
          const uint32_t id = CAppSound::PlaySE("Sound/se/SE_LOOP.mp3", true);
          ASSERT_NE(id, 0u);
-         EXPECT_EQ(eng::AudioEngine::Instance().GetPlayingEffects().size(), 1u);
+         EXPECT_EQ(eng::AudioEngine::instance().getPlayingEffects().size(), 1u);
          CAppSound::StopSE(id);
-         EXPECT_TRUE(eng::AudioEngine::Instance().GetPlayingEffects().empty());
+         EXPECT_TRUE(eng::AudioEngine::instance().getPlayingEffects().empty());
      }},
     {"CAppSound::VolumeBGM",
      [](ServiceRowTest&) {
          CAppSound::VolumeBGM(0.25f);
-         EXPECT_FLOAT_EQ(eng::AudioEngine::Instance().GetBackgroundMusicVolume(), 0.25f);
+         EXPECT_FLOAT_EQ(eng::AudioEngine::instance().getBackgroundMusicVolume(), 0.25f);
          CAppSound::VolumeBGM(1.0f);
      }},
     {"CAppSpeed::IsPauseMode",
@@ -788,7 +788,7 @@ const tServiceRow kRows[] = {
      [](ServiceRowTest& env) {
          env.Step(1);
          EXPECT_FLOAT_EQ(CAppTool::dt(), 1.0f / 60.0f);
-         EXPECT_FLOAT_EQ(CAppTool::dt(), eng::Director::Instance().GetDeltaTime());
+         EXPECT_FLOAT_EQ(CAppTool::dt(), eng::Director::instance().getDeltaTime());
      }},
     {"CAppTool::FillBit",
      [](ServiceRowTest&) {
@@ -965,10 +965,10 @@ const tServiceRow kRows[] = {
      [](ServiceRowTest&) {
          CAppTool::SingleTouchModeOnce(true);
          CAppTool::MultiTouch(false);
-         EXPECT_EQ(eng::TouchDispatcher::Instance().GetTouchMode(), 2);
+         EXPECT_EQ(eng::TouchDispatcher::instance().getTouchMode(), 2);
          CAppTool::SingleTouchModeOnce(false);
          CAppTool::MultiTouch(false);
-         EXPECT_EQ(eng::TouchDispatcher::Instance().GetTouchMode(), 1);
+         EXPECT_EQ(eng::TouchDispatcher::instance().getTouchMode(), 1);
      }},
     {"CAppTool::toLocal (node, world rectangle)",
      [](ServiceRowTest&) {
@@ -1082,14 +1082,14 @@ const tServiceRow kRows[] = {
          EXPECT_EQ(job.GetResult(), 0);
          job.StartOAuth();
          job.Update();
-         EXPECT_EQ(env.Java().CountCalls("startFacebookAuthBrowser"), 1u);
-         EXPECT_EQ(env.Java().GetCallTexts().back(),
+         EXPECT_EQ(env.Java().countCalls("startFacebookAuthBrowser"), 1u);
+         EXPECT_EQ(env.Java().getCallTexts().back(),
                    "startFacebookAuthBrowser(\"http://127.0.0.1/fb?preparetoken=T1\")")
              << "both texts were copied";
      }},
     {"CFacebookAuth::GetResult",
      [](ServiceRowTest& env) {
-         env.Java().SetAnswer("FacebookGetResult", int32_t{1});
+         env.Java().setAnswer("FacebookGetResult", int32_t{1});
          CFacebookAuth job("http://127.0.0.1/fb", "T");
          job.StartOAuth();
          PollUntilIdle(job, 20);
@@ -1097,7 +1097,7 @@ const tServiceRow kRows[] = {
      }},
     {"CFacebookAuth::IsProcesse",
      [](ServiceRowTest& env) {
-         env.Java().SetAnswer("FacebookGetResult", int32_t{0});
+         env.Java().setAnswer("FacebookGetResult", int32_t{0});
          CFacebookAuth job("http://127.0.0.1/fb", "T");
          EXPECT_FALSE(job.IsProcesse());
          job.StartOAuth();
@@ -1113,7 +1113,7 @@ const tServiceRow kRows[] = {
      }},
     {"CFacebookAuth::Update",
      [](ServiceRowTest& env) {
-         env.Java().SetAnswer("FacebookGetResult", int32_t{2});
+         env.Java().setAnswer("FacebookGetResult", int32_t{2});
          CFacebookAuth job("http://127.0.0.1/fb", "T");
          job.StartOAuth();
          job.Update();
@@ -1121,7 +1121,7 @@ const tServiceRow kRows[] = {
          PollUntilIdle(job, 20);
          EXPECT_FALSE(job.IsProcesse());
          EXPECT_EQ(job.GetResult(), 2) << "2 (failure) is a result too";
-         EXPECT_EQ(env.Java().CountCalls("startFacebookAuthBrowser"), 1u);
+         EXPECT_EQ(env.Java().countCalls("startFacebookAuthBrowser"), 1u);
      }},
     {"CFacebookAuth::~CFacebookAuth",
      [](ServiceRowTest&) {
@@ -1357,11 +1357,11 @@ const tServiceRow kRows[] = {
      [](ServiceRowTest&) {
          CGameTool::FixFps(true, 4);
          CGameTool::FixFps(true, 16);
-         EXPECT_TRUE(eng::Director::Instance().IsFixedFrameRate());
+         EXPECT_TRUE(eng::Director::instance().isFixedFrameRate());
          CGameTool::FixFps(false, 4);
-         EXPECT_TRUE(eng::Director::Instance().IsFixedFrameRate()) << "bombs still hold it";
+         EXPECT_TRUE(eng::Director::instance().isFixedFrameRate()) << "bombs still hold it";
          CGameTool::FixFps(false, 16);
-         EXPECT_FALSE(eng::Director::Instance().IsFixedFrameRate());
+         EXPECT_FALSE(eng::Director::instance().isFixedFrameRate());
      }},
     {"CGameTool::MenuData::UseCardDeck",
      [](ServiceRowTest& env) {
@@ -1427,14 +1427,14 @@ const tServiceRow kRows[] = {
     {"CPartyTrack::payment",
      [](ServiceRowTest& env) {
          CPartyTrack::payment("秘宝石55個", 480);
-         EXPECT_EQ(env.Java().GetCallTexts().back(), "callPaymentEvent(\"秘宝石55個\",480)");
+         EXPECT_EQ(env.Java().getCallTexts().back(), "callPaymentEvent(\"秘宝石55個\",480)");
      }},
     {"CRec::changeRecIcon",
      [](ServiceRowTest& env) {
          CRecST* rec = CRecST::mpInstance;
          ASSERT_NE(rec, nullptr);
          rec->changeRecIcon(CRec::kIconReward);  // nothing without the overlay
-         env.Java().SetAnswer("isSupported", true);
+         env.Java().setAnswer("isSupported", true);
          ASSERT_TRUE(rec->recBattle(false));
          rec->changeRecIcon(CRec::kIconReward);
          ASSERT_NE(rec->GetCurrentIcon(), nullptr);
@@ -1445,21 +1445,21 @@ const tServiceRow kRows[] = {
      }},
     {"CRec::isRec",
      [](ServiceRowTest& env) {
-         env.Java().SetAnswer("isCapturing", true);
+         env.Java().setAnswer("isCapturing", true);
          EXPECT_TRUE(CRecST::mpInstance->isRec());
-         env.Java().SetAnswer("isCapturing", false);
+         env.Java().setAnswer("isCapturing", false);
          EXPECT_FALSE(CRecST::mpInstance->isRec());
      }},
     {"CRec::recCancel",
      [](ServiceRowTest& env) {
          CRecST* rec = CRecST::mpInstance;
-         env.Java().SetAnswer("isSupported", true);
+         env.Java().setAnswer("isSupported", true);
          ASSERT_TRUE(rec->recBattle(false));
          ASSERT_NE(rec->GetOverlay(), nullptr);
-         env.Java().SetAnswer("isCapturing", true);
+         env.Java().setAnswer("isCapturing", true);
          rec->recCancel();
          EXPECT_EQ(rec->GetOverlay(), nullptr);
-         EXPECT_GE(env.Java().CountCalls("removeUnretainedVideo"), 1u);
+         EXPECT_GE(env.Java().countCalls("removeUnretainedVideo"), 1u);
      }},
     {"CRecST",
      [](ServiceRowTest& env) {
@@ -1514,11 +1514,11 @@ const tServiceRow kRows[] = {
          scene->Show(true);
          EXPECT_TRUE(scene->isVisible());
          EXPECT_EQ(scene->getPosition(), eng::Point(0, 0));
-         EXPECT_TRUE(eng::Director::Instance().GetScheduler().isUpdateScheduled(scene));
+         EXPECT_TRUE(eng::Director::instance().getScheduler().isUpdateScheduled(scene));
          scene->Show(false);
          EXPECT_FALSE(scene->isVisible());
          EXPECT_EQ(scene->getPosition(), eng::Point(100000, 100000));
-         EXPECT_FALSE(eng::Director::Instance().GetScheduler().isUpdateScheduled(scene));
+         EXPECT_FALSE(eng::Director::instance().getScheduler().isUpdateScheduled(scene));
          scene->removeFromParent();
      }},
     {"CSceneFactory::Create",
@@ -1627,7 +1627,7 @@ const tServiceRow kRows[] = {
          EXPECT_EQ(param->mTutorial, 7);
          EXPECT_TRUE(param->mMarkSeen);
          EXPECT_EQ(param->getReferenceCount(), 1u);
-         EXPECT_TRUE(eng::AutoreleasePool::Current().Contains(param));
+         EXPECT_TRUE(eng::AutoreleasePool::current().contains(param));
      }},
     {"CTutorial::IsBusy",
      [](ServiceRowTest&) {
@@ -1638,7 +1638,7 @@ const tServiceRow kRows[] = {
          EXPECT_TRUE(CTutorial::IsBusy());
          popup->terminate();
          popup->release();
-         eng::AutoreleasePool::Current().Drain();
+         eng::AutoreleasePool::current().drain();
          EXPECT_FALSE(CTutorial::IsBusy());
      }},
     {"CTwitter::CTwitter",
@@ -1651,12 +1651,12 @@ const tServiceRow kRows[] = {
          EXPECT_EQ(job.GetResult(), 0);
          job.StartOAuth();
          job.Update();
-         EXPECT_EQ(env.Java().GetCallTexts().back(),
+         EXPECT_EQ(env.Java().getCallTexts().back(),
                    "startTwitterOAuthBrowser(\"http://127.0.0.1/tw?preparetoken=T2\")");
      }},
     {"CTwitter::GetResult",
      [](ServiceRowTest& env) {
-         env.Java().SetAnswer("twitterGetResult", int32_t{1});
+         env.Java().setAnswer("twitterGetResult", int32_t{1});
          CTwitter job("http://127.0.0.1/tw", "T");
          job.StartOAuth();
          PollUntilIdle(job, 20);
@@ -1671,7 +1671,7 @@ const tServiceRow kRows[] = {
      }},
     {"CTwitter::StartOAuth",
      [](ServiceRowTest& env) {
-         env.Java().SetAnswer("twitterGetResult", int32_t{1});
+         env.Java().setAnswer("twitterGetResult", int32_t{1});
          CTwitter job("http://127.0.0.1/tw", "T");
          job.StartOAuth();
          PollUntilIdle(job, 20);
@@ -1681,14 +1681,14 @@ const tServiceRow kRows[] = {
      }},
     {"CTwitter::Update",
      [](ServiceRowTest& env) {
-         env.Java().SetAnswer("twitterGetResult", int32_t{0});
+         env.Java().setAnswer("twitterGetResult", int32_t{0});
          CTwitter job("http://127.0.0.1/tw", "T");
          job.StartOAuth();
          job.Update();
          EXPECT_EQ(job.GetState(), CTwitter::kStateWait);
          for (int i = 0; i < 5; ++i) job.Update();
          EXPECT_TRUE(job.IsProcesse()) << "0 answers keep it waiting";
-         env.Java().SetAnswer("twitterGetResult", int32_t{1});
+         env.Java().setAnswer("twitterGetResult", int32_t{1});
          PollUntilIdle(job, 20);
          EXPECT_EQ(job.GetResult(), 1);
      }},

@@ -1,4 +1,4 @@
-#include "src/battle/ServiceRows.h"
+#include "ServiceRows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -101,7 +101,7 @@ void ServiceRowTest::SetUp() {
         ASSERT_TRUE(mServer->Start());
         CAppSettings::Instance().ResetToDefaults();
         CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
-        mJava.SetAnswer("getDeviceID", std::string(kSeedDevice));
+        mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
     }
     mApp = std::make_unique<TestApp>();
     std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
@@ -109,7 +109,7 @@ void ServiceRowTest::SetUp() {
          {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect, CNetworkSceneBase::kSoundCancel}) {
         std::ofstream(mSounds.File(sound)) << "mp3";
     }
-    eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+    eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
     mApp->Boot();
     mApp->StepFrames(2);
     ASSERT_TRUE(CStartup::IsCoreMade());
@@ -155,8 +155,8 @@ void ServiceRowTest::Tap(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
     eng::ui::Button* button = dialog->GetButtonInstance(kind);
     ASSERT_NE(button, nullptr);
     const eng::Point at = button->getParent()->convertToWorldSpace(button->getPosition());
-    eng::TouchDispatcher::Instance().TouchBegan(1, at);
-    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    eng::TouchDispatcher::instance().touchBegan(1, at);
+    eng::TouchDispatcher::instance().touchEnded(1, at);
     mApp->StepFrames(1);
 }
 
@@ -171,13 +171,13 @@ eng::FiniteTimeAction* ServiceRowTest::Action(const std::string& name) {
 }
 
 void ServiceRowTest::TearDown() {
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
     mApp.reset();
     if (mServer) {
         mServer->Stop();
         CAppSettings::Instance().ResetToDefaults();
     }
-    eng::TouchDispatcher::Instance().Reset();
+    eng::TouchDispatcher::instance().reset();
     // Process-wide switches a row may leave behind when the rows run in one process.
     CAppSpeed::SystemPause(false);
     CAppSpeed::IsPauseMode(false);

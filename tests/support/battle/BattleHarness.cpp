@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "InputScript.h"
 #include "app/CAppObserver.h"
 #include "app/CAppTool.h"
 #include "app/CSceneManager.h"
@@ -14,13 +15,12 @@
 #include "engine/base/Value.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
-#include "host/InputScript.h"
 #include "network/CNetworkManager.h"
 
 namespace testing_support::battle {
@@ -53,7 +53,7 @@ void CollectWidgets(eng::Node* node, const std::string& name, bool inGuiLayer,
 
 // The topmost shown widget of that name (later in tree order draws on top), or null.
 eng::ui::Widget* FindShownWidget(const std::string& name) {
-    eng::Scene* scene = eng::Director::Instance().GetRunningScene();
+    eng::Scene* scene = eng::Director::instance().getRunningScene();
     if (!scene) return nullptr;
     std::vector<eng::ui::Widget*> widgets;
     CollectWidgets(scene, name, false, widgets);
@@ -140,11 +140,11 @@ BattleHarness::BattleHarness() : BattleHarness(Options()) {}
 
 BattleHarness::BattleHarness(const Options& options) : mApp(options.app) {
     mAnalyticsSeen = fiverocks::FiveRocksBridge::CallCount();
-    mAudioSeen = eng::AudioEngine::Instance().GetRecord().size();
+    mAudioSeen = eng::AudioEngine::instance().getRecord().size();
 }
 
 BattleHarness::~BattleHarness() {
-    eng::TouchDispatcher::Instance().Reset();
+    eng::TouchDispatcher::instance().reset();
 }
 
 bool BattleHarness::Boot(int maxFrames) {
@@ -175,11 +175,11 @@ bool BattleHarness::StepUntil(const std::function<bool()>& done, int maxFrames) 
 }
 
 float BattleHarness::ScaledDelta() const {
-    return eng::Director::Instance().GetDeltaTime();
+    return eng::Director::instance().getDeltaTime();
 }
 
 float BattleHarness::RealDelta() const {
-    return eng::Director::Instance().GetRealDeltaTime();
+    return eng::Director::instance().getRealDeltaTime();
 }
 
 uint64_t BattleHarness::Draws() const {
@@ -187,9 +187,9 @@ uint64_t BattleHarness::Draws() const {
 }
 
 void BattleHarness::Tap(const eng::Point& point) {
-    eng::TouchDispatcher::Instance().TouchBegan(kFingerId, point);
+    eng::TouchDispatcher::instance().touchBegan(kFingerId, point);
     StepFrame();
-    eng::TouchDispatcher::Instance().TouchEnded(kFingerId, point);
+    eng::TouchDispatcher::instance().touchEnded(kFingerId, point);
     StepFrame();
 }
 
@@ -201,23 +201,23 @@ bool BattleHarness::TapWidget(const std::string& name) {
 }
 
 void BattleHarness::Drag(const eng::Point& from, const eng::Point& to, int frames) {
-    eng::TouchDispatcher& touches = eng::TouchDispatcher::Instance();
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
     if (frames < 1) frames = 1;
-    touches.TouchBegan(kFingerId, from);
+    touches.touchBegan(kFingerId, from);
     StepFrame();
     for (int i = 1; i <= frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(frames);
-        touches.TouchMoved(kFingerId, from + (to - from) * t);
+        touches.touchMoved(kFingerId, from + (to - from) * t);
         StepFrame();
     }
-    touches.TouchEnded(kFingerId, to);
+    touches.touchEnded(kFingerId, to);
     StepFrame();
 }
 
 void BattleHarness::LongTap(const eng::Point& point, int frames) {
-    eng::TouchDispatcher::Instance().TouchBegan(kFingerId, point);
+    eng::TouchDispatcher::instance().touchBegan(kFingerId, point);
     StepFrames(frames);
-    eng::TouchDispatcher::Instance().TouchEnded(kFingerId, point);
+    eng::TouchDispatcher::instance().touchEnded(kFingerId, point);
     StepFrame();
 }
 
@@ -277,7 +277,7 @@ bool BattleHarness::RunScript(const std::string& script, std::string* error) {
                      step.frames > 0 ? step.frames : kFireDragFrames);
                 break;
             case Kind::Back:
-                eng::KeypadDispatcher::Instance().BackClicked();
+                eng::KeypadDispatcher::instance().backClicked();
                 StepFrame();
                 break;
             case Kind::PushScene:
@@ -291,7 +291,7 @@ bool BattleHarness::RunScript(const std::string& script, std::string* error) {
                 mApp.Foreground();
                 break;
             case Kind::Screenshot:
-                if (!eng::RenderHook::instance().saveScreenshot(mApp.GetWritable().File(step.text))) {
+                if (!eng::ScreenRenderHook::instance().saveScreenshot(mApp.GetWritable().File(step.text))) {
                     return fail(step, "screenshot \"" + step.text + "\" not written");
                 }
                 break;
@@ -352,7 +352,7 @@ void BattleHarness::RecordFrame() {
     }
 
     std::vector<std::string> sounds;
-    const std::vector<eng::AudioEvent>& audio = eng::AudioEngine::Instance().GetRecord();
+    const std::vector<eng::AudioEvent>& audio = eng::AudioEngine::instance().getRecord();
     // A record cleared by the test starts again from its beginning.
     if (mAudioSeen > audio.size()) mAudioSeen = 0;
     for (size_t i = mAudioSeen; i < audio.size(); ++i) {
