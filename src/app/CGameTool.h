@@ -181,9 +181,22 @@ public:
         static void LookedPvP();
     };
 
+    // Main thread; each needs the scene manager (logged and nothing done without one).
     class Scene {
     public:
-        // Pops every scene and pushes "reboot". Main thread; needs the scene manager.
+        // Down to "menu" (or an empty stack), "boot" pushed, the menu frame re-applied, the notice
+        // marked pending, the duel rival lists emptied and a running recording cancelled.
+        static void SceneChangeToTitle();
+        // The same with "titlelogo" pushed.
+        static void SceneChangeToTitleLogo();
+        // Down to "menu" (or an empty stack), "download" pushed, the menu frame re-applied, the notice
+        // marked pending.
+        static void SceneChangeToDownload();
+        // Down to "menu" (made with "menubg" under it when absent), "menuhome" pushed, the menu session
+        // begun and the frame refreshed; then the login bonus when one waits, else the notice list when
+        // it is pending. With cleanup, textures nothing uses are released.
+        static void SceneChangeToHome(bool cleanup);
+        // Pops every scene and pushes "reboot".
         static void ReBoot();
         // Pops down to "menu" and pushes "download"; the notice is left pending.
         static void SceneChangeToDownload();

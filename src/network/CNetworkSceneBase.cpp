@@ -1,6 +1,7 @@
 #include "network/CNetworkSceneBase.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/CAppModalUI2.h"
@@ -30,8 +31,6 @@ const char* const gNetworkText_Button_OK = "OK";
 namespace {
 
 constexpr const char* kTag = "CNetworkSceneBase";
-// The scene that the title and download paths pop back to.
-constexpr const char* kMenuScene = "menu";
 
 CAppModalUIManager* Dialogs() {
     return CAppModalUIManager::mpInstance;
@@ -317,12 +316,12 @@ void CNetworkSceneBase::CallbackReleaseButton_Retry(eng::Ref* sender) {
 }
 
 void CNetworkSceneBase::ChangeToTitle(const char* key) {
-    CSceneManager* scenes = Scenes();
-    if (!scenes) return;
-    scenes->_PopRepeatStable(kMenuScene, eng::Node::create());
-    scenes->_State(key, nullptr, true);
-    if (CUserData* user = TSingleton<CUserData>::mpInstance) user->mStatus.mIsNoticePending = true;
-    CancelRecording();
+    // Both ways cancel a running recording.
+    if (std::strcmp(key, kTitleLogoScene) == 0) {
+        CGameTool::Scene::SceneChangeToTitleLogo();
+    } else {
+        CGameTool::Scene::SceneChangeToTitle();
+    }
 }
 
 void CNetworkSceneBase::CallbackReleaseButton_ToTitle(eng::Ref* sender) {

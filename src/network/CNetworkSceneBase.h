@@ -126,7 +126,8 @@ protected:
     void MoveOn(eng::Ref* pass);
     // Pops back to the previous scene with no parameter.
     void PopBack();
-    // Back to the title, or to the title logo from where the download runs.
+    // Back to the title (kTitleScene), or to the title logo (kTitleLogoScene) from where the download
+    // runs, through the shared scene changes.
     static void ChangeToTitle(const char* key);
 
     // The parameter members of the kinds that pass a target on: a target and three actions, of which

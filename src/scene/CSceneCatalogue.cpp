@@ -8,6 +8,7 @@ using TableFunction = CSceneCatalogue::TableFunction;
 
 constexpr TableFunction kStartupFile[] = {&CStartup::SceneTable};
 constexpr TableFunction kConstractFile[] = {&ConstractSceneTable};
+constexpr TableFunction kTitleFile[] = {&TitleSceneTable};
 constexpr TableFunction kTutorialFile[] = {&TutorialSceneTable};
 constexpr TableFunction kMainFile[] = {&MainSceneTable};
 constexpr TableFunction kQuestRewardFile[] = {&QuestRewardSceneTable};
@@ -15,14 +16,17 @@ constexpr TableFunction kDuelFile[] = {&DuelSceneTable};
 // The menu scene file holds the screen groups in this order: home, quest and common; share; fatal
 // error; card; ship; gacha; shop; etc and friends (the friend pages, the notice list, the other pages);
 // and last the options request.
-constexpr TableFunction kMenuFile[] = {&FatalErrorSceneTable, &CardSceneTable,     &ShipSceneTable,
-                                       &GachaSceneTable,      &ShopSceneTable,     &EtcFriendSceneTable,
-                                       &EtcSceneTable,        &EtcOptionSceneTable};
+constexpr TableFunction kMenuFile[] = {
+    &HomeSceneTable, &FatalErrorSceneTable, &CardSceneTable,      &ShipSceneTable, &GachaSceneTable,
+    &ShopSceneTable, &EtcFriendSceneTable,  &EtcNoticeSceneTable, &EtcSceneTable,  &EtcOptionSceneTable};
+constexpr TableFunction kDownloadFile[] = {&DownloadSceneTable};
 
 constexpr CSceneCatalogue::tSceneFile kFiles[] = {
-    {"startup", kStartupFile}, {"construction", kConstractFile},   {"tutorial", kTutorialFile},
-    {"main", kMainFile},       {"quest reward", kQuestRewardFile}, {"duel", kDuelFile},
-    {"menu", kMenuFile},
+    {"startup", kStartupFile},   {"construction", kConstractFile},
+    {"title", kTitleFile},       {"tutorial", kTutorialFile},
+    {"main", kMainFile},         {"quest reward", kQuestRewardFile},
+    {"duel", kDuelFile},         {"menu", kMenuFile},
+    {"download", kDownloadFile},
 };
 
 bool gRegistered = false;

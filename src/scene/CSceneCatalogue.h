@@ -43,3 +43,7 @@ CSceneCatalogue::Table ShopSceneTable();
 CSceneCatalogue::Table EtcFriendSceneTable();
 CSceneCatalogue::Table EtcSceneTable();
 CSceneCatalogue::Table EtcOptionSceneTable();
+CSceneCatalogue::Table TitleSceneTable();
+CSceneCatalogue::Table HomeSceneTable();
+CSceneCatalogue::Table EtcNoticeSceneTable();
+CSceneCatalogue::Table DownloadSceneTable();

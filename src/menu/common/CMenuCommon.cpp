@@ -1,6 +1,6 @@
 #include "menu/common/CMenuCommon.h"
 
-#include <string>
+#include <cstdio>
 
 #include "app/CSceneManager.h"
 #include "ui/CStandInScreen.h"
@@ -35,7 +35,8 @@ void CMenuCommon::SetBgTextureByCurrentScene() {
                                scenes ? scenes->CurrentSceneName() : CSceneManager::kUnknownSceneName);
 }
 
-void CMenuCommon::RefreshGlobalMenu(uint32_t mask, bool marks) {
-    CStandInScreen::RecordCall("CMenuCommon", "RefreshGlobalMenu", nullptr,
-                               std::to_string(mask) + (marks ? ",true" : ",false"));
+void CMenuCommon::RefreshGlobalMenu(unsigned int mask, bool force) {
+    char argument[32];
+    std::snprintf(argument, sizeof argument, "%#x %s", mask, force ? "true" : "false");
+    CStandInScreen::RecordCall("CMenuCommon", "RefreshGlobalMenu", nullptr, argument);
 }

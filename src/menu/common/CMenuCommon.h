@@ -1,11 +1,9 @@
 // The menu frame that lives under every menu screen, reduced to what the game-wide helpers ask of it:
 // it exists only while a menu screen is up (TSingleton<CMenuCommon>::mpInstance) and reports the
 // stamina and duel points its player-status panel shows. The frame's screens, global menu and
-// backgrounds are not built here: its rebuild calls are recorded with the screen stand-ins
-// (CStandInScreen) until they are.
+// backgrounds are not built here: its rebuild and refresh calls are recorded with the screen
+// stand-ins (CStandInScreen) until they are. The menu background layer makes and owns it.
 #pragma once
-
-#include <cstdint>
 
 #include "app/TSingleton.h"
 
@@ -28,10 +26,10 @@ public:
     void ReCreateUI();
     // Shows the global menu, status bar and background, then hides what the current scene key hides.
     void SetUIEnableByCurrentScene();
-    // The background picture of the current scene key.
+    // Shows the background picture of the current scene key.
     void SetBgTextureByCurrentScene();
-    // Refreshes the global menu buttons of `mask` (their "new" marks with `marks`).
-    void RefreshGlobalMenu(uint32_t mask, bool marks);
+    // Recomputes the NEW badges of the tabs in `mask` (every one when forced or due) and shows them.
+    void RefreshGlobalMenu(unsigned int mask, bool force);
 
 private:
     bool mHasStatusPanel = false;

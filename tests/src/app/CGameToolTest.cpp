@@ -1,5 +1,5 @@
-// The game-wide helpers outside the term rules: the reboot scene change, the fixed frame rate and the
-// title screen's texts.
+// The game-wide helpers outside the term rules: the reboot scene change without the rest of the game,
+// the fixed frame rate and the title screen's texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,9 +20,9 @@ class CPlainScene : public CSceneBase {};
 
 CSceneFactoryMethod gGameToolA("gt_a", &CSceneFactory::Make<CPlainScene>);
 CSceneFactoryMethod gGameToolB("gt_b", &CSceneFactory::Make<CPlainScene>);
-CSceneFactoryMethod gReboot("reboot", &CSceneFactory::Make<CPlainScene>);
 
-TEST(GameToolSceneTest, ReBootEmptiesTheStackAndEntersReboot) {
+// "reboot" is the catalogue's: it replaces itself by "boot" at once.
+TEST(GameToolSceneTest, ReBootEmptiesTheStackAndRebootsIntoBoot) {
     eng::Director::instance().reset();
     auto* manager = new CSceneManager();
     manager->Initialize(CStable::create());
@@ -32,7 +32,7 @@ TEST(GameToolSceneTest, ReBootEmptiesTheStackAndEntersReboot) {
 
     CGameTool::Scene::ReBoot();
     ASSERT_EQ(manager->GetStack().size(), 1u);
-    EXPECT_STREQ(manager->CurrentSceneName(), "reboot");
+    EXPECT_STREQ(manager->CurrentSceneName(), "boot");
 
     eng::Director::instance().reset();
     manager->release();

@@ -1,6 +1,6 @@
 // The boot through the entry points: the fit chosen for each screen, the start-up scene's two frames,
 // the order in which the core services are made, the file-list fallback, stale temporaries of
-// interrupted save writes removed, an unregistered "boot", the root node's place in the frame,
+// interrupted save writes removed, the hand-over to the real "boot", the root node's place in the frame,
 // background/foreground around the lifecycle hub, and the GL re-init.
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "support/TestApp.h"
+#include "ui/CStandInScreen.h"
 
 namespace {
 
@@ -45,24 +46,24 @@ using testing_support::TestApp;
 
 std::vector<std::string> gFrame;
 
-class CBootScene : public CSceneBase {
+// Added to the boot scene, it records each frame's update there.
+class CUpdateRecorder : public eng::Node {
 public:
-    bool Initialize(eng::Ref* param) override {
-        gFrame.push_back("boot initialised");
-        return true;
-    }
     void update(float dt) override { gFrame.push_back("boot update"); }
 };
+
+void RecordBootUpdates() {
+    auto* recorder = eng::MakeAutoreleased<CUpdateRecorder>();
+    ASSERT_TRUE(recorder->init());
+    CSceneManager::mpInstance->GetStack().back()->addChild(recorder);
+    recorder->scheduleUpdate();
+}
 
 class CForegroundWatcher : public eng::Ref {
 public:
     void Seen(eng::Ref* object) { mSeen += object == nullptr ? 1 : 100; }
     int mSeen = 0;
 };
-
-void RegisterBoot() {
-    TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CBootScene>);
-}
 
 // A package folder holding the start-up logo.
 void AddLogo(const testing_support::TempDir& dir) {
@@ -87,7 +88,6 @@ TEST(AppDelegateTest, LongOverShortSideChoosesTheFit) {
 }
 
 TEST(StartupTest, BootSetsTheDesignResolutionWithItsFit) {
-    RegisterBoot();
     struct Case {
         int width;
         int height;
@@ -114,8 +114,8 @@ TEST(StartupTest, BootSetsTheDesignResolutionWithItsFit) {
 }
 
 TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
-    RegisterBoot();
     fiverocks::FiveRocksBridge::Reset();
+    CStandInScreen::ClearCalls();
     TestApp app;
     testing_support::TempDir package;
     AddLogo(package);
@@ -132,7 +132,8 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     app.StepFrames(1);
     EXPECT_TRUE(CStartup::IsCoreMade());
     EXPECT_EQ(app.CurrentScene(), "boot");
-    EXPECT_EQ(gFrame, (std::vector<std::string>{"boot initialised"}));
+    // The boot logo screen was made once.
+    EXPECT_EQ(CStandInScreen::GetOperations("CTitleBoot"), (std::vector<std::string>{"init"}));
     // The start-up scene and its logo are gone, and so is the logo's texture.
     // The boot scene, the wipe, the recording layer, the dialog, texture cache and effect managers, and
     // the tap-marker layer with its ten markers.
@@ -193,10 +194,10 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
 }
 
 TEST(StartupTest, TheRootUpdateRunsBeforeEveryScene) {
-    RegisterBoot();
     TestApp app;
     app.Boot();
     ASSERT_TRUE(app.StepUntilScene("boot", 3));
+    RecordBootUpdates();
     gFrame.clear();
     CAppCall::mpInstance->RegistUpdate(eng::CallFunc::create([] { gFrame.push_back("call"); }));
     app.StepFrames(2);
@@ -204,7 +205,6 @@ TEST(StartupTest, TheRootUpdateRunsBeforeEveryScene) {
 }
 
 TEST(StartupTest, AFileListThatFailsZeroesTheSavedResourceVersion) {
-    RegisterBoot();
     TestApp app;
     {
         CSaveData saved;
@@ -218,7 +218,6 @@ TEST(StartupTest, AFileListThatFailsZeroesTheSavedResourceVersion) {
 }
 
 TEST(StartupTest, StaleTemporariesOfTheSaveAndSystemFilesGoBeforeTheFirstRead) {
-    RegisterBoot();
     TestApp app;
     {
         CSaveData saved;
@@ -254,20 +253,7 @@ TEST(StartupTest, StaleTemporariesOfTheSaveAndSystemFilesGoBeforeTheFirstRead) {
     EXPECT_TRUE(tSaveData::Instance()->IsOptionFlag(tSaveData::kOptionSound));
 }
 
-TEST(StartupTest, AnUnregisteredBootIsReportedAndTheCoreIsMadeOnce) {
-    if (CSceneFactory::Find(CStartup::kBootSceneKey)) GTEST_SKIP() << "\"boot\" registered in this process";
-    TestApp app;
-    testing_support::LogCapture log;
-    app.Boot();
-    app.StepFrames(5);
-    EXPECT_TRUE(log.Contains("scene key \"boot\" is not registered"));
-    EXPECT_FALSE(log.Contains("core services already made"));
-    EXPECT_TRUE(CStartup::IsCoreMade());
-    EXPECT_EQ(app.CurrentScene(), "startup");
-}
-
 TEST(StartupTest, BackgroundAndForegroundAroundTheLifecycleHub) {
-    RegisterBoot();
     TestApp app;
     eng::jni::JavaRecorder java;
     eng::AudioEngine& audio = eng::AudioEngine::instance();
@@ -282,6 +268,7 @@ TEST(StartupTest, BackgroundAndForegroundAroundTheLifecycleHub) {
     EXPECT_EQ(audio.getRecord().back().kind, eng::AudioEvent::Kind::ResumeMusic);
     EXPECT_TRUE(java.getCallTexts().empty());
     ASSERT_TRUE(app.StepUntilScene("boot", 3));
+    RecordBootUpdates();
 
     CAppDelegateST* hub = CAppDelegateST::mpInstance;
     ASSERT_NE(hub, nullptr);
@@ -307,7 +294,6 @@ TEST(StartupTest, BackgroundAndForegroundAroundTheLifecycleHub) {
 }
 
 TEST(StartupTest, ASecondRendererInitKeepsTheDelegateAndTheScenes) {
-    RegisterBoot();
     TestApp app;
     app.Boot();
     ASSERT_TRUE(app.StepUntilScene("boot", 3));

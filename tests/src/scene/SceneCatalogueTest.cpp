@@ -57,6 +57,10 @@ struct FileKeys {
 const std::vector<FileKeys> kRegistrationOrder = {
     {"startup", {"startup"}},
     {"construction", {"constract", "constractsave_t", "constract_deckselect", "constractmainsave_t"}},
+    {"title",
+     {"boot", "reboot", "maintenance_t", "maintenance", "titlelogo", "startup_t", "titledownload",
+      "titledevicechangecodeinput", "titledevicechangeconfirm_t", "titledevicechangeconfirm",
+      "titledevicechangecodeinput_t", "titledevicechangecodeinputcomplete", "titlemenu"}},
     {"tutorial", {"Tutorial"}},
     {"main", {"main"}},
     {"quest reward", {"QuestReward", "QuestReward_t"}},
@@ -67,7 +71,16 @@ const std::vector<FileKeys> kRegistrationOrder = {
       "menuduel_defenselist_t", "menuduel_defenselist", "menuduel_reachlist", "menuduel_medaltrade_t",
       "menuduel_medaltrade"}},
     {"menu",
-     {"fatalerrorscene", "fatalerroraskid_t", "asknumberdialogscene",
+     {// home, quest and common
+      "menubg", "menu", "menuhome", "menumovie", "menuloginbonus", "menurelogin_t", "menumap",
+      "menumapusekeyconfirm", "menumapusekeyconfirm_t", "menuarea", "menurank", "menuhelper", "menuhelper_t",
+      "menuvsarea", "menuvsuser_t", "menuvsuser", "menuquestconfirm", "menuquestnewopen",
+      "menuquest_aprecovery", "menuquest_aprecovery_t", "menuexcesscharacard", "menugemshortagedialog",
+      "menuwebview", "menucommonannounce", "menubattlecontinue", "menubattlecontinueconsume_t",
+      "menufirstpolicy", "menufirstcharaselect", "menufirstcharaselect_confirm", "menufirstnameinpput",
+      "menuuserbuild_t", "titlenotice_t", "menutolobiscene", "menutoapplipromotionscene",
+      // fatal error
+      "fatalerrorscene", "fatalerroraskid_t", "asknumberdialogscene",
       // card
       "menuchara", "menucharadecklist", "menucharaupdatedeck_t", "menucharaupdatedeckselect_t",
       "menucharacardpowerup", "menucharacardpowerupconfirm", "menucharacardpowerupeffect_t",
@@ -95,11 +108,12 @@ const std::vector<FileKeys> kRegistrationOrder = {
       "menuetcfrienddeletenetworkscene", "menuetcfrienddialogscene", "menuetcfriendpermissionscene",
       "menuetcfriendapprovenetworkscene", "menuetcfriendrefusalnetworkscene", "menuetcfriendsearchscene",
       "menuetcfriendsearchnetworkscene", "menuetcfriendrequestscene", "menuetcfriendrequestnetworkscene",
-      "menuetcitemscene", "menuetcpresentscene", "menuetcpersent_t", "menuetcacceptpresentscene",
-      "menuetclibcharascene", "menuetclibpartsscene", "menuetcoptionscene", "menuetcofficialscene",
-      "menuetcusernamescene", "menuetcusernamescene_t", "menuetcserialcodescene", "menuetcserialcodescene_t",
-      "menuetcdevicecodescene_t", "menuetcdevicecodescene", "menuetctermscene", "browserofficial",
-      "menuetcoption_t"}},
+      "menuetcnoticescene", "menuetcitemscene", "menuetcpresentscene", "menuetcpersent_t",
+      "menuetcacceptpresentscene", "menuetclibcharascene", "menuetclibpartsscene", "menuetcoptionscene",
+      "menuetcofficialscene", "menuetcusernamescene", "menuetcusernamescene_t", "menuetcserialcodescene",
+      "menuetcserialcodescene_t", "menuetcdevicecodescene_t", "menuetcdevicecodescene", "menuetctermscene",
+      "browserofficial", "menuetcoption_t"}},
+    {"download", {"download", "init", "updateend_t"}},
 };
 
 class CPlain : public CSceneBase {};

@@ -1,0 +1,62 @@
+#include "title/CTitleBoot.h"
+
+#include "app/CFade.h"
+#include "app/CSceneManager.h"
+#include "engine/action/ActionColor.h"
+#include "engine/action/ActionComposite.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/scene/Layer.h"
+
+namespace {
+
+constexpr eng::Color4B kBlack{0, 0, 0, 255};
+
+}  // namespace
+
+bool CTitleBoot::init() {
+    if (!InitStandIn()) return false;
+    mBlack = eng::LayerColor::create(kBlack);
+    if (mBlack) addChild(mBlack);
+    mState = &CTitleBoot::StateInitializeWait;
+    scheduleUpdate();
+    if (CFadeST* fade = CFadeST::mpInstance; fade && fade->IsFadeOut()) {
+        fade->Fade(CFade::kColorBlack, CFade::kFadeUncover, CFade::kDefaultTime, nullptr);
+    }
+    return true;
+}
+
+void CTitleBoot::update(float dt) {
+    if (mState) (this->*mState)();
+}
+
+void CTitleBoot::StateInitializeWait() {
+    unscheduleUpdate();
+    mState = nullptr;
+    if (!mBlack) {
+        CallbackFadeFinish();
+        return;
+    }
+    eng::FiniteTimeAction* finish =
+        eng::CallFunc::create(this, eng::CallFuncSelector(&CTitleBoot::CallbackFadeFinish));
+    mBlack->runAction(eng::Sequence::create(
+        {eng::FadeOut::create(kFadeOutSeconds), eng::DelayTime::create(kLogoSeconds),
+         eng::FadeIn::create(kFadeInSeconds), eng::DelayTime::create(kBlackHoldSeconds), finish}));
+}
+
+void CTitleBoot::CallbackFadeFinish() {
+    // The change runs from this layer's own update, never from inside the black layer's action.
+    mState = &CTitleBoot::StateNextScene;
+    scheduleUpdate();
+}
+
+void CTitleBoot::StateNextScene() {
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    if (!scenes || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
+    unscheduleUpdate();
+    mState = nullptr;
+    Record("StateNextScene");
+    // The replacement destroys this layer with its scene.
+    retain();
+    scenes->_State(kNextScene, nullptr, false);
+    release();
+}
