@@ -302,6 +302,8 @@ bool DevServer::Start() {
     Impl& impl = *mImpl;
     if (impl.thread.joinable()) return true;
     if (!impl.state.Load(impl.options.contentDir)) return false;
+    if (impl.options.announcedResourceVersion > 0)
+        impl.state.SetResourceVersion(impl.options.announcedResourceVersion);
     if (!impl.canned.Load(impl.options.contentDir / "replies")) return false;
     impl.protocol = std::make_unique<Protocol>(impl.codec, impl.replyKey, impl.state, impl.canned);
     if (!impl.options.resourceDir.empty()) {

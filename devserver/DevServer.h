@@ -58,6 +58,9 @@ struct DevServerOptions {
     std::function<uint32_t()> clock;                      // seconds since 1970; empty for the system clock
     std::function<void(const RequestRecord&)> onRequest;  // called once per request, on a server thread
     bool keepRequestLog = true;                           // off for a long run: the log keeps every request
+    // The switch to a newer resource set: above 0, the resource version every "ver" block announces in
+    // place of the seed's "resourceVersion" (a device that saved less downloads up to it).
+    int announcedResourceVersion = 0;
 };
 
 class DevServer {

@@ -203,7 +203,9 @@ public:
     const Player* FindByUserId(std::string_view userId) const;
     Player* FindByDevice(std::string_view deviceId);
     const std::vector<std::unique_ptr<Player>>& GetPlayers() const { return mPlayers; }
+    // The resource version the "ver" block announces.
     int GetResourceVersion() const { return mResourceVersion; }
+    void SetResourceVersion(int version) { mResourceVersion = version; }
 
 private:
     using HandlerFunction = std::optional<Reply> (GameState::*)(const ActionRequest&, Player*);

@@ -40,6 +40,7 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
+#include "respack/ResourcePack.h"
 
 namespace host {
 namespace {
@@ -128,6 +129,23 @@ std::string DescribeMissing(const std::filesystem::path& root, const std::set<st
     for (size_t i = 0; i < missing.size() && i < kNamedMissingFiles; ++i)
         text += (i ? ", " : "") + missing[i];
     return text + (missing.size() > kNamedMissingFiles ? ", ...)" : ")");
+}
+
+// Points the dev server at the built-in resource set and announces its newest version, so that a
+// device with less saved downloads it; what was set, for the start-up line.
+std::string ResourceLine(const HostDefaults& defaults, devserver::DevServerOptions& options) {
+    std::error_code failure;
+    if (defaults.resourceDir.empty() || !std::filesystem::is_directory(defaults.resourceDir, failure)) {
+        return "none (no built resource set)";
+    }
+    options.resourceDir = defaults.resourceDir;
+    unsigned newest = 0;
+    std::string error;
+    if (!respack::ReadNewestVersion(defaults.resourceSourceDir, &newest, &error)) {
+        return "the built-in set, the seed's version announced (" + error + ")";
+    }
+    options.announcedResourceVersion = static_cast<int>(newest);
+    return "the built-in set, version " + std::to_string(newest) + " announced";
 }
 
 }  // namespace
@@ -286,6 +304,7 @@ bool HostRunner::StartDevServer() {
             --*queued;
         });
     };
+    std::string resources = ResourceLine(mDefaults, options);
     mDevServer = std::make_unique<devserver::DevServer>(std::move(options));
     if (!mDevServer->Start()) {
         fprintf(stderr, "brivel-host: the dev server did not start (content at \"%s\")\n",
@@ -297,6 +316,7 @@ bool HostRunner::StartDevServer() {
     settings.mWebServerUrl = mDevServer->GetBaseUrl();
     settings.mResourceServerUrl = mDevServer->GetResourceBaseUrl();
     printf("brivel-host: dev server at %s\n", mDevServer->GetBaseUrl().c_str());
+    printf("brivel-host: resource server: %s\n", resources.c_str());
     return true;
 }
 
@@ -591,7 +611,16 @@ void HostRunner::PrintSceneChanges() {
     std::string key = GetTopSceneKey();
     if (key != mSceneKey) {
         mSceneKey = key;
-        printf("frame %d: scene %s\n", mFrame, key.empty() ? "(none)" : key.c_str());
+        // A stack of several scenes is shown bottom first after the top's key.
+        std::string stack;
+        if (CSceneManager* manager = CSceneManager::mpInstance; manager && manager->GetStack().size() > 1) {
+            for (const CSceneBase* scene : manager->GetStack()) {
+                stack +=
+                    (stack.empty() ? " (stack: " : " < ") + std::string(scene->mName ? scene->mName : "?");
+            }
+            stack += ")";
+        }
+        printf("frame %d: scene %s%s\n", mFrame, key.empty() ? "(none)" : key.c_str(), stack.c_str());
     }
 }
 

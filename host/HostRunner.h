@@ -36,6 +36,10 @@ struct HostDefaults {
     std::string classPath;
     std::string contentDir;
     std::string serverContentDir;  // the dev server's seed state and canned replies
+    // The built-in resource set the dev server serves ("": none) and its sources, whose manifest names
+    // the newest version, which the server then announces.
+    std::string resourceDir;
+    std::string resourceSourceDir;
 };
 
 // A server line: the action and path, then what came back (HTTP status, the reply's dataStatus and its

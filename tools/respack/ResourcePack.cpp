@@ -275,6 +275,26 @@ bool ConvertSource(const fs::path& file, std::string* name, std::string* bytes, 
     return true;
 }
 
+bool ReadNewestVersion(const fs::path& source, unsigned* version, std::string* error) {
+    std::string manifest;
+    if (!ReadBytes(source / kManifestName, &manifest)) {
+        *error = "cannot read " + (source / kManifestName).string();
+        return false;
+    }
+    std::vector<tSetSource> sets;
+    if (!ReadManifest(manifest, &sets, error)) {
+        *error = kManifestName + std::string(", ") + *error;
+        return false;
+    }
+    if (sets.empty()) {
+        *error = kManifestName + std::string(" names no set");
+        return false;
+    }
+    // Versions come in ascending order.
+    *version = sets.back().mVersion;
+    return true;
+}
+
 bool BuildServerDirectory(const fs::path& source, const fs::path& out, std::vector<tServed>* served,
                           std::string* error) {
     std::string manifest;

@@ -35,6 +35,10 @@ bool ReadManifest(const std::string& text, std::vector<tSetSource>* sets, std::s
 bool ConvertSource(const std::filesystem::path& file, std::string* name, std::string* bytes,
                    std::string* error);
 
+// The newest version the manifest in `source` builds (the one a resource server of it announces).
+// False with `error` when the manifest cannot be read or names no set.
+bool ReadNewestVersion(const std::filesystem::path& source, unsigned* version, std::string* error);
+
 // Builds every version of the manifest in `source` into `out` (created when missing; files already
 // there are replaced). A version's file list names the files of its sets and of every version before
 // it. `served` (when given) receives each file written, in order. False with `error`.
