@@ -16,6 +16,8 @@ public:
     bool IsRefused() const { return mRefused; }
     // Whether the controller was made and added (kept or not).
     bool IsHosting() const { return mHosting; }
+    // The controller the scene keeps a pointer to; null when it keeps none or none was made.
+    virtual eng::Node* GetKeptController() const { return nullptr; }
     void ReInitialize(eng::Ref* param) override;
 
     // Logged with the scene's key; the pop follows on the next frame.
@@ -130,6 +132,7 @@ public:
 
     // The kept controller; null when the scene keeps none or it could not be made.
     C* GetController() const { return mController; }
+    eng::Node* GetKeptController() const override { return mController; }
 
 protected:
     C* mController = nullptr;

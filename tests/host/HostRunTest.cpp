@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -136,6 +137,56 @@ TEST(HostRunTest, TheRequestDemoPlaysFromANewDeviceInEveryRunAndShowsItsResult) 
     }
     EXPECT_GT(titlePixels, 100);
     EXPECT_EQ(image.pixelAt(480, 600)[2], 66);
+}
+
+// Without a script the game runs its 600 frames: start-up, the boot logo, and the title after it; every
+// key it enters is registered.
+TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
+    RunResult run = RunHost("--renderer null --quiet");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t boot = run.output.find("frame 2: scene boot\n");
+    const size_t title = run.output.find("scene titlelogo\n");
+    EXPECT_NE(boot, std::string::npos) << run.output;
+    EXPECT_NE(title, std::string::npos) << run.output;
+    EXPECT_LT(boot, title) << run.output;
+    EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ran 600 frames"), std::string::npos) << run.output;
+}
+
+// The road scripts/run.sh plays by default: a new device from the boot logo through the title, the
+// server start-up and the download of the built-in resource set to home, a picture of each screen.
+TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) {
+    testing_support::TempDir shots;
+    RunResult run =
+        RunHost("--devserver --quiet --size 568x320 --screenshot-dir " + shots.GetPath().string() +
+                " --script " + (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    size_t at = 0;
+    for (const char* line :
+         {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
+          "tap 568,320", "scene startup_t (stack: titlelogo < startup_t)",
+          "server: action 0 /v10000/startup -> 200", "scene download\n", "server: action -1 /res/",
+          "scene updateend_t\n", "server: action 45 /v10000/user/updateend?opid=",
+          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)", "done"}) {
+        at = run.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
+    eng::Image pictures[5];
+    const char* files[] = {"road-1-boot.png", "road-2-title.png", "road-3-startup.png", "road-4-download.png",
+                           "road-5-home.png"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(LoadPng(shots.File(files[i]), pictures[i])) << files[i];
+        EXPECT_EQ(pictures[i].getWidth(), 568);
+        EXPECT_EQ(pictures[i].getHeight(), 320);
+    }
+    // Home: the menu frame's two bars (one colour family) at the top and bottom, the notice list between.
+    const eng::Image& home = pictures[4];
+    const uint8_t* top = home.pixelAt(4, 2);
+    const uint8_t* bottom = home.pixelAt(4, 317);
+    const uint8_t* middle = home.pixelAt(284, 120);
+    EXPECT_TRUE(std::equal(top, top + 3, bottom));
+    EXPECT_FALSE(std::equal(top, top + 3, middle));
 }
 
 // Each bad option, script or set-up stops before the first frame with 2 and says what was wrong.

@@ -1,15 +1,17 @@
 // The real boot over the built content: the entry points, the start-up's two frames, every master
-// table loaded through the file-access layer, and the hand-over to "boot".
+// table loaded through the file-access layer, and the hand-over to "boot" and its boot logo screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/CSceneFactory.h"
+#include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "data/CResourceData.h"
 #include "data/tCurveParam.h"
 #include "engine/io/FileUtils.h"
+#include "scene/CTitleScene.h"
 #include "support/TestApp.h"
+#include "title/CTitleBoot.h"
 
 namespace {
 
@@ -23,10 +25,7 @@ std::filesystem::path ContentDir() {
     return build / "content";
 }
 
-class CBootStandIn : public CSceneBase {};
-
 TEST(BootTest, BootsOverTheBuiltContentIntoBoot) {
-    TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CBootStandIn>);
     TestApp::Options options;
     options.width = 1920;
     options.height = 1080;
@@ -42,6 +41,11 @@ TEST(BootTest, BootsOverTheBuiltContentIntoBoot) {
     ASSERT_NE(CResourceData::Instance(), nullptr);
     EXPECT_GT(CResourceData::Instance()->NumRows(eMasterTable::kConst), 0u);
     EXPECT_NE(tConstParam::Find("recoverAP"), nullptr);
+    // The boot scene shows the boot logo screen, which stays through its logo sequence.
+    auto* boot = dynamic_cast<CBootScene*>(CSceneManager::mpInstance->GetStack().back());
+    ASSERT_NE(boot, nullptr);
+    ASSERT_EQ(boot->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<CTitleBoot*>(boot->getChildren().at(0)), nullptr);
     app.StepFrames(10);
     EXPECT_EQ(app.CurrentScene(), "boot");
 }

@@ -84,10 +84,9 @@ public:
     void KeyBackClicked() override { gSeen.events.push_back(std::string("back key ") + mName); }
 };
 
+// The screens requests lead to; the title ("boot", "titlelogo") is the catalogue's own.
 void RegisterScenes() {
-    for (const char* key : {CStartup::kBootSceneKey, kHome, kNext, CNetworkSceneBase::kTitleLogoScene}) {
-        TestApp::EnsureScene(key, &CSceneFactory::Make<CStandIn>);
-    }
+    for (const char* key : {kHome, kNext}) TestApp::EnsureScene(key, &CSceneFactory::Make<CStandIn>);
     TestApp::EnsureScene("s9_startup_t",
                          &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kNext>);
     TestApp::EnsureScene("s9_present_t",

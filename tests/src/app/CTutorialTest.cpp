@@ -51,7 +51,7 @@ class CPlain : public CSceneBase {};
 class TutorialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
+        // The real "boot" comes first; the tests run over a plain scene that replaces it.
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kHost, &CSceneFactory::Make<CTutorialHost>);
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
