@@ -44,6 +44,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
 #include "menu/common/CMenuCommon.h"
 #include "menu/common/CMenuMainBgLayer.h"
 #include "menu/quest/CMenuVsUserList.h"
@@ -624,6 +625,64 @@ TEST_F(TitleHomeDownloadTest, FromTheTitleTheStartUpAndTheDownloadLeadHomeAndUnc
         if (record.action >= 0) actions.push_back(record.path.substr(0, record.path.find('?')));
     }
     EXPECT_EQ(actions, (Names{"/v10000/startup", "/v10000/user/updateend"}));
+}
+
+// A failed download step opens the window's error dialog; its retry lets the download go on.
+TEST_F(TitleHomeDownloadTest, ADownloadErrorShowsTheWindowsDialogWhoseRetryGoesOn) {
+    SignInAsTheSeedPlayer();
+    User().mStatus.mServerResourceVersion = static_cast<int32_t>(mNewest);
+    devserver::Fault fault = devserver::Fault::HttpStatus(503);
+    fault.times = 1;
+    mServer->InjectFault(devserver::kResourceRequests, fault);
+    Scenes()->_State(kUnder, nullptr, false);
+    CGameTool::Scene::SceneChangeToDownload();
+    auto* download = dynamic_cast<CDownloadScene*>(Top());
+    ASSERT_NE(download, nullptr);
+    CTitleDownloadUpdate* window = download->GetWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->GetErrorDialog() != nullptr; }));
+    CAppModalUI2* dialog = window->GetErrorDialog();
+    EXPECT_EQ(dialog->GetLayoutType(), CAppModalUI2::kUINotify);
+    eng::ui::LabelBMFont* text = dialog->GetLabelInstance(CAppModalUI2::kLabel1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getStringValue().rfind("ダウンロードに失敗しました。\nエラー番号:<503>\n<", 0), 0u)
+        << text->getStringValue();
+    mApp->StepFrames(30);  // the dialog's open animation
+    eng::ui::Button* retry = dialog->GetButtonInstance(CAppModalUI2::kButton1);
+    ASSERT_NE(retry, nullptr);
+    const eng::Point at = retry->getParent()->convertToWorldSpace(retry->getPosition());
+    eng::TouchDispatcher::Instance().TouchBegan(1, at);
+    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    EXPECT_EQ(window->GetErrorDialog(), nullptr);
+    ASSERT_TRUE(WaitForScene("menuetcnoticescene"));
+    EXPECT_EQ(tSaveData::Instance()->GetResourceVersion(), static_cast<int32_t>(mNewest));
+}
+
+// A start-up given up on the title lets the next tap start again.
+TEST_F(TitleHomeDownloadTest, AStartUpGivenUpLetsTheNextTapOnTheTitleStartAgain) {
+    mRecorder.SetAnswer("getDeviceID", std::string(kNewDevice));
+    ASSERT_TRUE(mApp->StepUntilScene("titlelogo", 400));
+    devserver::Fault fault = devserver::Fault::ServerError(1000);
+    fault.times = 1;
+    mServer->InjectFault(CNetworkManager::kStartUp, fault);
+    TapScreen();
+    auto* startUp = dynamic_cast<CNetworkSceneBase*>(Top());
+    ASSERT_NE(startUp, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return startUp->GetMessageDialog() != nullptr; }));
+    mApp->StepFrames(30);
+    eng::ui::Button* ok = startUp->GetMessageDialog()->GetButtonInstance(CAppModalUI2::kButton1);
+    ASSERT_NE(ok, nullptr);
+    const eng::Point at = ok->getParent()->convertToWorldSpace(ok->getPosition());
+    eng::TouchDispatcher::Instance().TouchBegan(1, at);
+    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    EXPECT_EQ(Stack(), (Names{"titlelogo"}));
+    // The give-up action, then the title's re-entry as the request pops.
+    const Names title = CStandInScreen::GetOperations("CTitleLogo");
+    ASSERT_GE(title.size(), 2u);
+    EXPECT_EQ(Names(title.end() - 2, title.end()), (Names{"callbackNetworkFailed", "ReInitialize"}));
+    TapScreen();
+    EXPECT_EQ(Stack(), (Names{"titlelogo", "startup_t"}));
+    ASSERT_TRUE(WaitForScene("download"));
 }
 
 // A download whose end comes while a wipe still moves goes on only on the first frame after it.
