@@ -170,7 +170,8 @@ TEST(HostRunnerDevServerTest, TheGameIsPointedAtTheInProcessServer) {
     options.frames = 2;
     options.devServer = true;
     const std::string before = CAppSettings::Instance().mApplicationServerUrl;
-    host::HostRunner runner(options, {"", "", (testing_support::SourceDir() / "content/server").string()});
+    host::HostRunner runner(options,
+                            {"", "", (testing_support::SourceDir() / "content/server").string(), "", ""});
     testing::internal::CaptureStdout();
     ASSERT_TRUE(runner.Begin({}));
     const std::string url = CAppSettings::Instance().mApplicationServerUrl;
