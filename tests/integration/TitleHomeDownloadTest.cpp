@@ -136,14 +136,14 @@ protected:
         CAppSettings::Instance().ResetToDefaults();
         CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
         CAppSettings::Instance().mResourceServerUrl = mServer->GetResourceBaseUrl();
-        mRecorder.SetAnswer("getDeviceID", std::string(kSeedDevice));
+        mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
         mApp = std::make_unique<TestApp>();
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         for (const char* sound : {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect,
                                   CNetworkSceneBase::kSoundCancel}) {
             std::ofstream(mSounds.File(sound)) << "mp3";
         }
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         fiverocks::FiveRocksBridge::Reset();
@@ -153,7 +153,7 @@ protected:
         mApp.reset();
         mServer->Stop();
         CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::Instance().Reset();
+        eng::TouchDispatcher::instance().reset();
         fiverocks::FiveRocksBridge::Reset();
         CStandInScreen::ClearCalls();
     }
@@ -162,7 +162,7 @@ protected:
     static CUserData& User() { return *TSingleton<CUserData>::mpInstance; }
     static CSceneBase* Top() { return Scenes()->GetStack().empty() ? nullptr : Scenes()->GetStack().back(); }
     static CFadeST* Wipe() { return CFadeST::mpInstance; }
-    static int ReadTimeout() { return eng::HttpClient::GetInstance()->GetTimeoutForRead(); }
+    static int ReadTimeout() { return eng::HttpClient::instance()->getTimeoutForRead(); }
     static Names Stack() {
         Names names;
         for (CSceneBase* scene : Scenes()->GetStack()) names.push_back(scene->mName);
@@ -189,8 +189,8 @@ protected:
     // A finger down and up in the middle of the screen.
     static void TapScreen() {
         const eng::Point middle(568.0f, 320.0f);
-        eng::TouchDispatcher::Instance().TouchBegan(1, middle);
-        eng::TouchDispatcher::Instance().TouchEnded(1, middle);
+        eng::TouchDispatcher::instance().touchBegan(1, middle);
+        eng::TouchDispatcher::instance().touchEnded(1, middle);
     }
     // Runs frames until the wipe rests uncovered.
     bool WaitUncovered() {
@@ -559,8 +559,8 @@ TEST_F(TitleHomeDownloadTest, TheTitleNoticesGoBackThenOpenTheNoticeList) {
             eng::ui::Button* ok = request->GetMessageDialog()->GetButtonInstance(CAppModalUI2::kButton1);
             ASSERT_NE(ok, nullptr);
             const eng::Point at = ok->getParent()->convertToWorldSpace(ok->getPosition());
-            eng::TouchDispatcher::Instance().TouchBegan(1, at);
-            eng::TouchDispatcher::Instance().TouchEnded(1, at);
+            eng::TouchDispatcher::instance().touchBegan(1, at);
+            eng::TouchDispatcher::instance().touchEnded(1, at);
         }
         EXPECT_EQ(Stack(), (Names{kUnder, CTitleNoticeNetworkScene::kNoticeScene}));
         Scenes()->_PopRepeatStable(kUnder, nullptr);
@@ -569,8 +569,8 @@ TEST_F(TitleHomeDownloadTest, TheTitleNoticesGoBackThenOpenTheNoticeList) {
 
 // The road of a new device, as the title's tap starts it.
 TEST_F(TitleHomeDownloadTest, FromTheTitleTheStartUpAndTheDownloadLeadHomeAndUncover) {
-    mRecorder.SetAnswer("getDeviceID", std::string(kNewDevice));
-    eng::HttpClient::GetInstance()->SetTimeoutForRead(kReadTimeoutBefore);
+    mRecorder.setAnswer("getDeviceID", std::string(kNewDevice));
+    eng::HttpClient::instance()->setTimeoutForRead(kReadTimeoutBefore);
     ASSERT_TRUE(mApp->StepUntilScene("titlelogo", 400)) << mApp->CurrentScene();
     EXPECT_EQ(Stack(), (Names{"titlelogo"}));
     EXPECT_EQ(CStandInScreen::GetOperations("CTitleBoot"), (Names{"StateNextScene"}));
@@ -597,7 +597,7 @@ TEST_F(TitleHomeDownloadTest, FromTheTitleTheStartUpAndTheDownloadLeadHomeAndUnc
         shown = std::max(shown, download->GetWindow()->GetProgressRate());
         // Put back once: a later change of the time-out stays.
         if (!download->HasSavedReadTimeout() && ReadTimeout() == kReadTimeoutBefore) {
-            eng::HttpClient::GetInstance()->SetTimeoutForRead(kReadTimeoutBefore + 1);
+            eng::HttpClient::instance()->setTimeoutForRead(kReadTimeoutBefore + 1);
         }
         return false;
     }));
@@ -651,8 +651,8 @@ TEST_F(TitleHomeDownloadTest, ADownloadErrorShowsTheWindowsDialogWhoseRetryGoesO
     eng::ui::Button* retry = dialog->GetButtonInstance(CAppModalUI2::kButton1);
     ASSERT_NE(retry, nullptr);
     const eng::Point at = retry->getParent()->convertToWorldSpace(retry->getPosition());
-    eng::TouchDispatcher::Instance().TouchBegan(1, at);
-    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    eng::TouchDispatcher::instance().touchBegan(1, at);
+    eng::TouchDispatcher::instance().touchEnded(1, at);
     EXPECT_EQ(window->GetErrorDialog(), nullptr);
     ASSERT_TRUE(WaitForScene("menuetcnoticescene"));
     EXPECT_EQ(tSaveData::Instance()->GetResourceVersion(), static_cast<int32_t>(mNewest));
@@ -660,7 +660,7 @@ TEST_F(TitleHomeDownloadTest, ADownloadErrorShowsTheWindowsDialogWhoseRetryGoesO
 
 // A start-up given up on the title lets the next tap start again.
 TEST_F(TitleHomeDownloadTest, AStartUpGivenUpLetsTheNextTapOnTheTitleStartAgain) {
-    mRecorder.SetAnswer("getDeviceID", std::string(kNewDevice));
+    mRecorder.setAnswer("getDeviceID", std::string(kNewDevice));
     ASSERT_TRUE(mApp->StepUntilScene("titlelogo", 400));
     devserver::Fault fault = devserver::Fault::ServerError(1000);
     fault.times = 1;
@@ -673,8 +673,8 @@ TEST_F(TitleHomeDownloadTest, AStartUpGivenUpLetsTheNextTapOnTheTitleStartAgain)
     eng::ui::Button* ok = startUp->GetMessageDialog()->GetButtonInstance(CAppModalUI2::kButton1);
     ASSERT_NE(ok, nullptr);
     const eng::Point at = ok->getParent()->convertToWorldSpace(ok->getPosition());
-    eng::TouchDispatcher::Instance().TouchBegan(1, at);
-    eng::TouchDispatcher::Instance().TouchEnded(1, at);
+    eng::TouchDispatcher::instance().touchBegan(1, at);
+    eng::TouchDispatcher::instance().touchEnded(1, at);
     EXPECT_EQ(Stack(), (Names{"titlelogo"}));
     // The give-up action, then the title's re-entry as the request pops.
     const Names title = CStandInScreen::GetOperations("CTitleLogo");
@@ -689,7 +689,7 @@ TEST_F(TitleHomeDownloadTest, AStartUpGivenUpLetsTheNextTapOnTheTitleStartAgain)
 TEST_F(TitleHomeDownloadTest, ADownloadEndingDuringAWipeFinishesOnTheFirstFrameAfterIt) {
     SignInAsTheSeedPlayer();
     User().mStatus.mServerResourceVersion = static_cast<int32_t>(mNewest);
-    eng::HttpClient::GetInstance()->SetTimeoutForRead(kReadTimeoutBefore);
+    eng::HttpClient::instance()->setTimeoutForRead(kReadTimeoutBefore);
     Scenes()->_State(kUnder, nullptr, false);
     // A very slow cover of another screen: the download's own uncover cannot start while it moves.
     constexpr float kSlowCoverSeconds = 1000.0f;
@@ -702,7 +702,7 @@ TEST_F(TitleHomeDownloadTest, ADownloadEndingDuringAWipeFinishesOnTheFirstFrameA
     EXPECT_EQ(ReadTimeout(), CDownloadScene::kDownloadReadTimeoutSeconds) << "not restored while waiting";
     // Long frames bring the wipe to rest; the frame on which it comes to rest ran the scene's update
     // while it still moved.
-    for (int frame = 0; frame < 20 && Wipe()->IsBusy(); ++frame) eng::Director::Instance().MainLoop(100.0f);
+    for (int frame = 0; frame < 20 && Wipe()->IsBusy(); ++frame) eng::Director::instance().mainLoop(100.0f);
     ASSERT_FALSE(Wipe()->IsBusy());
     EXPECT_TRUE(download->HasPendingStep());
     EXPECT_EQ(mApp->CurrentScene(), "download");
@@ -722,7 +722,7 @@ TEST_F(TitleHomeDownloadTest, WithTheVersionAlreadyThereTheDownloadMakesNoWindow
     SignInAsTheSeedPlayer();
     tSaveData::Instance()->SetResourceVersion(static_cast<int32_t>(mNewest));
     User().mStatus.mServerResourceVersion = static_cast<int32_t>(mNewest);
-    eng::HttpClient::GetInstance()->SetTimeoutForRead(kReadTimeoutBefore);
+    eng::HttpClient::instance()->setTimeoutForRead(kReadTimeoutBefore);
     for (bool covered : {false, true}) {
         SCOPED_TRACE(covered ? "entered covered" : "entered uncovered");
         ASSERT_TRUE(WaitUncovered());
@@ -796,8 +796,8 @@ TEST_F(TitleHomeDownloadTest, TheRestartEmptiesEveryCacheAndBootsAgain) {
 }
 
 TEST_F(TitleHomeDownloadTest, TheSharedWaysPopToTheMenuFrameOrEmptyTheStack) {
-    mRecorder.SetAnswer("isSupported", true);
-    mRecorder.SetAnswer("isCapturing", true);
+    mRecorder.setAnswer("isSupported", true);
+    mRecorder.setAnswer("isCapturing", true);
     CRecST* rec = CRecST::mpInstance;
     ASSERT_NE(rec, nullptr);
     struct Case {
