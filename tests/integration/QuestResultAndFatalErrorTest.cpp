@@ -278,6 +278,10 @@ TEST_F(QuestResultAndFatalErrorTest, ADeviceIdErrorOnAnyRequestLeadsToTheInquiry
         ask.times = 1;
         mServer->ClearFaults();
         mServer->InjectFault(devserver::kAnyAction, ask);
+        // A loopback reply can land in the very frame the inquiry-id request is sent on a loaded machine;
+        // held back a little, the frame of the hand-over shows the request itself.
+        mServer->InjectFault(CNetworkManager::kStartUpAsk,
+                             devserver::Fault::Delay(std::chrono::milliseconds(200)));
         mServer->ClearRequestLog();
         fiverocks::FiveRocksBridge::Reset();
         Scenes()->_State(c.key, c.param(), true);
