@@ -198,12 +198,6 @@ public:
         static void SceneChangeToHome(bool cleanup);
         // Pops every scene and pushes "reboot".
         static void ReBoot();
-        // Pops down to "menu" and pushes "download"; the notice is left pending.
-        static void SceneChangeToDownload();
-        // Pops down to "menu" (making "menubg" and "menu" when it is not stacked), pushes "menuhome",
-        // begins the menu session and pushes the login bonus or the pending notice; with `cleanup`
-        // unused textures are freed.
-        static void SceneChangeToHome(bool cleanup);
     };
 
     // Switches the fixed frame rate on or off for the reasons in `bits`.

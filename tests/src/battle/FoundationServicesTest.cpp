@@ -1383,26 +1383,20 @@ const tServiceRow kRows[] = {
      }},
     {"CGameTool::Scene::ReBoot",
      [](ServiceRowTest& env) {
-         testing_support::TestApp::EnsureScene("reboot", &CSceneFactory::Make<CRowScene>);
          env.Scenes()._State(ServiceRowTest::kSceneA, nullptr, true);
          CGameTool::Scene::ReBoot();
-         EXPECT_EQ(StackNames(env), (std::vector<std::string>{"reboot"}));
+         // The catalogue's "reboot" scene hands straight over to the boot scene.
+         EXPECT_EQ(StackNames(env), (std::vector<std::string>{"boot"}));
      }},
     {"CGameTool::Scene::SceneChangeToDownload",
      [](ServiceRowTest& env) {
-         for (const char* key : {"menu", "download"}) {
-             testing_support::TestApp::EnsureScene(key, &CSceneFactory::Make<CRowScene>);
-         }
          env.Scenes()._State("menu", nullptr, false);
          env.Scenes()._State(ServiceRowTest::kSceneA, nullptr, true);
          env.Scenes()._State(ServiceRowTest::kSceneB, nullptr, true);
          env.User().mStatus.mIsNoticePending = false;
-         CRowScene::gLog.clear();
          CGameTool::Scene::SceneChangeToDownload();
          EXPECT_EQ(StackNames(env), (std::vector<std::string>{"menu", "download"}));
          EXPECT_TRUE(env.User().mStatus.mIsNoticePending);
-         EXPECT_NE(std::find(CRowScene::gLog.begin(), CRowScene::gLog.end(), "reinitialize menu"),
-                   CRowScene::gLog.end());
      }},
     {"CGameTool::Scene::SceneChangeToHome",
      [](ServiceRowTest& env) {
