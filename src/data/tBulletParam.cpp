@@ -32,10 +32,13 @@ constexpr tFamily kFamilies[] = {
 
 const char* FamilyMember(const char* id, nElement element) {
     if (!id) return nullptr;
+    // A full form draws with the pictures of its element.
+    int member = element;
+    if (member >= kElementFullFirst && member <= kElementFullLast)
+        member -= kElementFullFirst - kElementFirst;
     for (const tFamily& family : kFamilies) {
         if (std::strcmp(family.mId, id) != 0) continue;
-        // Full-form elements have no member of their own; the id stays as written.
-        return element >= 0 && element < kFamilySize ? family.mMembers[element] : id;
+        return member >= 0 && member < kFamilySize ? family.mMembers[member] : id;
     }
     return id;
 }
@@ -116,4 +119,20 @@ void tBulletParamEx::Initialize(const tBulletParam* row, unsigned level, unsigne
     mElement = element;
     mSizeRate1 = 1.0f;
     mSizeRate2 = 1.0f;
+}
+
+float tBulletParamEx::BulletFuncScale() const {
+    return mParam ? mParam->BulletScale(mLevel) : 0.0f;
+}
+
+float tBulletParamEx::BomFuncScale() const {
+    return mParam ? mParam->BomScale(mLevel) : 0.0f;
+}
+
+const char* tBulletParamEx::pBulletResource(int index) const {
+    return mParam ? mParam->pBulletResource(index, mElement) : nullptr;
+}
+
+const char* tBulletParamEx::pBomResource(int index) const {
+    return mParam ? mParam->pBomResource(index, mElement) : nullptr;
 }

@@ -1,18 +1,49 @@
-// Bullet master records (both bullet tables), bullet-position records and the bullet in use.
-// Only the rows' fields and lookups live here; volleys and flight belong to the battle.
+// Bullet master records (both bullet tables), bullet-position records and the bullet in use: the rows'
+// fields, lookups and small queries. Flight belongs to the battle; the members that ask battle code (the
+// volley layout and the picture size) are defined in battle/tBulletParam_Appear.cpp.
 #pragma once
 
+#include <vector>
+
 #include "data/tMasterRow.h"
+#include "engine/base/Geometry.h"
 
 class tBomParam;
 class tBuffParam;
 class tSkillResourceParam;
+class IBattleTargetQuery;
+
+// One bullet of a volley: its target point (map space), flight angle (degrees), power and delay (s).
+struct tBulletAppear {
+    eng::Point mPoint;
+    float mAngle = 0.0f;
+    float mPower = 0.0f;
+    float mDelay = 0.0f;
+};
 
 class tBulletParam : public tMasterRow<252> {
 public:
     enum nType : int32_t { kTypeAttack = 0, kTypeHeal = 1, kTypeShield = 2, kTypeSkill = 3, kTypeBuff = 4 };
     // Move kind against monsters (0 to 3).
     enum nMove : int32_t { kMove0 = 0, kMove1 = 1, kMove2 = 2, kMove3 = 3 };
+    // Flag bits of the row.
+    enum : uint32_t {
+        kFlagMirror = 0x01,
+        kFlagStickTurn = 0x02,
+        kFlagTurnLeft = 0x04,
+        kFlagAngleLeft = 0x08,
+        kFlagNoContact = 0x10,
+        kFlagMirrorYLeft = 0x20,
+        kFlagPassThrough = 0x40,
+    };
+    // Target kinds of the volley.
+    enum nTarget : int32_t {
+        kTargetGrid = 0,
+        kTargetScratch = 1,
+        kTargetWeakFirst = 2,
+        kTargetUnopened = 3,
+        kTargetAwayFromBom = 4,
+    };
     static constexpr int kNumGive = 3;
     static constexpr int kNumTake = 4;
     static constexpr int kNumPictures = 2;
@@ -103,6 +134,13 @@ public:
     // Picture ids by index for an element: family ids are replaced by their member for elements 0..5.
     const char* pBulletResource(int index, nElement element) const;
     const char* pBomResource(int index, nElement element) const;
+
+    // The volley of one pull of the gun: one entry per bullet, laid out on the target rectangle (map
+    // space) from the base point, by the row's position record, target kind or layout kind. The mediator
+    // answers the target queries; without one there are no targets, opened cells or lying bombs.
+    std::vector<tBulletAppear> Appear(const eng::Point& base, const eng::Rect& target, float gunAngle,
+                                      float gunPower, bool facingRight, bool targetsDefender,
+                                      IBattleTargetQuery* mediator) const;
 };
 
 class tBulletPosParam : public tMasterRow<44> {
@@ -130,4 +168,12 @@ struct tBulletParamEx {
     // Stores row, level, power and element and resets both size factors; the extra bytes and the flag
     // keep their values.
     void Initialize(const tBulletParam* row, unsigned level, unsigned power, nElement element);
+    // The row's bullet and bomb scales at the card level; 0 without a row.
+    float BulletFuncScale() const;
+    float BomFuncScale() const;
+    // BulletFuncScale x the width of picture `index`'s clip rectangle.
+    float BulletSize(int index) const;
+    // The row's picture ids for the bullet's element; null without a row.
+    const char* pBulletResource(int index) const;
+    const char* pBomResource(int index) const;
 };

@@ -1,7 +1,14 @@
-// Enemy master records of the two enemy tables and the enemy at a level. Only the rows, their lookups
-// and the level values; what the battle builds from an enemy is the battle's.
+// Enemy master records of the two enemy tables and the enemy at a level: the rows, their lookups, the
+// level values, the enemy's cards and the dealing of the scratch cells' contents. What the battle builds
+// from an enemy is the battle's; the members that ask the battle formulas are defined in
+// battle/tEnemyParamEx_Battle.cpp.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "app/CAppArray.h"
+#include "data/tCardParam.h"
 #include "data/tMasterRow.h"
 
 class tEnemyParam : public tMasterRow<136> {
@@ -9,6 +16,19 @@ public:
     static constexpr int kNumCards = 5;
     // Kind of treasure box assumed when the reward has no master row.
     static constexpr int kDefaultTreasureBox = 2;
+
+    // What a scratch cell holds.
+    enum nScratch : int32_t {
+        kScratchBom0 = 0,
+        kScratchBom1 = 1,
+        kScratchRareBom = 2,
+        kScratchTreasureBox = 3,
+        kScratchMoney = 4,
+        kScratchStar = 5,
+        kScratchIslandBox = 6,
+    };
+    // Banner kind of the battle start; 1 and 2 mark a boss battle.
+    enum nTelop : uint32_t { kTelopNone = 0, kTelopBoss1 = 1, kTelopBoss2 = 2 };
 
     // First enemy table, then the second; null for a null id or in neither.
     static const tEnemyParam* Find(const char* id);
@@ -48,6 +68,15 @@ public:
     unsigned _CulcDefence(unsigned level) const;
     // Box kind of the scratch reward: its item's, else its card's, else 2.
     int ScratchTreasureBox() const;
+    // The card of slot s (0..4) cleared and filled from the slot: its master record (also answered, null
+    // without one), level, the slot's two small values in swapped order and the card's element (-1
+    // without a record). Other slots give no card at level 1.
+    const tCardParam* _CardParamEx(int slot, tCardParamEx* out) const;
+    // Deals one content to each of n scratch cells, the L cells (the set bits of lMask) first: maybe one
+    // rare bomb in an L cell, the bombs and boxes of the row, money for the rest, shuffled.
+    void ScratchPoint(std::vector<nScratch>* out, uint32_t lMask, unsigned n) const;
+    // Picture (background) or icon file of a scratch content; box kinds 2..5 for boxes; null for none.
+    static const char* pScratchTextureName(int content, bool background, int box);
 
 private:
     static bool IsSlot(int i) { return i >= 0 && i < kNumCards; }
@@ -63,6 +92,20 @@ struct tEnemyParamEx {
     uint32_t mDefence = 0;
     uint32_t mDefenceRate = 0;
 
+    // Highest level an enemy's card reaches with the quest-rank bonus.
+    static constexpr unsigned kMaxCardLevel = 99;
+    // Cards of one side in a battle: the five slots and a helper.
+    using tCards = CAppArray<tCardParamEx, 6>;
+
     // The row at a level with a quest-rank bonus; a null row gives the empty value.
     void Initialize(const tEnemyParam* row, unsigned level, unsigned addRank);
+    // Hit points left at a remaining area rate of the hull; negative once it has sunk below its
+    // condition. Nothing without a row.
+    int Hp(float areaRate) const;
+    // The hull has sunk at that remaining area rate; false without a row.
+    bool IsDeadHp(float areaRate) const;
+    // The card of a slot, its level raised by the added quest rank up to 99.
+    tCardParamEx CardParamEx(int slot) const;
+    // The cards of slots 0..4 that exist, in slot order.
+    tCards CardS() const;
 };

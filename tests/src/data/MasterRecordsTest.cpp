@@ -374,7 +374,7 @@ TEST_F(SmallRecordsTest, BulletPicturesByElementAndPositions) {
     EXPECT_STREQ(bullet->pBulletResource(1, static_cast<nElement>(3)), "ball");
     EXPECT_STREQ(bullet->pBomResource(0, static_cast<nElement>(5)), "ef015");
     EXPECT_EQ(bullet->pBomResource(1, kElementNone), nullptr);
-    EXPECT_STREQ(bullet->pBulletResource(0, static_cast<nElement>(7)), "tm010");
+    EXPECT_STREQ(bullet->pBulletResource(0, static_cast<nElement>(7)), "tm012");
     EXPECT_FLOAT_EQ(bullet->LimitGunAngle(), 1.5707964f);
     EXPECT_FLOAT_EQ(bullet->pPosParam()->X(1), -0.5f);
     EXPECT_FLOAT_EQ(bullet->BulletScale(10), 0.25f);
