@@ -157,6 +157,41 @@ TEST_F(BuiltContentTest, CardsCoverEveryRarityAndElementAndTheirReferencesExist)
     EXPECT_TRUE(mMissing.empty()) << ::testing::PrintToString(mMissing);
 }
 
+TEST_F(BuiltContentTest, TheBattleFindsItsCardsAndEveryKindOfBulletBuffAndEnemy) {
+    for (const char* id : {"cd9000", "cd9010", "cd9020", "cd9030", "cd9040", "cd9050", "cd9100", "cd9110",
+                           "cd9120", "cd9130", "cd9200", "cd9201", "cd9202", "cd0235", "cd0243"}) {
+        const tCardParam* card = tCardParam::Find(id);
+        Expect(card && card->pBullet(tCardParam::kBulletNormal), "battle card", id);
+    }
+    std::set<int> layouts, targets, boms, types, buffs, enemies;
+    for (E table : {E::kBullet1, E::kBullet2}) {
+        for (unsigned i = 0; i < mData.NumRows(table); ++i) {
+            const tBulletParam* bullet = reinterpret_cast<const tBulletParam*>(mData.Row(table, i));
+            layouts.insert(bullet->Type() == tBulletParam::kTypeHeal ? 9 : bullet->LayoutKind());
+            targets.insert(bullet->TargetKind());
+            boms.insert(bullet->BomKind());
+            types.insert(bullet->Type());
+            if (bullet->Type() == tBulletParam::kTypeSkill)
+                Expect(bullet->pSkillResource() != nullptr, bullet->Id(), bullet->SubId());
+        }
+    }
+    for (unsigned i = 0; i < mData.NumRows(E::kBuff); ++i)
+        buffs.insert(reinterpret_cast<const tBuffParam*>(mData.Row(E::kBuff, i))->Type());
+    for (E table : {E::kEnemy1, E::kEnemy2}) {
+        for (unsigned i = 0; i < mData.NumRows(table); ++i)
+            enemies.insert(
+                static_cast<int>(reinterpret_cast<const tEnemyParam*>(mData.Row(table, i))->Type()));
+    }
+    EXPECT_EQ(layouts, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(targets, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(boms, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4}));
+    for (int type : {0, 4, 8, 9, 10}) EXPECT_TRUE(buffs.count(type)) << "buff type " << type;
+    for (int type : {1, 2, 4, 5, 6, 8}) EXPECT_TRUE(enemies.count(type)) << "enemy type " << type;
+    EXPECT_EQ(mData.NumBulletPos(), 5u);
+    EXPECT_TRUE(mMissing.empty()) << ::testing::PrintToString(mMissing);
+}
+
 TEST_F(BuiltContentTest, RankCurvesCoverRanks0To200AndTheConstantsExist) {
     for (unsigned rank = 1; rank <= 200; ++rank) {
         EXPECT_GE(mData.RankExp(rank), mData.RankExp(rank - 1)) << rank;
