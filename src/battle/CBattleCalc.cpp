@@ -14,6 +14,7 @@
 #include "data/tBulletParam.h"
 #include "data/tEnemyParam.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
@@ -274,6 +275,12 @@ eng::Rect CBattleCalc::ClipTextureRect(const tBulletParamEx& bullet, unsigned i)
 float CBattleCalc::MonsterAttackPosWX() {
     const float w = CAppTool::WinSize().width;
     return ((1.0f - CBattleSetting::gEtc.mCanonW) * w + kMonsterAttackScreenX * w) / 2.0f;
+}
+
+eng::Point CBattleCalc::CalcMapCenter(const eng::Node* map) {
+    if (!map) return eng::Point();
+    const eng::Size& size = map->getContentSize();
+    return eng::Point(size.width / 2.0f, size.height / 2.0f);
 }
 
 float CBattleCalc::HpRate(float x, const tEnemyParam& enemy) {

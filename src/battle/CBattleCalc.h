@@ -71,6 +71,8 @@ public:
 
     // Screen x where monsters attack.
     static float MonsterAttackPosWX();
+    // Half the battle map's size (its centre in its own space); the origin without a map.
+    static eng::Point CalcMapCenter(const eng::Node* map);
     // Share of the hit points left at remaining area rate x: 1 - (100 / p) (1 - x), p the enemy's
     // condition percentage.
     static float HpRate(float x, const tEnemyParam& enemy);

@@ -186,6 +186,8 @@ TEST(CBattleCalcPictures, NamesRectanglesAndGunPosition) {
     EXPECT_EQ(gun.y, 9.0f);
     EXPECT_EQ(C::CalcGunPos(hull, true).x, -397.0f);
     EXPECT_FALSE(C::CreateShipup(hull, nullptr, false, nullptr, true, nullptr));
+    EXPECT_EQ(C::CalcMapCenter(hull).x, 200.0f);
+    EXPECT_EQ(C::CalcMapCenter(nullptr).y, 0.0f);
     eng::AutoreleasePool::Current().Drain();
 }
 

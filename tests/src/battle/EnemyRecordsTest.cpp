@@ -61,6 +61,7 @@ TEST_F(EnemyRecordsTest, CardsOfTheSlots) {
     EXPECT_EQ(card.mLevel, 1u);
     EXPECT_EQ(card.mBattleA, 0);
     EXPECT_EQ(tEnemyParamEx().CardS().Num(), 0u);
+    EXPECT_STREQ(tEnemyParam::Find("en1")->LeaderCardId(), "cd0001");  // no leader: slot 0's card
 }
 
 TEST_F(EnemyRecordsTest, DealsBombsBoxesAndMoney) {
