@@ -20,8 +20,8 @@ constexpr unsigned kHealRestSwapsPerCell = 2;
 // Grid and fixed patterns.
 constexpr int kLayoutLeftColumnIfFacing = 7;
 constexpr int kLayoutRightColumnIfFacing = 8;
-constexpr int kLayoutAtBase = 5;
-constexpr int kLayoutAtBase2 = 6;
+constexpr int kLayoutAtGunPartWay = 5;
+constexpr int kLayoutAtGun = 6;
 constexpr int kLayoutTop = 0;
 constexpr int kLayoutBottom = 1;
 constexpr int kLayoutLeft = 2;
@@ -72,6 +72,11 @@ struct tGrid {
     }
 };
 
+// v held within lo .. hi; a rectangle of negative size holds it at lo instead of being undefined.
+float Within(float v, float lo, float hi) {
+    return std::max(lo, std::min(v, hi));
+}
+
 // floor(extent / g) + 1 cells along one side, held to the grid's bounds.
 int GridSide(float extent, float g, const char* id) {
     const float side = std::floor(extent / g) + 1.0f;
@@ -84,6 +89,8 @@ int GridSide(float extent, float g, const char* id) {
     return static_cast<int>(side);
 }
 
+// Walks a random order of the cells: a rejected cell waits until the others are used up, then the
+// waiting ones fill what is missing in the order they were put aside.
 template <class Reject>
 void PutAsideCandidates(const tGrid& grid, int count, Reject reject, std::vector<eng::Point>* out) {
     std::vector<eng::Point> aside;
@@ -100,6 +107,7 @@ void PutAsideCandidates(const tGrid& grid, int count, Reject reject, std::vector
         out->push_back(aside[i]);
 }
 
+// The attacker's most scratched heal cells first.
 void HealCandidates(const tBulletParam& row, int columns, int rows, int count, IBattleTargetQuery* mediator,
                     std::vector<eng::Point>* out) {
     IBattleTargetQuery::tHealCells cells;
@@ -126,6 +134,7 @@ void HealCandidates(const tBulletParam& row, int columns, int rows, int count, I
     }
 }
 
+// A pattern on a grid over the target, its cells chosen by target kind.
 void GridCandidates(const tBulletParam& row, const eng::Rect& target, int count, bool facingRight,
                     bool targetsDefender, IBattleTargetQuery* mediator, std::vector<eng::Point>* out) {
     const char* id = row.Id() ? row.Id() : "(null)";
@@ -191,8 +200,8 @@ void GridCandidates(const tBulletParam& row, const eng::Rect& target, int count,
         eng::LogError("tBulletParam: %s has cell size %g; 1 is used", id, static_cast<double>(grid.mCell));
         grid.mCell = 1.0f;
     }
-    grid.mStart = eng::Point(std::clamp(anchor.x - extent.x / 2.0f, target.getMinX(), target.getMaxX()),
-                             std::clamp(anchor.y - extent.y / 2.0f, target.getMinY(), target.getMaxY()));
+    grid.mStart = eng::Point(Within(anchor.x - extent.x / 2.0f, target.getMinX(), target.getMaxX()),
+                             Within(anchor.y - extent.y / 2.0f, target.getMinY(), target.getMaxY()));
     grid.mStart = grid.mStart + offset;
     grid.mColumns = GridSide(extent.x, grid.mCell, id);
     grid.mRows = GridSide(extent.y, grid.mCell, id);
@@ -260,7 +269,7 @@ std::vector<tBulletAppear> tBulletParam::Appear(const eng::Point& base, const en
             PickInRandomOrder(all, count, &candidates);
         }
         if (candidates.empty()) {
-            if (LayoutKind() == kLayoutAtBase || LayoutKind() == kLayoutAtBase2) {
+            if (LayoutKind() == kLayoutAtGunPartWay || LayoutKind() == kLayoutAtGun) {
                 candidates.assign(static_cast<size_t>(count), base);
             } else {
                 GridCandidates(*this, target, count, facingRight, targetsDefender, mediator, &candidates);
