@@ -11,7 +11,7 @@
 #include "app/CAppTool.h"
 #include "battle/IBattleTargetQuery.h"
 #include "data/tBulletParam.h"
-#include "src/data/MasterFixture.h"
+#include "support/MasterTestFixture.h"
 
 namespace {
 

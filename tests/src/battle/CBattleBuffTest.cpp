@@ -5,7 +5,7 @@
 
 #include "data/tBulletParam.h"
 #include "data/tCurveParam.h"
-#include "src/data/MasterFixture.h"
+#include "support/MasterTestFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "src/data/MasterFixture.h"
+#include "support/MasterTestFixture.h"
 
 namespace {
 
@@ -188,12 +188,12 @@ TEST(CBattleCalcPictures, NamesRectanglesAndGunPosition) {
     EXPECT_FALSE(C::CreateShipup(hull, nullptr, false, nullptr, true, nullptr));
     EXPECT_EQ(C::CalcMapCenter(hull).x, 200.0f);
     EXPECT_EQ(C::CalcMapCenter(nullptr).y, 0.0f);
-    eng::AutoreleasePool::Current().Drain();
+    eng::AutoreleasePool::current().drain();
 }
 
 TEST(CBattleCalcScreen, MonsterAttackPositionAndCanonFromTheWindow) {
-    eng::Director::Instance().SetFrameSize(eng::Size(1136, 640));
-    eng::Director::Instance().SetDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
+    eng::Director::instance().setFrameSize(eng::Size(1136, 640));
+    eng::Director::instance().setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
     EXPECT_EQ(C::MonsterAttackPosWX(), 738.4f);
     const eng::Point canon = S::gEtc.CameraLookatCanonW();
     EXPECT_EQ(canon.x, 1136.0f * 0.3f);

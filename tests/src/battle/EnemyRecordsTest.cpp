@@ -9,7 +9,7 @@
 
 #include "data/tCardParam.h"
 #include "data/tEnemyParam.h"
-#include "src/data/MasterFixture.h"
+#include "support/MasterTestFixture.h"
 
 namespace {
 
