@@ -229,7 +229,9 @@ TEST_F(BulletAppearTest, CellsPutAsideComeBackInTheirOrder) {
             std::find(order.begin(), order.end(), 3) < std::find(order.begin(), order.end(), 4);
         EXPECT_TRUE(Same(away[0].mPoint, cell(threeFirst ? 3 : 4))) << id;
         EXPECT_TRUE(Same(away[1].mPoint, cell(threeFirst ? 4 : 3))) << id;
-        if (n > 2) EXPECT_TRUE(Same(away[2].mPoint, aside[0])) << id;
+        if (n > 2) {
+            EXPECT_TRUE(Same(away[2].mPoint, aside[0])) << id;
+        }
     }
 }
 

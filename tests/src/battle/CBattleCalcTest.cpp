@@ -60,7 +60,9 @@ TEST(CBattleCalcElements, AffinityTableAndItsInverse) {
     for (int a = 0; a <= 10; ++a) {
         for (int k = -3; k <= 3; ++k) {
             const nElement d = C::ElementForAffinity(El(a), k);
-            if (d != El(a)) EXPECT_EQ(C::ElementAffinity(El(a), d), k) << a << " k " << k;
+            if (d != El(a)) {
+                EXPECT_EQ(C::ElementAffinity(El(a), d), k) << a << " k " << k;
+            }
         }
     }
     EXPECT_EQ(C::ElementForAffinity(El(1), 2), El(8));
