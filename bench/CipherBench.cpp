@@ -1,12 +1,17 @@
 // Throughput of the request cipher (published Blowfish, ECB with padding) and of the file cipher in both
 // byte orders, beside OpenSSL's Blowfish in ECB mode on the same data and key. Read bytes_per_second.
+// The table's rows set each against OpenSSL's EVP Blowfish ECB (the legacy provider) interleaved.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <benchmark/benchmark.h>
 #include <openssl/blowfish.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "PairedRows.h"
 #include "data/CBlowfish.h"
 #include "data/netBlowFish.h"
 
@@ -115,5 +120,121 @@ void BM_OpenSSLBlowfishKeySchedule(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenSSLBlowfishKeySchedule);
+
+// OpenSSL's Blowfish through EVP: since OpenSSL 3 it lives in the legacy provider.
+class EvpBlowfish {
+public:
+    // Keyed once here for one direction, with PKCS padding when `pad` (as the request cipher pads).
+    EvpBlowfish(bool encrypt, bool pad) {
+        mLegacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        mDefault = OSSL_PROVIDER_load(nullptr, "default");
+        mCipher = EVP_CIPHER_fetch(nullptr, "BF-ECB", nullptr);
+        mContext = EVP_CIPHER_CTX_new();
+        mReady = mLegacy && mCipher && mContext &&
+                 EVP_CipherInit_ex2(mContext, mCipher, nullptr, nullptr, encrypt ? 1 : 0, nullptr) == 1 &&
+                 EVP_CIPHER_CTX_set_key_length(mContext, sizeof(kKey)) == 1 &&
+                 EVP_CipherInit_ex2(mContext, nullptr, kKey, nullptr, encrypt ? 1 : 0, nullptr) == 1 &&
+                 EVP_CIPHER_CTX_set_padding(mContext, pad ? 1 : 0) == 1;
+        if (!mReady) std::fprintf(stderr, "OpenSSL: no legacy Blowfish\n");
+    }
+    ~EvpBlowfish() {
+        EVP_CIPHER_CTX_free(mContext);
+        EVP_CIPHER_free(mCipher);
+        if (mDefault) OSSL_PROVIDER_unload(mDefault);
+        if (mLegacy) OSSL_PROVIDER_unload(mLegacy);
+    }
+    bool Ready() const { return mReady; }
+    // One whole message under the key already set.
+    size_t Run(const uint8_t* in, size_t length, uint8_t* out) {
+        int n = 0;
+        int last = 0;
+        EVP_CipherInit_ex2(mContext, nullptr, nullptr, nullptr, -1, nullptr);
+        EVP_CipherUpdate(mContext, out, &n, in, static_cast<int>(length));
+        EVP_CipherFinal_ex(mContext, out + n, &last);
+        return static_cast<size_t>(n + last);
+    }
+
+private:
+    OSSL_PROVIDER* mLegacy = nullptr;
+    OSSL_PROVIDER* mDefault = nullptr;
+    EVP_CIPHER* mCipher = nullptr;
+    EVP_CIPHER_CTX* mContext = nullptr;
+    bool mReady = false;
+};
+
+// Both sides key their cipher once outside the timing, as the request cipher keys once per request.
+void RequestEncrypt(benchmark::State& state) {
+    EvpBlowfish evp(true, true);
+    if (!evp.Ready()) state.SkipWithError("no OpenSSL Blowfish");
+    const auto data = Data(kReplyBytes);
+    std::vector<uint8_t> out(data.size() + 8);
+    const netBlowFish::BLOWFISH cipher(kKey, sizeof(kKey));
+    bench::RunRow(
+        state,
+        {7, "request cipher, encipher 64 KB", "OpenSSL EVP BF-ECB with padding", "GB/s",
+         static_cast<double>(kReplyBytes), "band", 1.10, 0.90},
+        [&] {
+            return bench::TimeIt([&] {
+                size_t n = 0;
+                auto result = cipher.Encrypt_ECB(data.data(), data.size(), n);
+                benchmark::DoNotOptimize(result.get());
+            });
+        },
+        [&] {
+            return bench::TimeIt(
+                [&] { benchmark::DoNotOptimize(evp.Run(data.data(), data.size(), out.data())); });
+        });
+}
+BENCH_ROW(RequestEncrypt);
+
+void RequestDecrypt(benchmark::State& state) {
+    EvpBlowfish evp(false, true);
+    if (!evp.Ready()) state.SkipWithError("no OpenSSL Blowfish");
+    const netBlowFish::BLOWFISH cipher(kKey, sizeof(kKey));
+    const auto plain = Data(kReplyBytes);
+    size_t n = 0;
+    auto coded = cipher.Encrypt_ECB(plain.data(), plain.size(), n);
+    std::vector<uint8_t> out(n + 8);
+    bench::RunRow(
+        state,
+        {8, "request cipher, decipher 64 KB", "OpenSSL EVP BF-ECB with padding", "GB/s",
+         static_cast<double>(n), "band", 1.10, 0.90},
+        [&] {
+            return bench::TimeIt([&] {
+                size_t back = 0;
+                auto result = cipher.Decrypt_ECB(coded.get(), n, back);
+                benchmark::DoNotOptimize(result.get());
+            });
+        },
+        [&] {
+            return bench::TimeIt([&] { benchmark::DoNotOptimize(evp.Run(coded.get(), n, out.data())); });
+        });
+}
+BENCH_ROW(RequestDecrypt);
+
+void FileDecode(benchmark::State& state) {
+    EvpBlowfish evp(false, false);
+    if (!evp.Ready()) state.SkipWithError("no OpenSSL Blowfish");
+    auto data = Data(kFileBytes);
+    CBlowfish cipher;
+    cipher.Initialize(kKey, sizeof(kKey), false);
+    bench::RunRow(
+        state,
+        {9, "file cipher, decipher 1 MB in place", "OpenSSL EVP BF-ECB, no padding", "GB/s",
+         static_cast<double>(kFileBytes), "band", 1.10, 0.90},
+        [&] {
+            return bench::TimeIt([&] {
+                cipher.Decode(data.data(), data.data(), data.size());
+                benchmark::ClobberMemory();
+            });
+        },
+        [&] {
+            return bench::TimeIt([&] {
+                evp.Run(data.data(), data.size(), data.data());
+                benchmark::ClobberMemory();
+            });
+        });
+}
+BENCH_ROW(FileDecode);
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Reply parsing throughput on a start-up-like reply of about 200 KB: the whole parser (JSON reader,
 // conversion into engine objects, the block walk into the player data) beside the engine JSON
-// reader's own parse of the same text, and the conversion step alone.
+// reader's own parse of the same text, and the conversion step alone; and the table's rows for both,
+// against RapidJSON's DOM parse of the same text.
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
 #include <string>
 
+#include "PairedRows.h"
 #include "data/CCJson.h"
 #include "data/CSaveData.h"
 #include "data/CUserData.h"
@@ -106,5 +109,61 @@ void BM_JsonConversion(benchmark::State& state) {
     Finish(state, text);
 }
 BENCHMARK(BM_JsonConversion);
+
+double RapidJsonDomParse(const std::string& text) {
+    return bench::TimeIt([&] {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(document.HasParseError());
+        benchmark::DoNotOptimize(document.MemberCount());
+    });
+}
+
+void ReplyParse(benchmark::State& state) {
+    const std::string& text = Reply();
+    CSaveData save;
+    CUserData user;
+    const bench::RowSpec spec{1,
+                              "whole reply parse, 205 KB reply into the player records",
+                              "RapidJSON DOM parse of the same text",
+                              "ms",
+                              0.0,
+                              "ratio",
+                              1.5};
+    bench::RunRow(
+        state, spec,
+        [&] {
+            return bench::TimeIt([&] {
+                CNetworkAnalyzer::Analyze(text);
+                eng::AutoreleasePool::current().drain();
+            });
+        },
+        [&] { return RapidJsonDomParse(text); });
+    if (user.mResponse.IsError() || user.mCard.mCardList.empty())
+        state.SkipWithError("the reply did not parse");
+}
+BENCH_ROW(ReplyParse);
+
+void JsonReader(benchmark::State& state) {
+    const std::string& text = Reply();
+    const bench::RowSpec spec{2,
+                              "engine JSON reader alone (eng::JsonValue), same reply",
+                              "RapidJSON DOM parse",
+                              "ms",
+                              0.0,
+                              "ratio",
+                              1.1};
+    bench::RunRow(
+        state, spec,
+        [&] {
+            return bench::TimeIt([&] {
+                eng::JsonValue value;
+                benchmark::DoNotOptimize(eng::JsonValue::parse(text, value));
+                benchmark::DoNotOptimize(value.getSize());
+            });
+        },
+        [&] { return RapidJsonDomParse(text); });
+}
+BENCH_ROW(JsonReader);
 
 }  // namespace

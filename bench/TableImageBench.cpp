@@ -1,6 +1,7 @@
 // Table images: preparing a 5 MB image in place (checks, relocations and, for a big-endian image, the
 // byte swaps), in MB/s, and preparing the same buffer again (checks only); also the downloaded file
-// list's load of 20,000 names with its searches.
+// list's load of 20,000 names with its searches; and the table's rows for both byte orders against a
+// memcpy of the same buffer.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedRows.h"
 #include "data/CResourceManager.h"
 #include "data/RParserImage.h"
 #include "tableimage/TableImageWriter.h"
@@ -93,5 +95,46 @@ void BM_FileListLoadAndSearch(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(kFileListNames) * state.iterations());
 }
 BENCHMARK(BM_FileListLoadAndSearch)->Unit(benchmark::kMillisecond);
+
+// Ours restores the written image (untimed) and prepares it; the anchor copies the same bytes.
+void PrepareRow(benchmark::State& state, const bench::RowSpec& base, bool bigEndian) {
+    const std::vector<uint8_t> image = MakeImage(bigEndian);
+    std::vector<uint8_t> buffer(image.size());
+    std::vector<uint8_t> copy(image.size());
+    bench::RowSpec spec = base;
+    spec.bytes = static_cast<double>(image.size());
+    bool rejected = false;
+    bench::RunRow(
+        state, spec,
+        [&] {
+            std::memcpy(buffer.data(), image.data(), image.size());
+            return bench::TimeIt([&] {
+                RParserImage reader;
+                rejected |= !reader.Init(buffer.data(), buffer.size());
+            });
+        },
+        [&] {
+            return bench::TimeIt([&] {
+                std::memcpy(copy.data(), image.data(), image.size());
+                benchmark::ClobberMemory();
+            });
+        });
+    if (rejected) state.SkipWithError("image rejected");
+}
+
+void TableImageBigEndian(benchmark::State& state) {
+    PrepareRow(state,
+               {3, "table image prepare, big-endian (5 MB)", "memcpy of the buffer", "GB/s", 0, "GB/s", 3.0},
+               true);
+}
+BENCH_ROW(TableImageBigEndian);
+
+void TableImageNative(benchmark::State& state) {
+    PrepareRow(
+        state,
+        {4, "table image prepare, native order (5 MB)", "memcpy of the buffer", "GB/s", 0, "GB/s", 10.0},
+        false);
+}
+BENCH_ROW(TableImageNative);
 
 }  // namespace
