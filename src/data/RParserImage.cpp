@@ -1,5 +1,6 @@
 #include "data/RParserImage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -36,29 +37,137 @@ void Store16(unsigned char* p, uint16_t value) {
 
 uint32_t Read32(const unsigned char* p, bool swap) {
     uint32_t value = Load32(p);
-    return swap ? RX_GET_ENDIAN_SWAP4(value) : value;
+    return swap ? __builtin_bswap32(value) : value;
 }
 uint16_t Read16(const unsigned char* p, bool swap) {
     uint16_t value = Load16(p);
-    return swap ? RX_GET_ENDIAN_SWAP2(value) : value;
+    return swap ? __builtin_bswap16(value) : value;
+}
+void Swap32At(unsigned char* p) {
+    Store32(p, __builtin_bswap32(Load32(p)));
+}
+void Swap16At(unsigned char* p) {
+    Store16(p, __builtin_bswap16(Load16(p)));
+}
+
+size_t FieldCount(const unsigned char* layout) {
+    return layout[0] | (static_cast<size_t>(layout[1]) << 8);
 }
 
 // Bytes of the struct that a layout descriptor describes, or false when the descriptor runs past `end`.
 bool LayoutSize(const unsigned char* layout, const unsigned char* end, size_t* size) {
     if (end - layout < 2) return false;
-    size_t fields = layout[0] | (static_cast<size_t>(layout[1]) << 8);
+    size_t fields = FieldCount(layout);
     size_t codeBytes = (fields + 3) / 4;
     if (static_cast<size_t>(end - layout - 2) < codeBytes) return false;
-    size_t total = 0;
-    for (size_t i = 0; i < fields; ++i) total += ((layout[2 + i / 4] >> (2 * (i % 4))) & 3) + 1;
+    // Each code byte holds four fields of (code + 1) bytes; a partial last byte counts its low codes.
+    size_t total = fields;
+    for (size_t i = 0; i < fields / 4; ++i) {
+        const unsigned byte = layout[2 + i];
+        total += (byte & 3) + ((byte >> 2) & 3) + ((byte >> 4) & 3) + (byte >> 6);
+    }
+    for (size_t i = fields / 4 * 4; i < fields; ++i) total += (layout[2 + i / 4] >> (2 * (i % 4))) & 3;
     *size = total;
     return true;
 }
 
-// True when a NUL-terminated text starts at `offset` inside [0, length).
-bool HasText(const unsigned char* base, size_t length, size_t offset) {
-    return offset < length && std::memchr(base + offset, 0, length - offset) != nullptr;
+// One layout descriptor decoded once: the struct's size and the fields that swap, with runs of
+// back-to-back 4-byte fields kept together.
+struct SwapPlan {
+    struct Step {
+        uint32_t mOffset;
+        uint32_t mWords;  // 4-byte fields in a row; 0 for one 2-byte field
+    };
+    size_t mLayout = SIZE_MAX;  // the descriptor's offset in the image; SIZE_MAX when none is held
+    size_t mLayoutBytes = 0;    // the descriptor's own length, count and codes
+    size_t mSize = 0;
+    bool mFits = false;  // false when the descriptor runs past the image
+    std::vector<Step> mSteps;
+
+    void Decode(const unsigned char* base, size_t layout, const unsigned char* end) {
+        mLayout = layout;
+        mSteps.clear();
+        mFits = LayoutSize(base + layout, end, &mSize);
+        if (!mFits) return;
+        const unsigned char* codes = base + layout + 2;
+        const size_t fields = FieldCount(base + layout);
+        mLayoutBytes = 2 + (fields + 3) / 4;
+        uint32_t offset = 0;
+        for (size_t i = 0; i < fields; ++i) {
+            const uint32_t bytes = ((codes[i / 4] >> (2 * (i % 4))) & 3) + 1;
+            if (bytes == 4) {
+                if (!mSteps.empty() && mSteps.back().mWords != 0 &&
+                    mSteps.back().mOffset + 4 * mSteps.back().mWords == offset) {
+                    ++mSteps.back().mWords;
+                } else {
+                    mSteps.push_back({offset, 1});
+                }
+            } else if (bytes == 2) {
+                mSteps.push_back({offset, 0});
+            }
+            offset += bytes;
+        }
+    }
+    void Apply(unsigned char* data) const {
+        for (const Step& step : mSteps) {
+            unsigned char* p = data + step.mOffset;
+            const uint32_t words = step.mWords;
+            if (words == 0) {
+                Swap16At(p);
+                continue;
+            }
+            // Two words at a time: reversing eight bytes and rotating by 32 bits reverses each half.
+            uint32_t w = 0;
+            for (; w + 2 <= words; w += 2, p += 8) {
+                uint64_t pair;
+                std::memcpy(&pair, p, sizeof(pair));
+                pair = std::rotr(__builtin_bswap64(pair), 32);
+                std::memcpy(p, &pair, sizeof(pair));
+            }
+            if (w < words) Swap32At(p);
+        }
+    }
+    // True when [from, from + size) changes none of the descriptor's bytes.
+    bool Untouched(size_t from, size_t size) const {
+        return from >= mLayout + mLayoutBytes || from + size <= mLayout;
+    }
+};
+
+// The 64-bit form of adding the image's address to an offset word: the word's offset to its target.
+void ToSelfRelative(unsigned char* word, const unsigned char* base) {
+    int64_t own = word - base;
+    int64_t target = Load32(word);
+    Store32(word, static_cast<uint32_t>(static_cast<int32_t>(target - own)));
 }
+
+// Answers "does a NUL-terminated text start at this offset" for one image from the last NUL byte of
+// the image, found once, rather than by searching from every text. The buffer may change while it is
+// asked (swaps, relocations): a remembered NUL that is no longer there, or an offset past it, is asked
+// of the buffer itself.
+class TextCheck {
+public:
+    TextCheck(const unsigned char* base, size_t length) : mBase(base), mLength(length) { Find(); }
+
+    bool HasText(size_t offset) {
+        if (offset >= mLength) return false;
+        if (mHasNul && offset <= mLastNul && mBase[mLastNul] == 0) return true;
+        if (std::memchr(mBase + offset, 0, mLength - offset) == nullptr) return false;
+        Find();
+        return true;
+    }
+
+private:
+    void Find() {
+        const void* last = memrchr(mBase, 0, mLength);
+        mHasNul = last != nullptr;
+        mLastNul = mHasNul ? static_cast<size_t>(static_cast<const unsigned char*>(last) - mBase) : 0;
+    }
+
+    const unsigned char* mBase;
+    size_t mLength;
+    size_t mLastNul = 0;
+    bool mHasNul = false;
+};
 
 }  // namespace
 
@@ -81,29 +190,23 @@ void RX_ENDIAN_SWAP2(void* value) {
 }
 
 void RX_EX_ENDIAN_SWAP4(void* value) {
-    auto* p = static_cast<unsigned char*>(value);
-    std::swap(p[0], p[3]);
-    std::swap(p[1], p[2]);
+    Swap32At(static_cast<unsigned char*>(value));
 }
 
 void RX_EX_ENDIAN_SWAP2(void* value) {
-    auto* p = static_cast<unsigned char*>(value);
-    std::swap(p[0], p[1]);
+    Swap16At(static_cast<unsigned char*>(value));
 }
 
 unsigned RX_GET_ENDIAN_SWAP4(unsigned value) {
-    return ((value & 0xffu) << 24) | ((value & 0xff00u) << 8) | ((value >> 8) & 0xff00u) | (value >> 24);
+    return __builtin_bswap32(value);
 }
 
 unsigned short RX_GET_ENDIAN_SWAP2(unsigned short value) {
-    return static_cast<unsigned short>(((value & 0xffu) << 8) | (value >> 8));
+    return __builtin_bswap16(value);
 }
 
 void RX_ADDOFFSET_PTR(void* word, void* base) {
-    auto* w = static_cast<unsigned char*>(word);
-    int64_t own = w - static_cast<unsigned char*>(base);
-    int64_t target = Load32(w);
-    Store32(w, static_cast<uint32_t>(static_cast<int32_t>(target - own)));
+    ToSelfRelative(static_cast<unsigned char*>(word), static_cast<unsigned char*>(base));
 }
 
 const unsigned char* RParserImage::Resolve(const void* field) {
@@ -131,18 +234,12 @@ bool RParserImage::IsSort(const unsigned char* buffer, size_t length) {
 }
 
 bool RParserImage::SwapStruct(unsigned char* data, const unsigned char* layout, const unsigned char* end) {
-    size_t size = 0;
-    if (!LayoutSize(layout, end, &size) || data > end || static_cast<size_t>(end - data) < size) return false;
-    // The field sizes are taken first: the struct may overlap its own descriptor.
-    size_t fields = layout[0] | (static_cast<size_t>(layout[1]) << 8);
-    std::vector<uint8_t> sizes(fields);
-    for (size_t i = 0; i < fields; ++i)
-        sizes[i] = static_cast<uint8_t>(((layout[2 + i / 4] >> (2 * (i % 4))) & 3) + 1);
-    for (uint8_t bytes : sizes) {
-        if (bytes == 4) RX_EX_ENDIAN_SWAP4(data);
-        if (bytes == 2) RX_EX_ENDIAN_SWAP2(data);
-        data += bytes;
-    }
+    if (layout > end || data > end) return false;
+    // The plan is decoded before anything moves: the struct may overlap its own descriptor.
+    SwapPlan plan;
+    plan.Decode(layout, 0, end);
+    if (!plan.mFits || static_cast<size_t>(end - data) < plan.mSize) return false;
+    plan.Apply(data);
     return true;
 }
 
@@ -215,20 +312,30 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
         size_t mLayout;
     };
     std::vector<Checked> checked(count);
+    TextCheck texts(base, avail);
+    // The furthest text start that passed, for the closing check below.
+    size_t furthestText = 0;
+    // Nothing changes while checking, so a descriptor's size holds for every entry that shares it.
+    size_t sizedLayout = SIZE_MAX;
+    size_t layoutSize = 0;
+    bool layoutFits = false;
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* entry = base + kHeaderSize + i * kEntrySize;
         size_t name = Read32(entry, swap);
         size_t data = Read32(entry + 4, swap);
         size_t layout = Read32(entry + 12, swap);
         checked[i] = {data, layout};
-        if (!HasText(base, avail, name)) return Reject("struct name outside the image", imageOffset);
+        if (!texts.HasText(name)) return Reject("struct name outside the image", imageOffset);
+        furthestText = std::max(furthestText, name);
         if (data > avail || data % kWordAlignment != 0) return Reject("struct data misplaced", imageOffset);
         if (layout > avail) return Reject("layout descriptor outside the image", imageOffset);
         if (swap) {
-            size_t size = 0;
-            if (!LayoutSize(base + layout, end, &size) || avail - data < size) {
-                return Reject("struct runs past the end", imageOffset);
+            if (layout != sizedLayout) {
+                sizedLayout = layout;
+                layoutFits = LayoutSize(base + layout, end, &layoutSize);
             }
+            if (!layoutFits || avail - data < layoutSize)
+                return Reject("struct runs past the end", imageOffset);
         }
     }
     for (size_t i = 0; i < relocations; ++i) {
@@ -237,26 +344,37 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
             return Reject("relocation outside the image", imageOffset);
     }
 
+    // Whether the header, directory and relocation table still hold what was checked and relocated: a
+    // struct or relocated word that lies over them changes them behind the checks.
+    bool tablesKept = true;
     if (swap) {
         Store16(base + 8, Read16(base + 8, true));
         Store16(base + 10, Read16(base + 10, true));
         Store32(base + 12, Read32(base + 12, true));
         base[5] = kLittleEndian;
-    }
-    if (swap) {
+        for (size_t i = 0; i < count * kEntrySize / 4; ++i) Swap32At(base + kHeaderSize + i * 4);
+        for (size_t i = 0; i < relocations; ++i) Swap32At(base + directoryEnd + i * 4);
+        // Rows share their descriptor, so it is decoded once; a swap that rewrites the descriptor's own
+        // bytes makes the next entry decode it again from what is there now.
+        SwapPlan plan;
         for (size_t i = 0; i < count; ++i) {
-            for (int w = 0; w < 4; ++w) RX_EX_ENDIAN_SWAP4(base + kHeaderSize + i * kEntrySize + 4 * w);
+            const Checked& c = checked[i];
+            if (c.mLayout != plan.mLayout) plan.Decode(base, c.mLayout, end);
+            if (!plan.mFits || avail - c.mData < plan.mSize) continue;
+            plan.Apply(base + c.mData);
+            if (!plan.Untouched(c.mData, plan.mSize)) plan.mLayout = SIZE_MAX;
+            if (c.mData < relocationEnd && plan.mSize != 0) tablesKept = false;
         }
-        for (size_t i = 0; i < relocations; ++i) RX_EX_ENDIAN_SWAP4(base + directoryEnd + i * 4);
-        for (size_t i = 0; i < count; ++i)
-            SwapStruct(base + checked[i].mData, base + checked[i].mLayout, end);
     }
     for (size_t i = 0; i < count; ++i) {
         unsigned char* entry = base + kHeaderSize + i * kEntrySize;
-        RX_ADDOFFSET_PTR(entry, base);
-        RX_ADDOFFSET_PTR(entry + 4, base);
-        RX_ADDOFFSET_PTR(entry + 12, base);
+        ToSelfRelative(entry, base);
+        ToSelfRelative(entry + 4, base);
+        ToSelfRelative(entry + 12, base);
     }
+    // Relocated words in ascending order are distinct, so none is relocated twice.
+    bool ascending = true;
+    size_t previousWord = 0;
     for (size_t i = 0; i < relocations; ++i) {
         size_t word = Load32(base + directoryEnd + i * 4);
         if (word % kWordAlignment != 0 || word > avail - 4)
@@ -264,14 +382,24 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
         size_t target = Load32(base + word);
         // Pointer fields are texts or records of the same image; the target may not be the word itself,
         // whose self-relative form would read as null.
-        if (target >= avail || target == word || !HasText(base, avail, target)) {
+        if (target >= avail || target == word || !texts.HasText(target)) {
             return Reject("relocated word points outside the image", imageOffset);
         }
-        RX_ADDOFFSET_PTR(base + word, base);
+        ToSelfRelative(base + word, base);
+        furthestText = std::max(furthestText, target);
+        if (word < relocationEnd) tablesKept = false;
+        if (i > 0 && word <= previousWord) ascending = false;
+        previousWord = word;
     }
     base[0] = kTagPrepared;
     // Records may overlap the directory or each other; only the finished image tells whether every
-    // offset still lands inside it.
+    // offset still lands inside it. When no write fell on the tables, no word was relocated twice and
+    // every text that passed still ends before the image does, the finished image holds exactly the
+    // offsets checked above and the check would find nothing.
+    const void* lastNul = memrchr(base, 0, avail);
+    const bool textsKept =
+        lastNul && furthestText <= static_cast<size_t>(static_cast<const unsigned char*>(lastNul) - base);
+    if (tablesKept && ascending && textsKept) return true;
     return CheckPreparedImage(imageOffset);
 }
 
@@ -289,6 +417,7 @@ bool RParserImage::CheckPreparedImage(size_t imageOffset) const {
         eng::LogError("table image rejected: prepared directory past the end");
         return false;
     }
+    TextCheck texts(base, avail);
     auto inside = [&](size_t wordOffset, size_t* target) {
         int64_t value = static_cast<int32_t>(Load32(base + wordOffset));
         int64_t t = static_cast<int64_t>(wordOffset) + value;
@@ -299,7 +428,7 @@ bool RParserImage::CheckPreparedImage(size_t imageOffset) const {
     for (size_t i = 0; i < count; ++i) {
         size_t entry = kHeaderSize + i * kEntrySize;
         size_t name = 0, data = 0, layout = 0;
-        if (!inside(entry, &name) || !HasText(base, avail, name) || !inside(entry + 4, &data) ||
+        if (!inside(entry, &name) || !texts.HasText(name) || !inside(entry + 4, &data) ||
             data % kWordAlignment != 0 || !inside(entry + 12, &layout)) {
             eng::LogError("table image rejected: prepared entry %zu outside the image", i);
             return false;
@@ -309,7 +438,7 @@ bool RParserImage::CheckPreparedImage(size_t imageOffset) const {
         size_t word = Load32(base + directoryEnd + i * 4);
         size_t target = 0;
         if (word % kWordAlignment != 0 || word > avail - 4 || Load32(base + word) == 0 ||
-            !inside(word, &target) || !HasText(base, avail, target)) {
+            !inside(word, &target) || !texts.HasText(target)) {
             eng::LogError("table image rejected: prepared relocation %zu outside the image", i);
             return false;
         }
