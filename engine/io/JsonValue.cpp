@@ -1,45 +1,79 @@
 #include "engine/io/JsonValue.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
-#include <cstdint>
-#include <iterator>
-
-#include "engine/base/Log.h"
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
+// Storage of one tree, in chunks that are filled but never grown past their first size, so nothing in
+// them moves: nodes (a node's children side by side), the texts of strings and names (each made once,
+// in place), and the name lists of objects (pointers to those texts, in member order).
+struct JsonValue::Pool {
+    // Entries per chunk: a few tens of KB; a container with more children gets a chunk of its own.
+    static constexpr size_t kChunkEntries = 1024;
+
+    std::vector<std::vector<JsonValue>> nodes;
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::vector<const std::string*>> names;
+
+    template <class T>
+    static std::vector<T>& room(std::vector<std::vector<T>>& chunks, size_t count) {
+        if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < count) {
+            chunks.emplace_back().reserve(std::max(kChunkEntries, count));
+        }
+        return chunks.back();
+    }
+    // Moves `count` nodes in, side by side.
+    JsonValue* takeNodes(JsonValue* from, size_t count) {
+        std::vector<JsonValue>& chunk = room(nodes, count);
+        const size_t first = chunk.size();
+        for (size_t i = 0; i < count; ++i) chunk.push_back(std::move(from[i]));
+        return chunk.data() + first;
+    }
+    const std::string** takeNames(const std::string* const* from, size_t count) {
+        std::vector<const std::string*>& chunk = room(names, count);
+        const size_t first = chunk.size();
+        chunk.insert(chunk.end(), from, from + count);
+        return chunk.data() + first;
+    }
+    const std::string* makeText(std::string_view text) {
+        return &room(texts, 1).emplace_back(text.data(), text.size());
+    }
+};
+
 // Builds the tree from the reader's events. Finished values and member names wait on two shared stacks;
-// a container that closes takes its children off the top into a vector of exactly their size, so no
-// vector grows element by element and nothing points into one that may move.
+// a container that closes moves its children off the top into the pool, side by side. Texts go to the
+// pool at once and are never moved.
 class JsonTreeBuilder {
 public:
-    bool Null() { return Add(JsonValue(JsonValue::Type::Null)); }
-    bool Bool(bool value) { return Add(JsonValue(value ? JsonValue::Type::True : JsonValue::Type::False)); }
-    bool Int(int value) { return AddNumber(static_cast<double>(value)); }
-    bool Uint(unsigned value) { return AddNumber(static_cast<double>(value)); }
-    bool Int64(int64_t value) { return AddNumber(static_cast<double>(value)); }
-    bool Uint64(uint64_t value) { return AddNumber(static_cast<double>(value)); }
-    bool Double(double value) { return AddNumber(value); }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not requested by our flags
-    bool String(const char* text, rapidjson::SizeType length, bool) {
-        JsonValue value(JsonValue::Type::String);
-        value.mString.assign(text, length);
-        return Add(std::move(value));
-    }
-    bool StartObject() { return Open(JsonValue::Type::Object); }
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
-        mNames.emplace_back(text, length);
+    JsonTreeBuilder() : mPool(std::make_unique<JsonValue::Pool>()) {}
+
+    bool onNull() { return add(JsonValue::Type::Null); }
+    bool onBool(bool value) { return add(value ? JsonValue::Type::True : JsonValue::Type::False); }
+    bool onNumber(double number) {
+        mValues.emplace_back(JsonValue::Type::Number).mNumber = number;
         return true;
     }
-    bool EndObject(rapidjson::SizeType) { return Close(); }
-    bool StartArray() { return Open(JsonValue::Type::Array); }
-    bool EndArray(rapidjson::SizeType) { return Close(); }
+    bool onString(std::string_view text) {
+        mValues.emplace_back(JsonValue::Type::String).mText = mPool->makeText(text);
+        return true;
+    }
+    bool onKey(std::string_view text) {
+        mNames.push_back(mPool->makeText(text));
+        return true;
+    }
+    bool onStartObject() { return open(JsonValue::Type::Object); }
+    bool onEndObject(size_t) { return close(); }
+    bool onStartArray() { return open(JsonValue::Type::Array); }
+    bool onEndArray(size_t) { return close(); }
 
-    bool IsTooDeep() const { return mTooDeep; }
-    JsonValue TakeRoot() { return mValues.empty() ? JsonValue() : std::move(mValues.front()); }
+    JsonValue takeRoot() {
+        if (mValues.empty()) return JsonValue();
+        JsonValue root = std::move(mValues.front());
+        root.mPool = std::move(mPool);
+        return root;
+    }
 
 private:
     struct Frame {
@@ -48,49 +82,38 @@ private:
         size_t firstName;
     };
 
-    bool AddNumber(double number) {
-        JsonValue value(JsonValue::Type::Number);
-        value.mNumber = number;
-        return Add(std::move(value));
-    }
-    bool Add(JsonValue&& value) {
-        mValues.push_back(std::move(value));
+    bool add(JsonValue::Type type) {
+        mValues.emplace_back(type);
         return true;
     }
-    bool Open(JsonValue::Type type) {
-        if (mFrames.size() >= JsonValue::kMaxDepth) {
-            mTooDeep = true;
-            return false;
-        }
+    bool open(JsonValue::Type type) {
         mFrames.push_back({type, mValues.size(), mNames.size()});
         return true;
     }
-    bool Close() {
+    bool close() {
         const Frame frame = mFrames.back();
         mFrames.pop_back();
+        const size_t count = mValues.size() - frame.firstValue;
         JsonValue container(frame.type);
-        container.mChildren.assign(std::make_move_iterator(mValues.begin() + frame.firstValue),
-                                   std::make_move_iterator(mValues.end()));
-        mValues.resize(frame.firstValue);
-        if (frame.type == JsonValue::Type::Object) {
-            container.mNames.assign(std::make_move_iterator(mNames.begin() + frame.firstName),
-                                    std::make_move_iterator(mNames.end()));
-            mNames.resize(frame.firstName);
+        if (count != 0) {
+            container.mSize = static_cast<uint32_t>(count);
+            container.mChildren = mPool->takeNodes(mValues.data() + frame.firstValue, count);
+            if (frame.type == JsonValue::Type::Object)
+                container.mNames = mPool->takeNames(mNames.data() + frame.firstName, count);
         }
-        return Add(std::move(container));
+        mValues.resize(frame.firstValue);
+        if (frame.type == JsonValue::Type::Object) mNames.resize(frame.firstName);
+        mValues.push_back(std::move(container));
+        return true;
     }
 
+    std::unique_ptr<JsonValue::Pool> mPool;
     std::vector<JsonValue> mValues;
-    std::vector<std::string> mNames;
+    std::vector<const std::string*> mNames;
     std::vector<Frame> mFrames;
-    bool mTooDeep = false;
 };
 
 namespace {
-
-// The first complete value only. The builder refuses nesting beyond kMaxDepth, which bounds the reader's
-// recursion as well.
-constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag;
 
 const JsonValue& NullValue() {
     static const JsonValue value;
@@ -103,36 +126,106 @@ const std::string& EmptyText() {
 
 }  // namespace
 
+JsonValue::JsonValue() = default;
+
+JsonValue::JsonValue(Type type) : mType(type) {}
+
+JsonValue::JsonValue(const JsonValue& other) : mType(other.mType) {
+    if (other.mType == Type::Number) mNumber = other.mNumber;
+    if (other.mSize == 0 && !(other.mType == Type::String && other.mText)) return;
+    mPool = std::make_unique<Pool>();
+    copyFrom(other, *mPool);
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other) *this = JsonValue(other);
+    return *this;
+}
+
+JsonValue::JsonValue(JsonValue&& other) noexcept
+    : mType(other.mType), mSize(other.mSize), mPool(std::move(other.mPool)) {
+    if (mSize != 0) {
+        mChildren = other.mChildren;
+    } else {
+        mNumber = other.mNumber;
+    }
+    mText = other.mText;
+    other.mType = Type::Null;
+    other.mSize = 0;
+    other.mNumber = 0.0;
+    other.mText = nullptr;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this == &other) return *this;
+    mType = other.mType;
+    mSize = other.mSize;
+    if (mSize != 0) {
+        mChildren = other.mChildren;
+    } else {
+        mNumber = other.mNumber;
+    }
+    mText = other.mText;
+    mPool = std::move(other.mPool);
+    other.mType = Type::Null;
+    other.mSize = 0;
+    other.mNumber = 0.0;
+    other.mText = nullptr;
+    return *this;
+}
+
+JsonValue::~JsonValue() = default;
+
+// Copies what `from` holds besides its kind and number (its text, or its children and names) into this
+// node, with the copies in `pool`.
+void JsonValue::copyFrom(const JsonValue& from, Pool& pool) {
+    if (from.mType == Type::String) {
+        if (from.mText) mText = pool.makeText(*from.mText);
+        return;
+    }
+    if (from.mSize == 0) return;
+    std::vector<JsonValue>& chunk = Pool::room(pool.nodes, from.mSize);
+    const size_t first = chunk.size();
+    for (size_t i = 0; i < from.mSize; ++i) {
+        const JsonValue& child = from.mChildren[i];
+        JsonValue& copy = chunk.emplace_back(child.mType);
+        if (child.mType == Type::Number) copy.mNumber = child.mNumber;
+    }
+    mSize = from.mSize;
+    mChildren = chunk.data() + first;
+    if (from.mType == Type::Object) {
+        std::vector<const std::string*> names;
+        names.reserve(from.mSize);
+        for (size_t i = 0; i < from.mSize; ++i) names.push_back(pool.makeText(*from.mNames[i]));
+        mNames = pool.takeNames(names.data(), names.size());
+    }
+    for (size_t i = 0; i < from.mSize; ++i) mChildren[i].copyFrom(from.mChildren[i], pool);
+}
+
 bool JsonValue::parse(std::string_view text, JsonValue& out, std::string* error) {
     out = JsonValue();
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    rapidjson::Reader reader;
     JsonTreeBuilder builder;
-    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, builder);
-    if (!result) {
-        std::string reason = builder.IsTooDeep() ? "nesting deeper than " + std::to_string(kMaxDepth)
-                                                 : rapidjson::GetParseError_En(result.Code());
-        reason += " at offset " + std::to_string(result.Offset());
-        LogError("JSON: malformed text: %s", reason.c_str());
-        if (error) *error = std::move(reason);
-        return false;
-    }
-    out = builder.TakeRoot();
-    if (error) error->clear();
+    if (!ReadJson(text, builder, error)) return false;
+    out = builder.takeRoot();
     return true;
 }
 
+const std::string& JsonValue::getString() const {
+    return mType == Type::String && mText ? *mText : EmptyText();
+}
+
 const JsonValue& JsonValue::getAt(size_t index) const {
-    return index < mChildren.size() ? mChildren[index] : NullValue();
+    return index < mSize ? mChildren[index] : NullValue();
 }
 
 const std::string& JsonValue::getName(size_t index) const {
-    return index < mNames.size() ? mNames[index] : EmptyText();
+    return mType == Type::Object && index < mSize ? *mNames[index] : EmptyText();
 }
 
 const JsonValue* JsonValue::find(std::string_view name) const {
-    for (size_t index = 0; index < mNames.size(); ++index) {
-        if (mNames[index] == name) return &mChildren[index];
+    if (mType != Type::Object) return nullptr;
+    for (size_t index = 0; index < mSize; ++index) {
+        if (*mNames[index] == name) return &mChildren[index];
     }
     return nullptr;
 }

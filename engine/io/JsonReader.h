@@ -1,0 +1,101 @@
+// The engine's JSON reading rules in one place, for every consumer of the reader's events (the engine's
+// JSON tree, the game's direct conversion into engine objects): the first complete value of a text only,
+// bytes after it ignored; numbers as the parser's doubles; nesting bounded by kJsonMaxDepth; a malformed
+// text refused with a logged reason and its offset. RapidJSON's SAX reader underneath.
+#pragma once
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+// Deepest nesting of arrays and objects the reader accepts.
+inline constexpr size_t kJsonMaxDepth = 512;
+
+namespace json_detail {
+
+// Turns RapidJSON's events into the handler's: every number kind as a double, the depth counted.
+template <class Handler>
+class Events {
+public:
+    explicit Events(Handler& handler) : mHandler(handler) {}
+
+    bool Null() { return mHandler.onNull(); }
+    bool Bool(bool value) { return mHandler.onBool(value); }
+    bool Int(int value) { return mHandler.onNumber(static_cast<double>(value)); }
+    bool Uint(unsigned value) { return mHandler.onNumber(static_cast<double>(value)); }
+    bool Int64(int64_t value) { return mHandler.onNumber(static_cast<double>(value)); }
+    bool Uint64(uint64_t value) { return mHandler.onNumber(static_cast<double>(value)); }
+    bool Double(double value) { return mHandler.onNumber(value); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not requested by our flags
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return mHandler.onString(std::string_view(text, length));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        return mHandler.onKey(std::string_view(text, length));
+    }
+    bool StartObject() { return Open() && mHandler.onStartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --mDepth;
+        return mHandler.onEndObject(members);
+    }
+    bool StartArray() { return Open() && mHandler.onStartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --mDepth;
+        return mHandler.onEndArray(elements);
+    }
+
+    bool IsTooDeep() const { return mTooDeep; }
+
+private:
+    bool Open() {
+        if (mDepth >= kJsonMaxDepth) {
+            mTooDeep = true;
+            return false;
+        }
+        ++mDepth;
+        return true;
+    }
+
+    Handler& mHandler;
+    size_t mDepth = 0;
+    bool mTooDeep = false;
+};
+
+// The first complete value only. The depth bound also bounds the reader's recursion.
+constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag;
+
+}  // namespace json_detail
+
+// Reads the first complete value of `text` into `handler`, which offers onNull(), onBool(bool),
+// onNumber(double), onString(string_view), onKey(string_view), onStartObject(), onEndObject(size_t),
+// onStartArray() and onEndArray(size_t), each returning false to stop. On malformed text returns false,
+// logs an error and (when given) writes the reason and offset to `error`; the handler may have seen part
+// of the events.
+template <class Handler>
+bool ReadJson(std::string_view text, Handler& handler, std::string* error = nullptr) {
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::Reader reader;
+    json_detail::Events<Handler> events(handler);
+    const rapidjson::ParseResult result = reader.Parse<json_detail::kParseFlags>(stream, events);
+    if (!result) {
+        std::string reason = events.IsTooDeep() ? "nesting deeper than " + std::to_string(kJsonMaxDepth)
+                                                : rapidjson::GetParseError_En(result.Code());
+        reason += " at offset " + std::to_string(result.Offset());
+        LogError("JSON: malformed text: %s", reason.c_str());
+        if (error) *error = std::move(reason);
+        return false;
+    }
+    if (error) error->clear();
+    return true;
+}
+
+}  // namespace eng
