@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class Array : public Ref {
+class Array final : public Ref {
 public:
     // Returned by indexOfObject when the object is absent.
     static constexpr size_t kNotFound = static_cast<size_t>(-1);

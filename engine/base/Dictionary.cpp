@@ -1,8 +1,24 @@
 #include "engine/base/Dictionary.h"
 
+#include <bit>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
 #include "engine/base/Log.h"
+#include "engine/base/RefArena.h"
 
 namespace eng {
+namespace {
+
+// The first block: most dictionaries are records of a few keys.
+constexpr size_t kFirstCapacity = 4;
+
+size_t BlockBytes(size_t capacity) {
+    return capacity * (sizeof(Dictionary::Entry) + sizeof(uint32_t));
+}
+
+}  // namespace
 
 Dictionary::~Dictionary() {
     removeAllObjects();
@@ -12,48 +28,151 @@ Dictionary* Dictionary::create() {
     return MakeAutoreleased<Dictionary>();
 }
 
-Ref* Dictionary::objectForKey(const std::string& key) const {
-    auto it = mIndex.find(key);
-    return it == mIndex.end() ? nullptr : it->second->second;
+uint32_t Dictionary::hashOf(std::string_view key) {
+    // FNV-1a: keys are short names and numbers.
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
+    return hash;
 }
 
-void Dictionary::setObject(Ref* object, const std::string& key) {
+size_t Dictionary::find(std::string_view key, uint32_t hash) const {
+    if (mIndex.empty()) {
+        for (size_t i = 0; i < mCount; ++i) {
+            if (mHashes[i] == hash && mEntries[i].first == key) return i;
+        }
+        return kNotFound;
+    }
+    const size_t mask = mIndex.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t held = mIndex[slot];
+        if (held == 0) return kNotFound;
+        if (mHashes[held - 1] == hash && mEntries[held - 1].first == key) return held - 1;
+    }
+}
+
+Ref* Dictionary::objectForKey(std::string_view key) const {
+    const size_t entry = find(key, hashOf(key));
+    return entry == kNotFound ? nullptr : mEntries[entry].second;
+}
+
+void Dictionary::setObject(Ref* object, std::string_view key) {
     if (!object) {
-        LogError("Dictionary: null value refused for key \"%s\"", key.c_str());
+        LogError("Dictionary: null value refused for key \"%.*s\"", static_cast<int>(key.size()), key.data());
         return;
     }
     object->retain();
-    auto it = mIndex.find(key);
-    if (it != mIndex.end()) {
-        Ref* previous = it->second->second;
-        it->second->second = object;
+    const uint32_t hash = hashOf(key);
+    const size_t entry = find(key, hash);
+    if (entry != kNotFound) {
+        Ref* previous = mEntries[entry].second;
+        mEntries[entry].second = object;
         previous->release();
         return;
     }
-    mEntries.emplace_back(key, object);
-    mIndex.emplace(key, std::prev(mEntries.end()));
+    if (mCount == mCapacity)
+        grow(mCapacity == 0 ? kFirstCapacity : 2 * static_cast<size_t>(mCapacity), nullptr);
+    ::new (mEntries + mCount) Entry(std::string(key), object);
+    mHashes[mCount] = hash;
+    ++mCount;
+    if (!mIndex.empty() || mCount > kFlatLimit) indexEntry(mCount - 1);
 }
 
-void Dictionary::removeObjectForKey(const std::string& key) {
-    auto it = mIndex.find(key);
-    if (it == mIndex.end()) return;
-    Ref* object = it->second->second;
-    mEntries.erase(it->second);
-    mIndex.erase(it);
+void Dictionary::grow(size_t capacity, RefArena* arena) {
+    const size_t bytes = BlockBytes(capacity);
+    void* block = arena ? arena->allocateBlock(bytes) : nullptr;
+    const bool inArena = block != nullptr;
+    if (!block) block = std::malloc(bytes);
+    if (!block) {
+        LogError("Dictionary: out of memory for %zu entries", capacity);
+        std::abort();
+    }
+    auto* entries = static_cast<Entry*>(block);
+    auto* hashes = reinterpret_cast<uint32_t*>(entries + capacity);
+    for (size_t i = 0; i < mCount; ++i) {
+        ::new (entries + i) Entry(std::move(mEntries[i]));
+        std::destroy_at(mEntries + i);
+        hashes[i] = mHashes[i];
+    }
+    if (mEntries) {
+        if (mBlockInArena) {
+            RefArena::freeBlock(mEntries);
+        } else {
+            std::free(mEntries);
+        }
+    }
+    mEntries = entries;
+    mHashes = hashes;
+    mCapacity = static_cast<uint32_t>(capacity);
+    mBlockInArena = inArena;
+}
+
+void Dictionary::indexEntry(size_t entry) {
+    // At most half full, so probes stay short. A new index places every entry, this one included.
+    if (mIndex.size() < 2 * static_cast<size_t>(mCount)) {
+        rebuildIndex(std::bit_ceil(4 * static_cast<size_t>(mCount)));
+        return;
+    }
+    const size_t mask = mIndex.size() - 1;
+    size_t slot = mHashes[entry] & mask;
+    while (mIndex[slot] != 0) slot = (slot + 1) & mask;
+    mIndex[slot] = static_cast<uint32_t>(entry + 1);
+}
+
+void Dictionary::rebuildIndex(size_t slots) {
+    mIndex.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (size_t entry = 0; entry < mCount; ++entry) {
+        size_t slot = mHashes[entry] & mask;
+        while (mIndex[slot] != 0) slot = (slot + 1) & mask;
+        mIndex[slot] = static_cast<uint32_t>(entry + 1);
+    }
+}
+
+void Dictionary::reserve(size_t count, RefArena* arena) {
+    if (count > mCapacity) grow(count, arena);
+    if (count > kFlatLimit && mIndex.size() < 2 * count) rebuildIndex(std::bit_ceil(4 * count));
+}
+
+void Dictionary::removeObjectForKey(std::string_view key) {
+    const size_t entry = find(key, hashOf(key));
+    if (entry == kNotFound) return;
+    Ref* object = mEntries[entry].second;
+    for (size_t i = entry + 1; i < mCount; ++i) {
+        mEntries[i - 1] = std::move(mEntries[i]);
+        mHashes[i - 1] = mHashes[i];
+    }
+    --mCount;
+    std::destroy_at(mEntries + mCount);
+    // Later entries moved up one place; the index is laid out again (removals are rare).
+    if (!mIndex.empty()) rebuildIndex(mIndex.size());
     object->release();
 }
 
 void Dictionary::removeAllObjects() {
-    std::list<Entry> entries;
-    entries.swap(mEntries);
+    // The block is taken out first: a value's destructor may use this dictionary, which is empty by then.
+    Entry* entries = mEntries;
+    const size_t count = mCount;
+    const bool inArena = mBlockInArena;
+    mEntries = nullptr;
+    mHashes = nullptr;
+    mCount = 0;
+    mCapacity = 0;
+    mBlockInArena = false;
     mIndex.clear();
-    for (auto& entry : entries) entry.second->release();
+    for (size_t i = 0; i < count; ++i) entries[i].second->release();
+    std::destroy_n(entries, count);
+    if (!entries) return;
+    if (inArena) {
+        RefArena::freeBlock(entries);
+    } else {
+        std::free(entries);
+    }
 }
 
 std::vector<std::string> Dictionary::allKeys() const {
     std::vector<std::string> keys;
-    keys.reserve(mEntries.size());
-    for (const auto& entry : mEntries) keys.push_back(entry.first);
+    keys.reserve(mCount);
+    for (size_t i = 0; i < mCount; ++i) keys.push_back(mEntries[i].first);
     return keys;
 }
 

@@ -3,21 +3,23 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefArena.h"
 
 namespace eng {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    ++mReferenceCount;
-}
-
-void Ref::release() {
+void Ref::releaseLast() {
     if (mReferenceCount == 0) {
         LogError("Ref::release on an object with no holders (%p)", static_cast<void*>(this));
         return;
     }
-    if (--mReferenceCount == 0) delete this;
+    mReferenceCount = 0;
+    if (mInArena) {
+        RefArena::destroy(this);
+    } else {
+        delete this;
+    }
 }
 
 Ref* Ref::autorelease() {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -16,16 +18,27 @@ public:
     virtual ~Ref();
 
     // Adds one holder.
-    void retain();
+    void retain() { ++mReferenceCount; }
     // Drops one holder; the object is deleted when the last one goes.
-    void release();
+    void release() {
+        if (mReferenceCount > 1) {
+            --mReferenceCount;
+        } else {
+            releaseLast();
+        }
+    }
     // Hands one holder to the current autorelease pool, which releases it at the end of the frame.
     Ref* autorelease();
     // Number of holders, including pending autoreleases.
     uint32_t getReferenceCount() const { return mReferenceCount; }
 
 private:
+    friend class RefArena;
+    void releaseLast();
+
     uint32_t mReferenceCount = 1;
+    // Made by a RefArena: its memory goes back to the arena's chunk, not to the heap.
+    bool mInArena = false;
 };
 
 // Releases, at drain time, every object handed to it since the last drain.
@@ -43,6 +56,18 @@ public:
 private:
     std::vector<Ref*> mObjects;
 };
+
+// `object` as a T when it is exactly a T, else null. For a final class that is dynamic_cast's answer,
+// found with one type comparison instead of a search of the class tree.
+template <class T>
+const T* ExactCast(const Ref* object) {
+    static_assert(std::is_final_v<T>, "only a final class has no subclass the comparison would miss");
+    return object && typeid(*object) == typeid(T) ? static_cast<const T*>(object) : nullptr;
+}
+template <class T>
+T* ExactCast(Ref* object) {
+    return const_cast<T*>(ExactCast<T>(static_cast<const Ref*>(object)));
+}
 
 // Makes a new T with `args`, owned by the current autorelease pool (a count of 1 until the frame ends).
 template <class T, class... Args>

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class String : public Ref {
+class String final : public Ref {
 public:
     explicit String(std::string text = {}) : mText(std::move(text)) {}
     static String* create(std::string text);
@@ -31,7 +31,7 @@ private:
     std::string mText;
 };
 
-class Bool : public Ref {
+class Bool final : public Ref {
 public:
     explicit Bool(bool value = false) : mValue(value) {}
     static Bool* create(bool value);
@@ -41,7 +41,7 @@ private:
     bool mValue;
 };
 
-class Integer : public Ref {
+class Integer final : public Ref {
 public:
     explicit Integer(int value = 0) : mValue(value) {}
     static Integer* create(int value);
@@ -51,7 +51,7 @@ private:
     int mValue;
 };
 
-class Float : public Ref {
+class Float final : public Ref {
 public:
     explicit Float(float value = 0.0f) : mValue(value) {}
     static Float* create(float value);
@@ -61,7 +61,7 @@ private:
     float mValue;
 };
 
-class Double : public Ref {
+class Double final : public Ref {
 public:
     explicit Double(double value = 0.0) : mValue(value) {}
     static Double* create(double value);

@@ -1,11 +1,118 @@
 #include "data/CCJson.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefArena.h"
+#include "engine/io/JsonReader.h"
 
 namespace {
 constexpr const char* kLogTag = "CCJson";
+
+// Builds the engine objects of a text straight from the reader's events, by the conversion's rules: a
+// null is left out (with its member name), numbers pass through a float, members are set in text order
+// (a repeated name replaces the value and keeps its first place). Finished values wait on one stack
+// with their member names; a container that closes takes its entries off the top, sized at once. The
+// objects come from one arena, so the whole tree goes back in one step when it is released; only the
+// root is autoreleased, every other object is held by its container alone.
+class ObjectBuilder {
+public:
+    ~ObjectBuilder() {
+        for (const Pending& pending : mPending) pending.value->release();
+    }
+
+    bool onNull() {
+        // A member whose value is null is left out, name and all.
+        if (InObject()) mKeyText.resize(mKeyOffset);
+        return true;
+    }
+    bool onBool(bool value) { return Add(mArena.make<eng::Bool>(value)); }
+    bool onNumber(double number) { return Add(mArena.make<eng::Float>(static_cast<float>(number))); }
+    bool onString(std::string_view text) { return Add(mArena.make<eng::String>(std::string(text))); }
+    bool onKey(std::string_view text) {
+        mKeyOffset = mKeyText.size();
+        mKeyText.append(text.data(), text.size());
+        return true;
+    }
+    bool onStartObject() { return Open(true); }
+    bool onEndObject(size_t) {
+        const Frame frame = mFrames.back();
+        eng::Dictionary* dictionary = mArena.make<eng::Dictionary>();
+        dictionary->reserve(mPending.size() - frame.firstPending, &mArena);
+        for (size_t i = frame.firstPending; i < mPending.size(); ++i) {
+            const Pending& pending = mPending[i];
+            dictionary->setObject(pending.value,
+                                  std::string_view(mKeyText.data() + pending.keyOffset, pending.keyLength));
+            pending.value->release();
+        }
+        return Close(frame, dictionary);
+    }
+    bool onStartArray() { return Open(false); }
+    bool onEndArray(size_t) {
+        const Frame frame = mFrames.back();
+        eng::Array* array = mArena.make<eng::Array>(mPending.size() - frame.firstPending);
+        for (size_t i = frame.firstPending; i < mPending.size(); ++i) {
+            array->addObject(mPending[i].value);
+            mPending[i].value->release();
+        }
+        return Close(frame, array);
+    }
+
+    // The converted first value, held by the caller; null when there is none.
+    eng::Ref* TakeRoot() {
+        if (mPending.empty()) return nullptr;
+        eng::Ref* root = mPending.front().value;
+        mPending.clear();
+        return root;
+    }
+
+private:
+    struct Pending {
+        eng::Ref* value;
+        uint32_t keyOffset;  // the member name in mKeyText; unused in arrays
+        uint32_t keyLength;
+    };
+    struct Frame {
+        size_t firstPending;
+        size_t keyOffset;  // where the name this container goes under in its parent object starts
+        size_t keyEnd;     // and ends; its members' names follow
+        bool isObject;
+    };
+
+    bool InObject() const { return !mFrames.empty() && mFrames.back().isObject; }
+
+    bool Add(eng::Ref* value) {
+        if (InObject()) {
+            mPending.push_back({value, static_cast<uint32_t>(mKeyOffset),
+                                static_cast<uint32_t>(mKeyText.size() - mKeyOffset)});
+        } else {
+            mPending.push_back({value, 0, 0});
+        }
+        return true;
+    }
+    bool Open(bool isObject) {
+        mFrames.push_back({mPending.size(), mKeyOffset, mKeyText.size(), isObject});
+        return true;
+    }
+    // The container's entries were taken; it goes on the stack in their place, under its own name
+    // (its members' names are dropped).
+    bool Close(const Frame& frame, eng::Ref* container) {
+        mPending.resize(frame.firstPending);
+        mFrames.pop_back();
+        mKeyText.resize(frame.keyEnd);
+        mKeyOffset = frame.keyOffset;
+        return Add(container);
+    }
+
+    eng::RefArena mArena;
+    std::vector<Pending> mPending;
+    std::vector<Frame> mFrames;
+    std::string mKeyText;   // names of the pending members, one after another
+    size_t mKeyOffset = 0;  // where the name of the value to come starts in mKeyText
+};
+
 }  // namespace
 
 eng::Dictionary* CCJson::JSONObjectWithString(const char* text) {
@@ -25,14 +132,22 @@ eng::Dictionary* CCJson::JSONObjectWithString(const eng::String* text) {
 }
 
 eng::Dictionary* CCJson::JSONObjectWithString(std::string_view text) {
-    eng::JsonValue root;
-    if (!eng::JsonValue::parse(text, root)) return nullptr;
+    // The same conversion as dictionaryWithJson over the parsed tree, without the tree.
+    eng::Ref* root = nullptr;
+    {
+        ObjectBuilder builder;
+        if (!eng::ReadJson(text, builder)) return nullptr;
+        root = builder.TakeRoot();
+    }
+    auto* dictionary = eng::ExactCast<eng::Dictionary>(root);
     // Callers take the result as a dictionary; another kind of root would be read as the wrong type.
-    if (!root.isObject()) {
+    if (!dictionary) {
+        if (root) root->release();
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the text's first value is not an object");
         return nullptr;
     }
-    return static_cast<eng::Dictionary*>(dictionaryWithJson(root));
+    dictionary->autorelease();
+    return dictionary;
 }
 
 eng::Ref* CCJson::dictionaryWithJson(const eng::JsonValue& node, const char* name) {

@@ -1,5 +1,6 @@
 #include "network/CNetworkAnalyzer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -89,9 +90,18 @@ void CNetworkAnalyzer::Warn(const char* format, ...) {
     eng::LogTagged(eng::LogLevel::Warning, kLogTag, "%s", line);
 }
 
+CNetworkAnalyzer::NumberedKey::NumberedKey(const char* prefix, int number) {
+    // Room for the digits of any int, its sign and the NUL; the handlers' prefixes are a few letters.
+    constexpr size_t kNumberRoom = 12;
+    while (*prefix && mLength < kCapacity - kNumberRoom) mText[mLength++] = *prefix++;
+    const auto [end, error] = std::to_chars(mText + mLength, mText + kCapacity - 1, number);
+    mLength = error == std::errc() ? static_cast<size_t>(end - mText) : mLength;
+    mText[mLength] = '\0';
+}
+
 int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, const char* key) {
     const eng::Ref* value = Lookup(dict, key);
-    if (auto* number = dynamic_cast<const eng::Float*>(value)) {
+    if (auto* number = eng::ExactCast<eng::Float>(value)) {
         const float f = number->getValue();
         // The plain conversion is undefined outside the range; the server never sends such values.
         if (std::isnan(f)) return 0;
@@ -99,12 +109,12 @@ int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, const char* key) {
         if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
         return static_cast<int32_t>(f);
     }
-    if (auto* flag = dynamic_cast<const eng::Bool*>(value)) return flag->getValue() ? 1 : 0;
+    if (auto* flag = eng::ExactCast<eng::Bool>(value)) return flag->getValue() ? 1 : 0;
     return 0;
 }
 
 uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, const char* key) {
-    auto* text = dynamic_cast<const eng::String*>(Lookup(dict, key));
+    auto* text = eng::ExactCast<eng::String>(Lookup(dict, key));
     if (!text) return 0;
     const std::string& s = text->getString();
     size_t i = 0;
@@ -121,12 +131,12 @@ uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, const char* key) 
 }
 
 std::string CNetworkAnalyzer::getString(const eng::Dictionary* dict, const char* key) {
-    auto* text = dynamic_cast<const eng::String*>(Lookup(dict, key));
+    auto* text = eng::ExactCast<eng::String>(Lookup(dict, key));
     return text ? text->getString() : std::string();
 }
 
 float CNetworkAnalyzer::getFloat(const eng::Dictionary* dict, const char* key) {
-    auto* number = dynamic_cast<const eng::Float*>(Lookup(dict, key));
+    auto* number = eng::ExactCast<eng::Float>(Lookup(dict, key));
     return number ? number->getValue() : 0.0f;
 }
 

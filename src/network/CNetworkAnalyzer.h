@@ -131,6 +131,20 @@ public:
     static void AnalyzePvpResult(const eng::Dictionary* block);
     static void AnalyzeRivalList(const eng::Dictionary* block);
 
+    // A numbered key ("d3", "f12": the pattern "%s%d") made on the stack.
+    class NumberedKey {
+    public:
+        NumberedKey(const char* prefix, int number);
+        const char* c_str() const { return mText; }
+        operator std::string_view() const { return std::string_view(mText, mLength); }
+
+    private:
+        // A short prefix and the digits of any int.
+        static constexpr size_t kCapacity = 32;
+        char mText[kCapacity];
+        size_t mLength = 0;
+    };
+
     // Logs a warning under the parser's tag.
     static void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -141,15 +155,15 @@ private:
 template <class Fn>
 void CNetworkAnalyzer::ForEachObject(const eng::Ref* list, const char* what, Fn fn) {
     auto visit = [&](eng::Ref* entry) {
-        if (auto* object = dynamic_cast<const eng::Dictionary*>(entry)) {
+        if (auto* object = eng::ExactCast<eng::Dictionary>(entry)) {
             fn(object);
         } else {
             Warn("an entry of \"%s\" is not an object, skipped", what);
         }
     };
-    if (auto* dictionary = dynamic_cast<const eng::Dictionary*>(list)) {
+    if (auto* dictionary = eng::ExactCast<eng::Dictionary>(list)) {
         for (const auto& entry : *dictionary) visit(entry.second);
-    } else if (auto* array = dynamic_cast<const eng::Array*>(list)) {
+    } else if (auto* array = eng::ExactCast<eng::Array>(list)) {
         for (eng::Ref* entry : *array) visit(entry);
     } else if (list) {
         Warn("\"%s\" is not a list, skipped", what);

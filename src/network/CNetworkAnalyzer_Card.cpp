@@ -5,8 +5,8 @@
 
 namespace {
 
-std::string Key(const char* prefix, int n) {
-    return prefix + std::to_string(n);
+CNetworkAnalyzer::NumberedKey Key(const char* prefix, int n) {
+    return CNetworkAnalyzer::NumberedKey(prefix, n);
 }
 
 tUserCardOne ReadCard(const eng::Dictionary* entry) {
@@ -28,7 +28,7 @@ tUserCardOne ReadCard(const eng::Dictionary* entry) {
         card.mDeckPos[j] = card.mServerDeck[j % tUserCardOne::kServerDeckNum];
     // "d0" to "d4" were read above (a missing one read as 0 both times).
     for (int j = tUserCardOne::kServerDeckNum; j < tUserCardOne::kDeckNum; ++j) {
-        const std::string key = Key("d", j);
+        const auto key = Key("d", j);
         if (entry->hasKey(key)) card.mDeckPos[j] = A::getInt(entry, key.c_str());
     }
     card.mIsNew = false;

@@ -13,8 +13,8 @@ using A = CNetworkAnalyzer;
 constexpr int kMaskBits = 32;
 constexpr int32_t kSlotClosed = -1;
 
-std::string Key(const char* prefix, int i) {
-    return prefix + std::to_string(i);
+CNetworkAnalyzer::NumberedKey Key(const char* prefix, int i) {
+    return CNetworkAnalyzer::NumberedKey(prefix, i);
 }
 
 bool Bit(int32_t mask, int32_t j) {

@@ -6,8 +6,8 @@
 #include "network/CNetworkAnalyzer.h"
 
 namespace {
-std::string Key(const char* prefix, int n) {
-    return prefix + std::to_string(n);
+CNetworkAnalyzer::NumberedKey Key(const char* prefix, int n) {
+    return CNetworkAnalyzer::NumberedKey(prefix, n);
 }
 }  // namespace
 
