@@ -119,6 +119,13 @@ double RapidJsonDomParse(const std::string& text) {
     });
 }
 
+void BM_RapidJsonDomParse(benchmark::State& state) {
+    const std::string& text = Reply();
+    for (auto _ : state) RapidJsonDomParse(text);
+    Finish(state, text);
+}
+BENCHMARK(BM_RapidJsonDomParse);
+
 void ReplyParse(benchmark::State& state) {
     const std::string& text = Reply();
     CSaveData save;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -28,31 +29,13 @@ Dictionary* Dictionary::create() {
     return MakeAutoreleased<Dictionary>();
 }
 
-uint32_t Dictionary::hashOf(std::string_view key) {
-    // FNV-1a: keys are short names and numbers.
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
-    return hash;
-}
-
-size_t Dictionary::find(std::string_view key, uint32_t hash) const {
-    if (mIndex.empty()) {
-        for (size_t i = 0; i < mCount; ++i) {
-            if (mHashes[i] == hash && mEntries[i].first == key) return i;
-        }
-        return kNotFound;
-    }
+size_t Dictionary::findIndexed(std::string_view key, uint32_t hash) const {
     const size_t mask = mIndex.size() - 1;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const uint32_t held = mIndex[slot];
         if (held == 0) return kNotFound;
-        if (mHashes[held - 1] == hash && mEntries[held - 1].first == key) return held - 1;
+        if (mHashes[held - 1] == hash && sameKey(mEntries[held - 1].first, key)) return held - 1;
     }
-}
-
-Ref* Dictionary::objectForKey(std::string_view key) const {
-    const size_t entry = find(key, hashOf(key));
-    return entry == kNotFound ? nullptr : mEntries[entry].second;
 }
 
 void Dictionary::setObject(Ref* object, std::string_view key) {
@@ -73,6 +56,7 @@ void Dictionary::setObject(Ref* object, std::string_view key) {
         grow(mCapacity == 0 ? kFirstCapacity : 2 * static_cast<size_t>(mCapacity), nullptr);
     ::new (mEntries + mCount) Entry(std::string(key), object);
     mHashes[mCount] = hash;
+    mHashBits |= hashBit(hash);
     ++mCount;
     if (!mIndex.empty() || mCount > kFlatLimit) indexEntry(mCount - 1);
 }
@@ -143,6 +127,8 @@ void Dictionary::removeObjectForKey(std::string_view key) {
     }
     --mCount;
     std::destroy_at(mEntries + mCount);
+    mHashBits = 0;
+    for (size_t i = 0; i < mCount; ++i) mHashBits |= hashBit(mHashes[i]);
     // Later entries moved up one place; the index is laid out again (removals are rare).
     if (!mIndex.empty()) rebuildIndex(mIndex.size());
     object->release();
@@ -158,6 +144,7 @@ void Dictionary::removeAllObjects() {
     mCount = 0;
     mCapacity = 0;
     mBlockInArena = false;
+    mHashBits = 0;
     mIndex.clear();
     for (size_t i = 0; i < count; ++i) entries[i].second->release();
     std::destroy_n(entries, count);

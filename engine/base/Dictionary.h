@@ -29,7 +29,10 @@ public:
 
     size_t count() const { return mCount; }
     // Value of `key`, or null.
-    Ref* objectForKey(std::string_view key) const;
+    Ref* objectForKey(std::string_view key) const {
+        const size_t entry = find(key, hashOf(key));
+        return entry == kNotFound ? nullptr : mEntries[entry].second;
+    }
     bool hasKey(std::string_view key) const { return find(key, hashOf(key)) != kNotFound; }
     void setObject(Ref* object, std::string_view key);
     void removeObjectForKey(std::string_view key);
@@ -50,8 +53,32 @@ private:
     // a server reply have a dozen or so keys.
     static constexpr size_t kFlatLimit = 16;
 
-    static uint32_t hashOf(std::string_view key);
-    size_t find(std::string_view key, uint32_t hash) const;
+    // Searches are inline: they run for every value a reader asks for.
+    static uint32_t hashOf(std::string_view key) {
+        // FNV-1a: keys are short names and numbers.
+        uint32_t hash = 2166136261u;
+        for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
+        return hash;
+    }
+    static uint64_t hashBit(uint32_t hash) { return uint64_t{1} << (hash & 63); }
+    static bool sameKey(const std::string& held, std::string_view key) {
+        return held.size() == key.size() && held.compare(0, key.size(), key) == 0;
+    }
+    size_t find(std::string_view key, uint32_t hash) const {
+        if (!mIndex.empty()) return findIndexed(key, hash);
+        if ((mHashBits & hashBit(hash)) == 0) return kNotFound;
+        const uint32_t count = mCount;
+        uint32_t i = mSearchStart < count ? mSearchStart : 0;
+        for (uint32_t left = count; left != 0; --left) {
+            if (mHashes[i] == hash && sameKey(mEntries[i].first, key)) {
+                mSearchStart = i + 1;
+                return i;
+            }
+            if (++i == count) i = 0;
+        }
+        return kNotFound;
+    }
+    size_t findIndexed(std::string_view key, uint32_t hash) const;
     // Moves the entries to a block of `capacity` (from `arena` when given and it has room).
     void grow(size_t capacity, RefArena* arena);
     // Places entry `entry` in the index, growing (and rebuilding) it when it is half full.
@@ -64,6 +91,12 @@ private:
     uint32_t mCount = 0;
     uint32_t mCapacity = 0;
     bool mBlockInArena = false;
+    // Where a flat search starts: just after the last key found. Readers tend to ask for a record's
+    // keys in the order the record was written, so the next one is usually found first.
+    mutable uint32_t mSearchStart = 0;
+    // One bit per hash value modulo 64 of the keys held, so that a flat search for a key not held (every
+    // insert) mostly ends at once.
+    uint64_t mHashBits = 0;
     // Open addressing by hash: entry + 1, 0 when free. Empty while the dictionary is small; once it is
     // not, every entry is in it.
     std::vector<uint32_t> mIndex;

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -70,8 +70,28 @@ private:
     bool mTooDeep = false;
 };
 
-// The first complete value only. The depth bound also bounds the reader's recursion.
-constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag;
+// The first complete value only. The depth bound also bounds the reader's recursion. Strings are decoded
+// in place, in a copy of the text, rather than built up beside it.
+constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag;
+
+// A NUL-terminated, writable copy of a text for the in-place reading. The buffer is kept for the next
+// text of the thread, up to kKeptBytes; a longer text, or one read while another is (a handler reading
+// JSON itself), gets a buffer of its own.
+class JsonScratch {
+public:
+    static constexpr size_t kKeptBytes = 1024 * 1024;
+
+    explicit JsonScratch(std::string_view text);
+    ~JsonScratch();
+    JsonScratch(const JsonScratch&) = delete;
+    JsonScratch& operator=(const JsonScratch&) = delete;
+    char* data() { return mBuffer->data(); }
+
+private:
+    std::string* mBuffer;
+    std::string mOwn;
+    bool mKept = false;
+};
 
 }  // namespace json_detail
 
@@ -79,10 +99,11 @@ constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag;
 // onNumber(double), onString(string_view), onKey(string_view), onStartObject(), onEndObject(size_t),
 // onStartArray() and onEndArray(size_t), each returning false to stop. On malformed text returns false,
 // logs an error and (when given) writes the reason and offset to `error`; the handler may have seen part
-// of the events.
+// of the events. The texts handed to the handler live until ReadJson returns.
 template <class Handler>
 bool ReadJson(std::string_view text, Handler& handler, std::string* error = nullptr) {
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    json_detail::JsonScratch scratch(text);
+    rapidjson::InsituStringStream stream(scratch.data());
     rapidjson::Reader reader;
     json_detail::Events<Handler> events(handler);
     const rapidjson::ParseResult result = reader.Parse<json_detail::kParseFlags>(stream, events);

@@ -14,26 +14,23 @@ constexpr const char* kLogTag = "CCJson";
 // Builds the engine objects of a text straight from the reader's events, by the conversion's rules: a
 // null is left out (with its member name), numbers pass through a float, members are set in text order
 // (a repeated name replaces the value and keeps its first place). Finished values wait on one stack
-// with their member names; a container that closes takes its entries off the top, sized at once. The
-// objects come from one arena, so the whole tree goes back in one step when it is released; only the
-// root is autoreleased, every other object is held by its container alone.
+// with their member names (texts of the reader, alive for the whole reading); a container that closes
+// takes its entries off the top, sized at once. The objects come from one arena, so the whole tree goes
+// back in one step when it is released; only the root is autoreleased, every other object is held by
+// its container alone.
 class ObjectBuilder {
 public:
     ~ObjectBuilder() {
         for (const Pending& pending : mPending) pending.value->release();
     }
 
-    bool onNull() {
-        // A member whose value is null is left out, name and all.
-        if (InObject()) mKeyText.resize(mKeyOffset);
-        return true;
-    }
+    // A member whose value is null is left out, name and all.
+    bool onNull() { return true; }
     bool onBool(bool value) { return Add(mArena.make<eng::Bool>(value)); }
     bool onNumber(double number) { return Add(mArena.make<eng::Float>(static_cast<float>(number))); }
     bool onString(std::string_view text) { return Add(mArena.make<eng::String>(std::string(text))); }
     bool onKey(std::string_view text) {
-        mKeyOffset = mKeyText.size();
-        mKeyText.append(text.data(), text.size());
+        mKey = text;
         return true;
     }
     bool onStartObject() { return Open(true); }
@@ -43,8 +40,7 @@ public:
         dictionary->reserve(mPending.size() - frame.firstPending, &mArena);
         for (size_t i = frame.firstPending; i < mPending.size(); ++i) {
             const Pending& pending = mPending[i];
-            dictionary->setObject(pending.value,
-                                  std::string_view(mKeyText.data() + pending.keyOffset, pending.keyLength));
+            dictionary->setObject(pending.value, pending.key);
             pending.value->release();
         }
         return Close(frame, dictionary);
@@ -71,46 +67,33 @@ public:
 private:
     struct Pending {
         eng::Ref* value;
-        uint32_t keyOffset;  // the member name in mKeyText; unused in arrays
-        uint32_t keyLength;
+        std::string_view key;  // the member name; unused in arrays
     };
     struct Frame {
         size_t firstPending;
-        size_t keyOffset;  // where the name this container goes under in its parent object starts
-        size_t keyEnd;     // and ends; its members' names follow
-        bool isObject;
+        std::string_view key;  // the name this container goes under in its parent object
     };
 
-    bool InObject() const { return !mFrames.empty() && mFrames.back().isObject; }
-
     bool Add(eng::Ref* value) {
-        if (InObject()) {
-            mPending.push_back({value, static_cast<uint32_t>(mKeyOffset),
-                                static_cast<uint32_t>(mKeyText.size() - mKeyOffset)});
-        } else {
-            mPending.push_back({value, 0, 0});
-        }
+        mPending.push_back({value, mKey});
         return true;
     }
-    bool Open(bool isObject) {
-        mFrames.push_back({mPending.size(), mKeyOffset, mKeyText.size(), isObject});
+    bool Open(bool) {
+        mFrames.push_back({mPending.size(), mKey});
         return true;
     }
-    // The container's entries were taken; it goes on the stack in their place, under its own name
-    // (its members' names are dropped).
+    // The container's entries were taken; it goes on the stack in their place, under its own name.
     bool Close(const Frame& frame, eng::Ref* container) {
         mPending.resize(frame.firstPending);
         mFrames.pop_back();
-        mKeyText.resize(frame.keyEnd);
-        mKeyOffset = frame.keyOffset;
+        mKey = frame.key;
         return Add(container);
     }
 
     eng::RefArena mArena;
     std::vector<Pending> mPending;
     std::vector<Frame> mFrames;
-    std::string mKeyText;   // names of the pending members, one after another
-    size_t mKeyOffset = 0;  // where the name of the value to come starts in mKeyText
+    std::string_view mKey;  // the name of the value to come, inside an object
 };
 
 }  // namespace

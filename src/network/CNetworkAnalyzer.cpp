@@ -17,8 +17,8 @@ namespace {
 constexpr const char* kLogTag = "CNetworkAnalyzer";
 constexpr const char* kStatusOk = "ok";
 
-const eng::Ref* Lookup(const eng::Dictionary* dict, const char* key) {
-    return dict && key ? dict->objectForKey(key) : nullptr;
+const eng::Ref* Lookup(const eng::Dictionary* dict, std::string_view key) {
+    return dict ? dict->objectForKey(key) : nullptr;
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ CNetworkAnalyzer::NumberedKey::NumberedKey(const char* prefix, int number) {
     mText[mLength] = '\0';
 }
 
-int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, const char* key) {
+int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, std::string_view key) {
     const eng::Ref* value = Lookup(dict, key);
     if (auto* number = eng::ExactCast<eng::Float>(value)) {
         const float f = number->getValue();
@@ -113,7 +113,7 @@ int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, const char* key) {
     return 0;
 }
 
-uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, const char* key) {
+uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, std::string_view key) {
     auto* text = eng::ExactCast<eng::String>(Lookup(dict, key));
     if (!text) return 0;
     const std::string& s = text->getString();
@@ -130,21 +130,17 @@ uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, const char* key) 
     return static_cast<uint32_t>(value);
 }
 
-std::string CNetworkAnalyzer::getString(const eng::Dictionary* dict, const char* key) {
+std::string CNetworkAnalyzer::getString(const eng::Dictionary* dict, std::string_view key) {
     auto* text = eng::ExactCast<eng::String>(Lookup(dict, key));
     return text ? text->getString() : std::string();
 }
 
-float CNetworkAnalyzer::getFloat(const eng::Dictionary* dict, const char* key) {
+float CNetworkAnalyzer::getFloat(const eng::Dictionary* dict, std::string_view key) {
     auto* number = eng::ExactCast<eng::Float>(Lookup(dict, key));
     return number ? number->getValue() : 0.0f;
 }
 
-bool CNetworkAnalyzer::getBool(const eng::Dictionary* dict, const char* key) {
-    return getInt(dict, key) != 0;
-}
-
-eng::Ref* CNetworkAnalyzer::getDictionary(const eng::Dictionary* dict, const char* key) {
+eng::Ref* CNetworkAnalyzer::getDictionary(const eng::Dictionary* dict, std::string_view key) {
     return const_cast<eng::Ref*>(Lookup(dict, key));
 }
 

@@ -33,19 +33,36 @@ public:
 
     CNetworkAnalyzer() = delete;
 
-    // Getters: none changes anything; a null dictionary reads as missing.
+    // Getters: none changes anything; a null dictionary (or a null key) reads as missing. The key forms
+    // of a C text are inline, so that a literal key's length is known where it is written.
     // A number truncated toward zero (saturated to the int32 range); true/false as 1/0; otherwise 0.
-    static int32_t getInt(const eng::Dictionary* dict, const char* key);
+    static int32_t getInt(const eng::Dictionary* dict, std::string_view key);
+    static int32_t getInt(const eng::Dictionary* dict, const char* key) {
+        return key ? getInt(dict, std::string_view(key)) : 0;
+    }
     // A decimal text (leading blanks skipped, stops at the first non-digit, saturates); otherwise 0.
-    static uint32_t getU32(const eng::Dictionary* dict, const char* key);
+    static uint32_t getU32(const eng::Dictionary* dict, std::string_view key);
+    static uint32_t getU32(const eng::Dictionary* dict, const char* key) {
+        return key ? getU32(dict, std::string_view(key)) : 0;
+    }
     // The key's string; "" when missing or not a string.
-    static std::string getString(const eng::Dictionary* dict, const char* key);
+    static std::string getString(const eng::Dictionary* dict, std::string_view key);
+    static std::string getString(const eng::Dictionary* dict, const char* key) {
+        return key ? getString(dict, std::string_view(key)) : std::string();
+    }
     // A number as stored; otherwise 0.
-    static float getFloat(const eng::Dictionary* dict, const char* key);
+    static float getFloat(const eng::Dictionary* dict, std::string_view key);
+    static float getFloat(const eng::Dictionary* dict, const char* key) {
+        return key ? getFloat(dict, std::string_view(key)) : 0.0f;
+    }
     // getInt of the key is not 0.
-    static bool getBool(const eng::Dictionary* dict, const char* key);
+    static bool getBool(const eng::Dictionary* dict, std::string_view key) { return getInt(dict, key) != 0; }
+    static bool getBool(const eng::Dictionary* dict, const char* key) { return getInt(dict, key) != 0; }
     // Whatever object the key holds, or null; also the presence test.
-    static eng::Ref* getDictionary(const eng::Dictionary* dict, const char* key);
+    static eng::Ref* getDictionary(const eng::Dictionary* dict, std::string_view key);
+    static eng::Ref* getDictionary(const eng::Dictionary* dict, const char* key) {
+        return key ? getDictionary(dict, std::string_view(key)) : nullptr;
+    }
 
     // Calls fn(entry) for each entry of a list object that is itself an object: the values of a
     // dictionary in text order, or the elements of an array. Other entries are skipped with a logged
