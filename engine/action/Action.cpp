@@ -5,13 +5,6 @@
 #include "engine/base/Log.h"
 
 namespace eng {
-namespace {
-
-// Float frame deltas summed to a duration can fall a hair short of it (3 x 0.1f < 0.3f); within this
-// slack the action counts as arrived rather than costing an extra frame.
-constexpr double kArrivalSlackSeconds = 1e-6;
-
-}  // namespace
 
 Action* Action::clone() const {
     LogError("Action::clone: this action cannot be copied");
@@ -65,17 +58,8 @@ void ActionInterval::step(float dt) {
     update(progress());
 }
 
-bool ActionInterval::reachedDuration() const {
-    return mElapsed + kArrivalSlackSeconds >= mDuration;
-}
-
 bool ActionInterval::isDone() const {
     return reachedDuration();
-}
-
-float ActionInterval::progress() const {
-    if (reachedDuration()) return 1.0f;
-    return static_cast<float>(std::clamp(mElapsed / mDuration, 0.0, 1.0));
 }
 
 ActionInterval* ActionInterval::clone() const {

@@ -7,6 +7,8 @@
 // Results of create/clone/reverse are autoreleased. Main thread only.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/base/Ref.h"
 
 namespace eng {
@@ -77,10 +79,18 @@ public:
     ActionInterval* reverse() const override;
 
 protected:
-    // Progress of the current elapsed time, clamped to 0..1 (1 for a zero duration).
-    float progress() const;
+    // Float frame deltas summed to a duration can fall a hair short of it (3 x 0.1f < 0.3f); within this
+    // slack the action counts as arrived rather than costing an extra frame.
+    static constexpr double kArrivalSlackSeconds = 1e-6;
+
+    // Progress of the current elapsed time, clamped to 0..1 (1 for a zero duration). Inline, with the
+    // arrival test: every step of every interval action asks them.
+    float progress() const {
+        if (reachedDuration()) return 1.0f;
+        return static_cast<float>(std::clamp(mElapsed / mDuration, 0.0, 1.0));
+    }
     // The elapsed time has reached the duration.
-    bool reachedDuration() const;
+    bool reachedDuration() const { return mElapsed + kArrivalSlackSeconds >= mDuration; }
 
     // Double precision: actions repeated for hours must not lose frames to rounding.
     double mElapsed = 0.0;

@@ -14,6 +14,21 @@ constexpr float kBackInOutStretch = 1.525f;
 // Exponential eases: 2^(10 (t - 1)), offset so that 0 maps to 0.
 constexpr float kExponent = 10.0f;
 constexpr float kExponentialOffset = 0.001f;
+// Whole-number rates up to this one are raised by multiplying, which is what powf gives for them
+// (to its last bit for a square) at a fraction of its cost.
+constexpr float kLargestMultipliedRate = 16.0f;
+
+float RatePower(float t, float rate) {
+    if (rate < 1.0f || rate > kLargestMultipliedRate || rate != static_cast<float>(static_cast<int>(rate)))
+        return std::pow(t, rate);
+    float result = 1.0f;
+    float square = t;
+    for (int n = static_cast<int>(rate);; square *= square) {
+        if (n & 1) result *= square;
+        n >>= 1;
+        if (n == 0) return result;
+    }
+}
 
 }  // namespace
 
@@ -100,7 +115,7 @@ ENG_DEFINE_EASE(EaseBackInOut, EaseBackInOut)
 #undef ENG_DEFINE_EASE
 
 float EaseIn::ease(float t) const {
-    return std::pow(t, mRate);
+    return RatePower(t, mRate);
 }
 
 float EaseOut::ease(float t) const {
@@ -109,8 +124,8 @@ float EaseOut::ease(float t) const {
 
 float EaseInOut::ease(float t) const {
     t *= 2.0f;
-    if (t < 1.0f) return 0.5f * std::pow(t, mRate);
-    return 1.0f - 0.5f * std::pow(2.0f - t, mRate);
+    if (t < 1.0f) return 0.5f * RatePower(t, mRate);
+    return 1.0f - 0.5f * RatePower(2.0f - t, mRate);
 }
 
 float EaseSineIn::ease(float t) const {

@@ -13,12 +13,12 @@ ActionManager::~ActionManager() {
 
 ActionManager::Element* ActionManager::find(const Node* target) {
     auto it = mIndex.find(target);
-    return it == mIndex.end() ? nullptr : &*it->second;
+    return it == mIndex.end() ? nullptr : &mElements[it->second];
 }
 
 const ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = mIndex.find(target);
-    return it == mIndex.end() ? nullptr : &*it->second;
+    return it == mIndex.end() ? nullptr : &mElements[it->second];
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -28,9 +28,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* element = find(target);
     if (!element) {
-        mElements.push_back(Element{target, {}, paused, false});
-        mIndex[target] = std::prev(mElements.end());
-        element = &mElements.back();
+        mIndex[target] = mElements.size();
+        element = &mElements.emplace_back(Element{target, {}, paused, false});
     }
     if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
         LogError("ActionManager::addAction: the action already runs on this target");
@@ -49,9 +48,10 @@ void ActionManager::removeAt(Element& element, size_t index) {
     if (mInPass) {
         element.actions[index] = nullptr;
         mNeedsSweep = true;
-    } else {
-        element.actions.erase(element.actions.begin() + static_cast<std::ptrdiff_t>(index));
+        mRetired.push_back(action);
+        return;
     }
+    element.actions.erase(element.actions.begin() + static_cast<std::ptrdiff_t>(index));
     action->release();
 }
 
@@ -96,12 +96,15 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAllActions() {
     if (mInPass) {
-        for (Element& element : mElements) removeAllActionsFromTarget(element.target);
+        for (size_t i = 0; i < mElements.size(); ++i) {
+            if (mElements[i].target) removeAllActionsFromTarget(mElements[i].target);
+        }
         return;
     }
-    std::list<Element> elements;
+    std::vector<Element> elements;
     elements.swap(mElements);
     mIndex.clear();
+    mDropped = 0;
     for (Element& element : elements) {
         for (Action* action : element.actions) action->release();
     }
@@ -110,8 +113,22 @@ void ActionManager::removeAllActions() {
 void ActionManager::dropElement(const Node* target) {
     auto it = mIndex.find(target);
     if (it == mIndex.end()) return;
-    mElements.erase(it->second);
+    Element& element = mElements[it->second];
+    element.target = nullptr;
+    element.actions.clear();
     mIndex.erase(it);
+    ++mDropped;
+    if (!mInPass) compact();
+}
+
+void ActionManager::compact() {
+    // Amortised: a gap is closed only once there are as many gaps as targets.
+    if (mDropped == 0 || 2 * mDropped < mElements.size()) return;
+    mElements.erase(std::remove_if(mElements.begin(), mElements.end(),
+                                   [](const Element& element) { return element.target == nullptr; }),
+                    mElements.end());
+    mDropped = 0;
+    for (size_t i = 0; i < mElements.size(); ++i) mIndex[mElements[i].target] = i;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -145,19 +162,23 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     mInPass = true;
-    for (Element& element : mElements) {
-        // Index loops: actions may be added to this element while it is being stepped.
-        for (size_t i = 0; i < element.actions.size() && !element.removed && !element.paused; ++i) {
+    // Index loops: a step may add targets (the list may move) or actions to the element being stepped.
+    for (size_t e = 0; e < mElements.size(); ++e) {
+        // The next target's actions are fetched while this one steps.
+        if (e + 1 < mElements.size() && !mElements[e + 1].actions.empty())
+            __builtin_prefetch(mElements[e + 1].actions.front());
+        for (size_t i = 0;; ++i) {
+            Element& element = mElements[e];
+            if (i >= element.actions.size() || element.removed || element.paused || !element.target) break;
             Action* action = element.actions[i];
             if (!action) continue;
-            // Held for the step: the action may stop itself or its whole target.
-            action->retain();
+            // A removal during the step only retires the action, so it lives to the end of the pass.
             action->step(dt);
-            if (i < element.actions.size() && element.actions[i] == action && action->isDone()) {
+            Element& after = mElements[e];
+            if (i < after.actions.size() && after.actions[i] == action && action->isDone()) {
                 action->stop();
-                removeAt(element, i);
+                removeAt(after, i);
             }
-            action->release();
         }
     }
     mInPass = false;
@@ -166,19 +187,25 @@ void ActionManager::update(float dt) {
 
 void ActionManager::sweep() {
     // Every removal during the pass (finished actions included) goes through removeAt, which flags it.
-    if (!mNeedsSweep) return;
-    mNeedsSweep = false;
-    for (auto it = mElements.begin(); it != mElements.end();) {
-        Element& element = *it;
-        element.actions.erase(std::remove(element.actions.begin(), element.actions.end(), nullptr),
-                              element.actions.end());
-        if (element.actions.empty()) {
-            mIndex.erase(element.target);
-            it = mElements.erase(it);
-        } else {
-            ++it;
+    if (mNeedsSweep) {
+        mNeedsSweep = false;
+        for (size_t e = 0; e < mElements.size(); ++e) {
+            Element& element = mElements[e];
+            if (!element.target) continue;
+            element.actions.erase(std::remove(element.actions.begin(), element.actions.end(), nullptr),
+                                  element.actions.end());
+            if (element.actions.empty()) {
+                mIndex.erase(element.target);
+                element.target = nullptr;
+                ++mDropped;
+            }
         }
+        compact();
     }
+    // Released last: an action's destructor may add or remove actions itself.
+    std::vector<Action*> retired;
+    retired.swap(mRetired);
+    for (Action* action : retired) action->release();
 }
 
 }  // namespace eng

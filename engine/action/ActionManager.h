@@ -3,10 +3,11 @@
 // actions when it is cleaned up or destroyed. Adding and removing actions (or whole targets) while
 // actions are being stepped is safe: a removed action is not stepped again, one added to a target
 // during the pass is stepped in the same pass if its target comes later or is the current one.
+// Targets are stepped in the order they got their first action, from one contiguous list; an action
+// removed during a pass is released when the pass ends, so stepping holds no extra count.
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
 
 private:
     struct Element {
-        Node* target;
+        Node* target;  // null once dropped, until the list is compacted
         // Slots of removed actions are null until the pass ends.
         std::vector<Action*> actions;
         bool paused;
@@ -54,9 +55,14 @@ private:
     void removeAt(Element& element, size_t index);
     void dropElement(const Node* target);
     void sweep();
+    // Closes the gaps of dropped targets once they are many, keeping the order.
+    void compact();
 
-    std::list<Element> mElements;
-    std::unordered_map<const Node*, std::list<Element>::iterator> mIndex;
+    std::vector<Element> mElements;
+    std::unordered_map<const Node*, size_t> mIndex;  // target -> its place in mElements
+    size_t mDropped = 0;                             // dropped elements still in the list
+    // Actions removed during the pass: still alive (one may be the action being stepped) until it ends.
+    std::vector<Action*> mRetired;
     bool mInPass = false;
     bool mNeedsSweep = false;
 };

@@ -36,6 +36,18 @@ void MatrixStack::multiply(const Mat4& matrix) {
     mStack.back() = mStack.back() * matrix;
 }
 
+void MatrixStack::multiplyAffine(const AffineTransform& t) {
+    // Columns 0, 1 and 3 of top * fromAffine(t); column 2 (z) is unchanged.
+    float* m = mStack.back().m;
+    for (int row = 0; row < 4; ++row) {
+        const float x = m[row];
+        const float y = m[4 + row];
+        m[row] = x * t.a + y * t.b;
+        m[4 + row] = x * t.c + y * t.d;
+        m[12 + row] = x * t.tx + y * t.ty + m[12 + row];
+    }
+}
+
 void MatrixStack::reset() {
     mStack.clear();
     mStack.emplace_back();

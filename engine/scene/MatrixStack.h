@@ -22,6 +22,8 @@ public:
     void loadIdentity() { load(Mat4::identity()); }
     // top = top * matrix (the matrix applies to a vertex first).
     void multiply(const Mat4& matrix);
+    // The same for a 2-D affine transform (as Mat4::fromAffine gives it), without the zero terms.
+    void multiplyAffine(const AffineTransform& transform);
     const Mat4& top() const { return mStack.back(); }
     size_t getDepth() const { return mStack.size(); }
     // Back to a single identity matrix.

@@ -33,6 +33,7 @@ Node::~Node() {
     // remove a sibling, which must then find no parent to edit.
     std::vector<Node*> children;
     children.swap(mChildren);
+    mChildZOrders.clear();
     for (Node* child : children) child->mParent = nullptr;
     for (Node* child : children) child->release();
     if (mUserObject) mUserObject->release();
@@ -81,9 +82,15 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     child->mZOrder = zOrder;
-    auto pos = std::upper_bound(mChildren.begin(), mChildren.end(), zOrder,
-                                [](int z, const Node* node) { return z < node->mZOrder; });
-    mChildren.insert(pos, child);
+    const auto pos = std::upper_bound(mChildZOrders.begin(), mChildZOrders.end(), zOrder);
+    const std::ptrdiff_t index = pos - mChildZOrders.begin();
+    mChildZOrders.insert(pos, zOrder);
+    mChildren.insert(mChildren.begin() + index, child);
+}
+
+void Node::eraseChildAt(size_t index) {
+    mChildren.erase(mChildren.begin() + static_cast<std::ptrdiff_t>(index));
+    mChildZOrders.erase(mChildZOrders.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
@@ -92,7 +99,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     // The child may have been removed by its own exit handler.
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
     if (it == mChildren.end()) return;
-    mChildren.erase(it);
+    eraseChildAt(static_cast<size_t>(it - mChildren.begin()));
     child->mParent = nullptr;
     if (mCascadeOpacity) child->updateDisplayedOpacity(255);
     if (mCascadeColor) child->updateDisplayedColor(Color3B::white());
@@ -131,7 +138,7 @@ Node* Node::getChildByTag(int tag) const {
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->mParent != this) return;
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
-    mChildren.erase(it);
+    eraseChildAt(static_cast<size_t>(it - mChildren.begin()));
     insertChild(child, zOrder);
 }
 
@@ -143,6 +150,8 @@ void Node::exchangeChildren(size_t first, size_t second) {
     }
     std::swap(mChildren[first], mChildren[second]);
     std::swap(mChildren[first]->mZOrder, mChildren[second]->mZOrder);
+    mChildZOrders[first] = mChildren[first]->mZOrder;
+    mChildZOrders[second] = mChildren[second]->mZOrder;
 }
 
 void Node::setPosition(const Point& position) {
@@ -340,15 +349,21 @@ void Node::visit() {
     MatrixStack& stack = Director::instance().getMatrixStack();
     stack.push();
     transform();
+    // Index loops (a visit may change the list); the child after next is fetched while this one runs.
     size_t i = 0;
-    for (; i < mChildren.size() && mChildren[i]->mZOrder < 0; ++i) mChildren[i]->visit();
+    for (; i < mChildren.size() && mChildZOrders[i] < 0; ++i) visitChild(i);
     draw();
-    for (; i < mChildren.size(); ++i) mChildren[i]->visit();
+    for (; i < mChildren.size(); ++i) visitChild(i);
     stack.pop();
 }
 
+void Node::visitChild(size_t index) {
+    if (index + kVisitPrefetch < mChildren.size()) __builtin_prefetch(mChildren[index + kVisitPrefetch]);
+    mChildren[index]->visit();
+}
+
 void Node::transform() {
-    Director::instance().getMatrixStack().multiply(Mat4::fromAffine(nodeToParentTransform()));
+    Director::instance().getMatrixStack().multiplyAffine(nodeToParentTransform());
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {

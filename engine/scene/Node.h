@@ -196,11 +196,19 @@ protected:
     void setTransformDirty() { mTransformDirty = true; }
 
 private:
+    // How far ahead of the child being visited the next one is fetched.
+    static constexpr size_t kVisitPrefetch = 2;
+
     void insertChild(Node* child, int zOrder);
+    void eraseChildAt(size_t index);
     void detachChild(Node* child, bool cleanup);
+    void visitChild(size_t index);
 
     Node* mParent = nullptr;
     std::vector<Node*> mChildren;
+    // The children's z orders, beside the list: the visit and the inserts read them without touching
+    // each child.
+    std::vector<int> mChildZOrders;
     int mZOrder = 0;
     int mTag = kInvalidTag;
 
