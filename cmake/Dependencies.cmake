@@ -29,9 +29,9 @@ target_include_directories(deps_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_D
 # Keep RapidJSON's std::string helpers available to the engine's JSON reader.
 target_compile_definitions(deps_rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
+# JNI headers only: the engine opens libjvm (JAVA_JVM_LIBRARY) itself when a Java VM is started.
 add_library(deps_jni INTERFACE)
 target_include_directories(deps_jni SYSTEM INTERFACE ${JNI_INCLUDE_DIRS})
-target_link_libraries(deps_jni INTERFACE ${JNI_LIBRARIES})
 
 if(BRIVEL_TESTS)
   find_package(GTest REQUIRED)
