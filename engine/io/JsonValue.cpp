@@ -40,6 +40,41 @@ struct JsonValue::Pool {
     const std::string* makeText(std::string_view text) {
         return &room(texts, 1).emplace_back(text.data(), text.size());
     }
+
+    // Member names, each made once per tree: replies and layouts repeat a handful of names thousands
+    // of times. Open addressing by hash, at most half full.
+    std::vector<const std::string*> nameSlots;
+    size_t nameCount = 0;
+    static constexpr size_t kFirstNameSlots = 64;
+
+    static uint32_t hashName(std::string_view text) {
+        uint32_t hash = 2166136261u;  // FNV-1a
+        for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+        return hash;
+    }
+    const std::string* makeName(std::string_view text) {
+        if (2 * (nameCount + 1) > nameSlots.size()) growNames();
+        const size_t mask = nameSlots.size() - 1;
+        for (size_t slot = hashName(text) & mask;; slot = (slot + 1) & mask) {
+            const std::string* held = nameSlots[slot];
+            if (!held) {
+                ++nameCount;
+                return nameSlots[slot] = makeText(text);
+            }
+            if (*held == text) return held;
+        }
+    }
+    void growNames() {
+        std::vector<const std::string*> old(std::max(kFirstNameSlots, 2 * nameSlots.size()), nullptr);
+        old.swap(nameSlots);
+        const size_t mask = nameSlots.size() - 1;
+        for (const std::string* held : old) {
+            if (!held) continue;
+            size_t slot = hashName(*held) & mask;
+            while (nameSlots[slot]) slot = (slot + 1) & mask;
+            nameSlots[slot] = held;
+        }
+    }
 };
 
 // Builds the tree from the reader's events. Finished values and member names wait on two shared stacks;
@@ -60,7 +95,7 @@ public:
         return true;
     }
     bool onKey(std::string_view text) {
-        mNames.push_back(mPool->makeText(text));
+        mNames.push_back(mPool->makeName(text));
         return true;
     }
     bool onStartObject() { return open(JsonValue::Type::Object); }
@@ -196,7 +231,7 @@ void JsonValue::copyFrom(const JsonValue& from, Pool& pool) {
     if (from.mType == Type::Object) {
         std::vector<const std::string*> names;
         names.reserve(from.mSize);
-        for (size_t i = 0; i < from.mSize; ++i) names.push_back(pool.makeText(*from.mNames[i]));
+        for (size_t i = 0; i < from.mSize; ++i) names.push_back(pool.makeName(*from.mNames[i]));
         mNames = pool.takeNames(names.data(), names.size());
     }
     for (size_t i = 0; i < from.mSize; ++i) mChildren[i].copyFrom(from.mChildren[i], pool);
