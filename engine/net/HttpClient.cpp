@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,6 +34,112 @@ constexpr const char* kPartSuffix = ".part";
 constexpr mode_t kResponseFileMode = 0600;
 
 using Clock = std::chrono::steady_clock;
+
+// libcurl, found by the build. It and the thirty-odd libraries it needs are opened with the first
+// request rather than mapped and relocated at every program start.
+constexpr const char* kCurlLibrary = BRIVEL_CURL_LIBRARY;
+constexpr const char* kCurlMissing = "libcurl is not available";
+
+// The libcurl entry points the client uses. Until the library is opened (or when it cannot be), they
+// are stand-ins that make nothing and fail every request, so callers need no extra checks.
+struct CurlApi {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
+    decltype(&::curl_multi_add_handle) multi_add_handle;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle;
+    decltype(&::curl_multi_perform) multi_perform;
+    decltype(&::curl_multi_poll) multi_poll;
+    decltype(&::curl_multi_wakeup) multi_wakeup;
+    decltype(&::curl_multi_info_read) multi_info_read;
+    decltype(&::curl_multi_strerror) multi_strerror;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
+};
+
+CURLcode MissingSetopt(CURL*, CURLoption, ...) {
+    return CURLE_FAILED_INIT;
+}
+CURLcode MissingGetinfo(CURL*, CURLINFO, ...) {
+    return CURLE_FAILED_INIT;
+}
+
+const CurlApi kMissingCurl = {
+    [](long) { return CURLE_FAILED_INIT; },
+    []() -> CURL* { return nullptr; },
+    [](CURL*) {},
+    &MissingSetopt,
+    &MissingGetinfo,
+    [](CURLcode) { return kCurlMissing; },
+    []() -> CURLM* { return nullptr; },
+    [](CURLM*) { return CURLM_BAD_HANDLE; },
+    [](CURLM*, CURL*) { return CURLM_BAD_HANDLE; },
+    [](CURLM*, CURL*) { return CURLM_BAD_HANDLE; },
+    [](CURLM*, int*) { return CURLM_BAD_HANDLE; },
+    [](CURLM*, curl_waitfd[], unsigned int, int, int*) { return CURLM_BAD_HANDLE; },
+    [](CURLM*) { return CURLM_BAD_HANDLE; },
+    [](CURLM*, int*) -> CURLMsg* { return nullptr; },
+    [](CURLMcode) { return kCurlMissing; },
+    [](curl_slist*, const char*) -> curl_slist* { return nullptr; },
+    [](curl_slist*) {},
+};
+
+const CurlApi* gCurl = &kMissingCurl;
+
+const CurlApi& Curl() {
+    return *gCurl;
+}
+
+// Opens libcurl and initialises it, once (on the main thread, before any worker runs); false when it
+// cannot be had, with a logged error, and requests then fail.
+bool OpenCurl() {
+    static const bool opened = [] {
+        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            LogError("HTTP: %s: %s", kCurlMissing, dlerror());
+            return false;
+        }
+        static CurlApi api;
+        bool complete = true;
+        auto bind = [&](auto& entry, const char* name) {
+            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+            complete = complete && entry != nullptr;
+        };
+        bind(api.global_init, "curl_global_init");
+        bind(api.easy_init, "curl_easy_init");
+        bind(api.easy_cleanup, "curl_easy_cleanup");
+        bind(api.easy_setopt, "curl_easy_setopt");
+        bind(api.easy_getinfo, "curl_easy_getinfo");
+        bind(api.easy_strerror, "curl_easy_strerror");
+        bind(api.multi_init, "curl_multi_init");
+        bind(api.multi_cleanup, "curl_multi_cleanup");
+        bind(api.multi_add_handle, "curl_multi_add_handle");
+        bind(api.multi_remove_handle, "curl_multi_remove_handle");
+        bind(api.multi_perform, "curl_multi_perform");
+        bind(api.multi_poll, "curl_multi_poll");
+        bind(api.multi_wakeup, "curl_multi_wakeup");
+        bind(api.multi_info_read, "curl_multi_info_read");
+        bind(api.multi_strerror, "curl_multi_strerror");
+        bind(api.slist_append, "curl_slist_append");
+        bind(api.slist_free_all, "curl_slist_free_all");
+        if (!complete) {
+            LogError("HTTP: \"%s\" lacks entry points the client uses", kCurlLibrary);
+            return false;
+        }
+        if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            LogError("HTTP: libcurl failed to initialise");
+            return false;
+        }
+        gCurl = &api;
+        return true;
+    }();
+    return opened;
+}
 
 std::unique_ptr<HttpClient>& Instance() {
     static std::unique_ptr<HttpClient> instance;
@@ -101,8 +208,8 @@ struct HttpClient::Transfer {
             std::fclose(file);
             ::unlink(partPath().c_str());
         }
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headers) Curl().slist_free_all(headers);
     }
 };
 
@@ -124,10 +231,7 @@ void HttpClient::destroyInstance() {
     Instance().reset();
 }
 
-HttpClient::HttpClient() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) LogError("HTTP: libcurl failed to initialise");
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     *mAlive = false;
@@ -160,11 +264,12 @@ void HttpClient::send(HttpRequest* request) {
         mQueued.push_back(std::move(transfer));
     }
     if (!mWorker.joinable()) startWorker();
-    if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    if (mMulti) Curl().multi_wakeup(static_cast<CURLM*>(mMulti));
 }
 
 void HttpClient::startWorker() {
-    mMulti = curl_multi_init();
+    OpenCurl();
+    mMulti = Curl().multi_init();
     if (!mMulti) {
         LogError("HTTP: cannot create the transfer handle; requests fail");
     }
@@ -174,7 +279,7 @@ void HttpClient::startWorker() {
 
 void HttpClient::stopWorker() {
     mStopping = true;
-    if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    if (mMulti) Curl().multi_wakeup(static_cast<CURLM*>(mMulti));
     if (mWorker.joinable()) mWorker.join();
     std::vector<std::unique_ptr<Transfer>> abandoned;
     {
@@ -184,11 +289,11 @@ void HttpClient::stopWorker() {
     for (auto& transfer : mRunning) abandoned.push_back(std::move(transfer));
     mRunning.clear();
     for (auto& transfer : abandoned) {
-        if (transfer->easy && mMulti) curl_multi_remove_handle(static_cast<CURLM*>(mMulti), transfer->easy);
+        if (transfer->easy && mMulti) Curl().multi_remove_handle(static_cast<CURLM*>(mMulti), transfer->easy);
         transfer->request->release();
     }
     if (!abandoned.empty()) LogError("HTTP: %zu request(s) abandoned at shutdown", abandoned.size());
-    if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+    if (mMulti) Curl().multi_cleanup(static_cast<CURLM*>(mMulti));
     mMulti = nullptr;
 }
 
@@ -201,14 +306,14 @@ void HttpClient::runWorker() {
             continue;
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE)
                 finishTransfer(multi, message->easy_handle, message->data.result);
         }
         expireIdleTransfers(multi);
-        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
 }
 
@@ -220,7 +325,7 @@ void HttpClient::startTransfers(void* multiHandle) {
         queued.swap(mQueued);
     }
     for (auto& transfer : queued) {
-        CURL* easy = multi ? curl_easy_init() : nullptr;
+        CURL* easy = multi ? Curl().easy_init() : nullptr;
         transfer->easy = easy;
         if (!easy) {
             std::snprintf(transfer->error, sizeof transfer->error, "cannot create a transfer");
@@ -242,42 +347,42 @@ void HttpClient::startTransfers(void* multiHandle) {
         }
         transfer->started = Clock::now();
         transfer->lastActivity = transfer->started;
-        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+        Curl().easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         // No whole-transfer limit: the worker ends transfers that stall (expireIdleTransfers).
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeoutSeconds));
+        Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeoutSeconds));
         // Refuses at once a reply whose announced length is past the limit; onBody counts the rest.
         const auto announcedLimit = static_cast<curl_off_t>(
             std::min<uint64_t>(transfer->maxBodyBytes, std::numeric_limits<curl_off_t>::max()));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, announcedLimit);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, announcedLimit);
+        Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::onBody);
+        Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::onHeader);
+        Curl().easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::onProgress);
+        Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
         if (transfer->type == HttpRequest::Type::Post) {
-            transfer->headers = curl_slist_append(transfer->headers, kFormContentType);
-            transfer->headers = curl_slist_append(transfer->headers, kNoExpectHeader);
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(transfer->body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
+            transfer->headers = Curl().slist_append(transfer->headers, kFormContentType);
+            transfer->headers = Curl().slist_append(transfer->headers, kNoExpectHeader);
+            Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+            Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+            Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(transfer->body.size()));
+            Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
         } else {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
-        const CURLMcode added = curl_multi_add_handle(multi, easy);
+        const CURLMcode added = Curl().multi_add_handle(multi, easy);
         mRunning.push_back(std::move(transfer));
         if (added != CURLM_OK) {
-            std::snprintf(mRunning.back()->error, CURL_ERROR_SIZE, "%s", curl_multi_strerror(added));
+            std::snprintf(mRunning.back()->error, CURL_ERROR_SIZE, "%s", Curl().multi_strerror(added));
             finishTransfer(nullptr, easy, CURLE_FAILED_INIT);
         }
     }
@@ -290,11 +395,11 @@ void HttpClient::finishTransfer(void* multiHandle, void* easyHandle, int code) {
     std::unique_ptr<Transfer> transfer = std::move(*found);
     mRunning.erase(found);
     CURL* easy = transfer->easy;
-    if (easy && multiHandle) curl_multi_remove_handle(static_cast<CURLM*>(multiHandle), easy);
+    if (easy && multiHandle) Curl().multi_remove_handle(static_cast<CURLM*>(multiHandle), easy);
 
     auto result = std::make_shared<Result>();
     const CURLcode curlCode = static_cast<CURLcode>(code);
-    if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result->code);
+    if (easy) Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result->code);
     if (curlCode == CURLE_FILESIZE_EXCEEDED)
         transfer->refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
     if (!transfer->closeFile())
@@ -315,7 +420,7 @@ void HttpClient::finishTransfer(void* multiHandle, void* easyHandle, int code) {
     } else if (curlCode != CURLE_OK) {
         result->error = !transfer->localError.empty() ? transfer->localError
                         : transfer->error[0]          ? transfer->error
-                                                      : curl_easy_strerror(curlCode);
+                                                      : Curl().easy_strerror(curlCode);
     } else if (result->code < 200 || result->code > 299) {
         result->error = "HTTP status " + std::to_string(result->code);
     } else {
@@ -365,7 +470,7 @@ void HttpClient::expireIdleTransfers(void* multiHandle) {
         if (!transfer->connected) {
             // Until the connection stands, the connect time-out governs; curl itself ends that wait.
             curl_off_t readyMicroseconds = 0;
-            curl_easy_getinfo(transfer->easy, CURLINFO_PRETRANSFER_TIME_T, &readyMicroseconds);
+            Curl().easy_getinfo(transfer->easy, CURLINFO_PRETRANSFER_TIME_T, &readyMicroseconds);
             const bool connecting = readyMicroseconds <= 0 && transfer->lastActivity == transfer->started &&
                                     now - transfer->started < std::chrono::seconds(kConnectTimeoutSeconds);
             if (connecting) continue;
