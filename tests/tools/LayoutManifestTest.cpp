@@ -58,6 +58,53 @@ TEST_F(LayoutManifestTest, ExpandsIntoALayoutTheReaderBuilds) {
     eng::AutoreleasePool::current().drain();
 }
 
+TEST_F(LayoutManifestTest, ShipLayoutShortFormsAndOptions) {
+    testing_support::LogCapture log;  // the pictures are not there: the tree is what counts
+    layoutgen::Layout layout;
+    std::string problem;
+    ASSERT_TRUE(
+        Read("Panel top - 0,0,800,400 0,0 - -\n"
+             "Widget root top 100,0,0,0 0,0 - -\n"
+             "piece crab top 300,150,64,64 mn012_3 scale=0.5,2 flip=xy rotation=-30 line,const_time=2\n"
+             "point crab_end crab 120,-4.5\n"
+             "Button deck top 10,20,30,40 0.5,0.5 pt_deck01.png - scale=0.25 \"title=a b\"\n",
+             &layout, &problem))
+        << problem;
+    layoutgen::PictureSet pictures;
+    ASSERT_TRUE(layoutgen::CollectPicturesUnder(layout, "parts", &pictures, &problem)) << problem;
+    EXPECT_EQ(pictures.loose.at("parts/mn012_3.png").width, 64);
+    EXPECT_EQ(pictures.loose.count("parts/pt_deck01.png"), 1u);
+
+    eng::ui::Widget* top = eng::ui::GUIReader::instance().widgetFromJsonText(layoutgen::ToJson(layout), "");
+    ASSERT_NE(top, nullptr);
+    auto* crab = eng::ui::WidgetAs<eng::ui::Button>(top->getChildByName("crab"));
+    ASSERT_NE(crab, nullptr);
+    EXPECT_EQ(crab->getNormalSource().path, "mn012_3.png");
+    EXPECT_EQ(crab->getTitleText(), "line,const_time=2");
+    EXPECT_EQ(crab->getAnchorPoint(), eng::Point(0.5f, 0.5f));
+    EXPECT_EQ(crab->getScaleX(), 0.5f);
+    EXPECT_EQ(crab->getScaleY(), 2.0f);
+    EXPECT_TRUE(crab->isFlipX());
+    EXPECT_TRUE(crab->isFlipY());
+    EXPECT_EQ(crab->getRotation(), -30.0f);
+    auto* end = eng::ui::WidgetAs<eng::ui::Label>(crab->getChildByName("crab_end"));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->getPosition(), eng::Point(120, -4.5f));
+    auto* deck = eng::ui::WidgetAs<eng::ui::Button>(top->getChildByName("deck"));
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(deck->getTitleText(), "a b");
+    EXPECT_EQ(deck->getScaleY(), 0.25f);
+    EXPECT_EQ(top->getChildByName("root")->getPosition(), eng::Point(100, 0));
+
+    // Ship layouts sit beside their pictures: no atlas frames.
+    layoutgen::Layout framed;
+    ASSERT_TRUE(
+        Read("Panel top - 0,0,1,1 0,0 - -\nButton b top 0,0,1,1 0,0 @btn.png -\n", &framed, &problem));
+    EXPECT_FALSE(layoutgen::CollectPicturesUnder(framed, "parts", &pictures, &problem));
+    EXPECT_NE(problem.find("atlas frame @btn.png"), std::string::npos) << problem;
+    eng::AutoreleasePool::current().drain();
+}
+
 TEST_F(LayoutManifestTest, BadManifestsAreRefusedWithTheLine) {
     const struct {
         const char* text;
@@ -71,6 +118,15 @@ TEST_F(LayoutManifestTest, BadManifestsAreRefusedWithTheLine) {
         {"Panel root - 0,0,1 0,0 - -\n", "line 1: bad rectangle"},
         {"Panel root - 0,0,1,1 0,0 -\n", "line 1: expected 7 fields"},
         {"Gadget root - 0,0,1,1 0,0 - -\n", "line 1: unknown kind Gadget"},
+        {"Panel root - 0,0,1,1 0,0 - - scale=a\n", "line 1: bad scale a"},
+        {"Panel root - 0,0,1,1 0,0 - - flip=z\n", "line 1: bad flip z"},
+        {"Panel root - 0,0,1,1 0,0 - - rotation=\n", "line 1: bad rotation"},
+        {"Panel root - 0,0,1,1 0,0 - - wobble=1\n", "line 1: unknown option wobble=1"},
+        {"Panel root - 0,0,1,1 0,0 - - title=x\n", "line 1: only buttons take a title"},
+        {"Panel root - 0,0,1,1 0,0 - -\npiece p root 0,0,1 pt01\n", "line 2: expected piece"},
+        {"Panel root - 0,0,1,1 0,0 - -\npiece p root 0,0,1,1 pt01 line trip\n",
+         "line 2: unknown option trip"},
+        {"Panel root - 0,0,1,1 0,0 - -\npoint p root 0,0,0\n", "line 2: expected point"},
     };
     for (const auto& c : cases) {
         layoutgen::Layout layout;

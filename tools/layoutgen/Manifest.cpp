@@ -113,6 +113,12 @@ void WriteWidget(const Layout& layout, size_t index, int depth, std::string* out
     *out += ", \"x\": " + Number(w.x) + ", \"y\": " + Number(w.y);
     *out += ", \"width\": " + Number(w.width) + ", \"height\": " + Number(w.height);
     *out += ", \"anchorPointX\": " + Number(w.anchorX) + ", \"anchorPointY\": " + Number(w.anchorY);
+    if (w.scaleX != 1 || w.scaleY != 1)
+        *out += ", \"scaleX\": " + Number(w.scaleX) + ", \"scaleY\": " + Number(w.scaleY);
+    if (w.flipX) *out += ", \"flipX\": true";
+    if (w.flipY) *out += ", \"flipY\": true";
+    if (w.rotation != 0) *out += ", \"rotation\": " + Number(w.rotation);
+    if (!w.title.empty()) *out += ", \"text\": \"" + Escape(w.title) + "\"";
     if (TakesPicture(w.kind)) {
         *out += ", \"ignoreSize\": false";
         if (!w.value.empty())
@@ -138,6 +144,84 @@ void WriteWidget(const Layout& layout, size_t index, int depth, std::string* out
     *out += "}";
 }
 
+// Reads one option token into `w`; false with the problem for an unknown or malformed one. Without
+// `scriptAllowed` every token must be an option; with it, one token that is no option is the title.
+bool ReadOption(const std::string& token, bool scriptAllowed, Widget* w, std::string* problem) {
+    const size_t equals = token.find('=');
+    const std::string key = equals == std::string::npos ? token : token.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : token.substr(equals + 1);
+    std::vector<float> numbers;
+    if (key == "scale") {
+        if (Numbers(value, &numbers, 1)) {
+            w->scaleX = w->scaleY = numbers[0];
+        } else if (Numbers(value, &numbers, 2)) {
+            w->scaleX = numbers[0];
+            w->scaleY = numbers[1];
+        } else {
+            *problem = "bad scale " + value;
+            return false;
+        }
+    } else if (key == "flip") {
+        if (value != "x" && value != "y" && value != "xy") {
+            *problem = "bad flip " + value + " (x, y or xy)";
+            return false;
+        }
+        w->flipX = value.find('x') != std::string::npos;
+        w->flipY = value.find('y') != std::string::npos;
+    } else if (key == "rotation") {
+        if (!Numbers(value, &numbers, 1)) {
+            *problem = "bad rotation " + value;
+            return false;
+        }
+        w->rotation = numbers[0];
+    } else if (key == "title" && !scriptAllowed) {
+        w->title = value;
+    } else if (scriptAllowed && w->title.empty()) {
+        w->title = token;
+    } else {
+        *problem = "unknown option " + token;
+        return false;
+    }
+    if (!w->title.empty() && w->kind != "Button") {
+        *problem = "only buttons take a title";
+        return false;
+    }
+    return true;
+}
+
+// The short forms of ship layouts as full widgets.
+bool ReadShortForm(const std::vector<std::string>& t, Widget* w, std::string* problem) {
+    std::vector<float> rect;
+    if (t[0] == "point") {
+        if (t.size() != 4 || !Numbers(t[3], &rect, 2)) {
+            *problem = "expected point <name> <parent> <x>,<y>";
+            return false;
+        }
+        w->kind = "Label";
+        w->name = t[1];
+        w->parent = t[2];
+        w->x = rect[0];
+        w->y = rect[1];
+        return true;
+    }
+    if (t.size() < 5 || !Numbers(t[3], &rect, 4)) {
+        *problem = "expected piece <name> <parent> <x>,<y>,<w>,<h> <piece> [options] [script]";
+        return false;
+    }
+    w->kind = "Button";
+    w->name = t[1];
+    w->parent = t[2];
+    w->x = rect[0];
+    w->y = rect[1];
+    w->width = rect[2];
+    w->height = rect[3];
+    w->value = t[4] + ".png";
+    for (size_t i = 5; i < t.size(); ++i) {
+        if (!ReadOption(t[i], true, w, problem)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TakesPicture(const std::string& kind) {
@@ -159,31 +243,44 @@ bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string
             layout->textures.insert(layout->textures.end(), t.begin() + 1, t.end());
             return true;
         }
-        if (t.size() != 7) {
-            *problem = where + "expected 7 fields";
-            return false;
-        }
-        if (std::find(kKinds.begin(), kKinds.end(), t[0]) == kKinds.end()) {
-            *problem = where + "unknown kind " + t[0];
-            return false;
-        }
         Widget w;
-        w.kind = t[0];
-        w.name = t[1];
-        w.parent = t[2];
-        std::vector<float> rect, anchor;
-        if (!Numbers(t[3], &rect, 4) || !Numbers(t[4], &anchor, 2)) {
-            *problem = where + "bad rectangle or anchor";
-            return false;
+        if (t[0] == "piece" || t[0] == "point") {
+            if (!ReadShortForm(t, &w, problem)) {
+                *problem = where + *problem;
+                return false;
+            }
+        } else {
+            if (t.size() < 7) {
+                *problem = where + "expected 7 fields";
+                return false;
+            }
+            if (std::find(kKinds.begin(), kKinds.end(), t[0]) == kKinds.end()) {
+                *problem = where + "unknown kind " + t[0];
+                return false;
+            }
+            w.kind = t[0];
+            w.name = t[1];
+            w.parent = t[2];
+            std::vector<float> rect, anchor;
+            if (!Numbers(t[3], &rect, 4) || !Numbers(t[4], &anchor, 2)) {
+                *problem = where + "bad rectangle or anchor";
+                return false;
+            }
+            w.x = rect[0];
+            w.y = rect[1];
+            w.width = rect[2];
+            w.height = rect[3];
+            w.anchorX = anchor[0];
+            w.anchorY = anchor[1];
+            w.value = t[5] == "-" ? "" : t[5];
+            w.tag = t[6] == "-" ? -1 : std::atoi(t[6].c_str());
+            for (size_t i = 7; i < t.size(); ++i) {
+                if (!ReadOption(t[i], false, &w, problem)) {
+                    *problem = where + *problem;
+                    return false;
+                }
+            }
         }
-        w.x = rect[0];
-        w.y = rect[1];
-        w.width = rect[2];
-        w.height = rect[3];
-        w.anchorX = anchor[0];
-        w.anchorY = anchor[1];
-        w.value = t[5] == "-" ? "" : t[5];
-        w.tag = t[6] == "-" ? -1 : std::atoi(t[6].c_str());
         const size_t index = layout->widgets.size();
         if (layout->widgets.empty()) {
             if (w.parent != "-") {
@@ -234,6 +331,20 @@ void CollectPictures(const Layout& layout, PictureSet* pictures) {
             pictures->files.emplace(w.value, size);
         }
     }
+}
+
+bool CollectPicturesUnder(const Layout& layout, const std::string& dir, PictureSet* pictures,
+                          std::string* problem) {
+    for (const Widget& w : layout.widgets) {
+        if (!TakesPicture(w.kind) || w.value.empty()) continue;
+        if (w.value[0] == '@') {
+            *problem = w.name + ": a layout under " + dir + " cannot name the atlas frame " + w.value;
+            return false;
+        }
+        const Picture size{std::max(1, static_cast<int>(w.width)), std::max(1, static_cast<int>(w.height))};
+        pictures->loose.emplace(dir + "/" + w.value, size);
+    }
+    return true;
 }
 
 namespace {

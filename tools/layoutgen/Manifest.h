@@ -1,8 +1,12 @@
 // Reading layout manifests and writing them as GUI-editor layout JSON. One line per widget:
-//   <kind> <name> <parent> <x>,<y>,<w>,<h> <anchorX>,<anchorY> <picture or text> <tag>
+//   <kind> <name> <parent> <x>,<y>,<w>,<h> <anchorX>,<anchorY> <picture or text> <tag> [options]
 // "-" is an empty field (the root has parent "-"); "@frame.png" names an atlas frame, any other
-// picture a file next to the layout; texts with spaces are quoted. "textures <atlas.plist>" lines list
-// the atlases. Lines starting with "#" are comments.
+// picture a file next to the layout; texts with spaces are quoted. Options: scale=<s> or <sx>,<sy>,
+// flip=x|y|xy, rotation=<degrees>, title=<text> (buttons). "textures <atlas.plist>" lines list the
+// atlases. Lines starting with "#" are comments. Ship layouts have two short forms:
+//   piece <name> <parent> <x>,<y>,<w>,<h> <piece> [scale=.. flip=.. rotation=..] [<script>]
+//   point <name> <parent> <x>,<y>
+// a centred button showing "<piece>.png" with the script as its title, and a label without text.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +24,10 @@ struct Widget {
     float anchorX = 0.5f, anchorY = 0.5f;
     std::string value;  // picture or text
     int tag = -1;
+    float scaleX = 1, scaleY = 1;
+    bool flipX = false, flipY = false;
+    float rotation = 0;
+    std::string title;  // a button's title text
     std::vector<size_t> children;
 };
 
@@ -45,6 +53,10 @@ std::string ToJson(const Layout& layout);
 // Kinds whose value is a picture (the others take it as text).
 bool TakesPicture(const std::string& kind);
 void CollectPictures(const Layout& layout, PictureSet* pictures);
+// The pictures of a layout written under `dir` (relative to the content root), as loose pictures there.
+// False for an atlas frame, which such layouts cannot name.
+bool CollectPicturesUnder(const Layout& layout, const std::string& dir, PictureSet* pictures,
+                          std::string* problem);
 // "<frame name> <width> <height>" lines; a missing list is no error.
 bool ReadFrameList(const std::filesystem::path& path, PictureSet* pictures, std::string* problem);
 // Pictures that code loads by path rather than through a layout: "<path> <width> <height>" per line, the

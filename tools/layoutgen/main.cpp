@@ -5,7 +5,8 @@
 // atlas frame (named with "@") and every frame listed in frames.txt goes into the atlas UI/pack.plist +
 // UI/pack.png; the bitmap font UI/font/font.fnt (the game's characters from the system TrueType font), the
 // white UI/w4.png, the tutorial picture and the start-up logo (beside UI/) are made too, and every
-// picture listed in pictures.txt (paths under the content root) as a placeholder.
+// picture listed in pictures.txt (paths under the content root) as a placeholder. Ship layouts, the
+// manifests parts/<name>.ui, become <output>/parts/<name>.json with their pictures beside them.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +61,29 @@ int main(int argc, char** argv) {
             return 1;
         }
         layoutgen::CollectPictures(layout, &pictures);
+    }
+    // Ship layouts are read by path ("parts/%s.json") with their pictures next to them.
+    const char* kShipDir = "parts";
+    std::vector<fs::path> ships;
+    for (const auto& entry : fs::directory_iterator(source / kShipDir, error)) {
+        if (entry.path().extension() == ".ui") ships.push_back(entry.path());
+    }
+    std::sort(ships.begin(), ships.end());
+    fs::create_directories(fs::path(argv[2]) / kShipDir, error);
+    for (const fs::path& path : ships) {
+        layoutgen::Layout layout;
+        std::string problem;
+        if (!layoutgen::ReadManifest(path, &layout, &problem) ||
+            !layoutgen::CollectPicturesUnder(layout, kShipDir, &pictures, &problem)) {
+            fprintf(stderr, "layoutgen: %s: %s\n", path.string().c_str(), problem.c_str());
+            return 1;
+        }
+        std::ofstream json(fs::path(argv[2]) / kShipDir / (path.stem().string() + ".json"));
+        json << layoutgen::ToJson(layout);
+        if (!json) {
+            fprintf(stderr, "layoutgen: cannot write the layout of %s\n", path.string().c_str());
+            return 1;
+        }
     }
     std::string problem;
     if (!layoutgen::ReadFrameList(source / "frames.txt", &pictures, &problem)) {
