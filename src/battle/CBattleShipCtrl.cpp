@@ -11,6 +11,7 @@
 
 #include "app/CAppTool.h"
 #include "battle/CBattleMoveAction.h"
+#include "data/ResourceName.h"
 #include "data/tCurveParam.h"
 #include "data/tEnemyParam.h"
 #include "effect/CCCustomSprite.h"
@@ -87,7 +88,9 @@ CBattleShipCtrl::~CBattleShipCtrl() {
 
 bool CBattleShipCtrl::Initialize(const char* path) {
     Terminate();
-    eng::ui::Widget* top = path ? eng::ui::GUIReader::instance().widgetFromJsonFile(path) : nullptr;
+    // The path is formed from the enemy record's layout name.
+    const bool safe = path && IsSafeResourceName(path, "CBattleShipCtrl::Initialize");
+    eng::ui::Widget* top = safe ? eng::ui::GUIReader::instance().widgetFromJsonFile(path) : nullptr;
     if (top == nullptr) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "ship layout \"%s\" gives no widget tree: no pictures",
                        path ? path : "(null)");

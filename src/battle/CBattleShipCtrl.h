@@ -51,8 +51,9 @@ public:
     CBattleShipCtrl(const CBattleShipCtrl&) = delete;
     CBattleShipCtrl& operator=(const CBattleShipCtrl&) = delete;
 
-    // Reads the layout at `path` (a file-utilities path). A file that gives no widget tree gives the
-    // empty tree, logged, and false: the ship has no pictures.
+    // Reads the layout at `path` (a file-utilities path, "parts/<layout name>.json"). A path refused by
+    // the resource-name check or a file that gives no widget tree gives the empty tree, logged, and
+    // false: the ship has no pictures.
     bool Initialize(const char* path);
     // The empty tree, for ships built from ship parts.
     void InitializeNULL();

@@ -233,6 +233,7 @@ TEST_F(CBattleShipCtrlTest, MissingLayoutGivesTheEmptyTree) {
     EXPECT_FALSE(mCtrl.Initialize("parts/nothing.json"));
     EXPECT_TRUE(log.Contains("parts/nothing.json"));
     EXPECT_FALSE(mCtrl.Initialize(nullptr));
+    EXPECT_FALSE(mCtrl.Initialize("parts/../parts/ship_small01.json"));  // a name that leaves its folder
     for (int built = 0; built < 2; ++built) {
         if (built == 1) mCtrl.InitializeNULL();
         ASSERT_NE(mCtrl.Root(), nullptr);
