@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "battle/CBattleCalc.h"
 #include "engine/render/Sprite.h"
 #include "support/SceneTestFixture.h"
 
@@ -90,6 +91,17 @@ TEST(CBattleMoveActionScript, ValuesAndSizes) {
         EXPECT_EQ(s.mDefenceSize, c.defence) << c.text;
         EXPECT_EQ(s.mAngle, c.angle) << c.text;
     }
+}
+
+TEST(CBattleMoveActionScript, SizeRatesFollowTheirOwnSize) {
+    M::tInfo info;
+    info.mAttackSize = M::kAttackSizeL;
+    info.mDefenceSize = M::kDefenceSizeS;
+    EXPECT_EQ(info.AttackSizeRateT(), CBattleCalc::MonsterAttackSizeRateT(M::kAttackSizeL));
+    EXPECT_EQ(info.AttackSizeRateB(), CBattleCalc::MonsterAttackSizeRateB(M::kAttackSizeL));
+    EXPECT_EQ(info.DefenceSizeRateT(), CBattleCalc::MonsterDefenceSizeRateT(M::kDefenceSizeS));
+    EXPECT_EQ(info.DefenceSizeRateB(), CBattleCalc::MonsterDefenceSizeRateB(M::kDefenceSizeS));
+    EXPECT_GT(info.AttackSizeRateT(), info.DefenceSizeRateT());
 }
 
 TEST(CBattleMoveActionScript, MotionsThatCannotRun) {
