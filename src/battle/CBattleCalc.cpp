@@ -9,6 +9,7 @@
 #include "app/CAppTool.h"
 #include "battle/CBattleSetting.h"
 #include "battle/tBattleBuffResult.h"
+#include "battle/tBomAppear.h"
 #include "battle/tDefenceParam.h"
 #include "data/CSaveData.h"
 #include "data/tBulletParam.h"
@@ -49,6 +50,8 @@ constexpr float kFixedBomRateLimit = 0.001f;
 // Chains: the deepest that goes on, the divisor per depth and the chance cap (percent).
 constexpr unsigned kChainMaxDepth = 3;
 constexpr float kChainChanceCap = 50.0f;
+// Radius of a debug explosion circle at scale 1, map units.
+constexpr float kDebugBomRadius = 32.0f;
 
 // Monsters attack midway between the attacking ship's screen position and this fraction of the width.
 constexpr float kMonsterAttackScreenX = 0.6f;
@@ -234,6 +237,14 @@ float CBattleCalc::BomScale(const tBulletParamEx& bullet, const tDefenceParam& d
     const float scale = BomScale(bullet, defence.mValue, defence.mElement, attackBuff, defenceBuff) *
                         bullet.BomFuncScale() * bullet.mSizeRate2 * w;
     return std::clamp(scale, CBattleSetting::gEtc.mBomScaleMin, CBattleSetting::gEtc.mBomScaleMax);
+}
+
+void CBattleCalc::DebugDrawBomAppear(const std::vector<tBomAppear>& appear) {
+    // Worked out only: no debug overlay draws them in this build.
+    for (const tBomAppear& entry : appear) {
+        const float radius = entry.mScale * kDebugBomRadius;
+        static_cast<void>(radius);
+    }
 }
 
 bool CBattleCalc::IsChain(unsigned depth, float x) {

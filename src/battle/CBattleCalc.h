@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/tMasterRow.h"
 #include "engine/base/Geometry.h"
@@ -16,6 +17,7 @@ class tBulletParam;
 class tEnemyParam;
 class tUserShipOne;
 struct tBattleBuffResult;
+struct tBomAppear;
 struct tBulletParamEx;
 struct tDefenceParam;
 
@@ -57,6 +59,8 @@ public:
     // held within fields 20 and 21 of the settings.
     static float BomScale(const tBulletParamEx& bullet, const tDefenceParam& defence,
                           const tBattleBuffResult& attackBuff, const tBattleBuffResult& defenceBuff);
+    // Works out a debug circle per explosion (radius scale x 32) and draws none of them.
+    static void DebugDrawBomAppear(const std::vector<tBomAppear>& appear);
     // Whether a bomb at chain depth `depth` with value x sets off the next; draws only when it may.
     static bool IsChain(unsigned depth, float x);
     // Effect of an opened treasure box kind.
