@@ -9,7 +9,7 @@
 
 #include "battle/CScratch3.h"
 #include "battle/IBattleScratchSprite.h"
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -57,11 +57,11 @@ public:
 class ScratchBench {
 public:
     bool Start() {
-        eng::Director& director = eng::Director::Instance();
-        director.Reset();
-        director.SetFrameSize(eng::Size(kFrameSide, kFrameSide));
-        director.SetDesignResolutionSize(kFrameSide, kFrameSide, eng::ResolutionPolicy::ShowAll);
-        if (!eng::RenderHook::install(eng::RendererKind::Gles2, kFrameSide, kFrameSide)) return false;
+        eng::Director& director = eng::Director::instance();
+        director.reset();
+        director.setFrameSize(eng::Size(kFrameSide, kFrameSide));
+        director.setDesignResolutionSize(kFrameSide, kFrameSide, eng::ResolutionPolicy::ShowAll);
+        if (!eng::ScreenRenderHook::install(eng::RendererKind::Gles2, kFrameSide, kFrameSide)) return false;
         mParent = Keep(eng::Node::create());
         mHull = Keep(
             eng::Sprite::createWithTexture(Texture(kHullWidth, kHullHeight, [](int, int) { return true; })));
@@ -81,9 +81,9 @@ public:
     ~ScratchBench() {
         mSurface.Terminate();
         for (eng::Node* node : mKept) node->release();
-        eng::Director::Instance().Reset();
-        eng::RenderHook::uninstall();
-        eng::AutoreleasePool::Current().Drain();
+        eng::Director::instance().reset();
+        eng::ScreenRenderHook::uninstall();
+        eng::AutoreleasePool::current().drain();
     }
     // One hit on the place after the last; the coating comes back, untimed, after every round.
     void Hit(benchmark::State& state, bool withBudget) {

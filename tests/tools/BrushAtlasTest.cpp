@@ -50,7 +50,7 @@ TEST(BrushAtlasTest, WritesThePictureUnderTheContentRoot) {
     ASSERT_TRUE(scratchgen::WriteBrushAtlas(dir.GetPath(), &problem)) << problem;
     size_t size = 0;
     eng::FileBytes bytes =
-        eng::FileUtils::GetInstance()->GetFileData(dir.File(scratchgen::kBrushAtlasPath), "rb", &size);
+        eng::FileUtils::instance()->getFileData(dir.File(scratchgen::kBrushAtlasPath), "rb", &size);
     ASSERT_TRUE(bytes);
     eng::Image image;
     ASSERT_TRUE(image.initWithPngData(bytes.get(), size, scratchgen::kBrushAtlasPath));

@@ -312,7 +312,7 @@ TEST_F(CScratch3Test, DrawnSpritesGetTheirTransformBack) {
     EXPECT_TRUE(mSurface.Hit(&shot, &budget));
     for (eng::Sprite* sprite : {mBrush, line}) {
         EXPECT_FALSE(sprite->isVisible());
-        EXPECT_EQ(sprite->getBlendFunc(), eng::BlendFunc::AlphaPremultiplied());
+        EXPECT_EQ(sprite->getBlendFunc(), eng::BlendFunc::alphaPremultiplied());
     }
     EXPECT_EQ(mBrush->getPosition(), eng::Point(20, 20));
     EXPECT_EQ(mBrush->getRotation(), 12.0f);

@@ -237,14 +237,14 @@ TEST_F(CScratchBGTest, BackgroundPictureLeavesTheCacheOnlyWhenItWasNotThereBefor
     eng::Image image;
     ASSERT_TRUE(image.initWithRgba(64, 32, std::vector<uint8_t>(64 * 32 * 4, 255), false));
     ASSERT_TRUE(image.saveToPng(dir.File(CScratchBG::kBackgroundFile)));
-    eng::FileUtils* files = eng::FileUtils::GetInstance();
-    const std::vector<std::string> paths = files->GetSearchPaths();
-    files->AddSearchPath(dir.GetPath().string(), true);
+    eng::FileUtils* files = eng::FileUtils::instance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    files->addSearchPath(dir.GetPath().string(), true);
     Build();
     EXPECT_NE(cache.textureForKey(CScratchBG::kBackgroundFile), nullptr);
     mBG.Terminate();
     EXPECT_EQ(cache.textureForKey(CScratchBG::kBackgroundFile), nullptr);
-    files->SetSearchPaths(paths);
+    files->setSearchPaths(paths);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderHook.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -55,18 +55,18 @@ void AddScratchPictures() {
 }
 
 void RendererTest::SetUp() {
-    eng::Director& director = eng::Director::Instance();
-    director.Reset();
-    director.SetFrameSize(eng::Size(kFrameSide, kFrameSide));
-    director.SetDesignResolutionSize(kFrameSide, kFrameSide, eng::ResolutionPolicy::ShowAll);
-    ASSERT_TRUE(eng::RenderHook::install(mKind, kFrameSide, kFrameSide));
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    director.setFrameSize(eng::Size(kFrameSide, kFrameSide));
+    director.setDesignResolutionSize(kFrameSide, kFrameSide, eng::ResolutionPolicy::ShowAll);
+    ASSERT_TRUE(eng::ScreenRenderHook::install(mKind, kFrameSide, kFrameSide));
 }
 
 void RendererTest::TearDown() {
-    eng::Director::Instance().Reset();
-    eng::AutoreleasePool::Current().Drain();
+    eng::Director::instance().reset();
+    eng::AutoreleasePool::current().drain();
     eng::TextureCache::instance().removeAllTextures();
-    eng::RenderHook::uninstall();
+    eng::ScreenRenderHook::uninstall();
 }
 
 void RendererTest::LoseContext() {
