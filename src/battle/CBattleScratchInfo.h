@@ -1,5 +1,5 @@
 // The scratch targets of one ship. So far only the target record: what lies under the coating at one
-// place (content, box kind, slot) and the files of its picture and icon.
+// place (content, box kind, slot); its picture and icon files follow from the content.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,10 @@ class CBattleScratchInfo {
 public:
     // One scratch target that has a picture under the coating.
     struct tData {
-        // Picture under the coating and the icon shown when it is found; null for none.
-        const char* pTexBG() const { return mTexBG; }
-        const char* pTexIcon() const { return mTexIcon; }
+        // Picture under the coating and the icon shown when it is found (the enemy record's scratch
+        // texture table for the content and box kind); null for none.
+        const char* pTexBG() const;
+        const char* pTexIcon() const;
 
         // In hull-group space.
         eng::Point mPos;
@@ -22,9 +23,5 @@ public:
         uint8_t mTreasureBox = 0;
         // Index of the target within its own point list.
         uint8_t mSlot = 0;
-        // File names of the enemy record's scratch texture table (tEnemyParam::pScratchTextureName) for
-        // the content and box kind, set by whoever makes the record.
-        const char* mTexBG = nullptr;
-        const char* mTexIcon = nullptr;
     };
 };

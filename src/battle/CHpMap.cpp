@@ -4,13 +4,9 @@
 #include <cstring>
 
 #include "battle/CAIMap.h"
+#include "battle/CBattleSetting.h"
 
 namespace {
-
-// Leftover limits of the battle settings: areas below 8 x 8 cells and below 32 cells are dust.
-constexpr uint32_t kDustWidthLimit = 8;
-constexpr uint32_t kDustHeightLimit = 8;
-constexpr uint32_t kDustCountLimit = 32;
 
 // Label buffer values below the first area label.
 constexpr uint32_t kLabelOpen = 0;
@@ -38,7 +34,9 @@ bool Bit(const uint32_t* set, uint32_t wordsPerRow, uint32_t rows, uint32_t i, u
 }  // namespace
 
 tScratchDustParam::tScratchDustParam()
-    : mWidthLimit(kDustWidthLimit), mHeightLimit(kDustHeightLimit), mCountLimit(kDustCountLimit) {}
+    : mWidthLimit(CBattleSetting::gEtc.mTrushWidth),
+      mHeightLimit(CBattleSetting::gEtc.mTrushHeight),
+      mCountLimit(CBattleSetting::gEtc.mTrushCells) {}
 
 void CHpMap::Initialize(uint32_t width, uint32_t height) {
     const size_t bytes = static_cast<size_t>(width) * height * kCellBytes;

@@ -11,7 +11,8 @@
 
 class CAIMap;
 
-// Leftover islands narrower, lower and smaller than these are removed by DeleteTrush.
+// Leftover islands narrower, lower and smaller than these are removed by DeleteTrush; the battle settings'
+// leftover limits unless set otherwise.
 struct tScratchDustParam {
     tScratchDustParam();
 

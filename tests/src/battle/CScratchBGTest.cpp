@@ -10,6 +10,7 @@
 #include "ScratchFixtures.h"
 #include "app/CStartup.h"
 #include "battle/CScratchBG.h"
+#include "data/tEnemyParam.h"
 #include "effect/CCCustomSprite.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
@@ -44,9 +45,9 @@ protected:
         mParts->addChild(eng::Sprite::create("fixture/part.png"));
         // Target 0 and 2 have pictures; target 1 (a box of kind 0) has none.
         mTargets.resize(3);
-        mTargets[0] = {eng::Point(20, 30), 0, 0, 0, "scratch/sv_ic_00.png", "scratch/sv_it_00.png"};
-        mTargets[1] = {eng::Point(40, 30), 3, 0, 0, nullptr, nullptr};
-        mTargets[2] = {eng::Point(60, 30), 4, 0, 1, "scratch/sv_ic_05.png", "scratch/sv_it_05.png"};
+        mTargets[0] = {eng::Point(20, 30), tEnemyParam::kScratchBom0, 0, 0};
+        mTargets[1] = {eng::Point(40, 30), tEnemyParam::kScratchTreasureBox, 0, 0};
+        mTargets[2] = {eng::Point(60, 30), tEnemyParam::kScratchMoney, 0, 1};
     }
     void TearDown() override {
         mBG.Terminate();
@@ -73,6 +74,28 @@ protected:
     eng::Node* mParts = nullptr;
     std::vector<CBattleScratchInfo::tData> mTargets;
 };
+
+// A target's files follow its content and, for the two box contents, its box kind.
+TEST(CBattleScratchInfoDataTest, FilesFollowTheContentAndTheBoxKind) {
+    struct Case {
+        int16_t content;
+        uint8_t box;
+        const char* picture;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {tEnemyParam::kScratchRareBom, 0, "scratch/sv_ic_02.png", "scratch/sv_it_02.png"},
+        {tEnemyParam::kScratchIslandBox, 4, "scratch/sv_ic_04.png", "scratch/sv_it_04.png"},
+        {tEnemyParam::kScratchTreasureBox, 2, "scratch/sv_ic_04.png", "scratch/sv_it_06.png"},
+        {tEnemyParam::kScratchTreasureBox, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const CBattleScratchInfo::tData target{eng::Point(0, 0), c.content, c.box, 0};
+        const std::string where = std::to_string(c.content) + "/" + std::to_string(c.box);
+        EXPECT_STREQ(target.pTexBG(), c.picture) << where;
+        EXPECT_STREQ(target.pTexIcon(), c.icon) << where;
+    }
+}
 
 TEST_F(CScratchBGTest, BuildsTheLayersUnderTheCoating) {
     scratch_test::AddPicture(CScratchBG::kBackgroundFile, 64, 32, [](int, int) { return kGrey; });
