@@ -18,6 +18,7 @@
 #include "HostDemoScenes.h"
 #include "HostTestScene.h"
 #include "RenderShowcase.h"
+#include "ShownWidget.h"
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
@@ -37,7 +38,6 @@
 #include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
 #include "respack/ResourcePack.h"
@@ -72,37 +72,6 @@ std::string TypeName(const eng::Node* node) {
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     return status == 0 && demangled ? demangled.get() : mangled;
-}
-
-bool IsShown(const eng::Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
-// Every widget named `name` below `node` inside GUI layers, in tree order (later ones draw on top).
-void CollectWidgets(eng::Node* node, const std::string& name, bool inGuiLayer,
-                    std::vector<eng::ui::Widget*>& out) {
-    inGuiLayer = inGuiLayer || dynamic_cast<eng::ui::TouchGroup*>(node) != nullptr;
-    if (inGuiLayer) {
-        if (auto* widget = dynamic_cast<eng::ui::Widget*>(node); widget && widget->getName() == name) {
-            out.push_back(widget);
-        }
-    }
-    for (eng::Node* child : node->getChildren()) CollectWidgets(child, name, inGuiLayer, out);
-}
-
-// The topmost shown widget named `name`, or null.
-eng::ui::Widget* FindShownWidget(const std::string& name) {
-    eng::Scene* scene = eng::Director::instance().getRunningScene();
-    if (!scene) return nullptr;
-    std::vector<eng::ui::Widget*> widgets;
-    CollectWidgets(scene, name, false, widgets);
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        if (IsShown(*it)) return *it;
-    }
-    return nullptr;
 }
 
 bool IsWritableFolder(const std::filesystem::path& folder) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "InputScript.h"
+#include "ShownWidget.h"
 #include "app/CAppObserver.h"
 #include "app/CAppTool.h"
 #include "app/CSceneManager.h"
@@ -18,7 +19,6 @@
 #include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
 #include "network/CNetworkManager.h"
@@ -32,36 +32,6 @@ constexpr float kDegreesToRadians = kPi / 180.0f;
 // Frames a long tap stays down when the script gives none: the gesture layer's long-tap time and two.
 constexpr int kLongTapFrames = 32;
 constexpr int kLongTapFramesExtra = 2;
-
-bool IsShown(const eng::Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
-void CollectWidgets(eng::Node* node, const std::string& name, bool inGuiLayer,
-                    std::vector<eng::ui::Widget*>& out) {
-    inGuiLayer = inGuiLayer || dynamic_cast<eng::ui::TouchGroup*>(node) != nullptr;
-    if (inGuiLayer) {
-        if (auto* widget = dynamic_cast<eng::ui::Widget*>(node); widget && widget->getName() == name) {
-            out.push_back(widget);
-        }
-    }
-    for (eng::Node* child : node->getChildren()) CollectWidgets(child, name, inGuiLayer, out);
-}
-
-// The topmost shown widget of that name (later in tree order draws on top), or null.
-eng::ui::Widget* FindShownWidget(const std::string& name) {
-    eng::Scene* scene = eng::Director::instance().getRunningScene();
-    if (!scene) return nullptr;
-    std::vector<eng::ui::Widget*> widgets;
-    CollectWidgets(scene, name, false, widgets);
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        if (IsShown(*it)) return *it;
-    }
-    return nullptr;
-}
 
 eng::Point WidgetCentre(const eng::ui::Widget* widget) {
     const eng::Size& size = widget->getSize();
@@ -194,7 +164,7 @@ void BattleHarness::Tap(const eng::Point& point) {
 }
 
 bool BattleHarness::TapWidget(const std::string& name) {
-    eng::ui::Widget* widget = FindShownWidget(name);
+    eng::ui::Widget* widget = host::FindShownWidget(name);
     if (!widget) return false;
     Tap(WidgetCentre(widget));
     return true;
@@ -262,7 +232,7 @@ bool BattleHarness::RunScript(const std::string& script, std::string* error) {
                 if (!TapWidget(step.text)) return fail(step, "no widget \"" + step.text + "\" is shown");
                 break;
             case Kind::Type: {
-                auto* field = dynamic_cast<eng::ui::TextField*>(FindShownWidget(step.text));
+                auto* field = dynamic_cast<eng::ui::TextField*>(host::FindShownWidget(step.text));
                 if (!field) return fail(step, "no text field \"" + step.text + "\" is shown");
                 Tap(WidgetCentre(field));
                 field->setText(step.value);
