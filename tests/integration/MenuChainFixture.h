@@ -29,6 +29,7 @@
 #include "network/CNetworkManager.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneFactory.h"
+#include "support/SeedServer.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -82,18 +83,11 @@ protected:
         TestApp::EnsureScene(kHome, &CSceneFactory::Make<CHome>);
         TestApp::EnsureScene(
             kStartUpKey, &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kHome>);
-        devserver::DevServerOptions options;
-        options.contentDir = testing_support::SourceDir() / "content" / "server";
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        CAppSettings::Instance().ResetToDefaults();
-        CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
+        mServer = testing_support::StartSeedServer();
+        ASSERT_TRUE(mServer);
         mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
         mApp = std::make_unique<TestApp>();
-        std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
-        for (const char* sound :
-             {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect, CNetworkSceneBase::kSoundCancel})
-            std::ofstream(mSounds.File(sound)) << "mp3";
+        testing_support::WriteRequestSceneSounds(mSounds);
         eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));

@@ -41,6 +41,7 @@
 #include "network/CNetworkSceneFade.h"
 #include "scene/CFatalErrorScene.h"
 #include "scene/CQuestRewardScene.h"
+#include "support/SeedServer.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -96,12 +97,8 @@ protected:
             kAllowKey, &IRequestSceneFactoryMethod<CNetworkSceneAllowTheError, CNetworkManager::kPresent>);
         TestApp::EnsureScene(kFadeKey,
                              &IRequestSceneFactoryMethod<CNetworkSceneFade, CNetworkManager::kPresent>);
-        devserver::DevServerOptions options;
-        options.contentDir = testing_support::SourceDir() / "content" / "server";
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        CAppSettings::Instance().ResetToDefaults();
-        CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
+        mServer = testing_support::StartSeedServer();
+        ASSERT_TRUE(mServer);
         mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
         mRecorder.setAnswer("isSupported", true);
         mApp = std::make_unique<TestApp>();

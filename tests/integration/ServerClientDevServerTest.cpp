@@ -26,6 +26,7 @@
 #include "network/CNetworkManager.h"
 #include "support/MainThreadPump.h"
 #include "support/ScratchWritableFolder.h"
+#include "support/SeedServer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -68,12 +69,8 @@ class ServerClientDevServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::MainThreadQueue::instance().setMainThread();
-        devserver::DevServerOptions options;
-        options.contentDir = testing_support::SourceDir() / "content" / "server";
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        CAppSettings::Instance().ResetToDefaults();
-        CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
+        mServer = testing_support::StartSeedServer();
+        ASSERT_TRUE(mServer);
         mSystem = std::make_unique<CSystemData>();
         mSystem->Data().SetNetworkId(kSeedNetworkId);
         mUser = std::make_unique<CUserData>();

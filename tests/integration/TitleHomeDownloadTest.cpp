@@ -58,6 +58,7 @@
 #include "scene/CMenuHomeScene.h"
 #include "scene/CTitleScene.h"
 #include "scene/THostScene.h"
+#include "support/SeedServer.h"
 #include "support/TestApp.h"
 #include "title/CTitleBoot.h"
 #include "title/CTitleDownloadUpdate.h"
@@ -128,21 +129,13 @@ protected:
                              &ISceneFactoryMethod<CDownloadProbe, CSceneBase::kFlagShowUnderPush>);
         mNewest = NewestResourceVersion();
         devserver::DevServerOptions options;
-        options.contentDir = testing_support::SourceDir() / "content" / "server";
         options.resourceDir = ContentDir() / "resources";
         options.announcedResourceVersion = static_cast<int>(mNewest);
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        CAppSettings::Instance().ResetToDefaults();
-        CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
-        CAppSettings::Instance().mResourceServerUrl = mServer->GetResourceBaseUrl();
+        mServer = testing_support::StartSeedServer(options);
+        ASSERT_TRUE(mServer);
         mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
         mApp = std::make_unique<TestApp>();
-        std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
-        for (const char* sound : {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect,
-                                  CNetworkSceneBase::kSoundCancel}) {
-            std::ofstream(mSounds.File(sound)) << "mp3";
-        }
+        testing_support::WriteRequestSceneSounds(mSounds);
         eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));

@@ -22,6 +22,7 @@
 #include "network/CNetworkSceneFactory.h"
 #include "network/CNetworkSceneFade.h"
 #include "network/CNetworkSceneGiveUpError.h"
+#include "support/SeedServer.h"
 
 namespace services_test {
 
@@ -95,20 +96,12 @@ void ServiceRowTest::SetUp() {
     CRowScene::gLog.clear();
     const bool server = (GetParam().mNeeds & kNeedsServer) != 0;
     if (server) {
-        devserver::DevServerOptions options;
-        options.contentDir = testing_support::SourceDir() / "content" / "server";
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        CAppSettings::Instance().ResetToDefaults();
-        CAppSettings::Instance().mApplicationServerUrl = mServer->GetBaseUrl();
+        mServer = testing_support::StartSeedServer();
+        ASSERT_TRUE(mServer);
         mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
     }
     mApp = std::make_unique<TestApp>();
-    std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
-    for (const char* sound :
-         {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect, CNetworkSceneBase::kSoundCancel}) {
-        std::ofstream(mSounds.File(sound)) << "mp3";
-    }
+    testing_support::WriteRequestSceneSounds(mSounds);
     eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
     mApp->Boot();
     mApp->StepFrames(2);

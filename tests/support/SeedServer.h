@@ -1,0 +1,21 @@
+// The dev server as the game's road tests meet it: on the seed content of the sources, started, with
+// the app's settings pointed at it; and the stand-in files of the request scenes' button sounds.
+#pragma once
+
+#include <memory>
+
+#include "devserver/DevServer.h"
+#include "support/TestSupport.h"
+
+namespace testing_support {
+
+// Starts a dev server on "content/server" of the sources (unless `options` names other content), resets
+// the app settings and points the application address at it, and the resource address too when it
+// serves resources. Null, with the server's logged error, when it cannot start.
+std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOptions options = {});
+
+// Writes a stand-in file for each of the request scenes' three button sounds under `folder`, so that
+// playing them finds a file.
+void WriteRequestSceneSounds(const TempDir& folder);
+
+}  // namespace testing_support
