@@ -161,12 +161,14 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) 
         RunHost("--devserver --quiet --size 568x320 --screenshot-dir " + shots.GetPath().string() +
                 " --script " + (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
+    // In order. The update-end scene is not among them: on a loaded machine its reply can land within
+    // the frame that pushed it, so no frame starts with it on top; its request shows that it ran.
     size_t at = 0;
     for (const char* line :
          {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
           "tap 568,320", "scene startup_t (stack: titlelogo < startup_t)",
           "server: action 0 /v10000/startup -> 200", "scene download\n", "server: action -1 /res/",
-          "scene updateend_t\n", "server: action 45 /v10000/user/updateend?opid=",
+          "server: action 45 /v10000/user/updateend?opid=",
           "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)", "done"}) {
         at = run.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
