@@ -66,8 +66,9 @@ TEST(DevServerHttpLayerTest, EveryAnswerIsLoggedWithWhatItSaid) {
     EXPECT_NE(ReadAll(garbage).find(" 400 "), std::string::npos);
     close(garbage);
 
-    // The 400 line is logged after its answer goes out: give the server's thread a moment.
-    for (int i = 0; i < 200 && server.GetRequestLog().size() < 5; ++i)
+    // The 400 line is logged after its answer goes out, and the callback runs after the log line: give
+    // the server's thread a moment (up to 10 s on a loaded machine).
+    for (int i = 0; i < 1000 && (server.GetRequestLog().size() < 5 || lines.load() < 5); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<devserver::RequestRecord> log = server.GetRequestLog();
     ASSERT_EQ(log.size(), 5u);

@@ -479,7 +479,8 @@ TEST_F(CResourceDownloadTest, DestroyingTheManagerAbandonsARunningDownload) {
     ServeFirstInstall();
     mServer->InjectFault(devserver::kResourceRequests, devserver::Fault::HttpStatus(500));
     ASSERT_TRUE(mManager->DownLoad(101, CountingDone()));
-    for (int i = 0; i < 50; ++i) {
+    // At least 50 frames, and on a loaded machine until the jump has been marked (up to 5 s).
+    for (int i = 0; i < 2500 && (i < 50 || mSave.Data().GetResourceVersion() != 99); ++i) {
         eng::MainThreadQueue::instance().runPending();
         mManager->Update();
         eng::AutoreleasePool::current().drain();
