@@ -1,0 +1,109 @@
+// The pieces of a battle ship that are built by other modules of the battle: its gun, its scratch
+// targets and its monster controller. The ship reaches them only through these interfaces and gets them
+// from the makers those modules register at program start; a ship made while a maker is missing goes on
+// without that piece (no gun: every gun state runs its done action at once).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/CBattleScratchInfo.h"
+#include "data/tBulletParam.h"
+#include "data/tEnemyParam.h"
+#include "engine/base/Geometry.h"
+
+namespace eng {
+class FiniteTimeAction;
+class Node;
+}  // namespace eng
+class CBattleDelegate;
+class CBattleShip;
+class CBattleShipCtrl;
+
+// The ship's gun (CBattleGun).
+class IBattleShipGun {
+public:
+    // What the ship asks its gun to be built with.
+    struct tRequest {
+        // The gun's set-up record: a name and five numbers.
+        const char* mName = "gun";
+        float mValues[5] = {64, 64, 64, 430, 84};
+        eng::Node* mParent = nullptr;
+        eng::Point mBase;
+        bool mFacesLeft = false;
+        float mScale = 1.0f;
+        eng::Point mOffset;
+        bool mAnimated = true;
+        int mZ = 500;
+    };
+
+    virtual ~IBattleShipGun() = default;
+    // The gun's node (a child of mParent); the ship removes it when it terminates.
+    virtual eng::Node* GetNode() = 0;
+    // The gun's states (-2 .. 3); the done action runs when the state is reached.
+    virtual void State(int state, eng::FiniteTimeAction* done, bool force) = 0;
+    // The shot effect at the muzzle.
+    virtual void EffectDon() = 0;
+    virtual eng::Point GunHeadW() const = 0;
+    // Angle in radians.
+    virtual void Pull(float angle, float strength) = 0;
+    virtual void PullEnd(bool reset) = 0;
+    virtual void Show(bool show) = 0;
+    virtual bool IsShow() const = 0;
+    virtual void Terminate() = 0;
+};
+
+// The ship's scratch targets (CBattleScratchInfo): weak points, stars, treasure points and scratch cells.
+class IBattleShipTargets {
+public:
+    virtual ~IBattleShipTargets() = default;
+    virtual void Initialize(CBattleShipCtrl* layout, const tEnemyParamEx& record, bool chain) = 0;
+    virtual void Terminate() = 0;
+    virtual void ReInitializeIsland(int island) = 0;
+    // Called whenever the ship's scratch surface is built.
+    virtual void InitializeCachePosT(CBattleShip& ship) = 0;
+    // The targets with pictures under the coating.
+    virtual const std::vector<CBattleScratchInfo::tData>* Records() const = 0;
+    virtual void VisitPoints(CBattleDelegate* mediator, CBattleShip& ship, uint32_t typeMask,
+                             std::vector<int>* found, uint8_t threshold) = 0;
+    virtual bool IsAllOpened(uint32_t typeMask) const = 0;
+    // The content found this turn; *index its target (-1 for none).
+    virtual int ScratchCheck(CBattleDelegate* mediator, CBattleShip& ship, int* index) = 0;
+    virtual bool ScratchBom(CBattleDelegate* mediator, CBattleShip& ship) = 0;
+    virtual bool ScratchItem(CBattleDelegate* mediator, CBattleShip& ship) = 0;
+    virtual bool IsScratchBom() const = 0;
+    virtual bool IsScratchItem() const = 0;
+    // Ends the turn's found list; with a ship its icons are hidden first.
+    virtual void ResetScratch(CBattleShip* ship) = 0;
+    virtual void ResetPoints() = 0;
+    virtual eng::Point ScratchPointW(int index, const CBattleShip& ship) const = 0;
+};
+
+// The ship's monsters (CBattleBossCtrl).
+class IBattleShipMonsters {
+public:
+    virtual ~IBattleShipMonsters() = default;
+    virtual void Initialize(const tEnemyParamEx& record, CBattleShipCtrl* layout) = 0;
+    virtual void Terminate() = 0;
+    virtual void Start() = 0;
+    // Top of the monsters in `node`'s space, at least 0.
+    virtual float Height(const eng::Node* node, float shipScale) const = 0;
+    virtual int HitZako(const eng::Rect& bullet, tBulletParam::nMove move, nElement element, float shipScale,
+                        const tEnemyParamEx& record, CBattleDelegate* mediator, uint32_t* hits,
+                        uint32_t* firstHits, eng::Point* direction, bool probe) = 0;
+    virtual void Progress(float seconds, CBattleDelegate* mediator) = 0;
+    virtual bool IsEnableAttack(bool next) const = 0;
+    virtual bool Update(CBattleDelegate* mediator, const tEnemyParamEx& record) = 0;
+    virtual void Gauge(bool show, bool shake) = 0;
+};
+
+// The makers, registered by the modules that build the pieces.
+struct tBattleShipPartMakers {
+    IBattleShipGun* (*mGun)(const IBattleShipGun::tRequest& request) = nullptr;
+    std::unique_ptr<IBattleShipTargets> (*mTargets)() = nullptr;
+    std::unique_ptr<IBattleShipMonsters> (*mMonsters)() = nullptr;
+
+    // The program's makers (each set once at program start; tests may replace them).
+    static tBattleShipPartMakers& Get();
+};
