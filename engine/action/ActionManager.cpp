@@ -6,6 +6,19 @@
 #include "engine/base/Log.h"
 
 namespace eng {
+namespace {
+
+// Prefetch distances in targets: far enough that a fetch from memory lands before the step reaches it
+// on a loaded machine, near enough that the lines are still cached then.
+constexpr size_t kPrefetchListsAhead = 12;
+constexpr size_t kPrefetchActionsAhead = 6;
+// Cache lines fetched of a target node (its transform state) and of an action (the bases' state and a
+// subclass's first fields).
+constexpr size_t kNodeLines = 3;
+constexpr size_t kActionLines = 2;
+constexpr size_t kCacheLine = 64;
+
+}  // namespace
 
 ActionManager::~ActionManager() {
     removeAllActions();
@@ -164,9 +177,7 @@ void ActionManager::update(float dt) {
     mInPass = true;
     // Index loops: a step may add targets (the list may move) or actions to the element being stepped.
     for (size_t e = 0; e < mElements.size(); ++e) {
-        // The next target's actions are fetched while this one steps.
-        if (e + 1 < mElements.size() && !mElements[e + 1].actions.empty())
-            __builtin_prefetch(mElements[e + 1].actions.front());
+        prefetchAhead(e);
         for (size_t i = 0;; ++i) {
             Element& element = mElements[e];
             if (i >= element.actions.size() || element.removed || element.paused || !element.target) break;
@@ -183,6 +194,27 @@ void ActionManager::update(float dt) {
     }
     mInPass = false;
     sweep();
+}
+
+void ActionManager::prefetchAhead(size_t e) const {
+    // Two stages, so each fetch finds the pointers it reads already fetched: first a target's action
+    // list and the node lines its actions write, then, some targets later, the actions in that list.
+    if (e + kPrefetchListsAhead < mElements.size()) {
+        const Element& far = mElements[e + kPrefetchListsAhead];
+        __builtin_prefetch(far.actions.data());
+        if (const char* node = reinterpret_cast<const char*>(far.target)) {
+            for (size_t line = 0; line < kNodeLines; ++line) __builtin_prefetch(node + line * kCacheLine, 1);
+        }
+    }
+    if (e + kPrefetchActionsAhead < mElements.size()) {
+        for (const Action* action : mElements[e + kPrefetchActionsAhead].actions) {
+            // Slots of actions removed during this pass are null.
+            if (!action) continue;
+            const char* bytes = reinterpret_cast<const char*>(action);
+            for (size_t line = 0; line < kActionLines; ++line)
+                __builtin_prefetch(bytes + line * kCacheLine, 1);
+        }
+    }
 }
 
 void ActionManager::sweep() {

@@ -55,6 +55,8 @@ private:
     void removeAt(Element& element, size_t index);
     void dropElement(const Node* target);
     void sweep();
+    // Starts fetching what the step of the targets after `e` reads.
+    void prefetchAhead(size_t e) const;
     // Closes the gaps of dropped targets once they are many, keeping the order.
     void compact();
 

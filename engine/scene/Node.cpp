@@ -12,6 +12,12 @@ namespace eng {
 namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
+// How many children ahead of the one being visited the visit fetches: far enough that a child's lines
+// arrive from memory while the ones before it are visited.
+constexpr size_t kVisitPrefetch = 4;
+// The cache lines of a node the visit reads (vtable and child lists, transform inputs, cached transform).
+constexpr size_t kVisitLines = 3;
+constexpr size_t kCacheLine = 64;
 
 Scheduler& GetScheduler() {
     return Director::instance().getScheduler();
@@ -349,7 +355,7 @@ void Node::visit() {
     MatrixStack& stack = Director::instance().getMatrixStack();
     stack.push();
     transform();
-    // Index loops (a visit may change the list); the child after next is fetched while this one runs.
+    // Index loops (a visit may change the list); children further on are fetched while this one runs.
     size_t i = 0;
     for (; i < mChildren.size() && mChildZOrders[i] < 0; ++i) visitChild(i);
     draw();
@@ -358,7 +364,10 @@ void Node::visit() {
 }
 
 void Node::visitChild(size_t index) {
-    if (index + kVisitPrefetch < mChildren.size()) __builtin_prefetch(mChildren[index + kVisitPrefetch]);
+    if (index + kVisitPrefetch < mChildren.size()) {
+        const char* ahead = reinterpret_cast<const char*>(mChildren[index + kVisitPrefetch]);
+        for (size_t line = 0; line < kVisitLines; ++line) __builtin_prefetch(ahead + line * kCacheLine);
+    }
     mChildren[index]->visit();
 }
 

@@ -196,9 +196,6 @@ protected:
     void setTransformDirty() { mTransformDirty = true; }
 
 private:
-    // How far ahead of the child being visited the next one is fetched.
-    static constexpr size_t kVisitPrefetch = 2;
-
     void insertChild(Node* child, int zOrder);
     void eraseChildAt(size_t index);
     void detachChild(Node* child, bool cleanup);
