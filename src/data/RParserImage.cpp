@@ -311,7 +311,8 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
         size_t mData;
         size_t mLayout;
     };
-    std::vector<Checked> checked(count);
+    // Only the swaps read them: a native image keeps no copy of its directory.
+    std::vector<Checked> checked(swap ? count : 0);
     TextCheck texts(base, avail);
     // The furthest text start that passed, for the closing check below.
     size_t furthestText = 0;
@@ -324,7 +325,7 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
         size_t name = Read32(entry, swap);
         size_t data = Read32(entry + 4, swap);
         size_t layout = Read32(entry + 12, swap);
-        checked[i] = {data, layout};
+        if (swap) checked[i] = {data, layout};
         if (!texts.HasText(name)) return Reject("struct name outside the image", imageOffset);
         furthestText = std::max(furthestText, name);
         if (data > avail || data % kWordAlignment != 0) return Reject("struct data misplaced", imageOffset);
