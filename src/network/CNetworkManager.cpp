@@ -56,6 +56,10 @@ bool CNetworkManager::Initialize() {
 }
 
 CNetworkManager::~CNetworkManager() {
+    // A reply landing after the manager is gone (the app shut down mid-request) must find no target.
+    if (mRequestInFlight) {
+        if (CApplicationServer* server = TSingleton<CApplicationServer>::mpInstance) server->Cancel();
+    }
     if (mFinishAction != nullptr) mFinishAction->release();
     if (mpInstance == this) mpInstance = nullptr;
 }
@@ -149,11 +153,13 @@ void CNetworkManager::Connect(eng::Action* finish) {
         onPostCallback(nullptr, 0, 0, nullptr);
         return;
     }
+    mRequestInFlight = true;
     server->Post(path.c_str(), mForm.c_str(),
                  CAppHttp::CCallback::create(this, &CNetworkManager::onPostCallback));
 }
 
 void CNetworkManager::Cancel() {
+    mRequestInFlight = false;
     if (CApplicationServer* server = TSingleton<CApplicationServer>::mpInstance) server->Cancel();
     CNetworkReply::SetResponse(-2, kCancelMessage);
     RunFinishAction();
@@ -161,6 +167,7 @@ void CNetworkManager::Cancel() {
 
 void CNetworkManager::onPostCallback(const char* body, size_t length, int status,
                                      eng::HttpResponse* response) {
+    mRequestInFlight = false;
     mLastHttpStatus = status;
     // Every completion starts from "no usable reply"; only a parsed status header changes that.
     CNetworkReply::SetResponse(-1, "");

@@ -212,5 +212,7 @@ private:
     std::string mJson;
     std::string mForm;
     eng::Action* mFinishAction = nullptr;
+    // The application server holds a completion aimed at this manager until it answers or is cancelled.
+    bool mRequestInFlight = false;
     int32_t mLastHttpStatus = kInitialHttpStatus;
 };

@@ -558,6 +558,19 @@ TEST_F(NetworkLoopback, ATimeOutAndACancel) {
     EXPECT_TRUE(mReplies.empty());
 }
 
+TEST_F(NetworkLoopback, AManagerDestroyedWithARequestInFlightIsNotReachedByItsReply) {
+    // The app shutting down mid-request: the reply lands after the manager is gone.
+    mUser->mStatus.mId = "12";
+    Queue({200, Sealed("{}"), 200});
+    mManager->SetActionAuto(CNetworkManager::kFriend, eng::CallFunc::create([this] { ++mFinished; }));
+    delete mManager;
+    mManager = nullptr;
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil(
+        [] { return eng::HttpClient::instance()->getInFlightCount() == 0; }));
+    EXPECT_EQ(mFinished, 0);
+    EXPECT_TRUE(mReplies.empty());
+}
+
 TEST_F(NetworkLoopback, AFinishActionThatSendsTheNextRequestLeavesItCurrent) {
     // A request scene whose success enters the next request scene sends from inside the finish action.
     mUser->mStatus.mId = "12";
