@@ -10,6 +10,8 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "support/TestSupport.h"
@@ -161,17 +163,22 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) 
         RunHost("--devserver --quiet --size 568x320 --screenshot-dir " + shots.GetPath().string() +
                 " --script " + (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
-    // In order. The update-end scene is not among them: on a loaded machine its reply can land within
-    // the frame that pushed it, so no frame starts with it on top; its request shows that it ran.
-    size_t at = 0;
-    for (const char* line :
-         {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
-          "tap 568,320", "scene startup_t (stack: titlelogo < startup_t)",
-          "server: action 0 /v10000/startup -> 200", "scene download\n", "server: action -1 /res/",
-          "server: action 45 /v10000/user/updateend?opid=",
-          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)", "done"}) {
-        at = run.output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
+    // The host's lines and the server's each in order; the server answers on its own thread, so its
+    // lines may come before or after the frame lines around them. The update-end scene is not among
+    // the host's: on a loaded machine its reply can land within the frame that pushed it, so no frame
+    // starts with it on top; its request shows that it ran.
+    const std::vector<std::vector<const char*>> sequences = {
+        {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
+         "tap 568,320", "scene startup_t (stack: titlelogo < startup_t)", "scene download\n",
+         "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)", "done"},
+        {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
+         "server: action 45 /v10000/user/updateend?opid="}};
+    for (const auto& lines : sequences) {
+        size_t at = 0;
+        for (const char* line : lines) {
+            at = run.output.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
+        }
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
     eng::Image pictures[5];
