@@ -20,6 +20,22 @@
 namespace eng {
 namespace {
 
+// The client's hold on a request while its delivery waits in the main-thread queue: a delivery that is
+// dropped unrun (the queue torn down with the program) still lets the request go.
+class RequestHold {
+public:
+    explicit RequestHold(HttpRequest* request) : mRequest(request) {}
+    ~RequestHold() {
+        if (mRequest) mRequest->release();
+    }
+    RequestHold(const RequestHold&) = delete;
+    RequestHold& operator=(const RequestHold&) = delete;
+    HttpRequest* take() { return std::exchange(mRequest, nullptr); }
+
+private:
+    HttpRequest* mRequest;
+};
+
 static_assert(std::is_same_v<curl_off_t, int64_t>, "the progress callback's declaration assumes this");
 
 // The worker wakes at least this often even without network activity or a wake-up call.
@@ -430,14 +446,11 @@ void HttpClient::finishTransfer(void* multiHandle, void* easyHandle, int code) {
         LogError("HTTP: %s %s failed: %s", MethodName(transfer->type), LoggableUrl(transfer->url).c_str(),
                  result->error.c_str());
     }
-    HttpRequest* request = transfer->request;
+    auto hold = std::make_shared<RequestHold>(transfer->request);
     std::shared_ptr<bool> alive = mAlive;
-    MainThreadQueue::instance().post([this, alive, request, result] {
-        if (!*alive) {
-            request->release();
-            return;
-        }
-        deliver(request, *result);
+    MainThreadQueue::instance().post([this, alive, hold, result] {
+        if (!*alive) return;  // the hold lets the request go
+        deliver(hold->take(), *result);
     });
 }
 
