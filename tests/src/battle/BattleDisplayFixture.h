@@ -1,0 +1,54 @@
+// A running scene with the search path on the built content, for the battle display's panels.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/io/FileUtils.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SceneTestFixture.h"
+#include "engine/ui/GUIReader.h"
+#include "engine/ui/UIText.h"
+#include "support/TestSupport.h"
+
+namespace battle_testing {
+
+inline std::filesystem::path ContentDir() {
+    const std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
+    }
+    return build / "content";
+}
+
+// The text of a bitmap-font label, or "" when it is missing.
+inline std::string TextOf(eng::ui::Widget* widget) {
+    auto* label = dynamic_cast<eng::ui::LabelBMFont*>(widget);
+    return label ? label->getStringValue() : std::string();
+}
+
+class BattleDisplayTest : public engine_testing::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
+        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+    }
+    void TearDown() override {
+        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::ui::GUIReader::purge();
+        eng::SpriteFrameCache::instance().purge();
+        eng::TextureCache::instance().removeAllTextures();
+        eng::ShaderCache::instance().purge();
+        SceneTest::TearDown();
+    }
+    // Runs frames for `seconds`.
+    static void Run(float seconds) { StepFrames(int(seconds * 60.0f + 0.5f)); }
+
+    std::vector<std::string> mSaved;
+};
+
+}  // namespace battle_testing
