@@ -1,0 +1,192 @@
+// The cockpit's status panels: hit points with the condition line and the draining damage bar, the
+// player's counters, the turn text, the enemy's next shot and the reward targets.
+#include <gtest/gtest.h>
+
+#include "BattleDisplayFixture.h"
+#include "battle/CBattleCockpit0.h"
+#include "battle/CUIUpdateLoadingBar.h"
+#include "data/CResourceData.h"
+#include "data/tEnemyParam.h"
+#include "data/tFriendListData.h"
+#include "engine/ui/UIControls.h"
+#include "masterdata/MasterTableBuilder.h"
+
+namespace {
+
+using battle_testing::TextOf;
+using Status = CBattleCockpit0::CStatus;
+
+class StatusPanelTest : public battle_testing::BattleDisplayTest {
+protected:
+    void SetUp() override {
+        BattleDisplayTest::SetUp();
+        Load(E::kEnemy1, R"([{"id":"en1","type":1,"element":2,"conditionRate":30,"baseHp":100},
+                            {"id":"en2","type":3,"element":4,"conditionRate":0,"baseHp":500}])");
+        Load(E::kCard1, R"([{"id":"cd0001","bulletPicture":"tm010"}])");
+        mPlayer.Initialize(tEnemyParam::Find("en1"), 1, 0);
+        mEnemy.Initialize(tEnemyParam::Find("en2"), 1, 0);
+        tCardParamEx card;
+        card.mParam = tCardParam::Find("cd0001");
+        for (int i = 0; i < 5; ++i) mCards.push_back(card);
+        mCockpit = new CBattleCockpit0();
+        mCockpit->init();
+        scene()->addChild(mCockpit);
+        mCockpit->release();
+    }
+    void TearDown() override {
+        mCockpit->removeFromParentAndCleanup(true);
+        BattleDisplayTest::TearDown();
+    }
+    using E = eMasterTable;
+    void Load(eMasterTable table, const std::string& rows) {
+        std::string error;
+        std::vector<uint8_t> image = masterdata::BuildTable(
+            GetMasterTableLayout(table), "{\"sorted\": false, \"rows\": " + rows + "}", &error);
+        ASSERT_FALSE(image.empty()) << error;
+        eng::FileBytes bytes(new uint8_t[image.size()]);
+        std::copy(image.begin(), image.end(), bytes.get());
+        ASSERT_TRUE(mData.LoadTable(table, std::move(bytes), image.size()));
+    }
+    void Make(const tFriendListOne& friendOne = {}) {
+        mCockpit->_InitializeCStatus(mCards, mCards, &mPlayer, &mEnemy, 4, friendOne);
+    }
+    Status* Player() const { return mCockpit->GetStatus(0); }
+    std::string Text(int side, const char* name) const {
+        return TextOf(mCockpit->GetStatus(side)->Find(name));
+    }
+
+    CResourceData mData;
+    tEnemyParamEx mPlayer, mEnemy;
+    CBattleCockpit0::tCards mCards;
+    CBattleCockpit0* mCockpit = nullptr;
+};
+
+TEST_F(StatusPanelTest, SetUpFromTheRecords) {
+    tFriendListOne helper;
+    helper.mUserId = "u1";
+    helper.mName = "Anne";
+    Make(helper);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(Text(0, "text_hp_0"), "100");
+    EXPECT_EQ(Text(0, "text_hp_1"), "100");
+    EXPECT_EQ(Text(0, "text_hp"), "100");
+    EXPECT_EQ(Text(0, "text_star_1"), "4");
+    EXPECT_FALSE(Player()->mLabels[Status::kHpMax]->isVisible());
+    EXPECT_FALSE(Player()->mCoin->isVisible());
+    EXPECT_EQ(Player()->mElement->getTextureSource().path, "Card/zk02_L.png");
+    // Type 1 shows the next shot, type 3 does not.
+    EXPECT_TRUE(Player()->mBullet->isVisible());
+    EXPECT_FALSE(mCockpit->GetStatus(1)->mBullet->isVisible());
+    // Five cards and a helper: the helper's name on the enemy panel.
+    EXPECT_TRUE(mCockpit->GetStatus(1)->mName->isVisible());
+    EXPECT_EQ(Text(1, "text_name"), "Anne");
+    EXPECT_TRUE(mCockpit->isPercentHp());
+}
+
+TEST_F(StatusPanelTest, ZeroHitPointsEmptyTheBarsAndTurnRed) {
+    Make();
+    mCockpit->Hp(0, 0, 0.0f);
+    EXPECT_EQ(Text(0, "text_hp"), "0");
+    EXPECT_EQ(Player()->mHpBar->getPercent(), 0);
+    EXPECT_EQ(Player()->mConditionBar->getPercent(), 0);
+    EXPECT_EQ(Player()->mLabels[Status::kHp]->getColor(), eng::Color3B(255, 0, 0));
+    Run(1.1f);
+    EXPECT_EQ(Player()->mDamageBar->GetBar()->getPercent(), 0);
+}
+
+TEST_F(StatusPanelTest, TheConditionLineSitsAtSeventyForThirtyPercent) {
+    Make();
+    mCockpit->Hp(0, 90, 0.9f);
+    EXPECT_EQ(Text(0, "text_hp"), "90");
+    EXPECT_EQ(Player()->mConditionBar->getPercent(), 70);
+    EXPECT_EQ(Player()->mConditionSlider->getPercent(), 70);
+    EXPECT_EQ(Text(0, "text_condition"), "70");
+    EXPECT_EQ(Player()->mLabels[Status::kHp]->getColor(), eng::Color3B(255, 255, 255));
+    mCockpit->Hp(0, 50, 0.5f);
+    EXPECT_EQ(Player()->mConditionBar->getPercent(), 50);
+    EXPECT_EQ(Player()->mConditionSlider->getPercent(), 70);
+}
+
+TEST_F(StatusPanelTest, TheDamageBarDrainsLinearlyOverOneSecondBothWays) {
+    Make();
+    CUIUpdateLoadingBar* bar = Player()->mDamageBar;
+    ASSERT_EQ(bar->GetBar()->getPercent(), 100);
+    mCockpit->Hp(0, 40, 0.4f);
+    Run(0.5f);
+    EXPECT_NEAR(bar->GetBar()->getPercent(), 70, 1);
+    EXPECT_TRUE(bar->IsRunning());
+    Run(0.55f);
+    EXPECT_EQ(bar->GetBar()->getPercent(), 40);
+    EXPECT_FALSE(bar->IsRunning());
+    mCockpit->Hp(0, 80, 0.8f);
+    Run(0.25f);
+    EXPECT_NEAR(bar->GetBar()->getPercent(), 50, 1);
+    Run(0.8f);
+    EXPECT_EQ(bar->GetBar()->getPercent(), 80);
+    mCockpit->Hp(0, 10, 0.1f);
+    mCockpit->ContinueHP();
+    Run(0.5f);
+    EXPECT_EQ(bar->GetBar()->getPercent(), 100);
+}
+
+TEST_F(StatusPanelTest, CountersAndTexts) {
+    Make();
+    mCockpit->IslandBox(5, 3);
+    EXPECT_EQ(Text(0, "text_box"), "0");
+    mCockpit->IslandBox(1, 3);
+    EXPECT_EQ(Text(0, "text_box"), "2");
+    mCockpit->SetTurnText(1, 70000);
+    EXPECT_EQ(Text(1, "text_1"), "あと4464ターン");
+    mCockpit->SetTurnText(0, -1);
+    EXPECT_EQ(Text(0, "text_1"), "あと-1ターン");
+    mCockpit->Box(2);
+    mCockpit->CountUpBox();
+    EXPECT_EQ(Text(0, "text_treasure"), "3");
+    mCockpit->Star(7);
+    mCockpit->CountUpStar();
+    EXPECT_EQ(Text(0, "text_star_0"), "8");
+    mCockpit->Round(5, 4);
+    EXPECT_EQ(Text(0, "text_battle_0"), "4");
+    EXPECT_EQ(Text(0, "text_battle_1"), "4");
+    mCockpit->Money(1234);
+    EXPECT_EQ(Text(0, "text_gold"), "1234");
+    EXPECT_FALSE(Player()->mLabels[Status::kGold]->isVisible());
+    mCockpit->SetElement(1, 5);
+    EXPECT_EQ(mCockpit->GetStatus(1)->mElement->getTextureSource().path, "Card/zk05_L.png");
+}
+
+TEST_F(StatusPanelTest, TheNextShotPictureIsTheEnemysOnly) {
+    Make();
+    const std::string before = Player()->mBullet->getTextureSource().path;
+    mCockpit->SetFireBullet(0, mCards[0], true);
+    EXPECT_EQ(Player()->mBullet->getTextureSource().path, before);
+    Status* enemy = mCockpit->GetStatus(1);
+    mCockpit->SetFireBullet(1, mCards[0], false);
+    EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/tm010.png");
+    tCardParamEx flagged = mCards[0];
+    flagged.mBulletFlag = 1;
+    mCockpit->SetFireBullet(1, flagged, false);
+    EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/tm034.png");
+    mCockpit->SetFireBullet(1, tCardParamEx{}, false);
+    EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/tm034.png");
+}
+
+TEST_F(StatusPanelTest, RewardsFlyToTheirPicturesAndPulseThem) {
+    Make();
+    const eng::Point star = mCockpit->UIPosW(5);
+    EXPECT_NE(star, eng::Point(0, 0));
+    EXPECT_EQ(mCockpit->UIPosW(3), mCockpit->UIPosW(6));
+    EXPECT_NE(mCockpit->UIPosW(3), star);
+    EXPECT_NE(mCockpit->UIPosW(4), eng::Point(0, 0));
+    EXPECT_EQ(mCockpit->UIPosW(1), eng::Point(0, 0));
+    mCockpit->scaleStarAction();
+    Run(0.05f);
+    EXPECT_GT(Player()->mStarPicture->getScale(), Player()->mStarScale);
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(Player()->mStarPicture->getScale(), Player()->mStarScale);
+    mCockpit->_TerminateCStatus();
+    EXPECT_EQ(mCockpit->UIPosW(5), eng::Point(0, 0));
+    mCockpit->Hp(0, 1, 1.0f);  // a missing panel: nothing
+}
+
+}  // namespace
