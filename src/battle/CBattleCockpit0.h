@@ -10,12 +10,18 @@
 #include "data/tCardParam.h"
 
 namespace eng::ui {
+class Button;
 class ImageView;
 class LoadingBar;
 class Slider;
 class Widget;
 }  // namespace eng::ui
 
+namespace eng {
+class ActionInterval;
+}
+
+class CBattleUIDelegate;
 class CCard;
 class CUIUpdateLoadingBar;
 struct tEnemyParamEx;
@@ -88,6 +94,57 @@ public:
         int mSide = 0;
     };
 
+    // The row of card buttons with which the player picks the card to fire and asks for its skill.
+    class CBulletSelector : public CWBase {
+    public:
+        static constexpr const char* kLayout = "UI/character_select_2.json";
+        static constexpr int kSlots = 6;
+        // The selected card sits this much higher, units.
+        static constexpr float kRaise = 25.0f;
+        static constexpr float kCardScale = 0.78125f;
+        // Hold before a press becomes a long tap, seconds.
+        static constexpr float kLongTapSeconds = 0.5f;
+        // Touch priority of the selector's layer.
+        static constexpr int kTouchPriority = -1;
+
+        struct stBulletData {
+            CCard* mCard = nullptr;
+            eng::ui::Button* mButton = nullptr;
+            eng::ui::Button* mSkillOff = nullptr;
+            eng::ui::Button* mSkillOn = nullptr;
+            eng::ui::Widget* mSkillOffLabel = nullptr;
+            eng::ui::Widget* mReady = nullptr;
+            eng::ui::Widget* mSkillOnPicture = nullptr;
+            bool mHasSkill = false;
+            int mTurns = 0;
+            eng::ActionInterval* mPulse = nullptr;
+            eng::ActionInterval* mGlow = nullptr;
+
+            void Turn(int turns);
+        };
+
+        CBulletSelector() = default;
+        ~CBulletSelector() override;
+
+        void InitializeEx(eng::Node* parent, const tCards& cards);
+        using CWBase::Show;
+        virtual void Show(bool visible, bool withButtons);
+        void SelectCard(eng::Ref* sender);
+        void callbackSelectSkill(eng::Ref* sender);
+        // Dims the slots whose bit is set; moves the selection to `slot` unless it is masked.
+        void SetMask(unsigned slot, unsigned mask);
+        unsigned Selected() const;
+
+        eng::ui::Widget* mCaption = nullptr;
+        eng::ui::Button* mSelected = nullptr;
+        CBattleUIDelegate* mDelegate = nullptr;
+        stBulletData mSlots[kSlots];
+        unsigned mMask = 0;
+
+    private:
+        void MoveSelection(unsigned slot);
+    };
+
     CBattleCockpit0() = default;
     ~CBattleCockpit0() override;
 
@@ -120,11 +177,22 @@ public:
     // World position of the player panel picture that a scratch reward of `kind` flies to; (0, 0) else.
     eng::Point UIPosW(int kind) const;
     bool isPercentHp() const { return mPercentHp; }
+
+    // Bullet selector.
+    void _InitializeSelector(CBattleUIDelegate* delegate, const tCards& playerCards);
+    void Skill(unsigned slot, int turns);
+    void SetBullet(int side, unsigned slot, unsigned mask, bool unused);
+    void ResetBullet(int side, unsigned count);
+    unsigned GetBullet(unsigned unused) const;
+    // The slots from `count` to 5: 0x3F for 0 down to 0 for 6 and more.
+    static unsigned NumBulletMask(unsigned count);
+    CBulletSelector* GetSelector() const { return mSelector; }
     CStatus* GetStatus(int side) const { return side == 0 || side == 1 ? mStatus[side] : nullptr; }
 
 private:
     tCards mPlayerCards;
     tCards mEnemyCards;
     CStatus* mStatus[2] = {nullptr, nullptr};
+    CBulletSelector* mSelector = nullptr;
     bool mPercentHp = true;
 };

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include "data/CResourceData.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -12,6 +15,7 @@
 #include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/UIText.h"
+#include "masterdata/MasterTableBuilder.h"
 #include "support/TestSupport.h"
 
 namespace battle_testing {
@@ -28,6 +32,17 @@ inline std::filesystem::path ContentDir() {
 inline std::string TextOf(eng::ui::Widget* widget) {
     auto* label = dynamic_cast<eng::ui::LabelBMFont*>(widget);
     return label ? label->getStringValue() : std::string();
+}
+
+// Replaces a master table of `data` by the rows of a JSON array.
+inline void LoadRows(CResourceData& data, eMasterTable table, const std::string& rows) {
+    std::string error;
+    std::vector<uint8_t> image = masterdata::BuildTable(
+        GetMasterTableLayout(table), "{\"sorted\": false, \"rows\": " + rows + "}", &error);
+    ASSERT_FALSE(image.empty()) << error;
+    eng::FileBytes bytes(new uint8_t[image.size()]);
+    std::copy(image.begin(), image.end(), bytes.get());
+    ASSERT_TRUE(data.LoadTable(table, std::move(bytes), image.size()));
 }
 
 class BattleDisplayTest : public engine_testing::SceneTest {

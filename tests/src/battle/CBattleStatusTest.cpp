@@ -38,15 +38,7 @@ protected:
         BattleDisplayTest::TearDown();
     }
     using E = eMasterTable;
-    void Load(eMasterTable table, const std::string& rows) {
-        std::string error;
-        std::vector<uint8_t> image = masterdata::BuildTable(
-            GetMasterTableLayout(table), "{\"sorted\": false, \"rows\": " + rows + "}", &error);
-        ASSERT_FALSE(image.empty()) << error;
-        eng::FileBytes bytes(new uint8_t[image.size()]);
-        std::copy(image.begin(), image.end(), bytes.get());
-        ASSERT_TRUE(mData.LoadTable(table, std::move(bytes), image.size()));
-    }
+    void Load(eMasterTable table, const std::string& rows) { battle_testing::LoadRows(mData, table, rows); }
     void Make(const tFriendListOne& friendOne = {}) {
         mCockpit->_InitializeCStatus(mCards, mCards, &mPlayer, &mEnemy, 4, friendOne);
     }
