@@ -1,16 +1,19 @@
-// The battle's heads-up display: the player's and the enemy's status panels with their counters, bars
-// and pictures. The battle layer, the mediator and the cut scenes call the setters by side (0 player,
-// 1 enemy); a setter for a missing panel does nothing. Main thread only.
+// The battle's heads-up display: the two status panels, the bullet selector, the menu button with the
+// fast-mode toggle, the pause window, the character line and the scratch-chance button, driven by
+// numbered commands; menu choices go out as "btl_menu" notifications and through the UI delegate.
+// Setters for a missing panel do nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "app/CAppArray.h"
+#include "app/CAppModalWindow.h"
 #include "battle/CWBase.h"
 #include "data/tCardParam.h"
 
 namespace eng::ui {
 class Button;
+class TouchGroup;
 class ImageView;
 class LoadingBar;
 class Slider;
@@ -145,8 +148,135 @@ public:
         void MoveSelection(unsigned slot);
     };
 
+    class CMenu : public CWBase {
+    public:
+        static constexpr const char* kLayout = "UI/menu.json";
+        void callbackRapid(eng::Ref* sender);
+
+        eng::ui::Button* mMenuButton = nullptr;
+        eng::ui::Button* mRapidButton = nullptr;
+        eng::ui::Widget* mNormalPicture = nullptr;
+        eng::ui::Widget* mFastPicture = nullptr;
+        CBattleUIDelegate* mDelegate = nullptr;
+        bool mRapid = false;
+    };
+
+    class CMenuWin : public CAppModalWindow {
+    public:
+        static constexpr const char* kLayout = "UI/battle_menu.json";
+        static constexpr int kPriority = -6500;
+        // The window's layout takes touches this far below the window itself.
+        static constexpr int kLayerBelow = 10;
+        // Visibility, the window's swallowing, its buttons' and its layer's touch, in one step.
+        void Visible(bool on);
+        // Touch of the window, its buttons and its layer, leaving the visibility.
+        void Touch(bool on);
+
+        eng::ui::TouchGroup* mLayer = nullptr;
+        eng::ui::Button* mClose = nullptr;
+        eng::ui::Button* mHelp = nullptr;
+        eng::ui::Button* mRetire = nullptr;
+    };
+
+    class CLine : public CWBase {
+    public:
+        static constexpr const char* kLayout = "UI/character_line.json";
+        static constexpr int kIcons = 6;
+        // Each card hops up to this height twice a second (units, hops per second).
+        static constexpr float kHop = 40.0f;
+        static constexpr float kHopsPerSecond = 2.0f;
+        // Phases are spread over half a second of hops.
+        static constexpr float kPhaseSpread = 0.5f;
+
+        struct tEntry {
+            eng::ui::Widget* mIcon = nullptr;
+            CCard* mCard = nullptr;
+            float mPhase = 0.0f;
+        };
+        void InitializeEx(eng::Node* parent, const tCards& cards);
+        void Step(float dt);
+
+        float mElapsed = 0.0f;
+        tEntry mEntries[kIcons];
+    };
+
+    class CScratchChance {
+    public:
+        enum nLayout { kStart = 0, kCount = 1 };
+        static constexpr const char* kStartLayout = "UI/chance_start.json";
+        static constexpr const char* kCountLayout = "UI/chance_count.json";
+
+        CScratchChance() = default;
+        ~CScratchChance();
+        CScratchChance(const CScratchChance&) = delete;
+        CScratchChance& operator=(const CScratchChance&) = delete;
+        static CScratchChance* create(eng::Node* parent);
+        void Show(int layout, bool on);
+        bool IsShow(int layout) const;
+        void InitReleaseEvent(eng::Ref* target, eng::SEL_CallFuncO selector);
+        void SetCount(int n);
+
+        eng::ui::TouchGroup* mLayer = nullptr;
+        eng::ui::Button* mStart = nullptr;
+        eng::ui::Widget* mCountLabel = nullptr;
+        eng::ui::Widget* mRoots[2] = {nullptr, nullptr};
+    };
+
+    enum nKind : int {
+        kKindPlayer = 0,
+        kKindEnemy = 1,
+        kKindSelector = 2,
+        kKindLine = 4,
+        kKindBox = 5,
+        kKindStar = 6,
+        kKindMenu = 7,
+        kKindMenuWin = 8,
+        kKindChanceStart = 9,
+        kKindChanceCount = 10,
+        kKindContinue = 11,
+        kKindScratchWin = 12,
+        kKindCockpit = 13
+    };
+    using nCommand = int;
+    enum nButton { kButtonClose = 0, kButtonHelp = 1, kButtonMenu = 2 };
+    static constexpr const char* kChannel = "btl_menu";
+    // Touch priority of the menu button's layer.
+    static constexpr int kMenuPriority = -1009;
+    // A move this short or shorter jumps, seconds.
+    static constexpr float kJumpSeconds = 0.01f;
+    // Shake amplitude of the status commands, units.
+    static constexpr float kShakeAmplitude = 25.0f;
+    // How far the status panels slide out, units.
+    static constexpr float kSlideOut = 500.0f;
+
     CBattleCockpit0() = default;
     ~CBattleCockpit0() override;
+
+    bool Initialize(const tCards& playerCards, const tCards& enemyCards, const tEnemyParamEx* playerParam,
+                    const tEnemyParamEx* enemyParam, CBattleUIDelegate* delegate, tFriendListOne friendOne);
+    void Terminate();
+    void Update(float dt);
+    void Command(nKind kind, nCommand command, float duration, int* unused, const char* name);
+    bool IsBusy() const;
+    void MoveCore(CWBase& panel, const eng::Point& to, float duration);
+    // Keeps fractions of a second (a 0.5 s shake lasts 0.5 s).
+    void ShakeCore(CWBase& panel, float duration, float amplitude);
+    void ButtonEvent(nButton button, eng::Ref* target, eng::SEL_CallFuncO selector);
+    void ParentCall(const char* name);
+    void SetCockpitTimer(int n);
+    void OpenModalScratchWindow() {}
+    void CloseModalWindow();
+
+    void callbackMenu(eng::Ref* sender);
+    void callbackMenuClose(eng::Ref* sender);
+    void callbackWinClose(eng::Ref* sender);
+    void callbackWinHelp(eng::Ref* sender);
+    void callbackScratchStart(eng::Ref* sender);
+
+    CMenu* GetMenu() const { return mMenu; }
+    CMenuWin* GetMenuWin() const { return mMenuWin; }
+    CLine* GetLine() const { return mLine; }
+    CScratchChance* GetChance() const { return mChance; }
 
     // Status panels.
     void _InitializeCStatus(const tCards& playerCards, const tCards& enemyCards,
@@ -190,9 +320,17 @@ public:
     CStatus* GetStatus(int side) const { return side == 0 || side == 1 ? mStatus[side] : nullptr; }
 
 private:
+    void _InitializeCMenu();
+    void _InitializeMenuWin();
+
+    CBattleUIDelegate* mDelegate = nullptr;
     tCards mPlayerCards;
     tCards mEnemyCards;
     CStatus* mStatus[2] = {nullptr, nullptr};
     CBulletSelector* mSelector = nullptr;
+    CMenu* mMenu = nullptr;
+    CMenuWin* mMenuWin = nullptr;
+    CLine* mLine = nullptr;
+    CScratchChance* mChance = nullptr;
     bool mPercentHp = true;
 };

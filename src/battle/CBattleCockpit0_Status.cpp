@@ -154,10 +154,6 @@ void CBattleCockpit0::CStatus::Pulse(eng::ui::Widget* picture, float base) {
     picture->runAction(pulse.GetAction()->clone());
 }
 
-CBattleCockpit0::~CBattleCockpit0() {
-    _TerminateCStatus();
-}
-
 void CBattleCockpit0::_InitializeCStatus(const tCards& playerCards, const tCards& enemyCards,
                                          const tEnemyParamEx* playerParam, const tEnemyParamEx* enemyParam,
                                          unsigned waves, const tFriendListOne& friendOne) {
