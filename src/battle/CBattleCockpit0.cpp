@@ -77,7 +77,7 @@ void CBattleCockpit0::CLine::InitializeEx(eng::Node* parent, const tCards& cards
         mEntries[i].mIcon = Find(name);
         Visible(mEntries[i].mIcon, false);
     }
-    const size_t count = std::min<size_t>(cards.size(), kIcons);
+    const size_t count = std::min<size_t>(cards.Num(), kIcons);
     for (size_t i = 0; i < count; ++i) {
         tEntry& entry = mEntries[i];
         if (!entry.mIcon) continue;
@@ -317,7 +317,7 @@ void CBattleCockpit0::Command(nKind kind, nCommand command, float duration, int*
                 if (mSelector->mCaption)
                     CAppUIUtil::SetText(
                         mSelector->mCaption,
-                        CAppFontCode::SJis2Utf8(pull ? gBattleCaption_Pull : gBattleCaption_Stay).c_str());
+                        CAppFontCode::SJis2Utf8(pull ? gBattleCaption_Pull : gBattleCaption_Stay));
             } else if (command == 1) {
                 mSelector->Show(false, false);
             }

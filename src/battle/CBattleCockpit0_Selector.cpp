@@ -86,7 +86,7 @@ void CBattleCockpit0::CBulletSelector::stBulletData::Turn(int turns) {
     if (mSkillOffLabel) {
         char text[32];
         snprintf(text, sizeof text, gBattleSkillText, turns);
-        CAppUIUtil::SetText(mSkillOffLabel, CAppFontCode::SJis2Utf8(text).c_str());
+        CAppUIUtil::SetText(mSkillOffLabel, CAppFontCode::SJis2Utf8(text));
     }
     if (mSkillOn) {
         mSkillOn->stopAllActions();
@@ -125,7 +125,7 @@ void CBattleCockpit0::CBulletSelector::InitializeEx(eng::Node* parent, const tCa
               static_cast<eng::ui::Widget*>(slot.mSkillOff)}) {
             if (widget) widget->setVisible(false);
         }
-        const tCardParamEx* card = size_t(i) < cards.size() && cards[i].mParam ? &cards[i] : nullptr;
+        const tCardParamEx* card = size_t(i) < cards.Num() && cards[i].mParam ? &cards[i] : nullptr;
         if (!card || !slot.mButton) continue;
         slot.mButton->setTag(i);
         slot.mButton->setTouchEnabled(true);

@@ -175,13 +175,13 @@ void CBattleCockpit0::_InitializeCStatus(const tCards& playerCards, const tCards
             continue;
         }
         const char* leader = row->LeaderCardId();
-        if (!leader && !cards[side]->empty() && (*cards[side])[0].mParam)
+        if (!leader && !cards[side]->IsEmpty() && (*cards[side])[0].mParam)
             leader = (*cards[side])[0].mParam->Id();
         SetupStatus(panel, *cards[side], leader, params[side]->mHp, row->ConditionRate() / 100.0f,
                     row->Type());
         LoadElement(panel->mElement, row->Element());
     }
-    if (playerCards.size() == 5 && !friendOne.mUserId.empty() && mStatus[1]->mName) {
+    if (playerCards.Num() == 5 && !friendOne.mUserId.empty() && mStatus[1]->mName) {
         mStatus[1]->mName->setVisible(true);
         CAppUIUtil::SetText(mStatus[1]->mName, friendOne.mName.c_str());
     }
@@ -221,7 +221,7 @@ void CBattleCockpit0::SetupStatus(CStatus* panel, const tCards& cards, const cha
     panel->ShowHpPercent(hp, 1.0f, line);
     if (panel->mDamageBar) panel->mDamageBar->Set(100);
     panel->PutLeader(panel->mCharacter ? leaderId : nullptr, 1);
-    const bool shot = ShowsNextShot(type) && !cards.empty();
+    const bool shot = ShowsNextShot(type) && !cards.IsEmpty();
     Visible(panel->mBullet, shot);
     Visible(panel->mTurnPicture, shot);
     Visible(panel->mTurnLabel, shot);
@@ -282,7 +282,7 @@ void CBattleCockpit0::SetTurnText(int side, int turns) {
     if (!panel || !panel->mTurnLabel) return;
     char text[64];
     snprintf(text, sizeof text, gBattleNextAttack, int(int16_t(turns)));
-    CAppUIUtil::SetText(panel->mTurnLabel, CAppFontCode::SJis2Utf8(text).c_str());
+    CAppUIUtil::SetText(panel->mTurnLabel, CAppFontCode::SJis2Utf8(text));
 }
 
 void CBattleCockpit0::SetFireBullet(int side, const tCardParamEx& card, bool showCard) {

@@ -12,10 +12,10 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/SceneTestFixture.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/UIText.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
 
 namespace battle_testing {
@@ -49,11 +49,11 @@ class BattleDisplayTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        mSaved = eng::FileUtils::GetInstance()->GetSearchPaths();
-        eng::FileUtils::GetInstance()->SetSearchPaths({ContentDir().string()});
+        mSaved = eng::FileUtils::instance()->getSearchPaths();
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
     }
     void TearDown() override {
-        eng::FileUtils::GetInstance()->SetSearchPaths(mSaved);
+        eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
         eng::SpriteFrameCache::instance().purge();
         eng::TextureCache::instance().removeAllTextures();

@@ -39,7 +39,7 @@ protected:
         mParam.Initialize(tEnemyParam::Find("en1"), 1, 0);
         tCardParamEx card;
         card.mParam = tCardParam::Find("cd0001");
-        for (int i = 0; i < 3; ++i) mCards.push_back(card);
+        for (int i = 0; i < 3; ++i) mCards.Add(card);
         mDelegate.cards = mCards;
         CAppObserver::Initialize();
         CAppObserver::Add(&mListener, static_cast<eng::SEL_CallFuncO>(&Listener::On), Cockpit::kChannel,

@@ -23,7 +23,7 @@ protected:
             tCardParamEx card;
             card.mParam = tCardParam::Find(i % 2 ? "cd0002" : "cd0001");
             card.mLevel = 1;
-            mCards.push_back(card);
+            mCards.Add(card);
         }
         mCockpit = new CBattleCockpit0();
         mCockpit->init();
@@ -134,8 +134,8 @@ TEST_F(BulletSelectorTest, ShowingWithoutButtonsKeepsTheSelectorAndItsCaption) {
 
 TEST_F(BulletSelectorTest, EmptySlotsStayHidden) {
     CBattleCockpit0::tCards two;
-    two.push_back(mCards[0]);
-    two.push_back(mCards[1]);
+    two.Add(mCards[0]);
+    two.Add(mCards[1]);
     mCockpit->_InitializeSelector(&mDelegate, two);
     Selector* selector = mCockpit->GetSelector();
     selector->Show(true, true);

@@ -27,7 +27,7 @@ protected:
         mEnemy.Initialize(tEnemyParam::Find("en2"), 1, 0);
         tCardParamEx card;
         card.mParam = tCardParam::Find("cd0001");
-        for (int i = 0; i < 5; ++i) mCards.push_back(card);
+        for (int i = 0; i < 5; ++i) mCards.Add(card);
         mCockpit = new CBattleCockpit0();
         mCockpit->init();
         scene()->addChild(mCockpit);
