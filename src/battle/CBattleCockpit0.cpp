@@ -216,6 +216,9 @@ void CBattleCockpit0::_InitializeMenuWin() {
     mMenuWin->mRetire = FindIn<eng::ui::Button>(layer, "button_retire");
     ButtonEvent(kButtonClose, this, static_cast<eng::SEL_CallFuncO>(&CBattleCockpit0::callbackWinClose));
     ButtonEvent(kButtonHelp, this, static_cast<eng::SEL_CallFuncO>(&CBattleCockpit0::callbackWinHelp));
+    if (mMenuWin->mRetire)
+        mMenuWin->mRetire->addReleaseEvent(
+            this, static_cast<eng::SEL_CallFuncO>(&CBattleCockpit0::callbackWinRetire));
     mMenuWin->Visible(false);
     addChild(mMenuWin);
 }
@@ -273,8 +276,6 @@ void CBattleCockpit0::ParentCall(const char* name) {
 void CBattleCockpit0::SetCockpitTimer(int n) {
     if (mChance) mChance->SetCount(n);
 }
-
-void CBattleCockpit0::CloseModalWindow() {}
 
 void CBattleCockpit0::Command(nKind kind, nCommand command, float duration, int*, const char* name) {
     const std::string text = name ? name : "";
@@ -369,7 +370,12 @@ void CBattleCockpit0::Command(nKind kind, nCommand command, float duration, int*
         case kKindContinue:
         case kKindScratchWin:
             if (command == 1) CloseModalWindow();
-            if (command == 0 && kind == kKindScratchWin) OpenModalScratchWindow();
+            if (command == 0) {
+                if (kind == kKindContinue)
+                    OpenModalContinueWindow();
+                else
+                    OpenModalScratchWindow();
+            }
             break;
         case kKindCockpit:
             if (command == 5) setVisible(false);

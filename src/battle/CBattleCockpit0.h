@@ -1,7 +1,7 @@
 // The battle's heads-up display: the two status panels, the bullet selector, the menu button with the
-// fast-mode toggle, the pause window, the character line and the scratch-chance button, driven by
-// numbered commands; menu choices go out as "btl_menu" notifications and through the UI delegate.
-// Setters for a missing panel do nothing. Main thread only.
+// fast-mode toggle, the pause window with its retire and continue windows, the character line and the
+// scratch-chance button, driven by numbered commands; menu choices go out as "btl_menu" notifications and
+// through the UI delegate. Setters for a missing panel do nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,8 @@ namespace eng {
 class ActionInterval;
 }
 
+class CAppModalUI2;
+class CAppScrollViewSlider;
 class CBattleUIDelegate;
 class CCard;
 class CUIUpdateLoadingBar;
@@ -264,14 +266,27 @@ public:
     void ButtonEvent(nButton button, eng::Ref* target, eng::SEL_CallFuncO selector);
     void ParentCall(const char* name);
     void SetCockpitTimer(int n);
+    // The retire and continue windows over the pause window: what the player would lose, then a choice.
+    // Each opens only when it is not open already.
+    void OpenModalRetireWindow();
+    void OpenModalContinueWindow();
     void OpenModalScratchWindow() {}
     void CloseModalWindow();
+    CAppModalUI2* GetRetireDialog() const { return mRetireDialog; }
+    CAppModalUI2* GetContinueDialog() const { return mContinueDialog; }
+    CAppModalUI2* GetContinueCheckDialog() const { return mContinueCheckDialog; }
 
     void callbackMenu(eng::Ref* sender);
     void callbackMenuClose(eng::Ref* sender);
     void callbackWinClose(eng::Ref* sender);
     void callbackWinHelp(eng::Ref* sender);
     void callbackScratchStart(eng::Ref* sender);
+    void callbackWinRetire(eng::Ref* sender);
+    void callbackWinRetireCancel(eng::Ref* sender);
+    void callbackWinRetireExecution(eng::Ref* sender);
+    void callbackWinContinueCheck(eng::Ref* sender);
+    void callbackWinCloseContinueCheck(eng::Ref* sender);
+    void callbackWinContinueExecution(eng::Ref* sender);
 
     CMenu* GetMenu() const { return mMenu; }
     CMenuWin* GetMenuWin() const { return mMenuWin; }
@@ -322,6 +337,9 @@ public:
 private:
     void _InitializeCMenu();
     void _InitializeMenuWin();
+    // The choice dialog of both windows with its texts (retire or continue) and the treasure list.
+    CAppModalUI2* _OpenModalChoice(bool retire);
+    void _FillTreasureList(CAppModalUI2* dialog);
 
     CBattleUIDelegate* mDelegate = nullptr;
     tCards mPlayerCards;
@@ -332,5 +350,9 @@ private:
     CMenuWin* mMenuWin = nullptr;
     CLine* mLine = nullptr;
     CScratchChance* mChance = nullptr;
+    CAppModalUI2* mRetireDialog = nullptr;
+    CAppModalUI2* mContinueDialog = nullptr;
+    CAppModalUI2* mContinueCheckDialog = nullptr;
     bool mPercentHp = true;
+    CAppScrollViewSlider* mScrollLink = nullptr;
 };
