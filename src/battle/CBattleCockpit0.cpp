@@ -12,12 +12,14 @@
 #include "app/CAppUIUtil.h"
 #include "app/CSceneManager.h"
 #include "app/CTutorial.h"
+#include "app/CWidgetBase.h"
 #include "battle/CBattleUIDelegate.h"
 #include "data/tFriendListData.h"
 #include "effect/CCard.h"
 #include "engine/base/Value.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIPanel.h"
 
 namespace {
 
@@ -257,8 +259,25 @@ void CBattleCockpit0::MoveCore(CWBase& panel, const eng::Point& to, float durati
     panel.MoveTo(duration, panel.getPosition(), to);
 }
 
+void CBattleCockpit0::MoveCore(CWidgetBase& panel, const eng::Point& to, float duration) {
+    eng::ui::Widget* root = panel.GetWidget();
+    if (!root) return;
+    const eng::Point target = panel.GetHomePosition() + to;
+    if (duration <= kJumpSeconds) {
+        // A finished move of no length: the panel's update leaves the root where it is put.
+        panel.MoveTo(0.0f, target, target, nullptr);
+        root->setPosition(target);
+        return;
+    }
+    panel.MoveTo(duration, root->getPosition(), target, nullptr);
+}
+
 void CBattleCockpit0::ShakeCore(CWBase& panel, float duration, float amplitude) {
     panel.ShakeTo(duration, amplitude, true);
+}
+
+void CBattleCockpit0::ShakeCore(CWidgetBase& panel, float duration, float amplitude) {
+    panel.ShakeTo(duration, amplitude);
 }
 
 void CBattleCockpit0::ButtonEvent(nButton button, eng::Ref* target, eng::SEL_CallFuncO selector) {

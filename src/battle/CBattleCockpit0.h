@@ -26,8 +26,10 @@ class ActionInterval;
 
 class CAppModalUI2;
 class CAppScrollViewSlider;
+class CBattleBuff;
 class CBattleUIDelegate;
 class CCard;
+class CWidgetBase;
 class CUIUpdateLoadingBar;
 struct tEnemyParamEx;
 struct tFriendListOne;
@@ -59,6 +61,8 @@ public:
         // Pulse of a counter picture when an item lands: grow and shrink seconds.
         static constexpr float kPulseUp = 0.1f;
         static constexpr float kPulseDown = 0.3f;
+        // Each buff stays on the panel this long before the next, seconds.
+        static constexpr float kBuffSeconds = 1.0f;
 
         bool InitializeEx(eng::Node* parent, const char* layout, int side);
         // Writes `n` into one of the number labels.
@@ -67,6 +71,8 @@ public:
         // Replaces the leader card with `cardId` at `level` (removes it for a null id).
         void PutLeader(const char* cardId, unsigned level);
         void Pulse(eng::ui::Widget* picture, float base);
+        // Shows the next of the ship's buffs (the first step after a set shows entry 1 of two or more).
+        void Buff(float dt);
 
         eng::ui::LoadingBar* mHpBar = nullptr;
         CUIUpdateLoadingBar* mDamageBar = nullptr;
@@ -95,6 +101,8 @@ public:
         float mStarScale = 1.0f;
         unsigned mBoxCount = 0;
         unsigned mStarCount = 0;
+        // The ship's buff list (borrowed: the ship outlives its panel's battle).
+        const CBattleBuff* mBuffs = nullptr;
         unsigned mBuffIndex = 0;
         int mSide = 0;
     };
@@ -261,8 +269,11 @@ public:
     void Command(nKind kind, nCommand command, float duration, int* unused, const char* name);
     bool IsBusy() const;
     void MoveCore(CWBase& panel, const eng::Point& to, float duration);
+    // A screen panel's root widget goes to its home plus `to`, through the panel's own eased move.
+    void MoveCore(CWidgetBase& panel, const eng::Point& to, float duration);
     // Keeps fractions of a second (a 0.5 s shake lasts 0.5 s).
     void ShakeCore(CWBase& panel, float duration, float amplitude);
+    void ShakeCore(CWidgetBase& panel, float duration, float amplitude);
     void ButtonEvent(nButton button, eng::Ref* target, eng::SEL_CallFuncO selector);
     void ParentCall(const char* name);
     void SetCockpitTimer(int n);
@@ -316,6 +327,8 @@ public:
     void SetElement(int side, int nElement);
     void SetTurnText(int side, int turns);
     void SetFireBullet(int side, const tCardParamEx& card, bool showCard);
+    // The panel keeps showing the list's buffs in turn, one a second, from this call on.
+    void SetBuff(int side, const CBattleBuff& buffs);
     void scaleBoxAction();
     void scaleStarAction();
     void scaleMoneyAction();

@@ -1,5 +1,7 @@
 // The cockpit's bullet selector: card buttons with the raised selection, the usable mask, and each
 // card's skill buttons that count the charge turns down or pulse when the skill is ready.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/CAppFontCode.h"
@@ -7,6 +9,7 @@
 #include "app/CAppTool.h"
 #include "app/CAppUIUtil.h"
 #include "battle/CBattleCockpit0.h"
+#include "battle/CBattleSetting.h"
 #include "battle/CBattleUIDelegate.h"
 #include "effect/CCard.h"
 #include "engine/action/ActionColor.h"
@@ -18,17 +21,18 @@ namespace {
 
 constexpr const char* kSelectSound = "Sound/se/SE_SELECT.mp3";
 constexpr const char* gBattleSkillText = "あと%d";
-// The ready skill button's pulse (wait, grow, shrink) and its picture's glow (fade out, back), in
-// seconds, scales and opacities.
+// The ready skill button waits this long between its pulses, seconds; the pulse (grow, shrink) and
+// its picture's glow (fade out, back) follow the battle tuning.
 constexpr float kPulseWait = 1.0f;
-constexpr float kPulseUpTime = 0.2f;
-constexpr float kPulseUpScale = 1.2f;
-constexpr float kPulseDownTime = 0.2f;
-constexpr float kPulseDownScale = 1.0f;
-constexpr float kGlowOutTime = 0.5f;
-constexpr uint8_t kGlowOutOpacity = 127;
-constexpr float kGlowInTime = 1.0f;
-constexpr uint8_t kGlowInOpacity = 255;
+const CBattleSetting::tSkillExpressParam& gExpress = CBattleSetting::gSkillExpressParam;
+const float kPulseUpTime = gExpress.mGrowTime;
+const float kPulseUpScale = gExpress.mGrownScale;
+const float kPulseDownTime = gExpress.mShrinkTime;
+const float kPulseDownScale = gExpress.mRestScale;
+const float kGlowOutTime = gExpress.mFadeDownTime;
+const uint8_t kGlowOutOpacity = static_cast<uint8_t>(std::min<uint32_t>(gExpress.mDimOpacity, 255));
+const float kGlowInTime = gExpress.mFadeUpTime;
+const uint8_t kGlowInOpacity = static_cast<uint8_t>(std::clamp(gExpress.mFullOpacity, 0.0f, 255.0f));
 
 void ShowTouch(eng::ui::Widget* widget, bool on) {
     if (!widget) return;

@@ -7,8 +7,11 @@
 #include "app/CAppSprite9.h"
 #include "app/CAppTool.h"
 #include "app/CAppUIUtil.h"
+#include "battle/CBattleBuff.h"
 #include "battle/CBattleCockpit0.h"
 #include "battle/CUIUpdateLoadingBar.h"
+#include "data/ResourceName.h"
+#include "data/tCurveParam.h"
 #include "data/tEnemyParam.h"
 #include "data/tFriendListData.h"
 #include "effect/CCard.h"
@@ -23,6 +26,7 @@ constexpr const char* gBattleNextAttack = "あと%dターン";
 constexpr const char* kElementPicture = "Card/zk%02d_L.png";
 constexpr const char* kBulletPicture = "Card/Bullet/%s.png";
 constexpr const char* kNoBulletPicture = "Card/Bullet/tm034.png";
+constexpr const char* kBuffPicture = "%s.png";
 const eng::Color3B kWhite(255, 255, 255);
 const eng::Color3B kRed(255, 0, 0);
 
@@ -299,6 +303,39 @@ void CBattleCockpit0::SetFireBullet(int side, const tCardParamEx& card, bool sho
         panel->mBullet->loadTexture(file, eng::ui::TextureResType::Local);
     }
     if (showCard && card.mParam && panel->mCharacter) panel->PutLeader(card.mParam->Id(), 0);
+}
+
+void CBattleCockpit0::CStatus::Buff(float) {
+    Visible(mBuffPicture, false);
+    Visible(mBuffLabel, false);
+    const unsigned count = mBuffs ? mBuffs->BuffCnt() : 0;
+    if (count == 0) return;
+    mBuffIndex = (mBuffIndex + 1) % count;
+    const CBattleBuff::tOne one = mBuffs->GetBuff(mBuffIndex);
+    if (!one.mParam) return;
+    const char* name = one.mParam->Picture();
+    if (mBuffPicture && name && IsSafeResourceName(name, "buff picture")) {
+        char file[288];
+        snprintf(file, sizeof file, kBuffPicture, name);
+        mBuffPicture->loadTexture(file, eng::ui::TextureResType::Local);
+        mBuffPicture->setVisible(true);
+    }
+    if (mBuffLabel) {
+        char text[16];
+        snprintf(text, sizeof text, "%u", static_cast<unsigned>(std::max(one.mTurn, 0)));
+        CAppUIUtil::SetText(mBuffLabel, text);
+        mBuffLabel->setVisible(true);
+    }
+}
+
+void CBattleCockpit0::SetBuff(int side, const CBattleBuff& buffs) {
+    CStatus* panel = GetStatus(side);
+    if (!panel) return;
+    panel->mBuffs = &buffs;
+    panel->mBuffIndex = 0;
+    const eng::SEL_SCHEDULE step = eng::ScheduleSelector(&CStatus::Buff);
+    panel->unschedule(step);
+    panel->schedule(step, CStatus::kBuffSeconds);
 }
 
 void CBattleCockpit0::scaleBoxAction() {

@@ -7,6 +7,7 @@
 
 #include "app/CAppTool.h"
 #include "app/CAppUIUtil.h"
+#include "battle/CBattleSetting.h"
 #include "effect/CCExtraAction.h"
 #include "engine/ui/TouchGroup.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // Below one percent the share gets two decimals.
 constexpr const char* gBattleDamagePrc = "%5.2f%%";
+// A damage number shakes for the tuning's damage-shake time and amplitude (both axes).
+const CBattleSetting::tEtc& kShake = CBattleSetting::gEtc;
 
 template <class T>
 T* MakePanel(eng::Node* parent, const char* layout, int z) {
@@ -60,8 +63,9 @@ void CBattleDamage::Set(const eng::Point& point, int value, float ratio, bool he
             // A shake cut short leaves the layer off its place; the next one starts from home.
             layer->setPosition(eng::Point(0.0f, 0.0f));
             if (!heal) {
-                layer->runAction(
-                    CCShakeRandTo::create(kShakeSeconds, eng::Point(kShakeAmplitude, kShakeAmplitude)));
+                layer->runAction(CCShakeRandTo::create(
+                    kShake.mDamageShakeTime,
+                    eng::Point(kShake.mDamageShakeAmplitude, kShake.mDamageShakeAmplitude)));
             }
         }
     }

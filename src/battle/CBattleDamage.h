@@ -15,9 +15,6 @@ public:
     // Layouts of the damage and the heal panel.
     static constexpr const char* kDamageLayout = "UI/hit_damage_2.json";
     static constexpr const char* kHealLayout = "UI/hit_heal.json";
-    // Shake of a damage number: seconds and amplitude in units (the battle tuning's fields 49 and 50).
-    static constexpr float kShakeSeconds = 0.8f;
-    static constexpr float kShakeAmplitude = 8.0f;
 
     class COne : public CWBase {
     public:

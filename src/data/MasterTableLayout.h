@@ -362,8 +362,8 @@ inline constexpr F kZako[] = {
 };
 
 inline constexpr F kBuff[] = {
-    {"id", 0, T::kText},    {"type", 8, T::kI16},   {"turn", 10, T::kI16},
-    {"rateA", 12, T::kI32}, {"rateB", 16, T::kI32}, {"timing", 20, T::kI32},
+    {"id", 0, T::kText},    {"picture", 4, T::kText}, {"type", 8, T::kI16},    {"turn", 10, T::kI16},
+    {"rateA", 12, T::kI32}, {"rateB", 16, T::kI32},   {"timing", 20, T::kI32},
 };
 
 inline constexpr F kComposite[] = {

@@ -46,6 +46,8 @@ public:
 
     static const tBuffParam* Find(const char* id);
     const char* Id() const { return Text(0); }
+    // The picture the status panel shows for the buff, without its ".png".
+    const char* Picture() const { return Text(4); }
     int Type() const { return I16(8); }
     // Turns the buff lasts.
     int Turn() const { return I16(10); }

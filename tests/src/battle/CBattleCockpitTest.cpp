@@ -1,5 +1,6 @@
-// The cockpit: the set-up state, the command table, moves and shakes with IsBusy, the menu button and
-// pause window notifications, fast mode, the character line and the scratch-chance button.
+// The cockpit: the set-up state, the command table, moves and shakes with IsBusy (its own panels and a
+// screen panel), the menu button and pause window notifications, fast mode, the character line and the
+// scratch-chance button.
 #include "battle/CBattleCockpit0.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include "BattleDisplayFixture.h"
 #include "FakeUIDelegate.h"
 #include "app/CAppObserver.h"
+#include "app/CWidgetBase.h"
 #include "data/tEnemyParam.h"
 #include "data/tFriendListData.h"
 #include "engine/base/Value.h"
+#include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
 
 namespace {
@@ -145,6 +148,34 @@ TEST_F(CockpitTest, MovesAndShakesKeepTheCockpitBusy) {
     EXPECT_TRUE(mCockpit->IsBusy());
     Run(0.25f);
     EXPECT_FALSE(mCockpit->IsBusy());
+}
+
+TEST_F(CockpitTest, AScreenPanelMovesFromItsHomeAndShakesForFractionsOfASecond) {
+    eng::ui::Widget* root = mCockpit->GetMenuWin()->mLayer->getWidgetByName("root");
+    ASSERT_NE(root, nullptr);
+    auto* panel = new CWidgetBase();
+    panel->Initialize(mCockpit->GetMenuWin()->mLayer, "root");
+    const eng::Point home = panel->GetHomePosition();
+    mCockpit->MoveCore(*panel, eng::Point(10, 0), 0.01f);  // jumps
+    EXPECT_EQ(root->getPosition(), home + eng::Point(10, 0));
+    panel->Update(0.1f);
+    EXPECT_EQ(root->getPosition(), home + eng::Point(10, 0));
+    EXPECT_FALSE(panel->IsBusy());
+
+    mCockpit->MoveCore(*panel, eng::Point(0, -20), 0.5f);
+    panel->Update(0.25f);
+    EXPECT_TRUE(panel->IsBusy());
+    EXPECT_LT(root->getPositionY(), home.y);
+    EXPECT_GT(root->getPositionY(), home.y - 20);
+    panel->Update(0.3f);
+    EXPECT_EQ(root->getPosition(), home + eng::Point(0, -20));
+
+    mCockpit->ShakeCore(*panel, 0.5f, 5.0f);
+    panel->Update(0.3f);
+    EXPECT_TRUE(panel->IsBusy());
+    panel->Update(0.25f);
+    EXPECT_FALSE(panel->IsBusy());
+    panel->release();
 }
 
 TEST_F(CockpitTest, TheMenuButtonAndTheWindowPostTheirChoices) {

@@ -1,8 +1,9 @@
 // The cockpit's status panels: hit points with the condition line and the draining damage bar, the
-// player's counters, the turn text, the enemy's next shot and the reward targets.
+// player's counters, the turn text, the enemy's next shot, the reward targets and the buffs in turn.
 #include <gtest/gtest.h>
 
 #include "BattleDisplayFixture.h"
+#include "battle/CBattleBuff.h"
 #include "battle/CBattleCockpit0.h"
 #include "battle/CUIUpdateLoadingBar.h"
 #include "data/CResourceData.h"
@@ -179,6 +180,51 @@ TEST_F(StatusPanelTest, RewardsFlyToTheirPicturesAndPulseThem) {
     mCockpit->_TerminateCStatus();
     EXPECT_EQ(mCockpit->UIPosW(5), eng::Point(0, 0));
     mCockpit->Hp(0, 1, 1.0f);  // a missing panel: nothing
+}
+
+TEST_F(StatusPanelTest, BuffsTakeTurnsOnThePanelOneASecond) {
+    Load(E::kBuff, R"([{"id":"bf1","picture":"Card/Buff/bf00","type":0,"turn":3},
+                       {"id":"bf2","picture":"Card/Buff/bf04","type":4,"turn":2},
+                       {"id":"bf3","picture":"../bf10","type":10,"turn":1}])");
+    Make();
+    Status* enemy = mCockpit->GetStatus(1);
+    CBattleBuff buffs;
+    mCockpit->SetBuff(1, buffs);
+    Run(1.5f);
+    EXPECT_FALSE(enemy->mBuffPicture->isVisible());
+    EXPECT_FALSE(enemy->mBuffLabel->isVisible());
+
+    buffs.Push("bf1");
+    for (int step = 0; step < 2; ++step) {  // one buff: the same entry every second
+        Run(1.0f);
+        EXPECT_TRUE(enemy->mBuffPicture->isVisible());
+        EXPECT_EQ(enemy->mBuffPicture->getTextureSource().path, "Card/Buff/bf00.png");
+        EXPECT_EQ(Text(1, "text_buff"), "3");
+    }
+
+    buffs.Push("bf2");
+    buffs.Push("bf3");
+    mCockpit->SetBuff(1, buffs);  // from entry 0 again, the next step a second later
+    Run(0.5f);
+    EXPECT_EQ(Text(1, "text_buff"), "3");
+    struct Shown {
+        const char* turns;
+        bool picture;
+    };
+    // Entries 1, 2, 0, 1; the third's picture name leaves the folders, so only its turns show.
+    const Shown order[] = {{"2", true}, {"1", false}, {"3", true}, {"2", true}};
+    for (const Shown& shown : order) {
+        Run(1.0f);
+        EXPECT_EQ(Text(1, "text_buff"), shown.turns);
+        EXPECT_TRUE(enemy->mBuffLabel->isVisible());
+        EXPECT_EQ(enemy->mBuffPicture->isVisible(), shown.picture) << shown.turns;
+    }
+
+    buffs.Terminate();  // the buffs ended: nothing shown
+    Run(1.0f);
+    EXPECT_FALSE(enemy->mBuffPicture->isVisible());
+    EXPECT_FALSE(enemy->mBuffLabel->isVisible());
+    EXPECT_FALSE(Player()->mBuffLabel->isVisible());  // the other side's panel never showed any
 }
 
 }  // namespace
