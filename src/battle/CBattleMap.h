@@ -136,7 +136,7 @@ public:
     eng::Point calcOffsetToWorldEx(const eng::Point& screen, const eng::Point& local) const;
 
     // Kept for the debug UI; nothing is drawn.
-    void CreateDebugView() {}
+    void CreateDebugView() { mDebugView = 0; }
     void UpdateDebugView() {}
     // Both background holders at the map's middle, scale 1.
     void DebugUpdateBridge();
