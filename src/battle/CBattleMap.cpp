@@ -7,7 +7,8 @@
 
 #include "app/CAppMultiTouchOff.h"
 #include "app/CGameTool.h"
-#include "data/CSaveData.h"
+#include "battle/CBattleCalc.h"
+#include "battle/CBattleSetting.h"
 #include "data/tMapResourceParam.h"
 #include "effect/CEffect.h"
 #include "effect/CEffectManager.h"
@@ -35,13 +36,6 @@ constexpr const char* kBackgroundImages = "tex";
 constexpr const char* kSwayFiles[3] = {"motion/cm00_00_anime.ssba", "motion/cm00_01_anime.ssba",
                                        "motion/cm00_02_anime.ssba"};
 constexpr const char* kSwayImages = "tex";
-
-// The background-effects option: map particles show only while it is on.
-// TODO(battle formulas): CBattleCalc::IsEffectBG once it lands.
-bool IsEffectBG() {
-    const tSaveData* save = tSaveData::Instance();
-    return save == nullptr || !save->IsOptionFlag(tSaveData::kOptionEffect);
-}
 
 // The splash effect of a background, or of the default set for a background without one.
 // TODO(battle resources): CBattleResource::HazardEffectId once it lands.
@@ -123,7 +117,7 @@ eng::Node* CBattleMap::LoadBackground(CSSUtil::tLoadSet& set, eng::Node* layer, 
 }
 
 void CBattleMap::InitMapParticles(const char* mapName) {
-    if (!IsEffectBG()) return;
+    if (!CBattleCalc::IsEffectBG()) return;
     const tMapResourceParam* resource = tMapResourceParam::Find(mapName);
     if (resource == nullptr || resource->pParticle(0) == nullptr) return;
     const eng::Point mid(kMapWidth * 0.5f, kMapHeight * 0.5f);
@@ -167,9 +161,8 @@ eng::Node* CBattleMap::Initialize(const char* mapName) {
                                                 (kMapHeight - kContentAreaHeight) * 0.5f, kContentAreaWidth,
                                                 kContentAreaHeight));
     addChild(mScrollView);
-    // TODO(battle settings): gEtc fields 1 and 3 once the settings record lands.
-    mScrollView->minScale(1.8f);
-    mScrollView->maxScale(6.5f);
+    mScrollView->minScale(CBattleSetting::gEtc.mMaxScale);
+    mScrollView->maxScale(CBattleSetting::gEtc.mMinScale);
     mScrollView->setZoomScale(kFirstZoom);
 
     mObjectLayer = eng::Node::create();

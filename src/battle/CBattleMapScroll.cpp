@@ -5,22 +5,11 @@
 #include <cmath>
 
 #include "battle/CBattleMap.h"
+#include "battle/CBattleSetting.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/PinchScrollView.h"
 
-namespace {
-
-// TODO(battle settings): CBattleSetting::gEtc fields 1, 3, 7 and 44 once the settings record lands.
-// Widest camera zoom (field 1), closest (field 3), first home zoom (field 7), and the screen distance
-// below the top at which a flying bullet keeps the zoom (field 44).
-constexpr float kEtcMaxScale = 1.8f;
-constexpr float kEtcMinScale = 6.5f;
-constexpr float kEtcTurnZoom = 3.3f;
-constexpr float kEtcFireZoomOffset = 150.0f;
-
-}  // namespace
-
-CBattleMapScroll::CBattleMapScroll() : mHomeZoom(kEtcTurnZoom), mHeightRate(1.0f) {}
+CBattleMapScroll::CBattleMapScroll() : mHomeZoom(CBattleSetting::gEtc.mTurnZoom), mHeightRate(1.0f) {}
 
 float CBattleMapScroll::WindowWidth() const {
     return eng::Director::instance().getWinSize().width;
@@ -31,11 +20,11 @@ float CBattleMapScroll::WindowHeight() const {
 }
 
 float CBattleMapScroll::maxScale() const {
-    return kEtcMaxScale * mHeightRate;
+    return CBattleSetting::gEtc.mMaxScale * mHeightRate;
 }
 
 float CBattleMapScroll::minScale() const {
-    return kEtcMinScale;
+    return CBattleSetting::gEtc.mMinScale;
 }
 
 float CBattleMapScroll::clampScale(float zoom) const {
@@ -353,7 +342,7 @@ void CBattleMapScroll::UpdateFire(const eng::Point& bulletLocal) {
     if (mMap == nullptr) return;
     const float y = mMap->toWorld(bulletLocal).y;
     if (y > 0.0f) {
-        float zoom = MapScale() * (WindowHeight() - kEtcFireZoomOffset) / y;
+        float zoom = MapScale() * (WindowHeight() - CBattleSetting::gEtc.mFireZoomOffset) / y;
         zoom = zoom < maxScale() ? maxScale() : std::min(zoom, mHomeZoom);
         SetZoom(zoom);
     }
