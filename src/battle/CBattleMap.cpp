@@ -66,6 +66,8 @@ bool CBattleMapParticle::Initialize(eng::Node* parent, const char* name, int z, 
     }
     if (parent != nullptr) parent->addChild(system, z);
     system->setPositionType(eng::ParticleSystem::PositionType::Relative);
+    // Retained, so that a system that removed itself is never reached freed.
+    system->retain();
     mSystem = system;
     mAutoRelease = autoRelease;
     mSystem->setAutoRemoveOnFinish(autoRelease);
@@ -85,10 +87,12 @@ void CBattleMapParticle::Reset() {
 }
 
 void CBattleMapParticle::Terminate() {
-    if (mSystem != nullptr && !mAutoRelease) {
+    if (mSystem == nullptr) return;
+    if (!mAutoRelease) {
         mSystem->setVisible(false);
         mSystem->removeFromParentAndCleanup(true);
     }
+    mSystem->release();
     mSystem = nullptr;
     mAutoRelease = false;
 }

@@ -24,7 +24,10 @@ class FiniteTimeAction;
 // map uses only the operations below, which that helper offers by the same names.
 class CBattleMapParticle {
 public:
+    CBattleMapParticle() = default;
     ~CBattleMapParticle() { Terminate(); }
+    CBattleMapParticle(const CBattleMapParticle&) = delete;
+    CBattleMapParticle& operator=(const CBattleMapParticle&) = delete;
     // Loads "particl/<name>.plist" onto `parent` at `z`; false (logged) when it cannot be made.
     bool Initialize(eng::Node* parent, const char* name, int z, bool autoRelease);
     void Position(const eng::Point& point);
