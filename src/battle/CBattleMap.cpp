@@ -3,11 +3,11 @@
 #include "battle/CBattleMap.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/CAppMultiTouchOff.h"
 #include "app/CGameTool.h"
 #include "battle/CBattleCalc.h"
+#include "battle/CBattleResource.h"
 #include "battle/CBattleSetting.h"
 #include "data/tMapResourceParam.h"
 #include "effect/CEffect.h"
@@ -18,9 +18,6 @@
 
 namespace {
 
-// Room for "particl/" + a name of at most 49 bytes + ".plist".
-constexpr size_t kParticlePathSize = 64;
-constexpr size_t kMaxParticleName = 49;
 // Z orders inside the map's layers.
 constexpr int kZFarLayer = 100;
 constexpr int kZFarBackground = 100;
@@ -37,65 +34,12 @@ constexpr const char* kSwayFiles[3] = {"motion/cm00_00_anime.ssba", "motion/cm00
                                        "motion/cm00_02_anime.ssba"};
 constexpr const char* kSwayImages = "tex";
 
-// The splash effect of a background, or of the default set for a background without one.
-// TODO(battle resources): CBattleResource::HazardEffectId once it lands.
-std::string HazardEffectIdOf(const char* mapName) {
-    const tMapResourceParam* set = tMapResourceParam::Find(mapName);
-    if (set == nullptr) set = tMapResourceParam::FindDefault();
-    return set != nullptr && set->mHazardEffect != nullptr ? set->mHazardEffect : "";
-}
-
 eng::Point WindowCentre() {
     const eng::Size& size = eng::Director::instance().getWinSize();
     return eng::Point(size.width * 0.5f, size.height * 0.5f);
 }
 
 }  // namespace
-
-bool CBattleMapParticle::Initialize(eng::Node* parent, const char* name, int z, bool autoRelease) {
-    if (name == nullptr || std::strlen(name) > kMaxParticleName) {
-        eng::LogError("CBattleMapParticle: refused particle name %s", name ? name : "(null)");
-        return false;
-    }
-    char path[kParticlePathSize];
-    std::snprintf(path, sizeof path, "particl/%s.plist", name);
-    eng::ParticleSystem* system = eng::ParticleSystem::create(path);
-    if (system == nullptr) {
-        eng::LogError("CBattleMapParticle: cannot load %s", path);
-        return false;
-    }
-    if (parent != nullptr) parent->addChild(system, z);
-    system->setPositionType(eng::ParticleSystem::PositionType::Relative);
-    // Retained, so that a system that removed itself is never reached freed.
-    system->retain();
-    mSystem = system;
-    mAutoRelease = autoRelease;
-    mSystem->setAutoRemoveOnFinish(autoRelease);
-    return true;
-}
-
-void CBattleMapParticle::Position(const eng::Point& point) {
-    if (mSystem != nullptr) mSystem->setPosition(point);
-}
-
-void CBattleMapParticle::Stop() {
-    if (mSystem != nullptr) mSystem->stopSystem();
-}
-
-void CBattleMapParticle::Reset() {
-    if (mSystem != nullptr) mSystem->resetSystem();
-}
-
-void CBattleMapParticle::Terminate() {
-    if (mSystem == nullptr) return;
-    if (!mAutoRelease) {
-        mSystem->setVisible(false);
-        mSystem->removeFromParentAndCleanup(true);
-    }
-    mSystem->release();
-    mSystem = nullptr;
-    mAutoRelease = false;
-}
 
 CBattleMap::~CBattleMap() {
     Terminate();
@@ -128,14 +72,14 @@ void CBattleMap::InitMapParticles(const char* mapName) {
     for (int i = 0; i < 2; ++i) {
         const char* name = resource->pParticle(i);
         if (name == nullptr) continue;
-        if (mMapParticles[i].Initialize(mFarHolder, name, kZMapParticle, false)) {
-            mMapParticles[i].Position(resource->pParticlePos(i) - mid * 0.5f);
-        }
+        mMapParticles[i].Initialize(mFarHolder, name, kZMapParticle, false);
+        if (mMapParticles[i].IsExist()) mMapParticles[i].Position(resource->pParticlePos(i) - mid * 0.5f);
     }
 }
 
 eng::Node* CBattleMap::Initialize(const char* mapName) {
-    mHazardEffectId = HazardEffectIdOf(mapName);
+    const char* hazard = CBattleResource::HazardEffectId(mapName);
+    mHazardEffectId = hazard != nullptr ? hazard : "";
     const eng::Size mapSize(kMapWidth, kMapHeight);
 
     eng::Node* far = eng::Node::create();
@@ -306,9 +250,8 @@ void CBattleMap::BgEffect(const char*, bool on, CBattleDelegate*) {
     effect->retain();
     mBgEffect = effect;
     mBgEffectParticle.Terminate();
-    if (mBgEffectParticle.Initialize(this, kBgEffectParticle, kZBgEffect, true)) {
-        mBgEffectParticle.Position(eng::Point(WindowCentre().x, 0.0f));
-    }
+    mBgEffectParticle.Initialize(this, kBgEffectParticle, kZBgEffect, true);
+    if (mBgEffectParticle.IsExist()) mBgEffectParticle.Position(eng::Point(WindowCentre().x, 0.0f));
     CGameTool::FixFps(true, kFixFpsBgEffect);
 }
 

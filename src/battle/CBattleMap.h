@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/render/ParticleSystem.h"
+#include "battle/CBattleParticle.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/PinchScrollView.h"
 #include "ssplayer/CSSUtil.h"
@@ -18,30 +18,6 @@ class CBattleDelegate;
 namespace eng {
 class FiniteTimeAction;
 }
-
-// One particle system of the map, removed by its holder unless it removes itself when done.
-// TODO(battle particles): replace with CBattleParticle when the battle's particle helper lands; the
-// map uses only the operations below, which that helper offers by the same names.
-class CBattleMapParticle {
-public:
-    CBattleMapParticle() = default;
-    ~CBattleMapParticle() { Terminate(); }
-    CBattleMapParticle(const CBattleMapParticle&) = delete;
-    CBattleMapParticle& operator=(const CBattleMapParticle&) = delete;
-    // Loads "particl/<name>.plist" onto `parent` at `z`; false (logged) when it cannot be made.
-    bool Initialize(eng::Node* parent, const char* name, int z, bool autoRelease);
-    void Position(const eng::Point& point);
-    void Stop();
-    void Reset();
-    // An auto-released system is left to remove itself; any other is hidden and removed now.
-    void Terminate();
-    bool IsExist() const { return mSystem != nullptr; }
-    eng::ParticleSystem* pSubstance() const { return mSystem; }
-
-private:
-    eng::ParticleSystem* mSystem = nullptr;
-    bool mAutoRelease = false;
-};
 
 class CBattleMap : public eng::Node {
 public:
@@ -112,8 +88,8 @@ public:
     eng::Node* pFarHolder() const { return mFarHolder; }
     eng::Node* pNearHolder() const { return mNearHolder; }
     SSPlayer* pSwayPlayer() const { return mSwaySets[0].mpPlayer; }
-    const CBattleMapParticle& MapParticle(int i) const { return mMapParticles[i == 1 ? 1 : 0]; }
-    const CBattleMapParticle& BgEffectParticle() const { return mBgEffectParticle; }
+    const CBattleParticle& MapParticle(int i) const { return mMapParticles[i == 1 ? 1 : 0]; }
+    const CBattleParticle& BgEffectParticle() const { return mBgEffectParticle; }
 
     // Content offset without animation; `stop` also stops the container's actions.
     void ScrollViewPosition(const eng::Point& offset, bool stop);
@@ -158,8 +134,8 @@ private:
     eng::ui::PinchScrollView* mScrollView = nullptr;
     // Retained while it plays.
     CEffect* mBgEffect = nullptr;
-    CBattleMapParticle mBgEffectParticle;
-    CBattleMapParticle mMapParticles[2];
+    CBattleParticle mBgEffectParticle;
+    CBattleParticle mMapParticles[2];
     float mSwayTimer = 0.0f;
     std::string mHazardEffectId;
     eng::Node* mFarHolder = nullptr;

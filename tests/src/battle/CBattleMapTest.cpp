@@ -5,6 +5,7 @@
 
 #include "BattleMapFixture.h"
 #include "effect/CEffect.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace {
 
