@@ -290,6 +290,8 @@ protected:
     // The front layer's shader sprites.
     template <class F>
     void ForEachShaderSprite(F&& f) const;
+    // Every shader sprite dark in the shadow colour, or back to the ship's own shader and opacity.
+    void ShadeSprites(bool dark);
     // Gun state forward, or the done action at once without a gun.
     void GunState(int state, eng::FiniteTimeAction* done, bool force);
     void ReleaseNodes();

@@ -130,13 +130,10 @@ eng::Rect CBattleShip::culcRect(bool useMean, float grid) const {
     return eng::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-void CBattleShip::WhiteBlink(bool on) {
-    if (on == mDarkBlink) return;
-    mDarkBlink = on;
-    mScratchBG.ShowSilver(!on);
+void CBattleShip::ShadeSprites(bool dark) {
     const CBattleSetting::tEtc& etc = CBattleSetting::gEtc;
     ForEachShaderSprite([&](CCCustomSprite* sprite) {
-        if (on) {
+        if (dark) {
             sprite->setShaderIndex(kShaderDark);
             sprite->setColor(ShadowColor());
             sprite->setOpacity(etc.mShadowOpacity);
@@ -147,18 +144,15 @@ void CBattleShip::WhiteBlink(bool on) {
     });
 }
 
+void CBattleShip::WhiteBlink(bool on) {
+    if (on == mDarkBlink) return;
+    mDarkBlink = on;
+    mScratchBG.ShowSilver(!on);
+    ShadeSprites(on);
+}
+
 void CBattleShip::Shadow(bool on) {
-    const CBattleSetting::tEtc& etc = CBattleSetting::gEtc;
-    ForEachShaderSprite([&](CCCustomSprite* sprite) {
-        if (on) {
-            sprite->setShaderIndex(kShaderDark);
-            sprite->setColor(ShadowColor());
-            sprite->setOpacity(etc.mShadowOpacity);
-        } else {
-            sprite->setShaderIndex(mShaderIndex);
-            if (mShaderIndex != kShaderDefault) sprite->setOpacity(mAlpha);
-        }
-    });
+    ShadeSprites(on);
     ElementColor(on);
 }
 
