@@ -1,7 +1,8 @@
 // The battle's arithmetic as static functions: element affinity, scratch power (MP) use, bomb size,
 // chains, ranks, the monsters' attack position, sinking by remaining area, effect switches, sounds,
 // colours and names by element, and the ship picture of menus. No state.
-// Implemented in CBattleCalc.cpp, except CreateShipup and CalcGunPos (CBattleCalc_Ship.cpp).
+// Implemented in CBattleCalc.cpp, except CreateShipup and CalcGunPos (CBattleCalc_Ship.cpp) and the
+// aiming (CBattleCalc_Aim.cpp).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ class tEnemyParam;
 class tUserShipOne;
 struct tBattleBuffResult;
 struct tBomAppear;
+struct tBattleGunPower;
+struct tBattleGunPull;
+struct tCardParamEx;
 struct tBulletParamEx;
 struct tDefenceParam;
 
@@ -70,6 +74,17 @@ public:
     // Clip rectangle of a bullet picture; ClipTextureRect(bullet, i) asks with its i-th picture.
     static eng::Rect ClipTextureRect(const char* name);
     static eng::Rect ClipTextureRect(const tBulletParamEx& bullet, unsigned i);
+
+    // Aiming (CBattleCalc_Aim.cpp).
+
+    // The enemy's launch from `from` at `to` with the card's normal bullet, facing left: straight at the
+    // point (strength 1) for a bullet without gravity, else at 135 degrees with the strength (0.1 .. 1.0)
+    // whose curve passes through it.
+    static tBattleGunPower CalcAim(const eng::Point& from, const eng::Point& to, const tCardParamEx& card);
+    // The pull length whose strength (0.6 .. 1.0) brings `bullet` from `origin` through `target` at
+    // `angle` (radians), stored in the pull.
+    static void CalcPullParam(tBattleGunPull* pull, const tBulletParamEx& bullet, const eng::Point& origin,
+                              const eng::Point& target, float angle);
 
     // Positions and sinking.
 
