@@ -89,8 +89,12 @@ TEST_F(PullCharacterTest, MatchPanelsForEveryAffinity) {
         mCharacter.ShowElementMatch(card, enemy);
         EXPECT_EQ(Widget("panel_match_up")->isVisible(), c.up != nullptr) << c.affinity;
         EXPECT_EQ(Widget("panel_match_down")->isVisible(), c.down != nullptr) << c.affinity;
-        if (c.up) EXPECT_EQ(Text("text_match_up"), c.up);
-        if (c.down) EXPECT_EQ(Text("text_match_down"), c.down);
+        if (c.up) {
+            EXPECT_EQ(Text("text_match_up"), c.up);
+        }
+        if (c.down) {
+            EXPECT_EQ(Text("text_match_down"), c.down);
+        }
     }
     EXPECT_STREQ(gBattleAtkSpecialUp, "ＡＴＫ超アップ");
     EXPECT_STREQ(gBattleAtkUp, "ＡＴＫアップ");
