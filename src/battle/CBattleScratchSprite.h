@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "battle/CBulletMath.h"
+#include "battle/IBattleScratchSprite.h"
 #include "engine/base/Geometry.h"
 #include "ssplayer/CSSUtil.h"
 
@@ -24,7 +25,7 @@ struct tPosScale {
     float mSize = 0.0f;
 };
 
-class CBattleScratchSprite {
+class CBattleScratchSprite : public IBattleScratchSprite {
 public:
     static constexpr const char* kBrushFile = "Effect/tex/shell_all00.png";
     // The brush cut of shots made from a picture rather than an animation.
@@ -52,8 +53,9 @@ public:
     // Hides, releases the animation and removes the root with clean-up.
     void Terminate();
 
-    eng::Sprite* Sprite() const { return mBrush; }
-    eng::Sprite* LineSprite() const { return mLine; }
+    // What the scratch surface draws with.
+    eng::Sprite* Sprite() const override { return mBrush; }
+    eng::Sprite* LineSprite() const override { return mLine; }
     eng::Node* pNode() const { return mRoot; }
     SSPlayer* Player() const { return mAnime.mpPlayer; }
 
@@ -61,11 +63,11 @@ public:
     void Position(const eng::Point& position);
     eng::Point Position() const;
     void Rotation(float degrees);
-    float Rotation() const;
+    float Rotation() const override;
     void AddRotation(float degrees);
     void Scale(float scale);
     // Root scale x brush scale.
-    float Scale() const;
+    float Scale() const override;
     // Rotation, then position.
     virtual void PosAngle(const tPosAngle& pa);
     virtual void Show(bool show);

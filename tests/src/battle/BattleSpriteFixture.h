@@ -1,13 +1,12 @@
 // Fixture of the tests of the battle's drawn pieces (aim line, shot sprites, gun, pull band): the effect
-// tests' running scene, animation cache, effect manager and built content, a white brush atlas (the
-// shots cut their brush from it), and a master-data holder whose tables are built from JSON rows in the
+// tests' running scene, animation cache, effect manager and built content (with the brush atlas the
+// shots cut their brush from), and a master-data holder whose tables are built from JSON rows in the
 // test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,25 +14,15 @@
 #include "../effect/EffectTestSupport.h"
 #include "data/CResourceData.h"
 #include "data/tBulletParam.h"
-#include "engine/render/Image.h"
 #include "masterdata/MasterTableBuilder.h"
 
 namespace battle_test {
 
 class BattleSpriteTest : public effect_test::EffectTest {
 protected:
-    static constexpr const char* kBrushAtlas = "Effect/tex/shell_all00.png";
-
     void SetUp() override {
         effect_test::EffectTest::SetUp();
         mMaster = std::make_unique<CResourceData>();
-        // Big enough for both brush cuts.
-        constexpr int kSide = 512;
-        eng::Image image;
-        ASSERT_TRUE(image.initWithRgba(kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 255), false));
-        const std::filesystem::path file = mDir.GetPath() / kBrushAtlas;
-        std::filesystem::create_directories(file.parent_path());
-        ASSERT_TRUE(image.saveToPng(file.string()));
     }
     void TearDown() override {
         effect_test::EffectTest::TearDown();
