@@ -2,7 +2,9 @@
 // animations, effects and sounds.
 #include "battle/CBattleGun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "app/CAppSound.h"
@@ -13,7 +15,19 @@
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
+
+[[maybe_unused]] const bool kShipGunRegistered = [] {
+    tBattleShipPartMakers::Get().mGun = &CBattleGun::MakeForShip;
+    return true;
+}();
 }  // namespace
+
+IBattleShipGun* CBattleGun::MakeForShip(const IBattleShipGun::tRequest& request) {
+    tGunParam param{request.mName, {}};
+    std::copy(std::begin(request.mValues), std::end(request.mValues), param.mValue.begin());
+    return Create(param, request.mParent, request.mBase, request.mFacesLeft, request.mScale, request.mOffset,
+                  request.mAnimated, request.mZ);
+}
 
 CBattleGun* CBattleGun::Create(const tGunParam& param, eng::Node* parent, const eng::Point& base,
                                bool facingLeft, float f, const eng::Point& p, bool animated, int n) {
@@ -56,7 +70,7 @@ bool CBattleGun::Initialize(const tGunParam& param, eng::Node* parent, const eng
         mAnime[0].UnionVisibleUpdate(true);
         CSSUtil::Start(mAnime[0].mpPlayer, false);
         if (mAnime[0].mpPlayer) mBody->addChild(mAnime[0].mpPlayer, kPlayerZ);
-        FindBarrel();
+        mBarrelFinder.Initialize(&mAnime[0], kBarrelPart, &mBarrel, false);
         mAnime[1] = CSSUtil::LoadData(kAnimeFiles[1], kImageFolder, false, false);
         mAnime[2] = CSSUtil::LoadData(kAnimeFiles[2], kImageFolder, false, false);
         mMuzzle->setPosition(mAnime[0].PositionL(kMuzzlePart));
@@ -74,13 +88,9 @@ CBattleGun::~CBattleGun() {
     Terminate();
 }
 
-void CBattleGun::FindBarrel() {
-    if (!mBarrel) mBarrel = mAnime[0].Find(kBarrelPart);
-}
-
 void CBattleGun::update(float) {
     if (mBody) mBody->setPosition(mBase);
-    FindBarrel();
+    mBarrelFinder.Update();
     UpdateRotate();
 }
 
@@ -234,7 +244,7 @@ void CBattleGun::PlayAnime(int state, eng::FiniteTimeAction* done) {
     if (index >= static_cast<int>(mAnime.size())) index = static_cast<int>(mAnime.size()) - 1;
 
     // The barrel of the new animation is found again.
-    mBarrel = nullptr;
+    mBarrelFinder.ResetSrc();
     SSPlayer* player = mAnime[0].mpPlayer;
     if (index == mCurrentAnime) {
         CSSUtil::Start(player, false);
@@ -269,5 +279,6 @@ void CBattleGun::Terminate() {
     ReleasePending();
     if (mAnime[0].mpPlayer) mAnime[0].mpPlayer->setEndDelegate(nullptr);
     for (CSSUtil::tLoadSet& set : mAnime) set.Release();
+    mBarrelFinder = CSSFindNode();
     mBarrel = nullptr;
 }

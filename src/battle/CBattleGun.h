@@ -1,12 +1,15 @@
 // The cannon drawn on a ship: a small node tree with the cannon's animation,
 // turned while the player pulls it back, playing its set-up and shot animations
 // with their effects and sounds, and answering where its muzzle is and how a
-// touch pulls away from it. Ships drive it through numbered states.
+// touch pulls away from it. Ships drive it through numbered states and reach it
+// through IBattleShipGun, whose maker this module registers at program start.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "battle/CSSFindAttach.h"
+#include "battle/IBattleShipParts.h"
 #include "battle/tBattleGunPull.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -23,7 +26,7 @@ struct tGunParam {
     std::array<float, 5> mValue{};
 };
 
-class CBattleGun : public eng::Node {
+class CBattleGun : public eng::Node, public IBattleShipGun {
 public:
     enum nState : int32_t {
         kStateConstructed = -3,
@@ -60,6 +63,8 @@ public:
     // the integer are not used.
     static CBattleGun* Create(const tGunParam& param, eng::Node* parent, const eng::Point& base,
                               bool facingLeft, float, const eng::Point&, bool animated, int);
+    // The ship's maker: a gun made from the ship's request.
+    static IBattleShipGun* MakeForShip(const IBattleShipGun::tRequest& request);
     bool Initialize(const tGunParam& param, eng::Node* parent, const eng::Point& base, bool facingLeft, float,
                     const eng::Point&, bool animated, int);
     ~CBattleGun() override;
@@ -69,20 +74,25 @@ public:
     void UpdateRotate();
     // Facing left the angle is mirrored: positive gives 0, others -180 - value.
     float CalcRotate(float degrees) const;
-    void Pull(float radians, float);
-    void PullEnd(bool rest);
+    void Pull(float radians, float) override;
+    void PullEnd(bool rest) override;
     tBattleGunPull GetPullDistance(const eng::Point& touch, const eng::Point& reference) const;
     // From the muzzle's world position.
     tBattleGunPull GetPullDistance(const eng::Point& touch) const;
-    eng::Point GunHeadW() const;
-    void Show(bool show);
-    bool IsShow() const;
+    eng::Point GunHeadW() const override;
+    void Show(bool show) override;
+    bool IsShow() const override;
     // Acts when forced or when the state changes; otherwise only runs `done` at
     // once.
     void State(nState state, eng::FiniteTimeAction* done, bool force);
+    // The ship's numbered states (-2 .. 3); others only set the state and run `done`.
+    void State(int state, eng::FiniteTimeAction* done, bool force) override {
+        State(static_cast<nState>(state), done, force);
+    }
     void PlayAnime(int state, eng::FiniteTimeAction* done);
-    void EffectDon();
-    void Terminate();
+    void EffectDon() override;
+    void Terminate() override;
+    eng::Node* GetNode() override { return this; }
     void DebugDrawNode() {}
 
     nState GetState() const { return mState; }
@@ -103,15 +113,15 @@ private:
     // The shown animation ended: the barrel turns again and the pending action
     // runs.
     void endCallback();
-    // Looks for the barrel part until it is found (again after each animation
-    // change).
-    void FindBarrel();
     void ReleasePending();
 
     eng::Point mBase;
     eng::Node* mMirror = nullptr;
     eng::Node* mBody = nullptr;
     eng::Node* mBarrel = nullptr;
+    // Looks for the barrel part until it is found (again after each animation
+    // change).
+    CSSFindNode mBarrelFinder;
     eng::Node* mMuzzle = nullptr;
     eng::Node* mTurn = nullptr;
     eng::Node* mEffectNode = nullptr;
