@@ -22,6 +22,7 @@
 #include "data/tEnemyParam.h"
 #include "effect/CCCustomSprite.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -79,6 +80,8 @@ protected:
         mLayout.Terminate();
         eng::Director::instance().reset();
         CCCustomSpriteCache::Destroy();
+        // Drawn frames build the standard programs.
+        eng::ShaderCache::instance().purge();
         eng::AutoreleasePool::current().drain();
         eng::FileUtils::instance()->setSearchPaths(mSaved);
         eng::ui::GUIReader::purge();
