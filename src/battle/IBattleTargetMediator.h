@@ -10,6 +10,7 @@
 #include "engine/base/Geometry.h"
 
 namespace eng {
+class Node;
 class Sprite;
 }  // namespace eng
 class CBattleMoveAction;
@@ -32,8 +33,9 @@ public:
     virtual void ScratchItemCut(int index, int content, const eng::Point& world) = 0;
     // The star picture of the battle resources (null without one).
     virtual eng::Sprite* StarPicture() = 0;
-    // A world point in the battle map's space.
+    // A world point in the battle map's space, and the map's node.
     virtual eng::Point toLocal(const eng::Point& world) = 0;
+    virtual const eng::Node* MapNode() = 0;
 
     // Monsters.
 
@@ -53,3 +55,11 @@ public:
 protected:
     ~IBattleTargetMediator() = default;
 };
+
+class CBattleDelegate;
+// How the ship's parts reach these operations from the ship's mediator pointer: the battle mediator
+// installs it when it is built; until then (and in tests that install none) the parts go on without a
+// mediator, so found targets fire, fly and count nothing.
+using tTargetMediatorResolver = IBattleTargetMediator* (*)(CBattleDelegate* delegate);
+tTargetMediatorResolver& TargetMediatorResolver();
+IBattleTargetMediator* ToTargetMediator(CBattleDelegate* delegate);

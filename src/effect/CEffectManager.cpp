@@ -179,6 +179,12 @@ void CLoopEffectContainer::Regist(CEffect* effect) {
     mHandles.push_back(effect->GetHandle());
 }
 
+CEffect* CLoopEffectContainer::At(size_t i) const {
+    CEffectManager* manager = CEffectManager::mpInstance;
+    if (manager == nullptr || i >= mHandles.size()) return nullptr;
+    return manager->FindByHndl(mHandles[i]);
+}
+
 void CLoopEffectContainer::Clear() {
     std::vector<unsigned> handles;
     handles.swap(mHandles);

@@ -103,6 +103,8 @@ public:
     void Clear();
     void Terminate() { Clear(); }
     size_t Size() const { return mHandles.size(); }
+    // The i-th registered effect while the manager still holds it, else null.
+    CEffect* At(size_t i) const;
 
 private:
     std::vector<unsigned> mHandles;

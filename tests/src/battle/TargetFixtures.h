@@ -44,6 +44,7 @@ public:
     }
     eng::Sprite* StarPicture() override { return mStar; }
     eng::Point toLocal(const eng::Point& world) override { return world - mMapOrigin; }
+    const eng::Node* MapNode() override { return nullptr; }
 
     int HitMonsterGive(tBulletParam::nMove, const CBattleMoveAction* monster, int* take) override {
         const tGive g = mGives.count(monster) ? mGives[monster] : tGive{};
