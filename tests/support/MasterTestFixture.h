@@ -26,22 +26,27 @@ inline time_t LocalTime(int year, int month, int day, int hour = 0, int minute =
     return std::mktime(&fields);
 }
 
+inline eng::FileBytes Bytes(const std::vector<uint8_t>& image) {
+    eng::FileBytes bytes(new uint8_t[image.size()]);
+    std::copy(image.begin(), image.end(), bytes.get());
+    return bytes;
+}
+
+// Replaces a table of `data` by the rows of a JSON array (a test failure when they do not build or load).
+inline void LoadRows(CResourceData& data, eMasterTable table, const std::string& rows, bool sorted = false) {
+    std::string error;
+    std::vector<uint8_t> image = masterdata::BuildTable(
+        GetMasterTableLayout(table),
+        std::string("{\"sorted\": ") + (sorted ? "true" : "false") + ", \"rows\": " + rows + "}", &error);
+    ASSERT_FALSE(image.empty()) << error;
+    ASSERT_TRUE(data.LoadTable(table, Bytes(image), image.size()));
+}
+
 class MasterDataTest : public ::testing::Test {
 protected:
     // Replaces a table by the rows of a JSON array.
     void Load(eMasterTable table, const std::string& rows, bool sorted = false) {
-        std::string error;
-        std::vector<uint8_t> image = masterdata::BuildTable(
-            GetMasterTableLayout(table),
-            std::string("{\"sorted\": ") + (sorted ? "true" : "false") + ", \"rows\": " + rows + "}", &error);
-        ASSERT_FALSE(image.empty()) << error;
-        ASSERT_TRUE(mData.LoadTable(table, Bytes(image), image.size()));
-    }
-
-    static eng::FileBytes Bytes(const std::vector<uint8_t>& image) {
-        eng::FileBytes bytes(new uint8_t[image.size()]);
-        std::copy(image.begin(), image.end(), bytes.get());
-        return bytes;
+        LoadRows(mData, table, rows, sorted);
     }
 
     CResourceData mData;

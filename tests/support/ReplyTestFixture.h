@@ -17,6 +17,7 @@
 #include "data/CUserData.h"
 #include "masterdata/MasterTableBuilder.h"
 #include "network/CNetworkAnalyzer.h"
+#include "support/MasterTestFixture.h"
 #include "support/ScratchWritableFolder.h"
 #include "support/TestSupport.h"
 
@@ -47,13 +48,7 @@ protected:
     ~ReplyTest() override { eng::AutoreleasePool::current().drain(); }
 
     void LoadTable(eMasterTable table, const std::string& rows) {
-        std::string error;
-        std::vector<uint8_t> image = masterdata::BuildTable(
-            GetMasterTableLayout(table), "{\"sorted\": true, \"rows\": " + rows + "}", &error);
-        ASSERT_FALSE(image.empty()) << error;
-        eng::FileBytes bytes(new uint8_t[image.size()]);
-        std::copy(image.begin(), image.end(), bytes.get());
-        ASSERT_TRUE(mMaster.LoadTable(table, std::move(bytes), image.size()));
+        master_test::LoadRows(mMaster, table, rows, true);
     }
 
     CUserData& User() { return *mUser; }

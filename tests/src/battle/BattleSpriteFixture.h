@@ -15,6 +15,7 @@
 #include "data/CResourceData.h"
 #include "data/tBulletParam.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "support/MasterTestFixture.h"
 
 namespace battle_test {
 
@@ -31,13 +32,7 @@ protected:
 
     // Replaces a table by the rows of a JSON array.
     void Load(eMasterTable table, const std::string& rows) {
-        std::string error;
-        std::vector<uint8_t> image = masterdata::BuildTable(
-            GetMasterTableLayout(table), "{\"sorted\": true, \"rows\": " + rows + "}", &error);
-        ASSERT_FALSE(image.empty()) << error;
-        eng::FileBytes bytes(new uint8_t[image.size()]);
-        std::copy(image.begin(), image.end(), bytes.get());
-        ASSERT_TRUE(mMaster->LoadTable(table, std::move(bytes), image.size()));
+        master_test::LoadRows(*mMaster, table, rows, true);
     }
     // The bullet of a loaded row at level 1.
     tBulletParamEx Bullet(const char* id) {

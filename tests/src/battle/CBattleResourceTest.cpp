@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "support/MasterTestFixture.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ protected:
         EffectTest::TearDown();
     }
     void Load(eMasterTable table, const std::string& rows) {
-        std::string error;
-        std::vector<uint8_t> image = masterdata::BuildTable(
-            GetMasterTableLayout(table), "{\"sorted\": true, \"rows\": " + rows + "}", &error);
-        ASSERT_FALSE(image.empty()) << error;
-        eng::FileBytes bytes(new uint8_t[image.size()]);
-        std::copy(image.begin(), image.end(), bytes.get());
-        ASSERT_TRUE(mMaster->LoadTable(table, std::move(bytes), image.size()));
+        master_test::LoadRows(*mMaster, table, rows, true);
     }
     void WriteEffect(const char* name) {
         WriteAnime(std::string("Effect/") + name + "_anime.ssba", effect_test::Strip(2));

@@ -18,6 +18,7 @@
 
 namespace {
 
+using master_test::Bytes;
 using master_test::LocalTime;
 using master_test::MasterDataTest;
 using E = eMasterTable;
