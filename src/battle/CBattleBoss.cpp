@@ -23,7 +23,6 @@ constexpr int kTagBody = 2;
 constexpr int kTagFirstHolder = 3;
 constexpr int kTagHeadHolder = 4;
 constexpr int kTagSecondHolder = 5;
-constexpr int kZScaleNode = 200;
 constexpr int kZLayers = 100;
 constexpr int kZWave = 200;
 const eng::Point kBodyPosition(0, 80);
@@ -75,12 +74,7 @@ bool CBattleBoss::InitializeEx(eng::Node* parent, const tEnemyParamEx& record, c
     scheduleUpdateWithPriority(kUpdatePriority);
     if (parent) parent->addChild(this);
 
-    mPositionNode = eng::Node::create();
-    mPositionNode->setPosition(position);
-    addChild(mPositionNode, 0, kTagPosition);
-    mScaleNode = eng::Node::create();
-    mScaleNode->setScale(scale);
-    mPositionNode->addChild(mScaleNode, kZScaleNode, kTagScale);
+    MakePositionAndScaleNodes(position, scale);
     mBodyNode = eng::Node::create();
     mBodyNode->setPosition(kBodyPosition);
     mScaleNode->addChild(mBodyNode, 0, kTagBody);

@@ -125,6 +125,15 @@ int CBattleShip::Kind() const {
     return mRecord.mParam ? static_cast<int>(mRecord.mParam->Type()) : kKindPlayer;
 }
 
+void CBattleShip::MakePositionAndScaleNodes(const eng::Point& position, float scale) {
+    mPositionNode = eng::Node::create();
+    mPositionNode->setPosition(position);
+    addChild(mPositionNode, 0, kTagPosition);
+    mScaleNode = eng::Node::create();
+    mScaleNode->setScale(scale);
+    mPositionNode->addChild(mScaleNode, kZScaleNode, kTagScale);
+}
+
 bool CBattleShip::Initialize(void* param) {
     const auto* create = static_cast<const tShipCreate*>(param);
     if (create == nullptr) return true;
@@ -147,12 +156,7 @@ bool CBattleShip::InitializeEx(eng::Node* parent, const tEnemyParamEx& record, c
     mClipAtSink = true;
     mDarkBlink = false;
 
-    mPositionNode = eng::Node::create();
-    mPositionNode->setPosition(position);
-    addChild(mPositionNode, 0, kTagPosition);
-    mScaleNode = eng::Node::create();
-    mScaleNode->setScale(scale);
-    mPositionNode->addChild(mScaleNode, kZScaleNode, kTagScale);
+    MakePositionAndScaleNodes(position, scale);
     mFlipNode = eng::Node::create();
     mFlipNode->setScaleX(facingLeft ? -1.0f : 1.0f);
     mScaleNode->addChild(mFlipNode, 0, kTagFlip);

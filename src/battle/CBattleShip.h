@@ -287,6 +287,8 @@ protected:
     static void RunAction(eng::FiniteTimeAction* action);
     // Keeps `action` (retained) as the end action, releasing the one before.
     void SetEndAction(eng::FiniteTimeAction* action);
+    // The position node under the ship and the scale node under it, which every kind's tree hangs from.
+    void MakePositionAndScaleNodes(const eng::Point& position, float scale);
     // The front layer's shader sprites.
     template <class F>
     void ForEachShaderSprite(F&& f) const;
