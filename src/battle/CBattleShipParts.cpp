@@ -89,6 +89,28 @@ public:
     eng::Point ScratchPointW(int index, const CBattleShip& ship) const override {
         return mInfo.ScratchPointW(index, CShipView(const_cast<CBattleShip&>(ship)));
     }
+    void GetPosList(const CBattleShip& ship, std::vector<eng::Point>* out, int kind,
+                    const eng::Node* node) const override {
+        mInfo.GetPosList(CShipView(const_cast<CBattleShip&>(ship)), out,
+                         static_cast<CBattleScratchInfo::nPosListType>(kind), node);
+    }
+    void GetPosList2(const CBattleShip& ship, std::vector<CBattleScratchInfo::tData>* out, int kind,
+                     const eng::Node* node) const override {
+        mInfo.GetPosList2(CShipView(const_cast<CBattleShip&>(ship)), out,
+                          static_cast<CBattleScratchInfo::nPosListType>(kind), node);
+    }
+    bool GetPosStar(const CBattleShip& ship, eng::Point* out, int kind,
+                    const eng::Node* node) const override {
+        return mInfo.GetPosStar(CShipView(const_cast<CBattleShip&>(ship)), out,
+                                static_cast<CBattleScratchInfo::nPosListType>(kind), node);
+    }
+    bool IsExistStar() const override { return mInfo.IsExistStar(); }
+    bool IsExistScratch() const override { return mInfo.IsExistScratch(); }
+    const CBattleShipPoint* Points(int type) const override {
+        return type >= 0 && type < CBattleShipCtrl::ePointTypeNum
+                   ? &mInfo.Points(static_cast<CBattleShipCtrl::ePointType>(type))
+                   : nullptr;
+    }
 
 private:
     CBattleScratchInfo mInfo;

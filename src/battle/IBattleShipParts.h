@@ -19,6 +19,7 @@ class Node;
 }  // namespace eng
 class CBattleDelegate;
 class CBattleShip;
+class CBattleShipPoint;
 class CBattleShipCtrl;
 
 // The ship's gun (CBattleGun).
@@ -78,6 +79,20 @@ public:
     virtual void ResetScratch(CBattleShip* ship) = 0;
     virtual void ResetPoints() = 0;
     virtual eng::Point ScratchPointW(int index, const CBattleShip& ship) const = 0;
+    // The targets' positions in `node`'s space (list kind 0 all, 1 closed, 2 opened); none by default.
+    virtual void GetPosList(const CBattleShip& ship, std::vector<eng::Point>* out, int kind,
+                            const eng::Node* node) const {}
+    // The points of one kind (CBattleShipCtrl::ePointType); null by default.
+    virtual const CBattleShipPoint* Points(int type) const { return nullptr; }
+    // The targets with their positions in `node`'s space; none by default.
+    virtual void GetPosList2(const CBattleShip& ship, std::vector<CBattleScratchInfo::tData>* out, int kind,
+                             const eng::Node* node) const {}
+    // The star's position in `node`'s space; false (by default) without a star of that list kind.
+    virtual bool GetPosStar(const CBattleShip& ship, eng::Point* out, int kind, const eng::Node* node) const {
+        return false;
+    }
+    virtual bool IsExistStar() const { return false; }
+    virtual bool IsExistScratch() const { return false; }
 };
 
 // The ship's monsters (CBattleBossCtrl).

@@ -2,10 +2,17 @@
 // battle lays out from it are the battle's.
 #pragma once
 
+#include <vector>
+
+#include "battle/tBomAppear.h"
 #include "data/tMasterRow.h"
+#include "engine/base/Geometry.h"
 
 class tBomParam : public tMasterRow<44> {
 public:
+    // Most explosions one layout may hold (a guard against corrupt rows).
+    static constexpr unsigned kMaxAppear = 4096;
+
     // First bomb table, then the second; null when in neither.
     static const tBomParam* Find(const char* id);
 
@@ -21,4 +28,8 @@ public:
     float FirstScale() const { return F32(32); }
     float LastScale() const { return F32(36); }
     float RingDelay() const { return F32(40); }
+
+    // The explosions around `point` (map space), ring by ring and bomb by bomb; `angle` is the exploding
+    // bullet's flight angle in degrees, `direction` is not used. Empty without rings.
+    std::vector<tBomAppear> Appear(const eng::Point& point, float angle, float direction) const;
 };
