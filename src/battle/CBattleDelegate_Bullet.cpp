@@ -14,6 +14,7 @@
 #include "battle/CBattleResource.h"
 #include "battle/CBattleShell.h"
 #include "battle/CBattleShip.h"
+#include "battle/tBomAppear.h"
 #include "data/tBomParam.h"
 #include "effect/CEffectManager.h"
 #include "engine/base/Log.h"

@@ -1,12 +1,13 @@
-// Bomb layout records of the two bomb tables. Only the row and its lookup; the explosions that the
-// battle lays out from it are the battle's.
+// Bomb layout records of the two bomb tables: the row and its lookup. The explosions it lays out are the
+// battle's (Appear is defined in battle/tBomParam_Appear.cpp).
 #pragma once
 
 #include <vector>
 
-#include "battle/tBomAppear.h"
 #include "data/tMasterRow.h"
 #include "engine/base/Geometry.h"
+
+struct tBomAppear;
 
 class tBomParam : public tMasterRow<44> {
 public:

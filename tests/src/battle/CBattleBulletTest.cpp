@@ -150,7 +150,8 @@ TEST_F(BulletTest, AMonsterReactionWaitsThroughAHitStop) {
 }
 
 TEST_F(BulletTest, FirstBomStateByRecord) {
-    Load(eMasterTable::kCard1, R"([{"id": "c_s2", "bulletId": "b_shield2"}, {"id": "c_s", "bulletId": "b_shield"},
+    Load(eMasterTable::kCard1,
+         R"([{"id": "c_s2", "bulletId": "b_shield2"}, {"id": "c_s", "bulletId": "b_shield"},
         {"id": "c_stick", "bulletId": "b_stick"}, {"id": "c_fade", "bulletId": "b_fade"},
         {"id": "c_ex", "bulletId": "b_explode"}])");
     const std::pair<const char*, CBattleBullet::nState> cases[] = {
@@ -193,8 +194,9 @@ TEST_F(BulletTest, ShieldsLetThroughBounceAndBreak) {
     EXPECT_EQ(give, 1);
     EXPECT_EQ(shield->GetState(), CBattleBullet::kStateShieldBreak);
     EXPECT_EQ(mShield[1].SizeOfBullet(), 0u);
-    EXPECT_TRUE(std::find(mShell.Pending().begin(), mShell.Pending().end(), shield) != mShell.Pending().end() ||
-                std::find(mShell.Bullets().begin(), mShell.Bullets().end(), shield) != mShell.Bullets().end());
+    EXPECT_TRUE(
+        std::find(mShell.Pending().begin(), mShell.Pending().end(), shield) != mShell.Pending().end() ||
+        std::find(mShell.Bullets().begin(), mShell.Bullets().end(), shield) != mShell.Bullets().end());
     // Nothing left to touch.
     EXPECT_FALSE(hit("c_fade", &give, &direction));
     EXPECT_EQ(give, -1);
@@ -270,7 +272,8 @@ TEST_F(BulletTest, ChainedBombsAfterTheFirstWaitTheChainDelay) {
     EXPECT_EQ(util->Live()[1]->Chain(), 1);
     EXPECT_TRUE(util->Live()[1]->IsWaiting());
     // 0.6 s later it is shown; meanwhile the first finished but the done call waits for it.
-    const int steps = StepsUntil([&] { return !util->Live().empty() && !util->Live().back()->IsWaiting(); }, 120);
+    const int steps =
+        StepsUntil([&] { return !util->Live().empty() && !util->Live().back()->IsWaiting(); }, 120);
     EXPECT_GE(steps, 36);
     EXPECT_LE(steps, 38);
     EXPECT_EQ(mWaves[0], 0);

@@ -13,6 +13,7 @@
 #include "battle/CBattleBomCtrl.h"
 #include "battle/CBattleSpeed.h"
 #include "battle/IBattleRareCut.h"
+#include "battle/tBomAppear.h"
 #include "data/CResourceData.h"
 #include "data/tBomParam.h"
 #include "support/MasterTestFixture.h"
@@ -69,22 +70,23 @@ TEST(MediatorRules, IsTheSingletonWhileItLivesAndAnswersTheTargetSeam) {
 TEST(MediatorRules, HitStopFramesAsWritten) {
     // unsigned(s / frame) + 1: 0.5 s is 29.99.. frames, so 30 (not 31).
     ASSERT_FLOAT_EQ(CAppTool::FrameSec(), 1.0f / 60.0f);
-    const std::pair<float, unsigned> cases[] = {{0.0f, 1u}, {-1.0f, 1u}, {0.5f, 30u}, {0.1f, 7u}, {100.0f, 255u}};
+    const std::pair<float, unsigned> cases[] = {
+        {0.0f, 1u}, {-1.0f, 1u}, {0.5f, 30u}, {0.1f, 7u}, {100.0f, 255u}};
     for (const auto& [seconds, frames] : cases) {
         EXPECT_EQ(CBattleDelegate::HitStopFrames(seconds), frames) << seconds;
     }
     CBattleSpeed speed;
     CBattleDelegate mediator;
-    mediator.Initialize(nullptr, nullptr, nullptr, nullptr, &speed, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr);
+    mediator.Initialize(nullptr, nullptr, nullptr, nullptr, &speed, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr);
     mediator.HitStop(0.0f);
     EXPECT_EQ(speed.GetHitStopFrames(), 1u);
 }
 
 TEST(MediatorRules, MonsterCardsByKindUnitsDigitFirst) {
     const std::tuple<unsigned, const char*, const char*> cases[] = {
-        {0, "cd9100", "cd9000"}, {1, "cd9110", "cd9010"}, {3, "cd9130", "cd9030"},
-        {4, "cd9110", "cd9040"}, {5, "cd9110", "cd9050"}, {6, "cd9160", "cd9060"},
+        {0, "cd9100", "cd9000"},  {1, "cd9110", "cd9010"},  {3, "cd9130", "cd9030"},
+        {4, "cd9110", "cd9040"},  {5, "cd9110", "cd9050"},  {6, "cd9160", "cd9060"},
         {10, "cd9101", "cd9001"}, {12, "cd9121", "cd9021"}, {47, "cd9174", "cd9074"},
     };
     for (const auto& [kind, fire, bom] : cases) {

@@ -56,8 +56,8 @@ protected:
         ASSERT_NE(mMap, nullptr);
         mScene->addChild(mMap);
         mMediator = std::make_unique<CBattleDelegate>();
-        mMediator->Initialize(mMap, nullptr, &mShell, nullptr, &mSpeed, nullptr, nullptr, nullptr, &mCut, nullptr,
-                              nullptr);
+        mMediator->Initialize(mMap, nullptr, &mShell, nullptr, &mSpeed, nullptr, nullptr, nullptr, &mCut,
+                              nullptr, nullptr);
         for (int i = 0; i < 2; ++i) {
             auto util = std::make_unique<CBattleBomUtil>();
             mUtils[i] = util.get();
@@ -95,12 +95,12 @@ protected:
         return card;
     }
     // One bullet of card `cardId` from a map point, handed to the shell (which holds it).
-    CBattleBullet* Shot(const char* cardId, const eng::Point& base, float angle, float power, float delay = 0.0f,
-                        int kind = 0) {
+    CBattleBullet* Shot(const char* cardId, const eng::Point& base, float angle, float power,
+                        float delay = 0.0f, int kind = 0) {
         const tCardParamEx card = Card(cardId);
-        CBattleBullet* bullet = CBattleBullet::create(mMediator.get(), card, card.BulletEx(kind),
-                                                      tBattleGunPower{angle, power, 1.0f}, base, delay, 0.0f,
-                                                      nullptr, nullptr);
+        CBattleBullet* bullet =
+            CBattleBullet::create(mMediator.get(), card, card.BulletEx(kind),
+                                  tBattleGunPower{angle, power, 1.0f}, base, delay, 0.0f, nullptr, nullptr);
         EXPECT_NE(bullet, nullptr);
         if (!bullet) return nullptr;
         mShell._PushBack(bullet);
@@ -117,8 +117,8 @@ protected:
         mMediator->InitializeTurn(mMediator->Attacker(), ctrl ? ctrl : &mStay[0], &mShield[0],
                                   mMediator->Defender(), &mStay[1], &mShield[1], 0, 0);
         bullet->State(CBattleBullet::kStateStay, mMediator.get());
-        mMediator->InitializeTurn(mMediator->Attacker(), &mStay[0], &mShield[0], mMediator->Defender(), &mStay[1],
-                                  &mShield[1], 0, 0);
+        mMediator->InitializeTurn(mMediator->Attacker(), &mStay[0], &mShield[0], mMediator->Defender(),
+                                  &mStay[1], &mShield[1], 0, 0);
         Steps(1);  // the shell lets it go to its controller
         return bullet;
     }
