@@ -32,8 +32,9 @@
 
 namespace {
 
+// Parts set up without a mediator pointer (the monsters' collision boxes) reach the battle's own.
 IBattleTargetMediator* ResolveMediator(CBattleDelegate* delegate) {
-    return delegate;
+    return delegate ? delegate : TSingleton<CBattleDelegate>::mpInstance;
 }
 
 // The prepared "ef936" of an appearing icon, as the icon set needs it. It lives as a child of the

@@ -52,6 +52,7 @@ TEST(MediatorRules, IsTheSingletonWhileItLivesAndAnswersTheTargetSeam) {
         auto mediator = std::make_unique<CBattleDelegate>();
         EXPECT_EQ(TSingleton<CBattleDelegate>::mpInstance, mediator.get());
         EXPECT_EQ(ToTargetMediator(mediator.get()), mediator.get());
+        EXPECT_EQ(ToTargetMediator(nullptr), mediator.get());
         // Without ships, maps or displays every operation does nothing or answers false.
         EXPECT_EQ(mediator->AttackBuffResult(), nullptr);
         EXPECT_FALSE(mediator->ClipBom(nullptr));
@@ -65,6 +66,7 @@ TEST(MediatorRules, IsTheSingletonWhileItLivesAndAnswersTheTargetSeam) {
         mediator->ScratchItemCut(0, 5, eng::Point());
     }
     EXPECT_EQ(TSingleton<CBattleDelegate>::mpInstance, nullptr);
+    EXPECT_EQ(ToTargetMediator(nullptr), nullptr);
 }
 
 TEST(MediatorRules, HitStopFramesAsWritten) {
