@@ -100,7 +100,9 @@ TEST_F(BulletTest, SeaLinesSplashAtTheSurfaceOrAtOnce) {
         }
         ASSERT_EQ(bullet->GetState(), CBattleBullet::kStateSink) << c.name;
         // The first step waits, the second takes the fire wait, the third flies.
-        if (c.y < CBattleBullet::kSeaLow) EXPECT_EQ(steps, 3) << c.name;
+        if (c.y < CBattleBullet::kSeaLow) {
+            EXPECT_EQ(steps, 3) << c.name;
+        }
         // It ends 0.1 s later.
         const int sink = StepsUntil([&] { return bullet->GetState() == CBattleBullet::kStateEnd; }, 30);
         EXPECT_GE(sink, 6) << c.name;
