@@ -41,14 +41,13 @@ bool CBattleDelegate::HitShield(CBattleBulletSprite* sprite, const tBulletParamE
         if (!shield || !shield->Sprite() || !shield->Sprite()->Collide(mMap->pNode(), me)) continue;
         if (bullet.mParam && (bullet.mParam->Flags() & tBulletParam::kFlagPassThrough)) return true;
         if (shield->IsFlag(CBattleBullet::kFlagBoundShield)) {
+            // Taken before the shield changes its picture.
+            eng::Point d = shield->Sprite()->PositionW() - sprite->PositionW();
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            // Coinciding centres give no direction rather than a division by zero.
+            if (length > 0.0f) d = eng::Point(d.x / length, d.y / length);
+            if (direction) *direction = *direction + d;
             shield->State(CBattleBullet::kStateBoundShieldHit, this);
-            if (direction) {
-                eng::Point d = shield->Sprite()->PositionW() - sprite->PositionW();
-                const float length = std::sqrt(d.x * d.x + d.y * d.y);
-                // Coinciding centres give no direction rather than a division by zero.
-                if (length > 0.0f) d = eng::Point(d.x / length, d.y / length);
-                *direction = *direction + d;
-            }
             if (give) *give = 2;
             return true;
         }
