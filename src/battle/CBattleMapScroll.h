@@ -124,6 +124,7 @@ public:
     void DebugDrawLimit() const;
 
     // Read by the battle layer and the tests.
+    CBattleMap* Map() const { return mMap; }
     float HomeZoom() const { return mHomeZoom; }
     float LeftLimit() const { return mLeftLimit; }
     float RightLimit() const { return mRightLimit; }

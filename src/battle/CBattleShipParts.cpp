@@ -111,6 +111,9 @@ public:
                    ? &mInfo.Points(static_cast<CBattleShipCtrl::ePointType>(type))
                    : nullptr;
     }
+    void WeakEffects(CLoopEffectContainer* container, CBattleShip& ship) override {
+        CBattleWeakEffect::Set(container, mInfo, CShipView(ship));
+    }
 
 private:
     CBattleScratchInfo mInfo;
@@ -141,6 +144,7 @@ public:
         return mBoss.Update(ToTargetMediator(mediator), record);
     }
     void Gauge(bool show, bool shake) override { mBoss.Gauge(show, shake); }
+    CBattleBossCtrl* Boss() override { return &mBoss; }
 
 private:
     CBattleBossCtrl mBoss;

@@ -17,7 +17,9 @@ namespace eng {
 class FiniteTimeAction;
 class Node;
 }  // namespace eng
+class CBattleBossCtrl;
 class CBattleDelegate;
+class CLoopEffectContainer;
 class CBattleShip;
 class CBattleShipPoint;
 class CBattleShipCtrl;
@@ -93,6 +95,8 @@ public:
     }
     virtual bool IsExistStar() const { return false; }
     virtual bool IsExistScratch() const { return false; }
+    // Looping markers over the weak points still hidden, registered in `container`.
+    virtual void WeakEffects(CLoopEffectContainer* container, CBattleShip& ship) {}
 };
 
 // The ship's monsters (CBattleBossCtrl).
@@ -111,6 +115,8 @@ public:
     virtual bool IsEnableAttack(bool next) const = 0;
     virtual bool Update(CBattleDelegate* mediator, const tEnemyParamEx& record) = 0;
     virtual void Gauge(bool show, bool shake) = 0;
+    // The controller itself, for the cut scenes' monster animations (null without one).
+    virtual CBattleBossCtrl* Boss() { return nullptr; }
 };
 
 // The makers, registered by the modules that build the pieces.

@@ -373,6 +373,9 @@ inline constexpr F kComposite[] = {
 
 inline constexpr F kSkillResource[] = {
     {"id", 0, T::kText},
+    {"effect", 4, T::kText},
+    {"particle", 8, T::kText, 4, 4},
+    {"height", 24, T::kF32, 4, 4},
 };
 
 inline constexpr F kDownloadMemo[] = {

@@ -62,8 +62,14 @@ public:
 
 class tSkillResourceParam : public tMasterRow<48> {
 public:
+    static constexpr int kParticles = 4;
     static const tSkillResourceParam* Find(const char* id);
     const char* Id() const { return Text(0); }
+    // The skill's effect over the target, and its particles (the last two may be missing) with the
+    // heights above the target's bottom at which they burst.
+    const char* Effect() const { return Text(4); }
+    const char* Particle(int i) const { return i >= 0 && i < kParticles ? Text(8 + 4 * i) : nullptr; }
+    float Height(int i) const { return i >= 0 && i < kParticles ? F32(24 + 4 * i) : 0.0f; }
 };
 
 class tTipsParam : public tMasterRow<16> {

@@ -54,6 +54,8 @@ public:
     // Copies both children into a new CCSequenceEx (a plain engine sequence would run by time).
     CCSequenceEx* clone() const override;
     CCSequenceEx* reverse() const override;
+    // The two children (index 0 or 1), for tools that walk a chain.
+    eng::FiniteTimeAction* Child(int i) const { return i == 0 || i == 1 ? mActions[i] : nullptr; }
 
 private:
     bool mFinished = false;
@@ -84,6 +86,8 @@ public:
     void update(float t) override;
     CCSpawnEx* clone() const override;
     CCSpawnEx* reverse() const override;
+    eng::FiniteTimeAction* First() const { return mFirst; }
+    eng::FiniteTimeAction* Second() const { return mSecond; }
 
 private:
     eng::FiniteTimeAction* mFirst = nullptr;
