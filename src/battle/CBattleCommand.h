@@ -268,6 +268,8 @@ public:
 
     eng::ui::TouchGroup* GetLayer() const { return mLayer; }
     eng::Texture2D* GetTexture() const { return mTexture; }
+    // The cut-in effect being watched (null before it plays and once it is past its text frames).
+    CEffect* GetEffect() const { return mEffect; }
     // The particle names of a rarity and side (null for none).
     static const char* ParticleName(unsigned rarity, unsigned side, int i);
 

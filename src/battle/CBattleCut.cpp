@@ -590,9 +590,13 @@ void CBattleCut::Initialize_Skill(unsigned side, const char* target, const tCard
             burst.push_back(Particle(mapNode, kSkillZ, name, bottom + eng::Point(0.0f, resource->Height(i) / 2),
                                      kSkillScale, 0));
         }
+        // A resource without an effect name bursts its particles only.
+        std::vector<eng::FiniteTimeAction*> strike;
+        if (resource->Effect() != nullptr) strike.push_back(mapEffect(resource->Effect()));
+        strike.push_back(CCSequenceEx::create(burst));
         Run(CCSequenceEx::create(
             {cutIn, camera, sound, bgOff, CBCShipShadow::create(ship, true), sparkleA, sparkleB,
-             CCSpawnEx::create({mapEffect(resource->Effect()), CCSequenceEx::create(burst)}),
+             CCSpawnEx::create(strike),
              CBCShipShadow::create(ship, false), createEnd(end, flag, 101)}));
     } else if (targetSide == side) {
         Run(CCSequenceEx::create({cutIn, camera, sound, sparkleA, sparkleB, bgOff, createEnd(end, flag, 101)}));
