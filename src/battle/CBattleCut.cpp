@@ -14,6 +14,8 @@
 #include "battle/CBattleBossCtrl.h"
 #include "battle/CBattleCalc.h"
 #include "battle/CBattleCockpit0.h"
+#include "battle/CBattleDelegate.h"
+#include "battle/CBattleResource.h"
 #include "battle/CBattleCommand.h"
 #include "battle/CBattleMap.h"
 #include "battle/CBattleMapScroll.h"
@@ -149,18 +151,6 @@ eng::FiniteTimeAction* StartedAtOnce(eng::FiniteTimeAction* fade) {
     return fade;
 }
 
-}  // namespace
-
-tCutMediatorResolver& CutMediatorResolver() {
-    static tCutMediatorResolver resolver = nullptr;
-    return resolver;
-}
-
-namespace {
-IBattleCutMediator* ResolveMediator(CBattleDelegate* mediator) {
-    tCutMediatorResolver resolver = CutMediatorResolver();
-    return resolver != nullptr ? resolver(mediator) : nullptr;
-}
 }  // namespace
 
 CBattleCut* CBattleCut::create() {
@@ -659,8 +649,7 @@ void CBattleCut::_StartScratchSub() {
     if (mEnemy == nullptr) return;
     mEnemy->Show(true);
     mEnemy->State(kShipStateScratch, nullptr, false);
-    IBattleCutMediator* mediator = ResolveMediator(nullptr);
-    mEnemy->ScratchBG().PreLoad(mediator != nullptr ? mediator->IconAppear() : nullptr);
+    mEnemy->ScratchBG().PreLoad(TSingleton<CBattleDelegate>::mpInstance);
     if (mScroll != nullptr) {
         mScroll->SetPosScaleX(Win().width / 2, mEnemy->Position().x, CBattleSetting::gCutParam.mScratchStartZoom);
     }
@@ -776,8 +765,12 @@ void CBattleCut::Initialize_BattleEnd(int result, unsigned index, unsigned enemy
         }
         const int32_t box = CGameTool::BattleData::RoundBox(static_cast<int>(index));
         if (box != 0) {
-            if (IBattleCutMediator* seam = ResolveMediator(mediator)) {
-                seam->ScratchItem(GunHead(mEnemy), kItemTreasureBox, seam->TreasureBoxPicture(box), 0);
+            if (mediator == nullptr) mediator = TSingleton<CBattleDelegate>::mpInstance;
+            if (mediator != nullptr && mEnemy != nullptr) {
+                // The drop flies in screen space to the cockpit, so it starts from the gun in world space.
+                CBattleResource* resource = mediator->Resource();
+                mediator->ScratchItem(mEnemy->GunHeadW(), CBattleDelegate::kScratchBox,
+                                      resource != nullptr ? resource->pTBox(box) : nullptr, 0.0f);
             } else {
                 eng::LogError("battle end: no mediator for the treasure box %d", box);
             }

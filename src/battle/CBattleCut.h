@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battle/CBattleDamage.h"
+#include "battle/IBattleRareCut.h"
 #include "data/tEnemyParam.h"
 #include "effect/CEffectManager.h"
 #include "effect/CNodeContainer.h"
@@ -27,25 +28,9 @@ class CBattleMap;
 class CBattleMapScroll;
 class CBattleShip;
 class CUITips;
-class IScratchIconAppear;
 struct tCardParamEx;
 
-// What the cut scenes need of the battle mediator: the treasure-box drop at a battle's end and the
-// icon appear effects for the scratch background.
-class IBattleCutMediator {
-public:
-    virtual ~IBattleCutMediator() = default;
-    // Drops a scratch item of `kind` with `picture` at a map point.
-    virtual void ScratchItem(const eng::Point& point, int kind, eng::Sprite* picture, int value) = 0;
-    // The picture of treasure box `box` (null when there is none).
-    virtual eng::Sprite* TreasureBoxPicture(int box) = 0;
-    virtual IScratchIconAppear* IconAppear() = 0;
-};
-// Maps the mediator the battle passes (null: the live one) to the seam; installed with the mediator.
-using tCutMediatorResolver = IBattleCutMediator* (*)(CBattleDelegate* mediator);
-tCutMediatorResolver& CutMediatorResolver();
-
-class CBattleCut : public eng::Node {
+class CBattleCut : public eng::Node, public IBattleRareCut {
 public:
     enum nBattleResult : int { kResultLost = 0, kResultWon = 1 };
 
@@ -62,8 +47,6 @@ public:
     static constexpr int kDialogTutorialLose = 10;
     static constexpr int kDialogScratchChance = 11;
     static constexpr int kDialogError = 10;
-    // Scratch-item kind of the treasure box dropped at a battle's end.
-    static constexpr int kItemTreasureBox = 3;
 
     static CBattleCut* create();
     CBattleCut();
@@ -96,7 +79,7 @@ public:
                           CBattleDelegate* unused, bool flag);
     void Initialize_SkillEnd();
     void Initialize_BattleRare(int value, int32_t scratchKind, const eng::Point& point, eng::FiniteTimeAction* end,
-                               bool flag);
+                               bool flag) override;
     void Initialize_StartScratch(eng::FiniteTimeAction* end, eng::FiniteTimeAction* tutorial, bool flag);
     void Initialize_StartScratchDouble(eng::FiniteTimeAction* end, eng::FiniteTimeAction* decline, bool flag);
     void Initialize_StartScratchCD(eng::FiniteTimeAction* end, bool flag);

@@ -162,21 +162,20 @@ TEST_F(CutSceneTest, WinOverAShipWithoutMonstersSinksItAndPlaysTheDestroySoundAt
     mCut->ResetAll();
 }
 
-TEST_F(CutSceneTest, TheBattlesTreasureBoxDropsAtTheEnemyGunUnlessItIsZero) {
+TEST_F(CutSceneTest, TheBattlesTreasureBoxDropsFromTheEnemyGunUnlessItIsZero) {
     tQuestGameData::Instance()->mEnemyBoxNum = {0, 4, 0, 0, 0, 0, 0, 0};
-    mCut->Initialize_BattleEnd(1, 0, 3, 3, nullptr, nullptr, false, false, false, false);
-    EXPECT_TRUE(mMediator.items.empty());
-    EXPECT_TRUE(mMediator.boxes.empty());
-    mCut->Initialize_BattleEnd(1, 1, 3, 3, nullptr, nullptr, false, false, false, false);
-    ASSERT_EQ(mMediator.items.size(), 1u);
-    EXPECT_EQ(mMediator.boxes, std::vector<int>{4});
-    EXPECT_EQ(mMediator.items[0].kind, CBattleCut::kItemTreasureBox);
-    const eng::Point gun = mScroll.toLocal(mEnemy->GunHeadW());
-    EXPECT_NEAR(mMediator.items[0].point.x, gun.x, 0.01f);
-    EXPECT_NEAR(mMediator.items[0].point.y, gun.y, 0.01f);
-    // A lost battle drops nothing.
-    mCut->Initialize_BattleEnd(0, 1, 3, 3, nullptr, nullptr, false, false, false, false);
-    EXPECT_EQ(mMediator.items.size(), 1u);
+    mCut->Initialize_BattleEnd(1, 0, 3, 3, mMediator.get(), nullptr, false, false, false, false);
+    Frames(1);
+    EXPECT_FALSE(mItems.IsPlay());
+    // A lost battle drops nothing either.
+    mCut->Initialize_BattleEnd(0, 1, 3, 3, mMediator.get(), nullptr, false, false, false, false);
+    Frames(1);
+    EXPECT_FALSE(mItems.IsPlay());
+    mCut->Initialize_BattleEnd(1, 1, 3, 3, mMediator.get(), nullptr, false, false, false, false);
+    ASSERT_TRUE(mItems.IsPlay());
+    CBattleScratchItem::COne* item = mItems.at(0);
+    EXPECT_EQ(item->mKind, CBattleDelegate::kScratchBox);
+    EXPECT_EQ(item->mStart, mEnemy->GunHeadW());
     mCut->ResetAll();
 }
 

@@ -10,8 +10,6 @@ namespace {
 
 class CPlain : public CSceneBase {};
 
-RecordingCutMediator* gMediator = nullptr;
-
 // The sounds the cut scenes play, as stand-in files.
 const char* const kSounds[] = {
     "Sound/se/SE_DESTROY.mp3",        "Sound/se/SE_START_QUEST.mp3", "Sound/se/SE_START_BOSS.mp3",
@@ -76,13 +74,17 @@ void CutSceneTest::SetUp() {
     mCut = CBattleCut::create();
     Scene()->addChild(mCut);
     mCut->Initialize(Scene(), mPlayer, mEnemy, &mScroll, mCockpit);
-    gMediator = &mMediator;
-    CutMediatorResolver() = [](CBattleDelegate*) -> IBattleCutMediator* { return gMediator; };
+    mResource.Initialize(Scene());
+    mItems.Initialize(Scene(), 0, 4);
+    mMediator = std::make_unique<CBattleDelegate>();
+    mMediator->Initialize(mMap, &mScroll, nullptr, mCockpit, nullptr, &mResource, &mItems, nullptr, mCut, nullptr,
+                          nullptr);
 }
 
 void CutSceneTest::TearDown() {
-    CutMediatorResolver() = nullptr;
-    gMediator = nullptr;
+    mMediator.reset();
+    mItems.Terminate();
+    mResource.Terminate();
     if (mCut != nullptr) {
         mCut->Terminate();
         mCut->removeFromParentAndCleanup(true);

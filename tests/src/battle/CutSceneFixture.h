@@ -1,7 +1,7 @@
 // The cut scenes' stage over the real boot: the built content, a battle map with its camera, the player
 // ship and an enemy (plain or carrying monsters) made by the ship factory with the program's own parts,
-// the cockpit, and a CBattleCut initialised over them; plus a walker that writes a chain of command
-// actions as text ("cam:100, fx ef990_01, pipe:101"), sound stand-ins and a recording mediator.
+// the cockpit, the mediator, and a CBattleCut initialised over them; plus a walker that writes a chain of
+// command actions as text ("cam:100, fx ef990_01, pipe:101") and sound stand-ins.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@
 #include "battle/CBattleCockpit0.h"
 #include "battle/CBattleCommand.h"
 #include "battle/CBattleCut.h"
+#include "battle/CBattleDelegate.h"
+#include "battle/CBattleResource.h"
+#include "battle/CBattleScratchItem.h"
 #include "battle/CBattleMap.h"
 #include "battle/CBattleMapScroll.h"
 #include "battle/CBattleShip.h"
@@ -147,30 +150,6 @@ inline void Walk(eng::FiniteTimeAction* action, std::vector<std::string>* out) {
 // The chain running on `node` as text ("" without one).
 std::string Chain(eng::Node* node);
 
-// Records what the cut scenes ask of the mediator.
-class RecordingCutMediator : public IBattleCutMediator {
-public:
-    struct tItem {
-        eng::Point point;
-        int kind = 0;
-        eng::Sprite* picture = nullptr;
-    };
-    void ScratchItem(const eng::Point& point, int kind, eng::Sprite* picture, int) override {
-        items.push_back({point, kind, picture});
-    }
-    eng::Sprite* TreasureBoxPicture(int box) override {
-        boxes.push_back(box);
-        return nullptr;
-    }
-    IScratchIconAppear* IconAppear() override {
-        ++iconAppears;
-        return nullptr;
-    }
-    std::vector<tItem> items;
-    std::vector<int> boxes;
-    int iconAppears = 0;
-};
-
 class CutSceneTest : public ::testing::Test {
 protected:
     static constexpr float kW = 1136.0f;
@@ -209,7 +188,10 @@ protected:
     tEnemyParamEx mParam;
     CBattleCockpit0::tCards mCards;
     battle_testing::FakeUIDelegate mDelegate;
-    RecordingCutMediator mMediator;
+    // The battle's mediator with the box pictures and the scratch-item display it drops boxes into.
+    CBattleResource mResource;
+    CBattleScratchItem mItems;
+    std::unique_ptr<CBattleDelegate> mMediator;
 };
 
 }  // namespace cut_test
