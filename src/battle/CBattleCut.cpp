@@ -189,6 +189,7 @@ void CBattleCut::ReleaseLoopEffect() {
 }
 
 void CBattleCut::Reset() {
+    _CloseScratchError(nullptr);
     if (CBCDialog* dialog = mCurrentDialog) {
         mCurrentDialog = nullptr;
         dialog->Finish();
@@ -713,6 +714,7 @@ void CBattleCut::_UseGem_Scratch_Success() {
     }
     CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
     if (dialogs == nullptr) return;
+    _CloseScratchError(nullptr);
     CAppModalUI2* error = dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogError),
                                                  CAppModalUI2::kZorderNormal, true, nullptr);
     if (error == nullptr) return;
@@ -720,7 +722,16 @@ void CBattleCut::_UseGem_Scratch_Success() {
     error->SetLabelText(CAppModalUI2::kLabel1, message.c_str());
     error->SetButtonText(CAppModalUI2::kButton1, gNetworkText_Button_OK);
     error->SetButtonEnable(CAppModalUI2::kButtonClose, false);
-    error->SetReleaseDelegate(CAppModalUI2::kButton1, static_cast<eng::SEL_CallFuncO>(&CAppModalUI2::Close));
+    error->SetReleaseDelegate(CAppModalUI2::kButton1, this,
+                              static_cast<eng::SEL_CallFuncO>(&CBattleCut::_CloseScratchError));
+    mScratchError = error;
+}
+
+void CBattleCut::_CloseScratchError(eng::Ref*) {
+    if (mScratchError == nullptr) return;
+    CAppModalUI2* error = mScratchError;
+    mScratchError = nullptr;
+    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(error);
 }
 
 void CBattleCut::Initialize_StartScratchCD(eng::FiniteTimeAction* end, bool flag) {

@@ -20,6 +20,7 @@ class FiniteTimeAction;
 class Sprite;
 }  // namespace eng
 
+class CAppModalUI2;
 class CBCDialog;
 class CBattleBossCtrl;
 class CBattleCockpit0;
@@ -101,6 +102,8 @@ public:
     void _MonsterMoveRestart();
     void _UseGem_Scratch();
     void _UseGem_Scratch_Success();
+    // The OK of the refused-payment dialog.
+    void _CloseScratchError(eng::Ref* sender);
 
     // A dialog command that closes lets go of the cut scene.
     void ForgetDialog(CBCDialog* dialog);
@@ -144,4 +147,6 @@ private:
     eng::Point mEnemyHome;
     CBCDialog* mCurrentDialog = nullptr;
     CUITips* mTips = nullptr;
+    // The error over the scratch-chance dialog after a refused or failed payment.
+    CAppModalUI2* mScratchError = nullptr;
 };

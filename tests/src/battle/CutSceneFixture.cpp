@@ -1,6 +1,9 @@
 #include "CutSceneFixture.h"
 
 #include "app/CAppSound.h"
+#include "data/CSystemData.h"
+#include "data/CUserData.h"
+#include "support/SeedServer.h"
 #include "effect/CMouseTap.h"
 #include "engine/action/ActionInstant.h"
 
@@ -9,6 +12,11 @@ namespace cut_test {
 namespace {
 
 class CPlain : public CSceneBase {};
+
+// The dev server's seed player.
+constexpr const char* kSeedDevice = "devserver-device-0001";
+constexpr const char* kSeedUserId = "10000001";
+constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
 
 // The sounds the cut scenes play, as stand-in files.
 const char* const kSounds[] = {
@@ -36,10 +44,19 @@ void CutSceneTest::SetUp() {
         std::filesystem::create_directories((mSounds.GetPath() / sound).parent_path());
         std::ofstream(mSounds.File(sound)) << "mp3";
     }
+    if (WithServer()) {
+        mServer = testing_support::StartSeedServer();
+        ASSERT_TRUE(mServer);
+        mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
+    }
     mApp = std::make_unique<testing_support::TestApp>();
     eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
     mApp->Boot();
     ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+    if (WithServer()) {
+        TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
+        TSingleton<CUserData>::mpInstance->mStatus.mId = kSeedUserId;
+    }
     LoadRows(eMasterTable::kEnemy1,
              R"([{"id":"en9001","type":1,"layout":"ship_small01","graphic":0,"baseHp":100},
                  {"id":"en9002","type":1,"layout":"ship_small01","graphic":0,"baseHp":100},
@@ -96,6 +113,8 @@ void CutSceneTest::TearDown() {
     if (mMap != nullptr) mMap->removeFromParentAndCleanup(true);
     mApp.reset();
     eng::TouchDispatcher::instance().reset();
+    if (mServer) mServer->Stop();
+    mServer.reset();
 }
 
 CBattleShip* CutSceneTest::MakeShip(const char* id, const eng::Point& at, bool player) {

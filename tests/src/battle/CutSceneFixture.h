@@ -37,6 +37,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "devserver/DevServer.h"
+#include "engine/jni/JavaRecorder.h"
 #include "support/TestApp.h"
 #include "support/TestSupport.h"
 
@@ -161,6 +163,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // With the dev server as the game server and the seed player's identity (before the boot).
+    virtual bool WithServer() const { return false; }
 
     // Remakes the enemy as the ship with monsters.
     void UseMonsterEnemy();
@@ -178,6 +182,8 @@ protected:
     eng::Node* Scene() const { return eng::Director::instance().getRunningScene(); }
 
     testing_support::TempDir mSounds;
+    eng::jni::JavaRecorder mJava;
+    std::unique_ptr<devserver::DevServer> mServer;
     std::unique_ptr<testing_support::TestApp> mApp;
     CBattleMap* mMap = nullptr;
     CBattleMapScroll mScroll;
