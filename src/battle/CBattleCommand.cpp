@@ -313,10 +313,10 @@ void CBCEffect::Start() {
         if (mState == kRunning) callEffect(effect);
         return;
     }
-    CEffect* effect = manager != nullptr ? manager->Create(mName.c_str(), mDesc.mParent, mDesc.mPosition,
-                                                           mDesc.mScale, mDesc.mZ, mDesc.mSe, nullptr,
-                                                           mDesc.mLoop, mDesc.mCache)
-                                         : nullptr;
+    CEffect* effect = manager != nullptr
+                          ? manager->Create(mName.c_str(), mDesc.mParent, mDesc.mPosition, mDesc.mScale,
+                                            mDesc.mZ, mDesc.mSe, nullptr, mDesc.mLoop, mDesc.mCache)
+                          : nullptr;
     if (mDesc.mLoop && effect != nullptr && mDesc.mOwner != nullptr) mDesc.mOwner->RegistLoopEffect(effect);
     mState = kFinishedByCallback;
     callEffect(effect);
@@ -390,8 +390,10 @@ void CBCEffectSkill::Initialize2(unsigned side, const tCardParamEx& card) {
     mLayer = MakeLayer(parent, side != 0 ? kLayoutEnemy : kLayoutPlayer, 1, kLayerZ);
     const tCardParam* record = card.mParam;
     if (record != nullptr) {
-        SetLabel(mLayer, "text_1", CAppFontCode::SJis2Utf8(std::string(record->SkillLabel() ? record->SkillLabel() : "")));
-        SetLabel(mLayer, "text_2", CAppFontCode::SJis2Utf8(std::string(record->SkillName() ? record->SkillName() : "")));
+        SetLabel(mLayer, "text_1",
+                 CAppFontCode::SJis2Utf8(std::string(record->SkillLabel() ? record->SkillLabel() : "")));
+        SetLabel(mLayer, "text_2",
+                 CAppFontCode::SJis2Utf8(std::string(record->SkillName() ? record->SkillName() : "")));
         std::string image = record->Picture() != nullptr ? record->Picture() : "";
         image = image.substr(0, image.find('.'));
         char path[256];

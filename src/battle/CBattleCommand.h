@@ -144,7 +144,8 @@ private:
 // Moves a ship in a straight line over a number of seconds of frame time.
 class CBCMoveShip : public CBCBase {
 public:
-    static CBCMoveShip* create(CBattleShip* ship, const eng::Point& from, const eng::Point& to, float seconds);
+    static CBCMoveShip* create(CBattleShip* ship, const eng::Point& from, const eng::Point& to,
+                               float seconds);
     void update(float t) override;
     bool isDone() const override { return mElapsed > mDuration; }
     const eng::Point& GetFrom() const { return mFrom; }

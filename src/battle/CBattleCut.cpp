@@ -14,11 +14,11 @@
 #include "battle/CBattleBossCtrl.h"
 #include "battle/CBattleCalc.h"
 #include "battle/CBattleCockpit0.h"
-#include "battle/CBattleDelegate.h"
-#include "battle/CBattleResource.h"
 #include "battle/CBattleCommand.h"
+#include "battle/CBattleDelegate.h"
 #include "battle/CBattleMap.h"
 #include "battle/CBattleMapScroll.h"
+#include "battle/CBattleResource.h"
 #include "battle/CBattleSetting.h"
 #include "battle/CBattleShip.h"
 #include "battle/IBattleShipParts.h"
@@ -163,8 +163,8 @@ CBattleCut::~CBattleCut() {
     Terminate();
 }
 
-void CBattleCut::Initialize(eng::Node* parent, CBattleShip* player, CBattleShip* enemy, CBattleMapScroll* scroll,
-                            CBattleCockpit0* cockpit) {
+void CBattleCut::Initialize(eng::Node* parent, CBattleShip* player, CBattleShip* enemy,
+                            CBattleMapScroll* scroll, CBattleCockpit0* cockpit) {
     mParent = parent;
     mPlayer = player;
     mEnemy = enemy;
@@ -272,8 +272,8 @@ eng::FiniteTimeAction* CBattleCut::Call(void (CBattleCut::*member)(), int tag) {
     return createEnd(eng::CallFunc::create(this, static_cast<eng::SEL_CallFunc>(member)), false, tag);
 }
 
-eng::FiniteTimeAction* CBattleCut::Particle(eng::Node* parent, int holderZ, const char* name, const eng::Point& at,
-                                            float scale, int z) {
+eng::FiniteTimeAction* CBattleCut::Particle(eng::Node* parent, int holderZ, const char* name,
+                                            const eng::Point& at, float scale, int z) {
     eng::Node* holder = eng::Node::create();
     if (parent != nullptr) parent->addChild(holder, holderZ);
     RegistNode(holder);
@@ -282,17 +282,19 @@ eng::FiniteTimeAction* CBattleCut::Particle(eng::Node* parent, int holderZ, cons
 
 eng::FiniteTimeAction* CBattleCut::TurnCamera(unsigned side, bool limit) {
     const eng::Size w = Win();
-    const eng::Point screen = side == 0 ? eng::Point(w.width * CBattleSetting::gEtc.mCanonW, w.height / 2) : Centre();
+    const eng::Point screen =
+        side == 0 ? eng::Point(w.width * CBattleSetting::gEtc.mCanonW, w.height / 2) : Centre();
     const float home = mScroll != nullptr ? mScroll->HomeZoom() : 1.0f;
-    CBCCamera::tDesc desc = Camera(mScroll, screen, GunHead(Ship(side)),
-                                   std::min(home, CBattleSetting::gEtc.mTurnZoom * HeightRate()), kCameraSeconds);
+    CBCCamera::tDesc desc =
+        Camera(mScroll, screen, GunHead(Ship(side)),
+               std::min(home, CBattleSetting::gEtc.mTurnZoom * HeightRate()), kCameraSeconds);
     desc.mLimit = limit;
     return CBCCamera::create(desc);
 }
 
 eng::FiniteTimeAction* CBattleCut::MonsterCamera() {
-    CBCCamera::tDesc desc = Camera(mScroll, Centre(), GunHead(mEnemy), mScroll ? mScroll->maxScale() : 1.0f,
-                                   kCameraSeconds);
+    CBCCamera::tDesc desc =
+        Camera(mScroll, Centre(), GunHead(mEnemy), mScroll ? mScroll->maxScale() : 1.0f, kCameraSeconds);
     desc.mLimit = true;
     return CBCCamera::create(desc);
 }
@@ -309,22 +311,24 @@ void CBattleCut::Initialize_StartQuest(const char*, eng::FiniteTimeAction* end, 
     if (mPlayer != nullptr) mPlayer->Position(mPlayerHome);
     const eng::Size w = Win();
     if (mScroll != nullptr) {
-        mScroll->SetPosScale(eng::Point(w.width / 2, kTopScreenY), mPlayerHome + eng::Point(kOpeningAhead, 0.0f),
+        mScroll->SetPosScale(eng::Point(w.width / 2, kTopScreenY),
+                             mPlayerHome + eng::Point(kOpeningAhead, 0.0f),
                              CBattleSetting::gCutParam.mNormalZoom);
     }
     const eng::Point from = mPlayer != nullptr ? mPlayer->Position() : mPlayerHome;
     eng::FiniteTimeAction* sail = Tagged(
-        CBCMoveShip::create(mPlayer, from, mPlayerHome + eng::Point(kOpeningSail, 0.0f), kOpeningSailSeconds), 200);
+        CBCMoveShip::create(mPlayer, from, mPlayerHome + eng::Point(kOpeningSail, 0.0f), kOpeningSailSeconds),
+        200);
     CBCEffect::tDesc banner;
     banner.mName = "ef990_00";
     banner.mParent = this;
     banner.mPosition = Centre();
     banner.mSe = kSeStartQuest;
     banner.mOwner = this;
-    eng::FiniteTimeAction* story = CCSequenceEx::create(
-        {CBCBgm::create(kBgmQuest, true), CBCEffect::create(banner), TapWait(0.1f, 0.05f), Cover(),
-         Tagged(Ui(mCockpit, kUiLine, 1, 0.5f), 201), Tagged(Ui(mCockpit, kUiCockpit, 7, 0.5f), 202),
-         createEnd(end, flag, 203)});
+    eng::FiniteTimeAction* story =
+        CCSequenceEx::create({CBCBgm::create(kBgmQuest, true), CBCEffect::create(banner),
+                              TapWait(0.1f, 0.05f), Cover(), Tagged(Ui(mCockpit, kUiLine, 1, 0.5f), 201),
+                              Tagged(Ui(mCockpit, kUiCockpit, 7, 0.5f), 202), createEnd(end, flag, 203)});
     Run(CCSpawnEx::create({sail, story}));
 }
 
@@ -342,7 +346,8 @@ eng::FiniteTimeAction* Effect(CBattleCut* cut, const char* name) {
 }
 }  // namespace
 
-void CBattleCut::Initialize_StartBattle(int index, int count, bool extra, eng::FiniteTimeAction* end, bool flag) {
+void CBattleCut::Initialize_StartBattle(int index, int count, bool extra, eng::FiniteTimeAction* end,
+                                        bool flag) {
     ResetAll();
     CAppSound::PlayBgm(kBgmQuest, true);
     StartBattle(CBCEffectBattleCnt::create(EffectAt(this, "ef990_10"), index + 1, count), extra, end, flag);
@@ -357,12 +362,14 @@ void CBattleCut::Initialize_StartBattleBoss(tEnemyParam::nTelop telop, bool extr
     StartBattle(CBCEffect::create(desc), extra, end, flag);
 }
 
-void CBattleCut::StartBattle(eng::FiniteTimeAction* banner, bool extra, eng::FiniteTimeAction* end, bool flag) {
+void CBattleCut::StartBattle(eng::FiniteTimeAction* banner, bool extra, eng::FiniteTimeAction* end,
+                             bool flag) {
     if (mCockpit != nullptr) mCockpit->Command(kUiCockpit, 7, 0.0f, nullptr, nullptr);
     if (mEnemy != nullptr) mEnemy->Show(true);
     if (mScroll != nullptr) {
-        mScroll->SetPosScaleX(Win().width / 2, (mPlayerHome.x + mEnemyHome.x) / 2,
-                              CBattleSetting::tCutParam::BattleStartScale(mPlayerHome, mEnemyHome) * HeightRate());
+        mScroll->SetPosScaleX(
+            Win().width / 2, (mPlayerHome.x + mEnemyHome.x) / 2,
+            CBattleSetting::tCutParam::BattleStartScale(mPlayerHome, mEnemyHome) * HeightRate());
     }
     const eng::Point behind = mPlayerHome + eng::Point(-kStartBehind, 0.0f);
     if (mPlayer != nullptr) mPlayer->Position(behind);
@@ -377,12 +384,14 @@ void CBattleCut::StartBattle(eng::FiniteTimeAction* banner, bool extra, eng::Fin
         Call(&CBattleCut::ReleaseLoopEffect, 104)};
     if (extra) story.push_back(Effect(this, "ef990_14"));
     story.push_back(createEnd(end, flag, 105));
-    Run(CCSpawnEx::create({CCSequenceEx::create(story),
-                           Tagged(CBCMoveShip::create(mPlayer, behind, mPlayerHome, kStartSailSeconds), 100)}));
+    Run(CCSpawnEx::create(
+        {CCSequenceEx::create(story),
+         Tagged(CBCMoveShip::create(mPlayer, behind, mPlayerHome, kStartSailSeconds), 100)}));
 }
 
 void CBattleCut::_ViewWeak() {
-    if (mEnemy != nullptr && mEnemy->Targets() != nullptr) mEnemy->Targets()->WeakEffects(&mLoopEffects, *mEnemy);
+    if (mEnemy != nullptr && mEnemy->Targets() != nullptr)
+        mEnemy->Targets()->WeakEffects(&mLoopEffects, *mEnemy);
 }
 
 // ---- turns -----------------------------------------------------------------------------------------
@@ -394,11 +403,12 @@ void CBattleCut::Initialize_Turn(bool firstTurn, unsigned side, bool, bool chain
     eng::FiniteTimeAction* turn = Tagged(TurnCamera(side, false), 100);
     if (defenceUp) {
         const float home = mScroll != nullptr ? mScroll->HomeZoom() : 1.0f;
-        CBCCamera::tDesc desc = Camera(mScroll, Centre(), GunHead(mEnemy),
-                                       std::min(home, CBattleSetting::gEtc.mTurnZoom * HeightRate()), kCameraSeconds);
+        CBCCamera::tDesc desc =
+            Camera(mScroll, Centre(), GunHead(mEnemy),
+                   std::min(home, CBattleSetting::gEtc.mTurnZoom * HeightRate()), kCameraSeconds);
         desc.mLimit = true;
-        Run(CCSequenceEx::create({CBCCamera::create(desc), Effect(this, "ef990_16"), TapWait(0.5f, 0.5f), turn,
-                                  createEnd(end, flag, 101)}));
+        Run(CCSequenceEx::create({CBCCamera::create(desc), Effect(this, "ef990_16"), TapWait(0.5f, 0.5f),
+                                  turn, createEnd(end, flag, 101)}));
     } else if (chained) {
         Run(CCSequenceEx::create({turn, Effect(this, "ef990_15"), createEnd(end, flag, 101)}));
     } else if (firstTurn) {
@@ -439,9 +449,9 @@ void CBattleCut::Initialize_MonstTurn0(eng::FiniteTimeAction* end, bool flag) {
         desc.mCap = kSlowCap;
         fire = Tagged(CBCCamera::create(desc), 103);
     }
-    std::vector<eng::FiniteTimeAction*> steps = {Tagged(MonsterCamera(), 100),
-                                                 Call(&CBattleCut::_MonsterTurn0Anime, 101), Wait(kMonsterWait),
-                                                 Call(&CBattleCut::_MonsterMoveStart, 102)};
+    std::vector<eng::FiniteTimeAction*> steps = {
+        Tagged(MonsterCamera(), 100), Call(&CBattleCut::_MonsterTurn0Anime, 101), Wait(kMonsterWait),
+        Call(&CBattleCut::_MonsterMoveStart, 102)};
     if (fire != nullptr) steps.push_back(fire);
     steps.push_back(TapWait(0.125f, 0.05f));
     steps.push_back(createEnd(end, flag, fire != nullptr ? 104 : 103));
@@ -471,8 +481,9 @@ void CBattleCut::_MonsterMoveRestart() {
 
 // ---- numbers, scratch camera, skills ---------------------------------------------------------------
 
-void CBattleCut::Initialize_Damage(unsigned side, int amount, float rate, int hp, float f, const eng::Point& point,
-                                   bool camera, eng::FiniteTimeAction* end, bool heal) {
+void CBattleCut::Initialize_Damage(unsigned side, int amount, float rate, int hp, float f,
+                                   const eng::Point& point, bool camera, eng::FiniteTimeAction* end,
+                                   bool heal) {
     ResetAll();
     if (amount == 0 && !heal) {
         if (end != nullptr) {
@@ -524,7 +535,8 @@ void CBattleCut::Initialize_Skill(unsigned side, const char* target, const tCard
                                   eng::FiniteTimeAction* end, CBattleDelegate*, bool flag) {
     ResetAll();
     const unsigned other = side == 0 ? 1 : 0;
-    const tBulletParam* bullet = card.mParam != nullptr ? card.BulletEx(tCardParam::kBulletSkill).mParam : nullptr;
+    const tBulletParam* bullet =
+        card.mParam != nullptr ? card.BulletEx(tCardParam::kBulletSkill).mParam : nullptr;
     unsigned targetSide = side;
     if (bullet != nullptr && bullet->Type() == tBulletParam::kTypeBuff) {
         const tBuffParam* buff = bullet->pBuff();
@@ -547,15 +559,16 @@ void CBattleCut::Initialize_Skill(unsigned side, const char* target, const tCard
     cutInDesc.mCache = true;
     CBCEffectSkill* cutIn = CBCEffectSkill::create(cutInDesc);
     cutIn->Initialize2(side, card);
-    eng::FiniteTimeAction* camera = Tagged(
-        CBCCamera::create(Camera(mScroll, eng::Point(w.width / 2, kTopScreenY),
-                                 ship != nullptr ? ship->Position() : eng::Point(),
-                                 CBattleSetting::gEtc.mCutZoom * HeightRate(), kCameraSeconds)),
-        100);
+    eng::FiniteTimeAction* camera =
+        Tagged(CBCCamera::create(Camera(mScroll, eng::Point(w.width / 2, kTopScreenY),
+                                        ship != nullptr ? ship->Position() : eng::Point(),
+                                        CBattleSetting::gEtc.mCutZoom * HeightRate(), kCameraSeconds)),
+               100);
     eng::FiniteTimeAction* sound = CBCSe::create(kSeSkillStart, false);
     CBattleMap* map = Map();
     eng::FiniteTimeAction* bgOff = CBCBgShow::create(map, false);
-    eng::FiniteTimeAction* sparkleA = Particle(map, kMapParticleZ, "pe90_00a", eng::Point(c.x, 0.0f), 1.0f, 0);
+    eng::FiniteTimeAction* sparkleA =
+        Particle(map, kMapParticleZ, "pe90_00a", eng::Point(c.x, 0.0f), 1.0f, 0);
     eng::FiniteTimeAction* sparkleB =
         Particle(map, kMapParticleZ, "pe90_00b", eng::Point(c.x, kSkillSparkleY), 1.0f, 0);
     eng::Node* mapNode = MapNode();
@@ -578,19 +591,19 @@ void CBattleCut::Initialize_Skill(unsigned side, const char* target, const tCard
         for (int i = 0; i < tSkillResourceParam::kParticles; ++i) {
             const char* name = resource->Particle(i);
             if (name == nullptr) continue;
-            burst.push_back(Particle(mapNode, kSkillZ, name, bottom + eng::Point(0.0f, resource->Height(i) / 2),
-                                     kSkillScale, 0));
+            burst.push_back(Particle(mapNode, kSkillZ, name,
+                                     bottom + eng::Point(0.0f, resource->Height(i) / 2), kSkillScale, 0));
         }
         // A resource without an effect name bursts its particles only.
         std::vector<eng::FiniteTimeAction*> strike;
         if (resource->Effect() != nullptr) strike.push_back(mapEffect(resource->Effect()));
         strike.push_back(CCSequenceEx::create(burst));
-        Run(CCSequenceEx::create(
-            {cutIn, camera, sound, bgOff, CBCShipShadow::create(ship, true), sparkleA, sparkleB,
-             CCSpawnEx::create(strike),
-             CBCShipShadow::create(ship, false), createEnd(end, flag, 101)}));
+        Run(CCSequenceEx::create({cutIn, camera, sound, bgOff, CBCShipShadow::create(ship, true), sparkleA,
+                                  sparkleB, CCSpawnEx::create(strike), CBCShipShadow::create(ship, false),
+                                  createEnd(end, flag, 101)}));
     } else if (targetSide == side) {
-        Run(CCSequenceEx::create({cutIn, camera, sound, sparkleA, sparkleB, bgOff, createEnd(end, flag, 101)}));
+        Run(CCSequenceEx::create(
+            {cutIn, camera, sound, sparkleA, sparkleB, bgOff, createEnd(end, flag, 101)}));
     } else {
         Run(CCSequenceEx::create({cutIn, camera, sound, bgOff, CBCShipShadow::create(ship, true), sparkleA,
                                   sparkleB, mapEffect("ef600"), CBCShipShadow::create(ship, false),
@@ -605,7 +618,8 @@ void CBattleCut::Initialize_SkillEnd() {
     if (mEnemy != nullptr) mEnemy->Shadow(false);
 }
 
-void CBattleCut::Initialize_BattleRare(int, int32_t, const eng::Point& point, eng::FiniteTimeAction* end, bool flag) {
+void CBattleCut::Initialize_BattleRare(int, int32_t, const eng::Point& point, eng::FiniteTimeAction* end,
+                                       bool flag) {
     ResetAll();
     const eng::Point c = Centre();
     const eng::Point back = mScroll != nullptr ? mScroll->toLocal(c) : c;
@@ -617,13 +631,15 @@ void CBattleCut::Initialize_BattleRare(int, int32_t, const eng::Point& point, en
         {Tagged(CBCCamera::create(Camera(mScroll, c, mScroll != nullptr ? mScroll->toLocal(point) : point,
                                          CBattleSetting::gEtc.mRareZoom * HeightRate(), kCameraSeconds)),
                 100),
-         CBCEffect::create(rare), Tagged(CBCCamera::create(Camera(mScroll, c, back, zoom, kRareBackSeconds)), 101),
+         CBCEffect::create(rare),
+         Tagged(CBCCamera::create(Camera(mScroll, c, back, zoom, kRareBackSeconds)), 101),
          createEnd(end, flag, 102)}));
 }
 
 // ---- scratch phase ---------------------------------------------------------------------------------
 
-void CBattleCut::Initialize_StartScratch(eng::FiniteTimeAction* end, eng::FiniteTimeAction* tutorial, bool flag) {
+void CBattleCut::Initialize_StartScratch(eng::FiniteTimeAction* end, eng::FiniteTimeAction* tutorial,
+                                         bool flag) {
     ResetAll();
     CAppSound::PlayBgm(kBgmScratch, true);
     if (mCockpit != nullptr) mCockpit->Command(kUiPlayer, 0, kFadeSeconds, nullptr, nullptr);
@@ -631,7 +647,8 @@ void CBattleCut::Initialize_StartScratch(eng::FiniteTimeAction* end, eng::Finite
     if (mPlayer != nullptr) mPlayer->Position(mPlayerHome);
     const eng::Size w = Win();
     if (mScroll != nullptr) {
-        mScroll->SetPosScale(eng::Point(w.width / 2, kTopScreenY), mPlayerHome + eng::Point(kOpeningAhead, 0.0f),
+        mScroll->SetPosScale(eng::Point(w.width / 2, kTopScreenY),
+                             mPlayerHome + eng::Point(kOpeningAhead, 0.0f),
                              CBattleSetting::gCutParam.mNormalZoom);
     }
     eng::FiniteTimeAction* uncover = StartedAtOnce(Uncover());
@@ -640,9 +657,10 @@ void CBattleCut::Initialize_StartScratch(eng::FiniteTimeAction* end, eng::Finite
          Tagged(CBCMoveShip::create(mPlayer, mPlayerHome, mPlayerHome + eng::Point(kScratchStep, 0.0f),
                                     kScratchStepSeconds),
                 0),
-         Effect(this, "ef990_05"), TapWait(0.5f, 0.05f), Cover(), Call(&CBattleCut::_StartScratchSub, 1), Uncover(),
-         createEnd(tutorial, flag, -1), CBCWaitTutorial::create(), Call(&CBattleCut::ShowIslandTreasure, 2),
-         Effect(this, "ef990_07"), Effect(this, "ef990_13"), createEnd(end, flag, -1)}));
+         Effect(this, "ef990_05"), TapWait(0.5f, 0.05f), Cover(), Call(&CBattleCut::_StartScratchSub, 1),
+         Uncover(), createEnd(tutorial, flag, -1), CBCWaitTutorial::create(),
+         Call(&CBattleCut::ShowIslandTreasure, 2), Effect(this, "ef990_07"), Effect(this, "ef990_13"),
+         createEnd(end, flag, -1)}));
 }
 
 void CBattleCut::_StartScratchSub() {
@@ -652,7 +670,8 @@ void CBattleCut::_StartScratchSub() {
     mEnemy->State(kShipStateScratch, nullptr, false);
     mEnemy->ScratchBG().PreLoad(TSingleton<CBattleDelegate>::mpInstance);
     if (mScroll != nullptr) {
-        mScroll->SetPosScaleX(Win().width / 2, mEnemy->Position().x, CBattleSetting::gCutParam.mScratchStartZoom);
+        mScroll->SetPosScaleX(Win().width / 2, mEnemy->Position().x,
+                              CBattleSetting::gCutParam.mScratchStartZoom);
     }
 }
 
@@ -670,14 +689,15 @@ void CBattleCut::Initialize_StartScratchDouble(eng::FiniteTimeAction* end, eng::
     desc.mInfo = gBattleScratch_Info;
     desc.mCaptions[0] = gBattleScratch_Btn1;
     desc.mCaptions[1] = gBattleScratch_Btn2;
-    desc.mActions[0] = eng::CallFunc::create(this, static_cast<eng::SEL_CallFunc>(&CBattleCut::_UseGem_Scratch));
+    desc.mActions[0] =
+        eng::CallFunc::create(this, static_cast<eng::SEL_CallFunc>(&CBattleCut::_UseGem_Scratch));
     desc.mActions[1] = decline;
     desc.mOwner = this;
     CBCDialog* dialog = CBCDialog::create(desc);
     mCurrentDialog = dialog;
-    Run(CCSequenceEx::create({cover, Call(&CBattleCut::_StartScratchSub, 0), Uncover(), Effect(this, "ef990_06"),
-                              TapWait(0.5f, 0.05f), dialog, Effect(this, "ef990_07"), Effect(this, "ef990_13"),
-                              createEnd(end, flag, -1)}));
+    Run(CCSequenceEx::create({cover, Call(&CBattleCut::_StartScratchSub, 0), Uncover(),
+                              Effect(this, "ef990_06"), TapWait(0.5f, 0.05f), dialog,
+                              Effect(this, "ef990_07"), Effect(this, "ef990_13"), createEnd(end, flag, -1)}));
 }
 
 void CBattleCut::_UseGem_Scratch() {
@@ -701,7 +721,8 @@ void CBattleCut::_UseGem_Scratch_Success() {
     if (mCurrentDialog == nullptr) return;
     CNetworkManager* client = CNetworkManager::mpInstance;
     tResponseData* response = tResponseData::Instance();
-    const bool httpOk = client != nullptr && client->GetLastHttpStatus() == CNetworkManager::kInitialHttpStatus;
+    const bool httpOk =
+        client != nullptr && client->GetLastHttpStatus() == CNetworkManager::kInitialHttpStatus;
     if (httpOk && (response == nullptr || !response->IsError())) {
         mCurrentDialog->SetClosed();
         return;
@@ -745,14 +766,15 @@ void CBattleCut::Initialize_EndScratch(eng::FiniteTimeAction* end, bool flag) {
     eng::FiniteTimeAction* a = Particle(this, 0, "pe60_00a", eng::Point(c.x, kSparkleHighY), 1.0f, 0);
     eng::FiniteTimeAction* b = Particle(this, 0, "pe60_00b", eng::Point(c.x, kSparkleHighY), 1.0f, 0);
     eng::FiniteTimeAction* d = Particle(this, 0, "pe60_00c", eng::Point(c.x, kSparkleLowY), 1.0f, 0);
-    Run(CCSequenceEx::create({a, b, d, Effect(this, "ef990_09"), TapWait(0.5f, 0.05f), createEnd(end, flag, -1)}));
+    Run(CCSequenceEx::create(
+        {a, b, d, Effect(this, "ef990_09"), TapWait(0.5f, 0.05f), createEnd(end, flag, -1)}));
 }
 
 // ---- endings ---------------------------------------------------------------------------------------
 
 void CBattleCut::Initialize_BattleEnd(int result, unsigned index, unsigned enemyCount, unsigned battleCount,
-                                      CBattleDelegate* mediator, eng::FiniteTimeAction* end, bool tutorialLose,
-                                      bool offerContinue, bool tips, bool flag) {
+                                      CBattleDelegate* mediator, eng::FiniteTimeAction* end,
+                                      bool tutorialLose, bool offerContinue, bool tips, bool flag) {
     ResetAll();
     const bool won = result == kResultWon;
     const bool lost = result == kResultLost;
@@ -793,10 +815,11 @@ void CBattleCut::Initialize_BattleEnd(int result, unsigned index, unsigned enemy
 
     const eng::Point c = Centre();
     const float maxZoom = mScroll != nullptr ? mScroll->maxScale() : 1.0f;
-    eng::FiniteTimeAction* view = Tagged(
-        CBCCamera::create(Camera(mScroll, c, eng::Point((mPlayerHome.x + mEnemyHome.x) / 2, GunHead(mPlayer).y),
-                                 maxZoom, kEndCameraSeconds)),
-        100);
+    eng::FiniteTimeAction* view =
+        Tagged(CBCCamera::create(Camera(mScroll, c,
+                                        eng::Point((mPlayerHome.x + mEnemyHome.x) / 2, GunHead(mPlayer).y),
+                                        maxZoom, kEndCameraSeconds)),
+               100);
 
     const bool final = index + 1 >= enemyCount;
     std::vector<eng::FiniteTimeAction*> steps = {view};

@@ -67,7 +67,8 @@ public:
 
     void Initialize_StartQuest(const char* unused, eng::FiniteTimeAction* end, bool flag);
     void Initialize_StartBattle(int index, int count, bool extra, eng::FiniteTimeAction* end, bool flag);
-    void Initialize_StartBattleBoss(tEnemyParam::nTelop telop, bool extra, eng::FiniteTimeAction* end, bool flag);
+    void Initialize_StartBattleBoss(tEnemyParam::nTelop telop, bool extra, eng::FiniteTimeAction* end,
+                                    bool flag);
     void Initialize_Turn(bool firstTurn, unsigned side, bool unused, bool chained, bool defenceUp,
                          eng::FiniteTimeAction* end, bool flag);
     void Initialize_TurnCamera(unsigned side, eng::FiniteTimeAction* end, bool flag);
@@ -76,11 +77,11 @@ public:
     void Initialize_Damage(unsigned side, int amount, float rate, int hp, float f, const eng::Point& point,
                            bool camera, eng::FiniteTimeAction* end, bool heal);
     void Initialize_ShipScratch(unsigned side, eng::FiniteTimeAction* end, bool flag);
-    void Initialize_Skill(unsigned side, const char* target, const tCardParamEx& card, eng::FiniteTimeAction* end,
-                          CBattleDelegate* unused, bool flag);
+    void Initialize_Skill(unsigned side, const char* target, const tCardParamEx& card,
+                          eng::FiniteTimeAction* end, CBattleDelegate* unused, bool flag);
     void Initialize_SkillEnd();
-    void Initialize_BattleRare(int value, int32_t scratchKind, const eng::Point& point, eng::FiniteTimeAction* end,
-                               bool flag) override;
+    void Initialize_BattleRare(int value, int32_t scratchKind, const eng::Point& point,
+                               eng::FiniteTimeAction* end, bool flag) override;
     void Initialize_StartScratch(eng::FiniteTimeAction* end, eng::FiniteTimeAction* tutorial, bool flag);
     void Initialize_StartScratchDouble(eng::FiniteTimeAction* end, eng::FiniteTimeAction* decline, bool flag);
     void Initialize_StartScratchCD(eng::FiniteTimeAction* end, bool flag);

@@ -212,9 +212,11 @@ TEST_F(CommandTest, TheNamedContentIsBuilt) {
         ASSERT_TRUE(player->hasAnimation()) << name;
         if (name == "ef990" || name == "ef991") {
             EXPECT_GT(player->getAnimation()->GetNumFrames(), 34) << name;
-            EXPECT_NE(player->getImageList()->getTextureForName(CBCEffectSkill::kDummyTexture), nullptr) << name;
+            EXPECT_NE(player->getImageList()->getTextureForName(CBCEffectSkill::kDummyTexture), nullptr)
+                << name;
         }
-        if (name == "ef990_10") EXPECT_GE(player->getAnimation()->FindPart(CBCEffectBattleCnt::kAttachPart), 0);
+        if (name == "ef990_10")
+            EXPECT_GE(player->getAnimation()->FindPart(CBCEffectBattleCnt::kAttachPart), 0);
         effect->removeFromParentAndCleanup(true);
     }
     for (const char* particle : {"pe60_00a", "pe60_00b", "pe60_00c", "pe90_00a", "pe90_00b"}) {
@@ -252,7 +254,8 @@ TEST_F(CommandTest, TheNamedContentIsBuilt) {
             auto* text = dynamic_cast<eng::ui::LabelBMFont*>(skill->GetLayer()->getWidgetByName(name));
             ASSERT_NE(text, nullptr) << name;
         }
-        EXPECT_EQ(dynamic_cast<eng::ui::LabelBMFont*>(skill->GetLayer()->getWidgetByName("text_2"))->getStringValue(),
+        EXPECT_EQ(dynamic_cast<eng::ui::LabelBMFont*>(skill->GetLayer()->getWidgetByName("text_2"))
+                      ->getStringValue(),
                   "skill");
     }
 }

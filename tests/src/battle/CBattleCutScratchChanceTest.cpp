@@ -107,7 +107,8 @@ protected:
 
 TEST_F(ScratchChanceTest, ChanceDialogTextsAndTheDeclineButton) {
     Offer();
-    EXPECT_EQ(Chance()->GetLabelInstance(CAppModalUI2::kLabelTitle)->getStringValue(), "スクラッチチャンス！");
+    EXPECT_EQ(Chance()->GetLabelInstance(CAppModalUI2::kLabelTitle)->getStringValue(),
+              "スクラッチチャンス！");
     EXPECT_EQ(Chance()->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
               "秘宝石100個で\nもう一度スクラッチチャンスに挑戦できるぞ！");
     Press(Chance()->GetButtonInstance(CAppModalUI2::kButton2));

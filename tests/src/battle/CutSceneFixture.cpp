@@ -3,9 +3,9 @@
 #include "app/CAppSound.h"
 #include "data/CSystemData.h"
 #include "data/CUserData.h"
-#include "support/SeedServer.h"
 #include "effect/CMouseTap.h"
 #include "engine/action/ActionInstant.h"
+#include "support/SeedServer.h"
 
 namespace cut_test {
 
@@ -20,11 +20,20 @@ constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
 
 // The sounds the cut scenes play, as stand-in files.
 const char* const kSounds[] = {
-    "Sound/se/SE_DESTROY.mp3",        "Sound/se/SE_START_QUEST.mp3", "Sound/se/SE_START_BOSS.mp3",
-    "Sound/se/SE_FINALSTRIKE_CUTIN.mp3", "Sound/se/SE_FINALSTRIKE_START.mp3",
-    "Sound/se/SE_SCRACH_MAXRARE.mp3", "Sound/bgm/BGM02.mp3",       "Sound/bgm/BGM03.mp3",
-    "Sound/bgm/BGM06.mp3",            "Sound/bgm/BGM07.mp3",         "Sound/bgm/BGM08.mp3",
-    "Sound/se/SE_OK.mp3",             "Sound/se/SE_SELECT.mp3",      "Sound/se/SE_CANCEL.mp3",
+    "Sound/se/SE_DESTROY.mp3",
+    "Sound/se/SE_START_QUEST.mp3",
+    "Sound/se/SE_START_BOSS.mp3",
+    "Sound/se/SE_FINALSTRIKE_CUTIN.mp3",
+    "Sound/se/SE_FINALSTRIKE_START.mp3",
+    "Sound/se/SE_SCRACH_MAXRARE.mp3",
+    "Sound/bgm/BGM02.mp3",
+    "Sound/bgm/BGM03.mp3",
+    "Sound/bgm/BGM06.mp3",
+    "Sound/bgm/BGM07.mp3",
+    "Sound/bgm/BGM08.mp3",
+    "Sound/se/SE_OK.mp3",
+    "Sound/se/SE_SELECT.mp3",
+    "Sound/se/SE_CANCEL.mp3",
 };
 
 }  // namespace
@@ -83,8 +92,8 @@ void CutSceneTest::SetUp() {
     ASSERT_NE(mPlayer, nullptr);
     ASSERT_NE(mEnemy, nullptr);
     mScroll.Initialize(mMap, eng::Point(340.8f, 320.0f), mScroll.toLocal(mPlayer->GunHeadW()),
-                       eng::Point(kW / 2, kH / 2), mScroll.toLocal(mEnemy->GunHeadW()), 3.0f, 0.0f, 100.0f, 100.0f,
-                       1.0f);
+                       eng::Point(kW / 2, kH / 2), mScroll.toLocal(mEnemy->GunHeadW()), 3.0f, 0.0f, 100.0f,
+                       100.0f, 1.0f);
     mCockpit = new CBattleCockpit0();
     mCockpit->Initialize(mCards, mCards, &mParam, &mParam, &mDelegate, tFriendListOne{});
     Scene()->addChild(mCockpit);
@@ -94,8 +103,8 @@ void CutSceneTest::SetUp() {
     mResource.Initialize(Scene());
     mItems.Initialize(Scene(), 0, 4);
     mMediator = std::make_unique<CBattleDelegate>();
-    mMediator->Initialize(mMap, &mScroll, nullptr, mCockpit, nullptr, &mResource, &mItems, nullptr, mCut, nullptr,
-                          nullptr);
+    mMediator->Initialize(mMap, &mScroll, nullptr, mCockpit, nullptr, &mResource, &mItems, nullptr, mCut,
+                          nullptr, nullptr);
 }
 
 void CutSceneTest::TearDown() {
