@@ -215,8 +215,9 @@ TEST_F(CommandTest, TheNamedContentIsBuilt) {
             EXPECT_NE(player->getImageList()->getTextureForName(CBCEffectSkill::kDummyTexture), nullptr)
                 << name;
         }
-        if (name == "ef990_10")
+        if (name == "ef990_10") {
             EXPECT_GE(player->getAnimation()->FindPart(CBCEffectBattleCnt::kAttachPart), 0);
+        }
         effect->removeFromParentAndCleanup(true);
     }
     for (const char* particle : {"pe60_00a", "pe60_00b", "pe60_00c", "pe90_00a", "pe90_00b"}) {
