@@ -26,6 +26,7 @@
 #include "battle/CScratchState.h"
 #include "data/tEnemyParam.h"
 #include "data/tFriendListData.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 
@@ -269,6 +270,7 @@ protected:
         mState.Initialize(mBattleLayer, CBattleSetting::gEtc.mScratchTime);
     }
     void TearDown() override {
+        eng::TouchDispatcher::instance().reset();
         mState.Terminate();
         mMediator.reset();
         if (mCockpit) mCockpit->removeFromParentAndCleanup(true);
@@ -288,15 +290,15 @@ protected:
         mMediator->Initialize(nullptr, nullptr, nullptr, mCockpit, nullptr, nullptr, nullptr, nullptr,
                               nullptr, nullptr, nullptr);
     }
-    // One finger drag through world points, one frame of the phase after each move.
+    // One finger dragged through the dispatcher over world points, one frame of the phase after each move.
     void Drag(const std::vector<Point>& points) {
-        CScratchMove* move = mState.Move();
-        ASSERT_TRUE(move->xtTouchesBegan(points.front()));
+        eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
+        touches.touchBegan(kFinger, points.front());
         for (size_t i = 1; i < points.size(); ++i) {
-            move->xtTouchesMoved(points[i]);
+            touches.touchMoved(kFinger, points[i]);
             mState.Update(kFrame, mMediator.get());
         }
-        move->xtTouchesEnded(points.back());
+        touches.touchEnded(kFinger, points.back());
     }
     size_t Sparkles() const {
         return mState.Effect()->Cache(0).Playing().size() + mState.Effect()->Cache(1).Playing().size();
@@ -309,6 +311,7 @@ protected:
     std::string Timer() const { return battle_testing::TextOf(mCockpit->GetChance()->mCountLabel); }
 
     static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr int kFinger = 1;
     eng::Node* mMapLayer = nullptr;
     eng::Node* mBattleLayer = nullptr;
     CBattleShip* mShip = nullptr;
@@ -321,16 +324,19 @@ protected:
 };
 
 TEST_F(ScratchPhaseTest, ADragThatMissesTheHullOpensNothingAndADragAcrossItOpensAndSparkles) {
+    const Point across[] = {Point(350, 380), Point(630, 380), Point(900, 380)};
     mState.PreStart(mMediator.get());
-    mState.Start(mMediator.get());
     mTargetCalls.clear();
     const uint32_t area = mShip->Area();
+    Drag({across[0], across[1], across[2]});
+    EXPECT_EQ(mShip->Area(), area) << "the layer takes no touch before the phase runs";
+    mState.Start(mMediator.get());
     Drag({Point(20, 20), Point(200, 60), Point(380, 100)});
     EXPECT_EQ(mShip->Area(), area);
     EXPECT_EQ(Visits(), 0u);
     EXPECT_EQ(Sparkles(), 0u);
 
-    Drag({Point(350, 380), Point(630, 380), Point(900, 380)});
+    Drag({across[0], across[1], across[2]});
     EXPECT_LT(mShip->Area(), area);
     EXPECT_EQ(Visits(), 2u) << "each stroke that opened cells opens the targets under it";
     EXPECT_GT(Sparkles(), 0u);
