@@ -1,8 +1,6 @@
 #include "engine/io/ZipArchive.h"
 
 #include <sys/stat.h>
-#include <zip.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/io/ZipLibrary.h"
 
 namespace eng {
 namespace {
@@ -40,6 +39,11 @@ bool MakeDirectories(const std::string& path) {
     return true;
 }
 
+// The library's entry points, once an archive is open (which proves the library was opened).
+const ZipApi& Zip() {
+    return *ZipLibrary();
+}
+
 std::string ParentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
@@ -53,13 +57,17 @@ ZipArchive::~ZipArchive() {
 
 bool ZipArchive::open(const std::string& path) {
     close();
+    if (!ZipLibrary()) {
+        LogError("zip: cannot open \"%s\": libzip is not available", path.c_str());
+        return false;
+    }
     int code = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    zip* archive = Zip().open(path.c_str(), ZIP_RDONLY, &code);
     if (!archive) {
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        LogError("zip: cannot open \"%s\": %s", path.c_str(), zip_error_strerror(&error));
-        zip_error_fini(&error);
+        Zip().error_init_with_code(&error, code);
+        LogError("zip: cannot open \"%s\": %s", path.c_str(), Zip().error_strerror(&error));
+        Zip().error_fini(&error);
         return false;
     }
     mArchive = archive;
@@ -68,25 +76,25 @@ bool ZipArchive::open(const std::string& path) {
 }
 
 void ZipArchive::close() {
-    if (mArchive) zip_discard(mArchive);  // read-only: nothing to write back
+    if (mArchive) Zip().discard(mArchive);  // read-only: nothing to write back
     mArchive = nullptr;
     mPath.clear();
 }
 
 size_t ZipArchive::getEntryCount() const {
     if (!mArchive) return 0;
-    const zip_int64_t count = zip_get_num_entries(mArchive, 0);
+    const zip_int64_t count = Zip().get_num_entries(mArchive, 0);
     return count > 0 ? static_cast<size_t>(count) : 0;
 }
 
 std::string ZipArchive::getEntryName(size_t index) const {
     if (!mArchive || index >= getEntryCount()) return {};
-    const char* name = zip_get_name(mArchive, index, ZIP_FL_ENC_RAW);
+    const char* name = Zip().get_name(mArchive, index, ZIP_FL_ENC_RAW);
     return name ? std::string(name) : std::string();
 }
 
 bool ZipArchive::hasEntry(const std::string& name) const {
-    return mArchive && zip_name_locate(mArchive, name.c_str(), ZIP_FL_ENC_RAW) >= 0;
+    return mArchive && Zip().name_locate(mArchive, name.c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
 FileBytes ZipArchive::readEntry(const std::string& name, size_t* size) const {
@@ -95,7 +103,7 @@ FileBytes ZipArchive::readEntry(const std::string& name, size_t* size) const {
         LogError("zip: no archive open to read \"%s\"", name.c_str());
         return nullptr;
     }
-    const zip_int64_t index = zip_name_locate(mArchive, name.c_str(), ZIP_FL_ENC_RAW);
+    const zip_int64_t index = Zip().name_locate(mArchive, name.c_str(), ZIP_FL_ENC_RAW);
     if (index < 0) {
         LogError("zip: no entry \"%s\" in \"%s\"", name.c_str(), mPath.c_str());
         return nullptr;
@@ -110,28 +118,28 @@ FileBytes ZipArchive::readEntry(size_t index, size_t* size) const {
         return nullptr;
     }
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    zip_file_t* file = zip_fopen_index(mArchive, index, 0);
-    if (!file || zip_stat_index(mArchive, index, 0, &stat) != 0) {
-        LogError("zip: cannot open entry %zu of \"%s\": %s", index, mPath.c_str(), zip_strerror(mArchive));
-        if (file) zip_fclose(file);
+    Zip().stat_init(&stat);
+    zip_file_t* file = Zip().fopen_index(mArchive, index, 0);
+    if (!file || Zip().stat_index(mArchive, index, 0, &stat) != 0) {
+        LogError("zip: cannot open entry %zu of \"%s\": %s", index, mPath.c_str(), Zip().strerror(mArchive));
+        if (file) Zip().fclose(file);
         return nullptr;
     }
     std::vector<uint8_t> data;
     if (stat.valid & ZIP_STAT_SIZE) data.reserve(std::min(stat.size, kMaxTrustedReserveBytes));
     uint8_t chunk[kCopyChunkBytes];
     for (;;) {
-        const zip_int64_t read = zip_fread(file, chunk, sizeof chunk);
+        const zip_int64_t read = Zip().fread(file, chunk, sizeof chunk);
         if (read < 0) {
             LogError("zip: read error in entry \"%s\" of \"%s\": %s", stat.name ? stat.name : "?",
-                     mPath.c_str(), zip_file_strerror(file));
-            zip_fclose(file);
+                     mPath.c_str(), Zip().file_strerror(file));
+            Zip().fclose(file);
             return nullptr;
         }
         if (read == 0) break;
         data.insert(data.end(), chunk, chunk + read);
     }
-    zip_fclose(file);
+    Zip().fclose(file);
     FileBytes bytes(new (std::nothrow) uint8_t[data.empty() ? 1 : data.size()]);
     if (!bytes) {
         LogError("zip: no memory for entry %zu of \"%s\"", index, mPath.c_str());
@@ -165,7 +173,7 @@ bool ZipArchive::extractTo(const std::string& directory) const {
     std::vector<std::string> names;
     names.reserve(count);
     for (size_t index = 0; index < count; ++index) {
-        const char* raw = zip_get_name(mArchive, index, ZIP_FL_ENC_RAW);
+        const char* raw = Zip().get_name(mArchive, index, ZIP_FL_ENC_RAW);
         if (!raw) {
             LogError("zip: entry %zu of \"%s\" has no readable name", index, mPath.c_str());
             return false;
@@ -196,25 +204,25 @@ bool ZipArchive::extractEntry(size_t index, const std::string& name, const std::
     const std::string parent = ParentOf(path);
     if (!parent.empty() && !MakeDirectories(parent)) return false;
 
-    zip_file_t* file = zip_fopen_index(mArchive, index, 0);
+    zip_file_t* file = Zip().fopen_index(mArchive, index, 0);
     if (!file) {
         LogError("zip: cannot open entry \"%s\" of \"%s\": %s", name.c_str(), mPath.c_str(),
-                 zip_strerror(mArchive));
+                 Zip().strerror(mArchive));
         return false;
     }
     FILE* output = std::fopen(path.c_str(), "wb");
     if (!output) {
         LogError("zip: cannot create \"%s\": %s", path.c_str(), std::strerror(errno));
-        zip_fclose(file);
+        Zip().fclose(file);
         return false;
     }
     uint8_t chunk[kCopyChunkBytes];
     bool ok = true;
     for (;;) {
-        const zip_int64_t read = zip_fread(file, chunk, sizeof chunk);
+        const zip_int64_t read = Zip().fread(file, chunk, sizeof chunk);
         if (read < 0) {
             LogError("zip: read error in entry \"%s\" of \"%s\": %s", name.c_str(), mPath.c_str(),
-                     zip_file_strerror(file));
+                     Zip().file_strerror(file));
             ok = false;
             break;
         }
@@ -225,7 +233,7 @@ bool ZipArchive::extractEntry(size_t index, const std::string& name, const std::
             break;
         }
     }
-    zip_fclose(file);
+    Zip().fclose(file);
     if (std::fclose(output) != 0 && ok) {
         LogError("zip: write error in \"%s\": %s", path.c_str(), std::strerror(errno));
         ok = false;

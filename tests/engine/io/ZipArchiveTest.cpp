@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/ZipLibrary.h"
 #include "support/TestSupport.h"
 #include "support/ZipWriter.h"
 
@@ -129,6 +130,30 @@ TEST_F(ZipArchiveTest, CorruptEntryAndUnreadableArchiveFailWithALogLine) {
     EXPECT_FALSE(archive.isOpen());
     EXPECT_FALSE(eng::UnzipFileToDirectory(mDir.File("missing.zip"), target.string()));
     EXPECT_TRUE(log.Contains("cannot open \"" + mDir.File("text.zip") + "\""));
+}
+
+// The library is opened at run time: one that is missing, or that is not libzip, is refused with a log
+// line, while the build's own is bound once.
+TEST(ZipLibraryTest, OnlyALibraryWithEveryEntryPointIsBound) {
+    struct Case {
+        const char* file;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"libbrivel-no-such-zip.so.1", "libzip is not available"},
+        {"libz.so.1", "\"libz.so.1\" lacks entry points the zip reader uses"},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        eng::ZipApi api{};
+        EXPECT_FALSE(eng::OpenZipLibrary(c.file, &api)) << c.file;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.file;
+    }
+    const eng::ZipApi* api = eng::ZipLibrary();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api, eng::ZipLibrary()) << "opened once";
+    EXPECT_NE(api->open, nullptr);
+    EXPECT_NE(api->file_strerror, nullptr);
 }
 
 }  // namespace
