@@ -1,6 +1,7 @@
 #include "HostRunner.h"
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,7 +27,8 @@
 #include "app/CStartup.h"
 #include "bridge/BrivelEntry.h"
 #include "data/MasterTableLayout.h"
-#include "devserver/DevServer.h"
+#include "devserver/DevServerModule.h"
+#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/GestureLayer.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -115,6 +117,38 @@ std::string ResourceLine(const HostDefaults& defaults, devserver::DevServerOptio
     }
     options.announcedResourceVersion = static_cast<int>(newest);
     return "the built-in set, version " + std::to_string(newest) + " announced";
+}
+
+// A server from the dev server's module at `path`, not started; null with `error` set when the module
+// cannot be opened or is not the one this host was built with. The module stays loaded: the server's
+// threads and what it made run in it until the end.
+std::unique_ptr<devserver::ModuleServer> CreateModuleServer(const std::string& path,
+                                                            devserver::DevServerOptions options,
+                                                            std::string& error) {
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* why = dlerror();
+        error = "the dev server module cannot be opened (" + std::string(why ? why : path) +
+                "); it is built with brivel-host (target devserver_module)";
+        return nullptr;
+    }
+    auto create =
+        reinterpret_cast<decltype(&brivel_devserver_create)>(dlsym(module, devserver::kModuleEntryPoint));
+    if (!create) {
+        error = "\"" + path + "\" is not the dev server module (no " + devserver::kModuleEntryPoint + ")";
+        dlclose(module);
+        return nullptr;
+    }
+    // The module's lines go through this program's log.
+    const eng::LogSink log = [](eng::LogLevel level, const std::string& tag, const std::string& message) {
+        eng::LogTagged(level, tag.c_str(), "%s", message.c_str());
+    };
+    std::unique_ptr<devserver::ModuleServer> server;
+    if (!create(devserver::kModuleInterfaceVersion, &options, &log, &server) || !server) {
+        error = "the dev server module \"" + path + "\" was built for another brivel-host";
+        return nullptr;
+    }
+    return server;
 }
 
 }  // namespace
@@ -274,7 +308,12 @@ bool HostRunner::StartDevServer() {
         });
     };
     std::string resources = ResourceLine(mDefaults, options);
-    mDevServer = std::make_unique<devserver::DevServer>(std::move(options));
+    std::string error;
+    mDevServer = CreateModuleServer(mDefaults.devServerModule, std::move(options), error);
+    if (!mDevServer) {
+        fprintf(stderr, "brivel-host: %s\n", error.c_str());
+        return false;
+    }
     if (!mDevServer->Start()) {
         fprintf(stderr, "brivel-host: the dev server did not start (content at \"%s\")\n",
                 mDefaults.serverContentDir.c_str());

@@ -20,7 +20,7 @@ class Scene;
 class CAppModalUI2;
 
 namespace devserver {
-class DevServer;
+class ModuleServer;
 struct RequestRecord;
 }  // namespace devserver
 
@@ -40,6 +40,8 @@ struct HostDefaults {
     // the newest version, which the server then announces.
     std::string resourceDir;
     std::string resourceSourceDir;
+    // The dev server's module, opened for --devserver only.
+    std::string devServerModule;
 };
 
 // A server line: the action and path, then what came back (HTTP status, the reply's dataStatus and its
@@ -72,7 +74,8 @@ private:
     // Points the engine's files at the content and the writable directory (a fresh temporary one unless
     // --data names one); false when the content is not a built set or the directory is not writable.
     bool SetUpFiles();
-    // Starts the in-process dev server and points the game's server settings at it.
+    // Opens the dev server's module, starts a server from it in-process and points the game's server
+    // settings at it; false with a message when the module cannot be opened or the server cannot start.
     bool StartDevServer();
     // One step that takes no frames; false when it failed (the message is printed).
     bool RunStep(const ScriptStep& step);
@@ -111,7 +114,7 @@ private:
     HostDefaults mDefaults;
     std::vector<ScriptStep> mSteps;
     HostJava mJava;
-    std::unique_ptr<devserver::DevServer> mDevServer;
+    std::unique_ptr<devserver::ModuleServer> mDevServer;
     // Server lines posted to the main thread and not printed yet (shared with the server's threads).
     std::shared_ptr<std::atomic<int>> mServerLinesQueued = std::make_shared<std::atomic<int>>(0);
     // The run's own writable directory, removed at the end ("" with --data).

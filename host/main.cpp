@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
     }
     if (options.jvm) RestartForTheJvmIfNeeded(argv);
 
-    host::HostRunner runner(options, {BRIVEL_STANDIN_CLASSPATH, BRIVEL_CONTENT_DIR, BRIVEL_SERVER_CONTENT_DIR,
-                                      BRIVEL_RESOURCE_DIR, BRIVEL_RESOURCE_SOURCE_DIR});
+    host::HostRunner runner(options,
+                            {BRIVEL_STANDIN_CLASSPATH, BRIVEL_CONTENT_DIR, BRIVEL_SERVER_CONTENT_DIR,
+                             BRIVEL_RESOURCE_DIR, BRIVEL_RESOURCE_SOURCE_DIR, BRIVEL_DEVSERVER_MODULE});
     if (!runner.Begin(steps)) {
         runner.End();
         return host::kExitBadUsage;

@@ -170,8 +170,8 @@ TEST(HostRunnerDevServerTest, TheGameIsPointedAtTheInProcessServer) {
     options.frames = 2;
     options.devServer = true;
     const std::string before = CAppSettings::Instance().mApplicationServerUrl;
-    host::HostRunner runner(options,
-                            {"", "", (testing_support::SourceDir() / "content/server").string(), "", ""});
+    host::HostRunner runner(options, {"", "", (testing_support::SourceDir() / "content/server").string(), "",
+                                      "", BRIVEL_DEVSERVER_MODULE});
     testing::internal::CaptureStdout();
     ASSERT_TRUE(runner.Begin({}));
     const std::string url = CAppSettings::Instance().mApplicationServerUrl;
@@ -183,6 +183,32 @@ TEST(HostRunnerDevServerTest, TheGameIsPointedAtTheInProcessServer) {
     EXPECT_EQ(CAppSettings::Instance().mWebServerUrl, url);
     EXPECT_EQ(CAppSettings::Instance().mResourceServerUrl, url + "res/");
     CAppSettings::Instance().mApplicationServerUrl = before;
+}
+
+// The server comes from a module opened at run time: one that is missing, or a library that is not the
+// module, stops the set-up with a message naming it.
+TEST(HostRunnerDevServerTest, AMissingOrWrongModuleStopsTheSetUp) {
+    struct Case {
+        const char* module;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/libbrivel-devserver.so", "the dev server module cannot be opened"},
+        {"libz.so.1", "\"libz.so.1\" is not the dev server module (no brivel_devserver_create)"},
+    };
+    for (const Case& c : cases) {
+        host::HostOptions options;
+        options.quiet = true;
+        options.scene = "empty";
+        options.devServer = true;
+        host::HostRunner runner(
+            options, {"", "", (testing_support::SourceDir() / "content/server").string(), "", "", c.module});
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(runner.Begin({})) << c.module;
+        runner.End();
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
 }
 
 TEST(HostRunnerDialogTest, ADialogThatOpensIsPrintedOnceWithItsTitleAndText) {
