@@ -1,8 +1,5 @@
 #include "engine/render/LabelTTF.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -10,6 +7,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/RenderFiles.h"
 
 namespace eng {
@@ -26,6 +24,11 @@ constexpr float kMaxFontSize = 512.0f;
 // Labels wider or taller than this are cut (texture size limit of the smallest devices).
 constexpr int kMaxTextureSide = 4096;
 
+// The library's entry points, once a face is open (which proves the library was opened).
+const FreeTypeApi& Ft() {
+    return *FreeTypeLibrary();
+}
+
 // One FreeType library and the faces read so far, by resolved path; the bytes live as long as the face.
 class FontLibrary {
 public:
@@ -39,19 +42,23 @@ public:
         if (path.empty()) return nullptr;
         auto found = mFaces.find(path);
         if (found != mFaces.end()) return found->second.face;
-        if (!mLibrary && FT_Init_FreeType(&mLibrary) != 0) {
+        if (!mLibrary && !FreeTypeLibrary()) {
+            LogError("LabelTTF: no text without FreeType");
+            return nullptr;
+        }
+        if (!mLibrary && Ft().Init_FreeType(&mLibrary) != 0) {
             LogError("LabelTTF: FreeType does not start");
             mLibrary = nullptr;
             return nullptr;
         }
         Loaded loaded;
         if (!ReadRenderFile(path, &loaded.bytes)) return nullptr;
-        if (FT_New_Memory_Face(mLibrary, loaded.bytes.data(), static_cast<FT_Long>(loaded.bytes.size()), 0,
-                               &loaded.face) != 0) {
+        if (Ft().New_Memory_Face(mLibrary, loaded.bytes.data(), static_cast<FT_Long>(loaded.bytes.size()), 0,
+                                 &loaded.face) != 0) {
             LogError("LabelTTF: '%s' is not a font FreeType reads", path.c_str());
             return nullptr;
         }
-        FT_Select_Charmap(loaded.face, FT_ENCODING_UNICODE);
+        Ft().Select_Charmap(loaded.face, FT_ENCODING_UNICODE);
         return mFaces.emplace(path, std::move(loaded)).first->second.face;
     }
 
@@ -80,8 +87,8 @@ public:
     }
 
     ~FontLibrary() {
-        for (auto& entry : mFaces) FT_Done_Face(entry.second.face);
-        if (mLibrary) FT_Done_FreeType(mLibrary);
+        for (auto& entry : mFaces) Ft().Done_Face(entry.second.face);
+        if (mLibrary) Ft().Done_FreeType(mLibrary);
     }
 
     FT_Library mLibrary = nullptr;
@@ -104,7 +111,7 @@ struct TextLayout {
 };
 
 float Advance(FT_Face face, uint32_t code) {
-    if (FT_Load_Char(face, code, FT_LOAD_DEFAULT) != 0) return 0.0f;
+    if (Ft().Load_Char(face, code, FT_LOAD_DEFAULT) != 0) return 0.0f;
     return static_cast<float>(face->glyph->advance.x) / 64.0f;
 }
 
@@ -131,10 +138,10 @@ TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
         }
         uint32_t shown = code == kTab ? ' ' : code;
         float advance = Advance(face, shown) * (code == kTab ? kTabSpaces : 1);
-        FT_UInt index = FT_Get_Char_Index(face, shown);
+        FT_UInt index = Ft().Get_Char_Index(face, shown);
         if (hasKerning && previous && index) {
             FT_Vector kerning;
-            if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning) == 0)
+            if (Ft().Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning) == 0)
                 pen += kerning.x / 64.0f;
         }
         if (wrapWidth > 0.0f && pen + advance > wrapWidth && layout.glyphs.size() > lineStart) {
@@ -160,7 +167,7 @@ bool SetSize(FT_Face face, float fontSize) {
         LogError("LabelTTF: font size %.1f refused", fontSize);
         return false;
     }
-    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(fontSize))) == 0;
+    return Ft().Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(fontSize))) == 0;
 }
 
 }  // namespace
@@ -257,7 +264,7 @@ void LabelTTF::render() {
 
     std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
     for (const Glyph& glyph : layout.glyphs) {
-        if (FT_Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) continue;
+        if (Ft().Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) continue;
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
         float lineShift = 0.0f;

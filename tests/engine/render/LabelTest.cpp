@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/LabelTTF.h"
@@ -195,6 +196,30 @@ TEST_F(Gles2SceneTest, TtfLabelDrawsTintedCoverage) {
     StepFrame();
     EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(32, 32), {255, 0, 0, 255}, 8));
     EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(1, 62), {0, 0, 0, 255}));
+}
+
+// FreeType is opened at run time: a library that is missing, or that is not FreeType, is refused with a
+// log line, while the build's own is bound once.
+TEST(FreeTypeLibraryTest, OnlyALibraryWithEveryEntryPointIsBound) {
+    struct Case {
+        const char* file;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"libbrivel-no-such-freetype.so.6", "FreeType is not available"},
+        {"libz.so.1", "\"libz.so.1\" lacks entry points the labels use"},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        eng::FreeTypeApi api{};
+        EXPECT_FALSE(eng::OpenFreeTypeLibrary(c.file, &api)) << c.file;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.file;
+    }
+    const eng::FreeTypeApi* api = eng::FreeTypeLibrary();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api, eng::FreeTypeLibrary()) << "opened once";
+    EXPECT_NE(api->Init_FreeType, nullptr);
+    EXPECT_NE(api->Get_Kerning, nullptr);
 }
 
 }  // namespace
