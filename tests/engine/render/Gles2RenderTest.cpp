@@ -1,6 +1,6 @@
 // Pixels drawn by the gles2 back-end on Mesa: blend functions, scissor nesting, render textures with
 // their read-back and upload, custom programs sampling a second texture unit (also through a fourth
-// attribute at a 32-byte stride), and the context-loss path.
+// attribute at a 32-byte stride), the context-loss path, and the libraries opened at run time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/GlesLibrary.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderCache.h"
@@ -420,6 +421,32 @@ TEST_F(Gles2Test, ContextLossRebuildsProgramsAndDrawsAgain) {
     DrawRect(eng::Rect(0, 0, 8, 8), red, eng::BlendFunc::disable());
     EXPECT_TRUE(NearColor(ReadPixel(4, 4), {255, 0, 0, 255}));
     red->release();
+}
+
+// EGL and GL ES are opened at run time: a missing library, or one that is not EGL or GL ES, is refused
+// with a log line, while the build's own are bound once.
+TEST(GlesLibraryTest, OnlyLibrariesWithEveryEntryPointAreBound) {
+    struct Case {
+        const char* egl;
+        const char* gles;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"libbrivel-no-such-egl.so.1", "libGLESv2.so.2", "EGL and GL ES are not available"},
+        {"libEGL.so.1", "libbrivel-no-such-gles.so.2", "EGL and GL ES are not available"},
+        {"libEGL.so.1", "libz.so.1", "lack entry points the renderer uses"},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        eng::GlesApi api{};
+        EXPECT_FALSE(eng::OpenGlesLibrary(c.egl, c.gles, &api)) << c.egl << " " << c.gles;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.egl << " " << c.gles;
+    }
+    const eng::GlesApi* api = eng::GlesLibrary();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api, eng::GlesLibrary()) << "opened once";
+    EXPECT_NE(api->eglGetDisplay, nullptr);
+    EXPECT_NE(api->glViewport, nullptr);
 }
 
 }  // namespace
