@@ -15,6 +15,7 @@
 #include "app/CAppSpeed.h"
 #include "battle/CBattleBom.h"
 #include "battle/CBattleBomCtrl.h"
+#include "battle/CBattleBossCtrl.h"
 #include "battle/CBattleBullet.h"
 #include "battle/CBattleDelegate.h"
 #include "battle/CBattleMap.h"
@@ -42,7 +43,13 @@ protected:
         // Pass-through run: frames the bullet was hidden, and whether the shield was left alone.
         int hiddenFrames = 0;
         bool shieldUntouched = false;
+        // On a hull with monsters: frames a bullet spent in its monster reaction, monsters struck.
+        int monsterFrames = 0;
+        unsigned struck = 0;
     };
+    // The hull of ship row 1, or kMonsterHull: ship_middle01 with the program's own monsters.
+    static constexpr int kPlainHull = 1;
+    static constexpr int kMonsterHull = 6;
 
     void SetUp() override {
         ShipTest::SetUp();
@@ -52,9 +59,24 @@ protected:
             "gravity": -100.0, "timeScale": 1.0, "count": 3, "layoutKind": 6, "delayStep": 0.1,
             "powerStep": 4.0, "stick": 1, "mpRate": 1.0},
             {"id": "b_pass", "brushScale": 1.0, "picture": ["tm010"], "speed": 1.0, "gravity": -100.0,
-            "timeScale": 1.0, "count": 1, "layoutKind": 6, "stick": 1, "mpRate": 1.0, "flags": 64}])");
-        Load(eMasterTable::kCard1, R"([{"id": "c_vol", "bulletId": "b_vol", "attack": 40},
-            {"id": "c_pass", "bulletId": "b_pass", "attack": 40}])");
+            "timeScale": 1.0, "count": 1, "layoutKind": 6, "stick": 1, "mpRate": 1.0, "flags": 64},
+            {"id": "b_one", "brushScale": 1.0, "picture": ["tm010"], "speed": 1.0, "gravity": -100.0,
+            "timeScale": 1.0, "count": 1, "layoutKind": 6, "stick": 1, "mpRate": 1.0},
+            {"id": "b_mon", "brushScale": 1.0, "give": [1, 1, 1], "take": [1, 1, 1, 1]},
+            {"id": "b_blast", "brushScale": 1.0, "picture": ["tm010"], "bomPicture": ["ef010"], "bomSize": 1.0,
+            "bomScaleRate": 0.0}])");
+        Load(eMasterTable::kBuff, R"([{"id": "bf10", "type": 10, "turn": 3}])");
+        // Every monster kind's own card: its bullet sizes the monster and is struck (take 1) by a hit.
+        std::string cards = R"([{"id": "c_vol", "bulletId": "b_vol", "attack": 40},
+            {"id": "c_pass", "bulletId": "b_pass", "attack": 40}, {"id": "c_one", "bulletId": "b_one", "attack": 40},
+            {"id": "c_blast", "bulletId": "b_blast", "attack": 40})";
+        for (int a = 0; a < 10; ++a) {
+            for (int b = 0; b < 10; ++b) {
+                cards += R"(, {"id": "cd90)" + std::to_string(a) + std::to_string(b) +
+                         R"(", "bulletId": "b_mon"})";
+            }
+        }
+        Load(eMasterTable::kCard1, cards + "]");
     }
     void TearDown() override {
         mSave.reset();
@@ -63,7 +85,11 @@ protected:
 
     // One run from a fresh map, hull and mediator; the trace hashes every frame's bullets and hull.
     // With `shieldAt` > 0: a shield of the defender lies where the shot is after that many seconds.
-    Result Run(const char* cardId = "c_vol", float shieldAt = 0.0f) {
+    // `before` runs on the set-up battle before the card (none with a null id) fires; the run goes on until
+    // the shell is empty and the attacker's explosions are over.
+    using tBefore = std::function<void(CBattleDelegate&, CBattleShell&, CBattleShip&, const eng::Rect& hull)>;
+    Result Run(const char* cardId = "c_vol", float shieldAt = 0.0f, int hull = kPlainHull,
+               const Point& from = Point(-200.0f, 0.0f), const tBefore& before = nullptr) {
         srand48(1);
         Result result;
         CBattleMap* map = CBattleMap::create("bg00");
@@ -76,11 +102,16 @@ protected:
         map->pNode()->addChild(mParent);
         mParent->release();
         mParent->setPosition(Point(552, 500));
-        CBattleShip* defender = Make(1);
+        // The monsters size themselves from their cards through the battle's mediator when made.
+        auto held = std::make_unique<CBattleDelegate>();
+        if (hull == kMonsterHull) tBattleShipPartMakers::Get().mMonsters = mSavedMakers.mMonsters;
+        CBattleShip* defender = Make(hull);
         EXPECT_NE(defender, nullptr);
         if (!defender) return result;
         defender->ReInitializeScratch(1.0f, false, nullptr);
-        const uint32_t before = defender->Area();
+        CBattleBossCtrl* monsters = defender->Monsters() ? defender->Monsters()->Boss() : nullptr;
+        if (monsters) monsters->Start();
+        uint32_t area = defender->Area();
 
         CBattleShell shell;
         CBattleSpeed speed;
@@ -91,16 +122,20 @@ protected:
             shield[i].Initialize(nullptr, std::make_unique<CBattleBomUtil>());
         }
         {
-            CBattleDelegate mediator;
+            CBattleDelegate& mediator = *held;
             mediator.Initialize(map, nullptr, &shell, nullptr, &speed, nullptr, nullptr, nullptr, nullptr,
                                 nullptr, nullptr);
             mediator.InitializeTurn(nullptr, &stay[0], &shield[0], defender, &stay[1], &shield[1], 0, 0);
             shell.Initialize(1.0f);
             tCardParamEx card;
-            card.mParam = tCardParam::Find(cardId);
+            card.mParam = cardId ? tCardParam::Find(cardId) : nullptr;
             card.mLevel = 1;
             const eng::Rect hull = defender->CollRect(map->pNode());
-            const Point base(hull.getMidX() - 200.0f, hull.getMidY());
+            if (before) {
+                before(mediator, shell, *defender, hull);
+                area = defender->Area();
+            }
+            const Point base(hull.getMidX() + from.x, hull.getMidY() + from.y);
             CBattleBullet* wall = nullptr;
             if (shieldAt > 0.0f) {
                 CBulletMath path(card.BulletEx(0));
@@ -112,12 +147,17 @@ protected:
                 shield[1].RegistBullet(wall);
                 wall->State(CBattleBullet::kStateHeld, &mediator);
             }
-            result.fired = shell.Fire(&mediator, card, 0, tBattleGunPower{45.0f, 200.0f, 1.0f}, base, nullptr,
-                                      nullptr, 0, 0, nullptr);
+            if (card.mParam) {
+                result.fired = shell.Fire(&mediator, card, 0, tBattleGunPower{45.0f, 200.0f, 1.0f}, base,
+                                          nullptr, nullptr, 0, 0, nullptr);
+            }
             uint64_t hash = testing_support::battle::BattleHarness::kFnvOffset;
             for (int frame = 0; frame < 600; ++frame) {
                 Frame(1.0f / 60.0f);
                 shell.Update(1.0f / 60.0f, &mediator);
+                // The battle layer counts the hit stops down and steps the explosions once a frame.
+                speed.Progress();
+                for (int i = 0; i < 2; ++i) stay[i].Update();
                 char line[128];
                 std::string text = std::to_string(frame) + ":" + std::to_string(defender->Area());
                 for (const CBattleBullet* bullet : shell.Bullets()) {
@@ -128,15 +168,19 @@ protected:
                 hash = testing_support::battle::BattleHarness::Fnv1a64(text, hash);
                 for (const CBattleBullet* bullet : shell.Bullets()) {
                     if (bullet->IsFlag(CBattleBullet::kFlagHide)) ++result.hiddenFrames;
+                    if (bullet->GetState() == CBattleBullet::kStateMonster) ++result.monsterFrames;
                 }
-                if (!shell.IsPlay()) {
+                if (!shell.IsPlay() && !stay[0].IsBusy()) {
                     result.emptyFrame = frame;
                     break;
                 }
             }
             result.hash = hash;
-            result.scratched = before - defender->Area();
+            result.scratched = area - defender->Area();
             result.lying = stay[0].SizeOfBullet();
+            for (unsigned i = 0; monsters && i < monsters->NumMonsters(); ++i) {
+                if (monsters->Zako(i).IsAttacked()) ++result.struck;
+            }
             if (wall) {
                 result.shieldUntouched =
                     shield[1].SizeOfBullet() == 1 && wall->GetState() == CBattleBullet::kStateHeld;
@@ -149,6 +193,7 @@ protected:
             }
         }
         defender->Terminate();
+        held.reset();
         defender->removeFromParent();
         mParent->retain();
         mParent->removeFromParent();
@@ -189,6 +234,55 @@ TEST_F(VolleyTest, APassThroughBulletCrossesAShieldHiddenAndStillScratches) {
     // Without the shield nothing hides it: the hidden frames were the crossing.
     const Result open = Run("c_pass");
     EXPECT_EQ(open.hiddenFrames, 0);
+}
+
+TEST_F(VolleyTest, APassThroughBulletCrossesAMonsterHiddenLeavingItUnhurtAndStillScratches) {
+    // A plain shot on the same path meets a monster: it reacts to it and strikes it.
+    const Result plain = Run("c_one", 0.0f, kMonsterHull, Point(-492.0f, 123.0f));
+    ASSERT_GT(plain.monsterFrames, 0);
+    EXPECT_GT(plain.struck, 0u);
+    const Result run = Run("c_pass", 0.0f, kMonsterHull, Point(-492.0f, 123.0f));
+    EXPECT_GT(run.hiddenFrames, 0);
+    EXPECT_EQ(run.monsterFrames, 0);
+    EXPECT_EQ(run.struck, 0u);
+    EXPECT_GT(run.scratched, 0u);
+    EXPECT_EQ(run.lying, 1u);
+}
+
+TEST_F(VolleyTest, AnImmuneDefenderTakesNoHitScratchOrChainFromARealExplosion) {
+    // One explosion over the first monster, with one of the attacker's bombs lying under it.
+    auto blast = [this](bool immune) {
+        return Run(
+            nullptr, 0.0f, kMonsterHull, Point(),
+            [&](CBattleDelegate& mediator, CBattleShell& shell, CBattleShip& defender, const eng::Rect&) {
+                CBattleBossCtrl* monsters = defender.Monsters()->Boss();
+                const eng::Rect r = monsters->Zako(0).CollRect(mediator.Map()->pNode(), defender.Scale());
+                const Point at(r.getMidX(), r.getMidY());
+                tCardParamEx card;
+                card.mParam = tCardParam::Find("c_blast");
+                card.mLevel = 1;
+                CBattleBullet* lying =
+                    CBattleBullet::create(&mediator, card, card.BulletEx(0), tBattleGunPower{0, 0, 1}, at,
+                                          0.0f, 0.0f, nullptr, nullptr);
+                ASSERT_NE(lying, nullptr);
+                shell._PushBack(lying);
+                lying->State(CBattleBullet::kStateStay, &mediator);
+                shell.Update(1.0f / 60.0f, &mediator);
+                lying->release();
+                if (immune) defender.Buff().Push("bf10");
+                mediator.Bom(at, 0.0f, 1.0f, card.BulletEx(0), tDefenceParam(), false, 0);
+            });
+    };
+    const Result open = blast(false);
+    ASSERT_GE(open.emptyFrame, 0);
+    EXPECT_GT(open.scratched, 0u);
+    EXPECT_GT(open.struck, 0u);
+    EXPECT_EQ(open.lying, 0u);
+    const Result immune = blast(true);
+    ASSERT_GE(immune.emptyFrame, 0);
+    EXPECT_EQ(immune.scratched, 0u);
+    EXPECT_EQ(immune.struck, 0u);
+    EXPECT_EQ(immune.lying, 1u);
 }
 
 }  // namespace
