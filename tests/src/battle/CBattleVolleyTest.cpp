@@ -19,11 +19,15 @@
 #include "battle/CBattleBullet.h"
 #include "battle/CBattleDelegate.h"
 #include "battle/CBattleMap.h"
+#include "battle/CBattleResource.h"
 #include "battle/CBattleShell.h"
 #include "battle/CBattleShip.h"
+#include "battle/CBattleSpecialSkill.h"
 #include "battle/CBattleSpeed.h"
 #include "battle/CBulletMath.h"
 #include "data/CSaveData.h"
+#include "effect/CEffect.h"
+#include "ssplayer/SSImageList.h"
 #include "support/battle/BattleHarness.h"
 
 namespace {
@@ -62,6 +66,7 @@ protected:
             "timeScale": 1.0, "count": 1, "layoutKind": 6, "stick": 1, "mpRate": 1.0, "flags": 64},
             {"id": "b_one", "brushScale": 1.0, "picture": ["tm010"], "speed": 1.0, "gravity": -100.0,
             "timeScale": 1.0, "count": 1, "layoutKind": 6, "stick": 1, "mpRate": 1.0},
+            {"id": "b_star", "type": 3, "subId": "search_star", "brushScale": 1.0, "picture": ["tm010"]},
             {"id": "b_mon", "brushScale": 1.0, "give": [1, 1, 1], "take": [1, 1, 1, 1]},
             {"id": "b_blast", "brushScale": 1.0, "picture": ["tm010"], "bomPicture": ["ef010"], "bomSize": 1.0,
             "bomScaleRate": 0.0}])");
@@ -69,7 +74,7 @@ protected:
         // Every monster kind's own card: its bullet sizes the monster and is struck (take 1) by a hit.
         std::string cards = R"([{"id": "c_vol", "bulletId": "b_vol", "attack": 40},
             {"id": "c_pass", "bulletId": "b_pass", "attack": 40}, {"id": "c_one", "bulletId": "b_one", "attack": 40},
-            {"id": "c_blast", "bulletId": "b_blast", "attack": 40})";
+            {"id": "c_blast", "bulletId": "b_blast", "attack": 40}, {"id": "c_star", "bulletId": "b_star"})";
         for (int a = 0; a < 10; ++a) {
             for (int b = 0; b < 10; ++b) {
                 cards += R"(, {"id": "cd90)" + std::to_string(a) + std::to_string(b) +
@@ -105,6 +110,7 @@ protected:
         // The monsters size themselves from their cards through the battle's mediator when made.
         auto held = std::make_unique<CBattleDelegate>();
         if (hull == kMonsterHull) tBattleShipPartMakers::Get().mMonsters = mSavedMakers.mMonsters;
+        if (mRealTargets) tBattleShipPartMakers::Get().mTargets = mSavedMakers.mTargets;
         CBattleShip* defender = Make(hull);
         EXPECT_NE(defender, nullptr);
         if (!defender) return result;
@@ -123,7 +129,7 @@ protected:
         }
         {
             CBattleDelegate& mediator = *held;
-            mediator.Initialize(map, nullptr, &shell, nullptr, &speed, nullptr, nullptr, nullptr, nullptr,
+            mediator.Initialize(map, nullptr, &shell, nullptr, &speed, mResource, nullptr, nullptr, nullptr,
                                 nullptr, nullptr);
             mediator.InitializeTurn(nullptr, &stay[0], &shield[0], defender, &stay[1], &shield[1], 0, 0);
             shell.Initialize(1.0f);
@@ -158,6 +164,7 @@ protected:
                 // The battle layer counts the hit stops down and steps the explosions once a frame.
                 speed.Progress();
                 for (int i = 0; i < 2; ++i) stay[i].Update();
+                if (mEach) mEach(frame, *map);
                 char line[128];
                 std::string text = std::to_string(frame) + ":" + std::to_string(defender->Area());
                 for (const CBattleBullet* bullet : shell.Bullets()) {
@@ -206,6 +213,11 @@ protected:
     }
 
     std::unique_ptr<CSaveData> mSave;
+    // The program's own scratch targets on the hull instead of the recording ones.
+    bool mRealTargets = false;
+    // The battle's resources handed to the mediator, and a look at every frame after its steps.
+    CBattleResource* mResource = nullptr;
+    std::function<void(int frame, CBattleMap& map)> mEach;
 };
 
 TEST_F(VolleyTest, AVolleyLandsScratchesLiesAndEmptiesTheShellAlikeOnEveryRun) {
@@ -283,6 +295,66 @@ TEST_F(VolleyTest, AnImmuneDefenderTakesNoHitScratchOrChainFromARealExplosion) {
     EXPECT_EQ(immune.scratched, 0u);
     EXPECT_EQ(immune.struck, 0u);
     EXPECT_EQ(immune.lying, 1u);
+}
+
+TEST_F(VolleyTest, SearchStarShowsTheStarIconAtTheStarWhileTheSkillRuns) {
+    mRealTargets = true;
+    CBattleResource resource;
+    resource.Initialize(mStable);
+    eng::Texture2D* icon = resource.pScratchSearchIcon(5);
+    ASSERT_NE(icon, nullptr);
+    mResource = &resource;
+    Point star;
+    CBattleBullet* skill = nullptr;
+    // Per frame: whether the search effect stood at the star showing the icon, and the skill's state.
+    std::vector<std::pair<bool, int>> frames;
+    mEach = [&](int, CBattleMap& map) {
+        bool shown = false;
+        for (eng::Node* child : map.pNode()->getChildren()) {
+            auto* effect = dynamic_cast<CEffect*>(child);
+            const SSImageList* images = effect ? effect->GetLoadSet().mpImageList : nullptr;
+            if (images && effect->getPosition() == star) {
+                for (unsigned i = 0; i < images->count(); ++i) {
+                    if (images->getName(i) == CBattleSpecialSkill::kSearchTexture) {
+                        shown = images->getTexture(i) == icon &&
+                                effect->getZOrder() == CBattleSpecialSkill::kSearchEffectZ;
+                    }
+                }
+            }
+        }
+        frames.emplace_back(shown, skill->GetState());
+    };
+    const Result run =
+        Run(nullptr, 0.0f, kMonsterHull, Point(),
+            [&](CBattleDelegate& mediator, CBattleShell& shell, CBattleShip& defender, const eng::Rect&) {
+                ASSERT_TRUE(defender.Targets()->GetPosStar(defender, &star, 0, mediator.Map()->pNode()));
+                tCardParamEx card;
+                card.mParam = tCardParam::Find("c_star");
+                card.mLevel = 1;
+                skill = CBattleBullet::create(&mediator, card, card.BulletEx(0), tBattleGunPower{0, 0, 1},
+                                              star, 0.0f, 0.0f, nullptr, nullptr);
+                ASSERT_NE(skill, nullptr);
+                ASSERT_NE(skill->Skill(), nullptr);
+                EXPECT_EQ(skill->Skill()->Count(), 1);
+                shell._PushBack(skill);
+                skill->retain();
+            });
+    mEach = nullptr;
+    ASSERT_NE(skill, nullptr);
+    ASSERT_GE(run.emptyFrame, 0);
+    // The effect (3 pictures at 8 a second: 0.375 s) shows the icon at the star through every step with
+    // the skill running; the skill ends on the step its effect ends, 22 or 23 steps of 1/60 s.
+    ASSERT_FALSE(frames.empty());
+    const size_t running = frames.size() - 1;
+    for (size_t i = 0; i < running; ++i) {
+        EXPECT_TRUE(frames[i].first) << i;
+        EXPECT_EQ(frames[i].second, CBattleBullet::kStateSkill) << i;
+    }
+    EXPECT_GE(running, 22u);
+    EXPECT_LE(running, 23u);
+    EXPECT_EQ(frames.back().second, CBattleBullet::kStateEnd);
+    skill->release();
+    resource.Terminate();
 }
 
 }  // namespace
