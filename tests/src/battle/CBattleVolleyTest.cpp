@@ -336,8 +336,8 @@ TEST_F(VolleyTest, SearchStarShowsTheStarIconAtTheStarWhileTheSkillRuns) {
                 ASSERT_NE(skill, nullptr);
                 ASSERT_NE(skill->Skill(), nullptr);
                 EXPECT_EQ(skill->Skill()->Count(), 1);
+                // The test keeps the reference create gave.
                 shell._PushBack(skill);
-                skill->retain();
             });
     mEach = nullptr;
     ASSERT_NE(skill, nullptr);
