@@ -2,7 +2,8 @@
 // fired at a pull of (45 degrees, 200) from 200 units left of the hull's centre land on it, scratch the
 // coating until their power is spent, stick to the hull as lying bombs and leave the shell empty, on the
 // same frame and with the same per-frame trace hash on every run; a pass-through shot crosses a shield
-// hidden and still scratches.
+// or a monster hidden, leaves it alone and still scratches; an immune defender takes nothing from a real
+// explosion; the star search shows the star's icon at the star while its skill runs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
