@@ -1,51 +1,166 @@
 #include "engine/io/JsonValue.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIVEL_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIVEL_POOL_ASAN 1
+#endif
+#endif
+#ifdef BRIVEL_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace eng {
+namespace {
 
-// Storage of one tree, in chunks that are filled but never grown past their first size, so nothing in
-// them moves: nodes (a node's children side by side), the texts of strings and names (each made once,
-// in place), and the name lists of objects (pointers to those texts, in member order).
-struct JsonValue::Pool {
-    // Entries per chunk: a few tens of KB; a container with more children gets a chunk of its own.
-    static constexpr size_t kChunkEntries = 1024;
+// Pool storage comes in chunks of this size; a block bigger than half of one gets its own.
+constexpr size_t kChunkBytes = 64 * 1024;
+// Freed chunks a thread keeps for its next tree, so that parsing a reply or a layout after the last
+// one does not fault fresh pages in again: at most 1 MB per thread.
+constexpr size_t kSpareChunks = 16;
 
-    std::vector<std::vector<JsonValue>> nodes;
-    std::vector<std::vector<std::string>> texts;
-    std::vector<std::vector<const std::string*>> names;
+// The thread's spare chunks. Plain data, so that a tree freed while the thread winds down (a static
+// tree at exit) still finds it; the guard frees what is kept when the thread ends.
+struct SpareChunks {
+    void* chunks[kSpareChunks];
+    size_t count;
+    bool closed;
+};
+thread_local SpareChunks gSpare = {};
 
-    template <class T>
-    static std::vector<T>& room(std::vector<std::vector<T>>& chunks, size_t count) {
-        if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < count) {
-            chunks.emplace_back().reserve(std::max(kChunkEntries, count));
+struct SpareGuard {
+    ~SpareGuard() {
+        while (gSpare.count > 0) {
+            void* chunk = gSpare.chunks[--gSpare.count];
+#ifdef BRIVEL_POOL_ASAN
+            ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkBytes);
+#endif
+            std::free(chunk);
         }
-        return chunks.back();
+        gSpare.closed = true;
     }
-    // Moves `count` nodes in, side by side.
-    JsonValue* takeNodes(JsonValue* from, size_t count) {
-        std::vector<JsonValue>& chunk = room(nodes, count);
-        const size_t first = chunk.size();
-        for (size_t i = 0; i < count; ++i) chunk.push_back(std::move(from[i]));
-        return chunk.data() + first;
+};
+
+void* TakeChunk() {
+    if (gSpare.count > 0) {
+        void* chunk = gSpare.chunks[--gSpare.count];
+#ifdef BRIVEL_POOL_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkBytes);
+#endif
+        return chunk;
     }
-    const std::string** takeNames(const std::string* const* from, size_t count) {
-        std::vector<const std::string*>& chunk = room(names, count);
-        const size_t first = chunk.size();
-        chunk.insert(chunk.end(), from, from + count);
-        return chunk.data() + first;
+    // The guard is made with the thread's first chunk; the frees below need it.
+    thread_local SpareGuard guard;
+    (void)guard;
+    return std::malloc(kChunkBytes);
+}
+
+void GiveChunk(void* chunk) {
+    if (!gSpare.closed && gSpare.count < kSpareChunks) {
+#ifdef BRIVEL_POOL_ASAN
+        // A kept chunk is out of bounds until a tree takes it again.
+        ASAN_POISON_MEMORY_REGION(chunk, kChunkBytes);
+#endif
+        gSpare.chunks[gSpare.count++] = chunk;
+    } else {
+        std::free(chunk);
+    }
+}
+
+// Capacity of an empty std::string: a text no longer than this is held inside the string object, so
+// its destructor has nothing to free.
+const size_t kInPlaceText = std::string().capacity();
+
+bool SameText(const std::string& held, std::string_view text) {
+    if (held.size() != text.size()) return false;
+    // Names are a few bytes: a plain loop beats a call.
+    const char* a = held.data();
+    const char* b = text.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Storage of one tree: nodes (a node's children side by side), the texts of strings and names (each
+// made once, in place) and the name lists of objects (pointers to those texts, in member order), all
+// bump-allocated from chunks that never move. Nodes and in-place texts need no destructor; texts whose
+// characters went to the heap are listed and destroyed with the pool.
+struct JsonValue::Pool {
+    std::vector<void*> chunks;  // kChunkBytes each
+    std::vector<void*> blocks;  // single big blocks
+    unsigned char* next = nullptr;
+    size_t left = 0;
+    std::vector<std::string*> heapTexts;
+
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+        for (std::string* text : heapTexts) std::destroy_at(text);
+        for (void* chunk : chunks) GiveChunk(chunk);
+        for (void* block : blocks) std::free(block);
+    }
+
+    // `bytes` (a multiple of 8) of storage aligned for a node, a pointer or a string.
+    void* allocate(size_t bytes) {
+        static_assert(alignof(JsonValue) <= 8 && alignof(std::string) <= 8);
+        if (bytes > left) {
+            if (bytes > kChunkBytes / 2) {
+                void* block = std::malloc(bytes);
+                if (!block) OutOfMemory(bytes);
+                blocks.push_back(block);
+                return block;
+            }
+            void* chunk = TakeChunk();
+            if (!chunk) OutOfMemory(kChunkBytes);
+            chunks.push_back(chunk);
+            next = static_cast<unsigned char*>(chunk);
+            left = kChunkBytes;
+        }
+        void* place = next;
+        next += bytes;
+        left -= bytes;
+        return place;
+    }
+    [[noreturn]] static void OutOfMemory(size_t bytes) {
+        LogError("JSON: out of memory for %zu bytes of tree", bytes);
+        std::abort();
+    }
+
+    JsonValue* makeNodes(size_t count) {
+        return static_cast<JsonValue*>(allocate(count * sizeof(JsonValue)));
+    }
+    const std::string** makeNames(size_t count) {
+        return static_cast<const std::string**>(allocate(count * sizeof(const std::string*)));
     }
     const std::string* makeText(std::string_view text) {
-        return &room(texts, 1).emplace_back(text.data(), text.size());
+        auto* made = ::new (allocate(sizeof(std::string))) std::string(text.data(), text.size());
+        if (made->capacity() > kInPlaceText) heapTexts.push_back(made);
+        return made;
     }
 
     // Member names, each made once per tree: replies and layouts repeat a handful of names thousands
     // of times. Open addressing by hash, at most half full.
-    std::vector<const std::string*> nameSlots;
+    struct NameSlot {
+        uint32_t hash;
+        const std::string* text;  // null when free
+    };
+    std::vector<NameSlot> nameSlots;
     size_t nameCount = 0;
-    static constexpr size_t kFirstNameSlots = 64;
+    static constexpr size_t kFirstNameSlots = 256;
 
     static uint32_t hashName(std::string_view text) {
         uint32_t hash = 2166136261u;  // FNV-1a
@@ -54,98 +169,137 @@ struct JsonValue::Pool {
     }
     const std::string* makeName(std::string_view text) {
         if (2 * (nameCount + 1) > nameSlots.size()) growNames();
+        const uint32_t hash = hashName(text);
         const size_t mask = nameSlots.size() - 1;
-        for (size_t slot = hashName(text) & mask;; slot = (slot + 1) & mask) {
-            const std::string* held = nameSlots[slot];
-            if (!held) {
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            NameSlot& held = nameSlots[slot];
+            if (!held.text) {
                 ++nameCount;
-                return nameSlots[slot] = makeText(text);
+                held = {hash, makeText(text)};
+                return held.text;
             }
-            if (*held == text) return held;
+            if (held.hash == hash && SameText(*held.text, text)) return held.text;
         }
     }
     void growNames() {
-        std::vector<const std::string*> old(std::max(kFirstNameSlots, 2 * nameSlots.size()), nullptr);
+        std::vector<NameSlot> old(std::max(kFirstNameSlots, 2 * nameSlots.size()), NameSlot{0, nullptr});
         old.swap(nameSlots);
         const size_t mask = nameSlots.size() - 1;
-        for (const std::string* held : old) {
-            if (!held) continue;
-            size_t slot = hashName(*held) & mask;
-            while (nameSlots[slot]) slot = (slot + 1) & mask;
+        for (const NameSlot& held : old) {
+            if (!held.text) continue;
+            size_t slot = held.hash & mask;
+            while (nameSlots[slot].text) slot = (slot + 1) & mask;
             nameSlots[slot] = held;
         }
     }
 };
 
-// Builds the tree from the reader's events. Finished values and member names wait on two shared stacks;
-// a container that closes moves its children off the top into the pool, side by side. Texts go to the
-// pool at once and are never moved.
+// Builds the tree from the reader's events. Finished values and member names wait on two stacks; a
+// container that closes copies its children off the top into the pool, side by side. Texts go to the
+// pool at once and are never moved. The stacks are the thread's, kept from one text to the next (the
+// builder calls nothing that could read JSON meanwhile).
 class JsonTreeBuilder {
 public:
-    JsonTreeBuilder() : mPool(std::make_unique<JsonValue::Pool>()) {}
+    using Node = JsonValue::Node;
+    using Type = JsonValue::Type;
 
-    bool onNull() { return add(JsonValue::Type::Null); }
-    bool onBool(bool value) { return add(value ? JsonValue::Type::True : JsonValue::Type::False); }
+    JsonTreeBuilder() : mPool(std::make_unique<JsonValue::Pool>()), mStacks(ThreadStacks()) {
+        mStacks.values.clear();
+        mStacks.names.clear();
+        mStacks.frames.clear();
+    }
+    ~JsonTreeBuilder() {
+        // A text with an uncommonly wide or deep tree does not keep its stacks' size for the thread.
+        if (mStacks.values.capacity() > kKeptEntries) std::vector<Node>().swap(mStacks.values);
+        if (mStacks.names.capacity() > kKeptEntries) std::vector<const std::string*>().swap(mStacks.names);
+        if (mStacks.frames.capacity() > kKeptEntries) std::vector<Frame>().swap(mStacks.frames);
+    }
+    JsonTreeBuilder(const JsonTreeBuilder&) = delete;
+    JsonTreeBuilder& operator=(const JsonTreeBuilder&) = delete;
+
+    bool onNull() { return add(Type::Null); }
+    bool onBool(bool value) { return add(value ? Type::True : Type::False); }
     bool onNumber(double number) {
-        mValues.emplace_back(JsonValue::Type::Number).mNumber = number;
+        Node& node = mStacks.values.emplace_back();
+        node.type = Type::Number;
+        node.number = number;
         return true;
     }
     bool onString(std::string_view text) {
-        mValues.emplace_back(JsonValue::Type::String).mText = mPool->makeText(text);
+        Node& node = mStacks.values.emplace_back();
+        node.type = Type::String;
+        node.text = mPool->makeText(text);
         return true;
     }
     bool onKey(std::string_view text) {
-        mNames.push_back(mPool->makeName(text));
+        mStacks.names.push_back(mPool->makeName(text));
         return true;
     }
-    bool onStartObject() { return open(JsonValue::Type::Object); }
+    bool onStartObject() { return open(Type::Object); }
     bool onEndObject(size_t) { return close(); }
-    bool onStartArray() { return open(JsonValue::Type::Array); }
+    bool onStartArray() { return open(Type::Array); }
     bool onEndArray(size_t) { return close(); }
 
     JsonValue takeRoot() {
-        if (mValues.empty()) return JsonValue();
-        JsonValue root = std::move(mValues.front());
+        if (mStacks.values.empty()) return JsonValue();
+        JsonValue root(mStacks.values.front());
         root.mPool = std::move(mPool);
         return root;
     }
 
 private:
+    // Stack entries kept for the thread between texts, per stack.
+    static constexpr size_t kKeptEntries = 64 * 1024;
+
     struct Frame {
-        JsonValue::Type type;
+        Type type;
         size_t firstValue;
         size_t firstName;
     };
+    struct Stacks {
+        std::vector<Node> values;
+        std::vector<const std::string*> names;
+        std::vector<Frame> frames;
+    };
+    static Stacks& ThreadStacks() {
+        thread_local Stacks stacks;
+        return stacks;
+    }
 
-    bool add(JsonValue::Type type) {
-        mValues.emplace_back(type);
+    bool add(Type type) {
+        mStacks.values.emplace_back().type = type;
         return true;
     }
-    bool open(JsonValue::Type type) {
-        mFrames.push_back({type, mValues.size(), mNames.size()});
+    bool open(Type type) {
+        mStacks.frames.push_back({type, mStacks.values.size(), mStacks.names.size()});
         return true;
     }
     bool close() {
-        const Frame frame = mFrames.back();
-        mFrames.pop_back();
-        const size_t count = mValues.size() - frame.firstValue;
-        JsonValue container(frame.type);
+        const Frame frame = mStacks.frames.back();
+        mStacks.frames.pop_back();
+        const size_t count = mStacks.values.size() - frame.firstValue;
+        Node container;
+        container.type = frame.type;
         if (count != 0) {
-            container.mSize = static_cast<uint32_t>(count);
-            container.mChildren = mPool->takeNodes(mValues.data() + frame.firstValue, count);
-            if (frame.type == JsonValue::Type::Object)
-                container.mNames = mPool->takeNames(mNames.data() + frame.firstName, count);
+            container.size = static_cast<uint32_t>(count);
+            JsonValue* children = mPool->makeNodes(count);
+            const Node* from = mStacks.values.data() + frame.firstValue;
+            for (size_t i = 0; i < count; ++i) ::new (children + i) JsonValue(from[i]);
+            container.children = children;
+            if (frame.type == Type::Object) {
+                const std::string** names = mPool->makeNames(count);
+                std::copy_n(mStacks.names.data() + frame.firstName, count, names);
+                container.names = names;
+            }
         }
-        mValues.resize(frame.firstValue);
-        if (frame.type == JsonValue::Type::Object) mNames.resize(frame.firstName);
-        mValues.push_back(std::move(container));
+        mStacks.values.resize(frame.firstValue);
+        if (frame.type == Type::Object) mStacks.names.resize(frame.firstName);
+        mStacks.values.push_back(container);
         return true;
     }
 
     std::unique_ptr<JsonValue::Pool> mPool;
-    std::vector<JsonValue> mValues;
-    std::vector<const std::string*> mNames;
-    std::vector<Frame> mFrames;
+    Stacks& mStacks;
 };
 
 namespace {
@@ -163,11 +317,16 @@ const std::string& EmptyText() {
 
 JsonValue::JsonValue() = default;
 
-JsonValue::JsonValue(Type type) : mType(type) {}
+JsonValue::JsonValue(const Node& node) : mNode(node) {}
 
-JsonValue::JsonValue(const JsonValue& other) : mType(other.mType) {
-    if (other.mType == Type::Number) mNumber = other.mNumber;
-    if (other.mSize == 0 && !(other.mType == Type::String && other.mText)) return;
+JsonValue::JsonValue(Type type) {
+    mNode.type = type;
+}
+
+JsonValue::JsonValue(const JsonValue& other) {
+    mNode.type = other.mNode.type;
+    if (other.mNode.type == Type::Number) mNode.number = other.mNode.number;
+    if (other.mNode.size == 0 && !(other.mNode.type == Type::String && other.mNode.text)) return;
     mPool = std::make_unique<Pool>();
     copyFrom(other, *mPool);
 }
@@ -177,35 +336,15 @@ JsonValue& JsonValue::operator=(const JsonValue& other) {
     return *this;
 }
 
-JsonValue::JsonValue(JsonValue&& other) noexcept
-    : mType(other.mType), mSize(other.mSize), mPool(std::move(other.mPool)) {
-    if (mSize != 0) {
-        mChildren = other.mChildren;
-    } else {
-        mNumber = other.mNumber;
-    }
-    mText = other.mText;
-    other.mType = Type::Null;
-    other.mSize = 0;
-    other.mNumber = 0.0;
-    other.mText = nullptr;
+JsonValue::JsonValue(JsonValue&& other) noexcept : mNode(other.mNode), mPool(std::move(other.mPool)) {
+    other.mNode = Node();
 }
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (this == &other) return *this;
-    mType = other.mType;
-    mSize = other.mSize;
-    if (mSize != 0) {
-        mChildren = other.mChildren;
-    } else {
-        mNumber = other.mNumber;
-    }
-    mText = other.mText;
+    mNode = other.mNode;
     mPool = std::move(other.mPool);
-    other.mType = Type::Null;
-    other.mSize = 0;
-    other.mNumber = 0.0;
-    other.mText = nullptr;
+    other.mNode = Node();
     return *this;
 }
 
@@ -214,27 +353,28 @@ JsonValue::~JsonValue() = default;
 // Copies what `from` holds besides its kind and number (its text, or its children and names) into this
 // node, with the copies in `pool`.
 void JsonValue::copyFrom(const JsonValue& from, Pool& pool) {
-    if (from.mType == Type::String) {
-        if (from.mText) mText = pool.makeText(*from.mText);
+    const Node& node = from.mNode;
+    if (node.type == Type::String) {
+        if (node.text) mNode.text = pool.makeText(*node.text);
         return;
     }
-    if (from.mSize == 0) return;
-    std::vector<JsonValue>& chunk = Pool::room(pool.nodes, from.mSize);
-    const size_t first = chunk.size();
-    for (size_t i = 0; i < from.mSize; ++i) {
-        const JsonValue& child = from.mChildren[i];
-        JsonValue& copy = chunk.emplace_back(child.mType);
-        if (child.mType == Type::Number) copy.mNumber = child.mNumber;
+    if (node.size == 0) return;
+    JsonValue* children = pool.makeNodes(node.size);
+    for (size_t i = 0; i < node.size; ++i) {
+        const Node& child = node.children[i].mNode;
+        Node copy;
+        copy.type = child.type;
+        if (child.type == Type::Number) copy.number = child.number;
+        ::new (children + i) JsonValue(copy);
     }
-    mSize = from.mSize;
-    mChildren = chunk.data() + first;
-    if (from.mType == Type::Object) {
-        std::vector<const std::string*> names;
-        names.reserve(from.mSize);
-        for (size_t i = 0; i < from.mSize; ++i) names.push_back(pool.makeName(*from.mNames[i]));
-        mNames = pool.takeNames(names.data(), names.size());
+    mNode.size = node.size;
+    mNode.children = children;
+    if (node.type == Type::Object) {
+        const std::string** names = pool.makeNames(node.size);
+        for (size_t i = 0; i < node.size; ++i) names[i] = pool.makeName(*node.names[i]);
+        mNode.names = names;
     }
-    for (size_t i = 0; i < from.mSize; ++i) mChildren[i].copyFrom(from.mChildren[i], pool);
+    for (size_t i = 0; i < node.size; ++i) children[i].copyFrom(node.children[i], pool);
 }
 
 bool JsonValue::parse(std::string_view text, JsonValue& out, std::string* error) {
@@ -246,21 +386,21 @@ bool JsonValue::parse(std::string_view text, JsonValue& out, std::string* error)
 }
 
 const std::string& JsonValue::getString() const {
-    return mType == Type::String && mText ? *mText : EmptyText();
+    return mNode.type == Type::String && mNode.text ? *mNode.text : EmptyText();
 }
 
 const JsonValue& JsonValue::getAt(size_t index) const {
-    return index < mSize ? mChildren[index] : NullValue();
+    return index < mNode.size ? mNode.children[index] : NullValue();
 }
 
 const std::string& JsonValue::getName(size_t index) const {
-    return mType == Type::Object && index < mSize ? *mNames[index] : EmptyText();
+    return mNode.type == Type::Object && index < mNode.size ? *mNode.names[index] : EmptyText();
 }
 
 const JsonValue* JsonValue::find(std::string_view name) const {
-    if (mType != Type::Object) return nullptr;
-    for (size_t index = 0; index < mSize; ++index) {
-        if (*mNames[index] == name) return &mChildren[index];
+    if (mNode.type != Type::Object) return nullptr;
+    for (size_t index = 0; index < mNode.size; ++index) {
+        if (*mNode.names[index] == name) return &mNode.children[index];
     }
     return nullptr;
 }

@@ -35,23 +35,23 @@ public:
     // false, leaves `out` null, logs an error and (when given) writes the reason and offset to `error`.
     static bool parse(std::string_view text, JsonValue& out, std::string* error = nullptr);
 
-    Type getType() const { return mType; }
-    bool isNull() const { return mType == Type::Null; }
-    bool isBool() const { return mType == Type::False || mType == Type::True; }
-    bool isNumber() const { return mType == Type::Number; }
-    bool isString() const { return mType == Type::String; }
-    bool isArray() const { return mType == Type::Array; }
-    bool isObject() const { return mType == Type::Object; }
+    Type getType() const { return mNode.type; }
+    bool isNull() const { return mNode.type == Type::Null; }
+    bool isBool() const { return mNode.type == Type::False || mNode.type == Type::True; }
+    bool isNumber() const { return mNode.type == Type::Number; }
+    bool isString() const { return mNode.type == Type::String; }
+    bool isArray() const { return mNode.type == Type::Array; }
+    bool isObject() const { return mNode.type == Type::Object; }
 
     // The value of a true or false; false for any other kind.
-    bool getBool() const { return mType == Type::True; }
+    bool getBool() const { return mNode.type == Type::True; }
     // The number as parsed; 0 for any other kind.
-    double getNumber() const { return mType == Type::Number ? mNumber : 0.0; }
+    double getNumber() const { return mNode.type == Type::Number ? mNode.number : 0.0; }
     // The text of a string (may hold NUL bytes); empty for any other kind.
     const std::string& getString() const;
 
     // Elements of an array or members of an object; 0 for any other kind.
-    size_t getSize() const { return mSize; }
+    size_t getSize() const { return mNode.size; }
     // Element or member value `index`, in text order; a null value when out of range.
     const JsonValue& getAt(size_t index) const;
     // Name of member `index`; empty for arrays and out of range.
@@ -63,18 +63,25 @@ private:
     friend class JsonTreeBuilder;
     struct Pool;
 
+    // What a value is, apart from who owns its pool: plain data, so the reader moves it with plain
+    // copies.
+    struct Node {
+        Type type = Type::Null;
+        uint32_t size = 0;  // children of an array or object
+        union {
+            double number = 0.0;  // a number
+            JsonValue* children;  // an array or object with children: `size` nodes in the pool
+        };
+        union {
+            const std::string* text = nullptr;  // a string: its text in the pool
+            const std::string** names;          // an object with members: `size` names, in child order
+        };
+    };
+
+    explicit JsonValue(const Node& node);
     void copyFrom(const JsonValue& from, Pool& pool);
 
-    Type mType = Type::Null;
-    uint32_t mSize = 0;  // children of an array or object
-    union {
-        double mNumber = 0.0;  // a number
-        JsonValue* mChildren;  // an array or object with children: mSize nodes in the pool
-    };
-    union {
-        const std::string* mText = nullptr;  // a string: its text in the pool
-        const std::string** mNames;          // an object with members: mSize names, in child order
-    };
+    Node mNode;
     std::unique_ptr<Pool> mPool;  // the root of a parsed or copied tree: owns every node below it
 };
 

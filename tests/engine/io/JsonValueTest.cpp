@@ -98,6 +98,34 @@ TEST(JsonValueTest, StringsKeepEscapesAndNulBytes) {
     EXPECT_EQ(root.getAt(2).getString(), "tab\t\"q\"/");
 }
 
+TEST(JsonValueTest, CopiesAndMovesOutliveTheirSource) {
+    // Wide enough for a block of its own, with texts too long to sit inside a string object.
+    constexpr int kElements = 3000;
+    const std::string longText(100, 'q');
+    std::string text = R"({"list":[)";
+    for (int i = 0; i < kElements; ++i) text += (i ? ",\"" : "\"") + longText + std::to_string(i) + "\"";
+    text += R"(],"n":7})";
+
+    JsonValue copy;
+    JsonValue moved;
+    {
+        JsonValue source = ParseOrFail(text);
+        copy = source;
+        moved = std::move(source);
+        EXPECT_TRUE(source.isNull()) << "a moved-from value is null";
+        JsonValue again = ParseOrFail(text);  // takes the storage the source gives back
+        EXPECT_EQ(again.getAt(0).getSize(), static_cast<size_t>(kElements));
+    }
+    for (const JsonValue* value : {&copy, &moved}) {
+        ASSERT_TRUE(value->isObject());
+        EXPECT_EQ(value->getName(1), "n");
+        EXPECT_EQ(value->find("n")->getNumber(), 7.0);
+        const JsonValue& list = value->getAt(0);
+        ASSERT_EQ(list.getSize(), static_cast<size_t>(kElements));
+        EXPECT_EQ(list.getAt(kElements - 1).getString(), longText + std::to_string(kElements - 1));
+    }
+}
+
 TEST(JsonValueTest, NestingIsBounded) {
     const size_t allowed = JsonValue::kMaxDepth;
     const JsonValue deep = ParseOrFail(std::string(allowed, '[') + std::string(allowed, ']'));
