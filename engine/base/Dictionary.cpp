@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefArena.h"
@@ -54,7 +55,9 @@ void Dictionary::setObject(Ref* object, std::string_view key) {
     }
     if (mCount == mCapacity)
         grow(mCapacity == 0 ? kFirstCapacity : 2 * static_cast<size_t>(mCapacity), nullptr);
-    ::new (mEntries + mCount) Entry(std::string(key), object);
+    // The key is made once, in place (a temporary would copy its bytes twice).
+    ::new (mEntries + mCount) Entry(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
+                                    std::forward_as_tuple(object));
     mHashes[mCount] = hash;
     mHashBits |= hashBit(hash);
     ++mCount;

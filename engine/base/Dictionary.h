@@ -62,7 +62,13 @@ private:
     }
     static uint64_t hashBit(uint32_t hash) { return uint64_t{1} << (hash & 63); }
     static bool sameKey(const std::string& held, std::string_view key) {
-        return held.size() == key.size() && held.compare(0, key.size(), key) == 0;
+        if (held.size() != key.size()) return false;
+        // Keys are a few bytes: a plain loop beats a call.
+        const char* a = held.data();
+        for (size_t i = 0; i < key.size(); ++i) {
+            if (a[i] != key[i]) return false;
+        }
+        return true;
     }
     size_t find(std::string_view key, uint32_t hash) const {
         if (!mIndex.empty()) return findIndexed(key, hash);

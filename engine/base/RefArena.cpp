@@ -15,11 +15,6 @@
 
 namespace eng {
 
-struct RefArena::Chunk {
-    uint32_t live = 0;    // objects and blocks placed here and not yet given back
-    bool sealed = false;  // the arena has moved on: the last one to go frees the chunk
-};
-
 namespace {
 
 // Chunks waiting for the next arena (main thread only, as every Ref). Plain globals: they outlive every
@@ -54,24 +49,21 @@ void RefArena::freeChunk(Chunk* chunk) {
     }
 }
 
-void* RefArena::allocate(size_t size, size_t alignment) {
-    size_t offset = (mUsed + alignment - 1) / alignment * alignment;
-    if (!mChunk || offset + size > kChunkBytes) {
-        seal();
-        void* memory = nullptr;
-        if (gSpareCount > 0) {
-            memory = gSpareChunks[--gSpareCount];
+void* RefArena::allocateInNewChunk(size_t size, size_t alignment) {
+    seal();
+    void* memory = nullptr;
+    if (gSpareCount > 0) {
+        memory = gSpareChunks[--gSpareCount];
 #ifdef BRIVEL_ARENA_ASAN
-            ASAN_UNPOISON_MEMORY_REGION(memory, kChunkBytes);
+        ASAN_UNPOISON_MEMORY_REGION(memory, kChunkBytes);
 #endif
-        } else {
-            memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
-        }
-        if (!memory) return nullptr;
-        mChunk = ::new (memory) Chunk();
-        // Objects start after the header.
-        offset = (sizeof(Chunk) + alignment - 1) / alignment * alignment;
+    } else {
+        memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
     }
+    if (!memory) return nullptr;
+    mChunk = ::new (memory) Chunk();
+    // Objects start after the header.
+    const size_t offset = (sizeof(Chunk) + alignment - 1) / alignment * alignment;
     mUsed = offset + size;
     ++mChunk->live;
     return reinterpret_cast<unsigned char*>(mChunk) + offset;

@@ -23,8 +23,9 @@ public:
     // Bigger blocks for the objects' own storage come from the heap.
     static constexpr size_t kLargestBlock = 4096;
     // Freed chunks kept for the next arena, so that a reply a frame does not go back to the system
-    // and fault its pages in again each time: at most 512 KB kept.
-    static constexpr size_t kSpareChunks = 8;
+    // and fault its pages in again each time: at most 2 MB kept, the tree of a start-up reply of
+    // about 200 KB (some 1.5 MB of objects).
+    static constexpr size_t kSpareChunks = 32;
 
     RefArena() = default;
     // Hands the chunk in use back to its objects (freed now when none is left).
@@ -50,10 +51,21 @@ public:
 
 private:
     friend class Ref;
-    struct Chunk;
+    struct Chunk {
+        uint32_t live = 0;    // objects and blocks placed here and not yet given back
+        bool sealed = false;  // the arena has moved on: the last one to go frees the chunk
+    };
 
     // Room for one object in the chunk in use (counted as live there); null when no chunk can be had.
-    void* allocate(size_t size, size_t alignment);
+    // Inline while the chunk in use has room: it runs for every value of a reply.
+    void* allocate(size_t size, size_t alignment) {
+        const size_t offset = (mUsed + alignment - 1) / alignment * alignment;
+        if (!mChunk || offset + size > kChunkBytes) return allocateInNewChunk(size, alignment);
+        mUsed = offset + size;
+        ++mChunk->live;
+        return reinterpret_cast<unsigned char*>(mChunk) + offset;
+    }
+    void* allocateInNewChunk(size_t size, size_t alignment);
     void seal();
     // Runs the destructor of an object made here and returns its room to its chunk.
     static void destroy(Ref* object);

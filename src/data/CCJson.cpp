@@ -11,18 +11,57 @@
 namespace {
 constexpr const char* kLogTag = "CCJson";
 
+// A finished value waiting for its container, with its member name (a text of the reader, alive for
+// the whole reading; unused in arrays).
+struct Pending {
+    eng::Ref* value;
+    // The name as two words: written and read one word at a time, never as a pair, so that a load of
+    // what was just stored is served from the store.
+    const char* keyData;
+    size_t keySize;
+
+    std::string_view key() const { return std::string_view(keyData, keySize); }
+};
+// An open container: where its entries start on the stack, and the name it goes under in its parent.
+struct Frame {
+    size_t firstPending;
+    std::string_view key;
+};
+
+// The builder's stacks, kept from one text to the next so that a reply a frame does not grow them
+// afresh (main thread only, as every Ref). A text read while another is gets stacks of its own.
+struct Stacks {
+    std::vector<Pending> pending;
+    std::vector<Frame> frames;
+};
+// Stack entries kept between texts, per stack.
+constexpr size_t kKeptEntries = 64 * 1024;
+Stacks gKeptStacks;
+bool gKeptInUse = false;
+
 // Builds the engine objects of a text straight from the reader's events, by the conversion's rules: a
 // null is left out (with its member name), numbers pass through a float, members are set in text order
 // (a repeated name replaces the value and keeps its first place). Finished values wait on one stack
-// with their member names (texts of the reader, alive for the whole reading); a container that closes
-// takes its entries off the top, sized at once. The objects come from one arena, so the whole tree goes
-// back in one step when it is released; only the root is autoreleased, every other object is held by
-// its container alone.
+// with their member names; a container that closes takes its entries off the top, sized at once. The
+// objects come from one arena, so the whole tree goes back in one step when it is released; only the
+// root is autoreleased, every other object is held by its container alone.
 class ObjectBuilder {
 public:
-    ~ObjectBuilder() {
-        for (const Pending& pending : mPending) pending.value->release();
+    ObjectBuilder() : mStacks(gKeptInUse ? mOwn : gKeptStacks), mKept(!gKeptInUse) {
+        if (mKept) gKeptInUse = true;
+        mStacks.pending.clear();
+        mStacks.frames.clear();
     }
+    ~ObjectBuilder() {
+        for (const Pending& pending : mStacks.pending) pending.value->release();
+        mStacks.pending.clear();
+        if (!mKept) return;
+        if (mStacks.pending.capacity() > kKeptEntries) std::vector<Pending>().swap(mStacks.pending);
+        if (mStacks.frames.capacity() > kKeptEntries) std::vector<Frame>().swap(mStacks.frames);
+        gKeptInUse = false;
+    }
+    ObjectBuilder(const ObjectBuilder&) = delete;
+    ObjectBuilder& operator=(const ObjectBuilder&) = delete;
 
     // A member whose value is null is left out, name and all.
     bool onNull() { return true; }
@@ -33,66 +72,59 @@ public:
         mKey = text;
         return true;
     }
-    bool onStartObject() { return Open(true); }
+    bool onStartObject() { return Open(); }
     bool onEndObject(size_t) {
-        const Frame frame = mFrames.back();
+        std::vector<Pending>& pending = mStacks.pending;
+        const Frame frame = mStacks.frames.back();
         eng::Dictionary* dictionary = mArena.make<eng::Dictionary>();
-        dictionary->reserve(mPending.size() - frame.firstPending, &mArena);
-        for (size_t i = frame.firstPending; i < mPending.size(); ++i) {
-            const Pending& pending = mPending[i];
-            dictionary->setObject(pending.value, pending.key);
-            pending.value->release();
+        dictionary->reserve(pending.size() - frame.firstPending, &mArena);
+        for (size_t i = frame.firstPending; i < pending.size(); ++i) {
+            dictionary->setObject(pending[i].value, pending[i].key());
+            pending[i].value->release();
         }
         return Close(frame, dictionary);
     }
-    bool onStartArray() { return Open(false); }
+    bool onStartArray() { return Open(); }
     bool onEndArray(size_t) {
-        const Frame frame = mFrames.back();
-        eng::Array* array = mArena.make<eng::Array>(mPending.size() - frame.firstPending);
-        for (size_t i = frame.firstPending; i < mPending.size(); ++i) {
-            array->addObject(mPending[i].value);
-            mPending[i].value->release();
+        std::vector<Pending>& pending = mStacks.pending;
+        const Frame frame = mStacks.frames.back();
+        eng::Array* array = mArena.make<eng::Array>(pending.size() - frame.firstPending);
+        for (size_t i = frame.firstPending; i < pending.size(); ++i) {
+            array->addObject(pending[i].value);
+            pending[i].value->release();
         }
         return Close(frame, array);
     }
 
     // The converted first value, held by the caller; null when there is none.
     eng::Ref* TakeRoot() {
-        if (mPending.empty()) return nullptr;
-        eng::Ref* root = mPending.front().value;
-        mPending.clear();
+        if (mStacks.pending.empty()) return nullptr;
+        eng::Ref* root = mStacks.pending.front().value;
+        mStacks.pending.clear();
         return root;
     }
 
 private:
-    struct Pending {
-        eng::Ref* value;
-        std::string_view key;  // the member name; unused in arrays
-    };
-    struct Frame {
-        size_t firstPending;
-        std::string_view key;  // the name this container goes under in its parent object
-    };
-
     bool Add(eng::Ref* value) {
-        mPending.push_back({value, mKey});
+        mStacks.pending.emplace_back(value, mKey.data(), mKey.size());
         return true;
     }
-    bool Open(bool) {
-        mFrames.push_back({mPending.size(), mKey});
+    bool Open() {
+        mStacks.frames.push_back({mStacks.pending.size(), mKey});
         return true;
     }
     // The container's entries were taken; it goes on the stack in their place, under its own name.
     bool Close(const Frame& frame, eng::Ref* container) {
-        mPending.resize(frame.firstPending);
-        mFrames.pop_back();
+        mStacks.pending.resize(frame.firstPending);
+        mStacks.frames.pop_back();
         mKey = frame.key;
         return Add(container);
     }
 
     eng::RefArena mArena;
-    std::vector<Pending> mPending;
-    std::vector<Frame> mFrames;
+    Stacks mOwn;
+    Stacks& mStacks;
+    bool mKept;
     std::string_view mKey;  // the name of the value to come, inside an object
 };
 

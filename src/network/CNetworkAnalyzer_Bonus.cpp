@@ -58,11 +58,11 @@ void CNetworkAnalyzer::AnalyzeLoginBonusList(const eng::Dictionary* block) {
     calendars->ResetBonusList();
     for (int t = 0; t < tUserLoginBonusOne::kBonusTypeNum; ++t) {
         const std::string key = "ty" + std::to_string(t) + "da";
-        if (block->hasKey(key)) calendars->mDays[t] = getInt(block, key.c_str());
+        if (block->hasKey(key)) calendars->mDays[t] = getInt(block, key);
     }
     for (int t = 0; t < tUserLoginBonusOne::kBonusTypeNum; ++t) {
         const std::string key = "ty" + std::to_string(t);
-        const eng::Ref* calendar = getDictionary(block, key.c_str());
+        const eng::Ref* calendar = getDictionary(block, key);
         if (!calendar) continue;
         ForEachObject(calendar, "lgbl", [&](const eng::Dictionary* entry) {
             calendars->mBonusList[t].push_back(ReadBonus(entry));

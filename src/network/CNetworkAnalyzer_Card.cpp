@@ -19,7 +19,7 @@ tUserCardOne ReadCard(const eng::Dictionary* entry) {
     card.mSkillLevel = A::getInt(entry, "sl");
     card.mPassiveLevel = A::getInt(entry, "pa");
     for (int j = 0; j < tUserCardOne::kServerDeckNum; ++j) {
-        card.mServerDeck[j] = A::getInt(entry, Key("d", j).c_str());
+        card.mServerDeck[j] = A::getInt(entry, Key("d", j));
     }
     card.mIsLock = A::getBool(entry, "lo");
     card.mGetTime = A::getU32(entry, "gt");
@@ -29,7 +29,7 @@ tUserCardOne ReadCard(const eng::Dictionary* entry) {
     // "d0" to "d4" were read above (a missing one read as 0 both times).
     for (int j = tUserCardOne::kServerDeckNum; j < tUserCardOne::kDeckNum; ++j) {
         const auto key = Key("d", j);
-        if (entry->hasKey(key)) card.mDeckPos[j] = A::getInt(entry, key.c_str());
+        if (entry->hasKey(key)) card.mDeckPos[j] = A::getInt(entry, key);
     }
     card.mIsNew = false;
     return card;
@@ -70,7 +70,7 @@ void CNetworkAnalyzer::AnalyzeSellReward(const eng::Dictionary* block) {
     if (!composite) return;
     composite->mSellRewardList.clear();
     for (const auto& entry : *block) {
-        composite->mSellRewardList.push_back({entry.first, getInt(block, entry.first.c_str())});
+        composite->mSellRewardList.push_back({entry.first, getInt(block, entry.first)});
     }
 }
 
@@ -86,7 +86,7 @@ void CNetworkAnalyzer::AnalyzeLibrary(const eng::Dictionary* block) {
     if (words > tUserLibrary::kWordNum)
         Warn("\"lib\" names %d words; only %d are kept", words, tUserLibrary::kWordNum);
     for (int i = 0; i < words && i < tUserLibrary::kWordNum; ++i)
-        library->mFlag[i] = getU32(block, Key("f", i).c_str());
+        library->mFlag[i] = getU32(block, Key("f", i));
 }
 
 void CNetworkAnalyzer::AnalyzeCompositeLvResult(const eng::Dictionary* block) {

@@ -6,16 +6,14 @@ void CNetworkAnalyzer::AnalyzeItem(const eng::Dictionary* block) {
     if (!items) return;
     items->mItemList.clear();
     // The block is an object of item id to count.
-    for (const auto& entry : *block)
-        items->mItemList.push_back({entry.first, getInt(block, entry.first.c_str())});
+    for (const auto& entry : *block) items->mItemList.push_back({entry.first, getInt(block, entry.first)});
 }
 
 void CNetworkAnalyzer::AnalyzeBuyCount(const eng::Dictionary* block) {
     CUserData* data = TSingleton<CUserData>::mpInstance;
     if (!data) return;
     data->mBuyCountList.clear();
-    for (const auto& entry : *block)
-        data->mBuyCountList.push_back({entry.first, getInt(block, entry.first.c_str())});
+    for (const auto& entry : *block) data->mBuyCountList.push_back({entry.first, getInt(block, entry.first)});
 }
 
 void CNetworkAnalyzer::AnalyzeLvUpReward(const eng::Dictionary* block) {

@@ -45,14 +45,14 @@ void CNetworkAnalyzer::AnalyzeQuest(const eng::Dictionary* block) {
             return;
         }
         for (int slot = 0; slot < tMapListData::kQuestSlotNum; ++slot) {
-            const int32_t open = getInt(entry, Key("o", slot).c_str());
+            const int32_t open = getInt(entry, Key("o", slot));
             const char* questId = row->QuestId(slot);
             if (open == kSlotClosed || !questId || !*questId) continue;
             tQuestOne quest;
             quest.mQuestId = questId;
-            const int32_t cleared = getInt(entry, Key("c", slot).c_str());
-            const int32_t star = getInt(entry, Key("l", slot).c_str());
-            const int32_t fresh = getInt(entry, Key("n", slot).c_str());
+            const int32_t cleared = getInt(entry, Key("c", slot));
+            const int32_t star = getInt(entry, Key("l", slot));
+            const int32_t fresh = getInt(entry, Key("n", slot));
             const int32_t top = tMapListData::TopRank(open, row->MaxRank(slot));
             quest.mIsAllClear = true;
             for (int32_t j = 0; j <= top; ++j) {
@@ -82,7 +82,7 @@ void CNetworkAnalyzer::AnalyzeQuestStart(const eng::Dictionary* block) {
     session->mIslandNum = getInt(block, "tc");
     if (const eng::Dictionary* boxes = Object(block, "dr")) {
         for (int i = 0; i < tQuestGameData::kEnemySlotNum; ++i) {
-            session->mEnemyBoxNum[i] = getInt(boxes, Key("d", i).c_str());
+            session->mEnemyBoxNum[i] = getInt(boxes, Key("d", i));
         }
     }
     if (session->mIslandNum <= 0) return;
@@ -96,7 +96,7 @@ void CNetworkAnalyzer::AnalyzeQuestStart(const eng::Dictionary* block) {
         const eng::Dictionary* row = Object(islands, Key("ic", r).c_str());
         if (!row) continue;
         for (int i = 0; i < tQuestGameData::kIslandBoxNum; ++i) {
-            session->mIslandBox[r][i] = getInt(row, Key("p", i).c_str());
+            session->mIslandBox[r][i] = getInt(row, Key("p", i));
         }
     }
 }

@@ -30,10 +30,10 @@ void CNetworkAnalyzer::AnalyzeData_Ship(const eng::Dictionary* block, std::vecto
         }
         for (int i = 0; i < count; ++i) {
             tUserShipParts part;
-            part.mPartsId = getString(entry, Key("p", i).c_str());
-            part.mX = getFloat(entry, Key("x", i).c_str());
-            part.mY = getFloat(entry, Key("y", i).c_str());
-            part.mFlag = getBool(entry, Key("i", i).c_str());
+            part.mPartsId = getString(entry, Key("p", i));
+            part.mX = getFloat(entry, Key("x", i));
+            part.mY = getFloat(entry, Key("y", i));
+            part.mFlag = getBool(entry, Key("i", i));
             deck.mPartsList.push_back(std::move(part));
         }
         list.push_back(std::move(deck));
@@ -67,7 +67,7 @@ void CNetworkAnalyzer::AnalyzePartsLibrary(const eng::Dictionary* block) {
     const CResourceData* master = CResourceData::Instance();
     int unknown = 0;
     for (int i = 0; i < words && i < tUserPartsLibrary::kWordNum; ++i) {
-        library.mFlag[i] = getU32(block, Key("f", i).c_str());
+        library.mFlag[i] = getU32(block, Key("f", i));
         for (int j = 0; j < tUserPartsLibrary::kBitsPerWord; ++j) {
             if (!((library.mFlag[i] >> j) & 1u)) continue;
             char id[16];
