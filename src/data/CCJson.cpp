@@ -20,6 +20,9 @@ struct Pending {
     const char* keyData;
     size_t keySize;
 
+    Pending() = default;
+    Pending(eng::Ref* v, const char* data, size_t size) : value(v), keyData(data), keySize(size) {}
+
     std::string_view key() const { return std::string_view(keyData, keySize); }
 };
 // An open container: where its entries start on the stack, and the name it goes under in its parent.
