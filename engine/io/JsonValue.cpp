@@ -77,6 +77,36 @@ void GiveChunk(void* chunk) {
     }
 }
 
+// A stack whose push is inline and only grows its storage now and then; entries past the top are left
+// as they are.
+template <class T>
+class Stack {
+public:
+    static constexpr size_t kFirstRoom = 64;
+
+    T& push() {
+        if (mTop == mItems.size()) mItems.resize(std::max(kFirstRoom, 2 * mItems.size()));
+        return mItems[mTop++];
+    }
+    void push(const T& item) { push() = item; }
+    T& back() { return mItems[mTop - 1]; }
+    void pop() { --mTop; }
+    void truncate(size_t size) { mTop = size; }
+    void clear() { mTop = 0; }
+    bool empty() const { return mTop == 0; }
+    size_t size() const { return mTop; }
+    T* data() { return mItems.data(); }
+    // Gives the storage back when it holds more than `entries`.
+    void trim(size_t entries) {
+        if (mItems.size() > entries) std::vector<T>().swap(mItems);
+        mTop = 0;
+    }
+
+private:
+    std::vector<T> mItems;
+    size_t mTop = 0;
+};
+
 // Capacity of an empty std::string: a text no longer than this is held inside the string object, so
 // its destructor has nothing to free.
 const size_t kInPlaceText = std::string().capacity();
@@ -194,6 +224,8 @@ struct JsonValue::Pool {
     }
 };
 
+JsonValue::JsonValue(const Node& node) : mNode(node) {}
+
 // Builds the tree from the reader's events. Finished values and member names wait on two stacks; a
 // container that closes copies its children off the top into the pool, side by side. Texts go to the
 // pool at once and are never moved. The stacks are the thread's, kept from one text to the next (the
@@ -210,9 +242,9 @@ public:
     }
     ~JsonTreeBuilder() {
         // A text with an uncommonly wide or deep tree does not keep its stacks' size for the thread.
-        if (mStacks.values.capacity() > kKeptEntries) std::vector<Node>().swap(mStacks.values);
-        if (mStacks.names.capacity() > kKeptEntries) std::vector<const std::string*>().swap(mStacks.names);
-        if (mStacks.frames.capacity() > kKeptEntries) std::vector<Frame>().swap(mStacks.frames);
+        mStacks.values.trim(kKeptEntries);
+        mStacks.names.trim(kKeptEntries);
+        mStacks.frames.trim(kKeptEntries);
     }
     JsonTreeBuilder(const JsonTreeBuilder&) = delete;
     JsonTreeBuilder& operator=(const JsonTreeBuilder&) = delete;
@@ -220,19 +252,21 @@ public:
     bool onNull() { return add(Type::Null); }
     bool onBool(bool value) { return add(value ? Type::True : Type::False); }
     bool onNumber(double number) {
-        Node& node = mStacks.values.emplace_back();
+        Node& node = mStacks.values.push();
+        node = Node();
         node.type = Type::Number;
         node.number = number;
         return true;
     }
     bool onString(std::string_view text) {
-        Node& node = mStacks.values.emplace_back();
+        Node& node = mStacks.values.push();
+        node = Node();
         node.type = Type::String;
         node.text = mPool->makeText(text);
         return true;
     }
     bool onKey(std::string_view text) {
-        mStacks.names.push_back(mPool->makeName(text));
+        mStacks.names.push(mPool->makeName(text));
         return true;
     }
     bool onStartObject() { return open(Type::Object); }
@@ -242,7 +276,7 @@ public:
 
     JsonValue takeRoot() {
         if (mStacks.values.empty()) return JsonValue();
-        JsonValue root(mStacks.values.front());
+        JsonValue root(mStacks.values.data()[0]);
         root.mPool = std::move(mPool);
         return root;
     }
@@ -257,9 +291,9 @@ private:
         size_t firstName;
     };
     struct Stacks {
-        std::vector<Node> values;
-        std::vector<const std::string*> names;
-        std::vector<Frame> frames;
+        Stack<Node> values;
+        Stack<const std::string*> names;
+        Stack<Frame> frames;
     };
     static Stacks& ThreadStacks() {
         thread_local Stacks stacks;
@@ -267,16 +301,18 @@ private:
     }
 
     bool add(Type type) {
-        mStacks.values.emplace_back().type = type;
+        Node& node = mStacks.values.push();
+        node = Node();
+        node.type = type;
         return true;
     }
     bool open(Type type) {
-        mStacks.frames.push_back({type, mStacks.values.size(), mStacks.names.size()});
+        mStacks.frames.push(Frame{type, mStacks.values.size(), mStacks.names.size()});
         return true;
     }
     bool close() {
         const Frame frame = mStacks.frames.back();
-        mStacks.frames.pop_back();
+        mStacks.frames.pop();
         const size_t count = mStacks.values.size() - frame.firstValue;
         Node container;
         container.type = frame.type;
@@ -292,9 +328,9 @@ private:
                 container.names = names;
             }
         }
-        mStacks.values.resize(frame.firstValue);
-        if (frame.type == Type::Object) mStacks.names.resize(frame.firstName);
-        mStacks.values.push_back(container);
+        mStacks.values.truncate(frame.firstValue);
+        if (frame.type == Type::Object) mStacks.names.truncate(frame.firstName);
+        mStacks.values.push(container);
         return true;
     }
 
@@ -316,8 +352,6 @@ const std::string& EmptyText() {
 }  // namespace
 
 JsonValue::JsonValue() = default;
-
-JsonValue::JsonValue(const Node& node) : mNode(node) {}
 
 JsonValue::JsonValue(Type type) {
     mNode.type = type;
