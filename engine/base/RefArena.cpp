@@ -74,18 +74,8 @@ void* RefArena::allocateBlock(size_t bytes) {
     return allocate(bytes, alignof(std::max_align_t));
 }
 
-void RefArena::drop(const void* address) {
-    auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(address) & ~(kChunkBytes - 1));
-    if (--chunk->live == 0 && chunk->sealed) freeChunk(chunk);
-}
-
 void RefArena::freeBlock(void* block) {
     drop(block);
-}
-
-void RefArena::destroy(Ref* object) {
-    object->~Ref();
-    drop(object);
 }
 
 }  // namespace eng

@@ -67,10 +67,17 @@ private:
     }
     void* allocateInNewChunk(size_t size, size_t alignment);
     void seal();
-    // Runs the destructor of an object made here and returns its room to its chunk.
-    static void destroy(Ref* object);
+    // Runs the destructor of an object made here and returns its room to its chunk. Inline, as the
+    // count below: a tree's teardown runs them for every value.
+    static void destroy(Ref* object) {
+        object->~Ref();
+        drop(object);
+    }
     // One fewer live object or block in the chunk of `address`.
-    static void drop(const void* address);
+    static void drop(const void* address) {
+        auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(address) & ~(kChunkBytes - 1));
+        if (--chunk->live == 0 && chunk->sealed) freeChunk(chunk);
+    }
     static void freeChunk(Chunk* chunk);
 
     Chunk* mChunk = nullptr;

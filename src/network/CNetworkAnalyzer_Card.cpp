@@ -1,4 +1,6 @@
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "data/CUserData.h"
 #include "network/CNetworkAnalyzer.h"
@@ -8,6 +10,10 @@ namespace {
 CNetworkAnalyzer::NumberedKey Key(const char* prefix, int n) {
     return CNetworkAnalyzer::NumberedKey(prefix, n);
 }
+
+// The deck keys "d0" to "d9": read for every card of the list, so not made afresh each time.
+constexpr std::string_view kDeckKey[] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9"};
+static_assert(std::size(kDeckKey) == tUserCardOne::kDeckNum);
 
 tUserCardOne ReadCard(const eng::Dictionary* entry) {
     using A = CNetworkAnalyzer;
@@ -19,7 +25,7 @@ tUserCardOne ReadCard(const eng::Dictionary* entry) {
     card.mSkillLevel = A::getInt(entry, "sl");
     card.mPassiveLevel = A::getInt(entry, "pa");
     for (int j = 0; j < tUserCardOne::kServerDeckNum; ++j) {
-        card.mServerDeck[j] = A::getInt(entry, Key("d", j));
+        card.mServerDeck[j] = A::getInt(entry, kDeckKey[j]);
     }
     card.mIsLock = A::getBool(entry, "lo");
     card.mGetTime = A::getU32(entry, "gt");
@@ -28,8 +34,7 @@ tUserCardOne ReadCard(const eng::Dictionary* entry) {
         card.mDeckPos[j] = card.mServerDeck[j % tUserCardOne::kServerDeckNum];
     // "d0" to "d4" were read above (a missing one read as 0 both times).
     for (int j = tUserCardOne::kServerDeckNum; j < tUserCardOne::kDeckNum; ++j) {
-        const auto key = Key("d", j);
-        if (entry->hasKey(key)) card.mDeckPos[j] = A::getInt(entry, key);
+        if (entry->hasKey(kDeckKey[j])) card.mDeckPos[j] = A::getInt(entry, kDeckKey[j]);
     }
     card.mIsNew = false;
     return card;
