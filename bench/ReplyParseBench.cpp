@@ -3,6 +3,7 @@
 // reader's own parse of the same text, and the conversion step alone; and the table's rows for both,
 // against RapidJSON's DOM parse of the same text.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <rapidjson/document.h>
 
 #include <string>
@@ -18,6 +19,19 @@
 namespace {
 
 constexpr size_t kTargetBytes = 200 * 1024;
+
+// Both sides run on a warm heap: memory freed stays in the process (up to this much at the top of the
+// heap, and blocks up to the largest the allocator allows come from the heap), so that neither side
+// pays page faults for what the other keeps or hands back. Our reply path keeps its freed chunks for
+// the next reply; without this the anchor's allocator would fault its pages in again on each call and
+// the ratio would measure the heap, not the parse.
+constexpr int kKeptHeapBytes = 256 * 1024 * 1024;
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+const bool gWarmHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    return true;
+}();
 constexpr int kShipDecks = 10;
 constexpr int kPartsPerDeck = 30;
 
