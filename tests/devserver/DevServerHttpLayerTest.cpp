@@ -57,19 +57,28 @@ TEST(DevServerHttpLayerTest, EveryAnswerIsLoggedWithWhatItSaid) {
 
     EXPECT_EQ(client.Send(46, {}).status, 200);
     EXPECT_EQ(client.PostRaw("title/info", "contents=not-base64").status, 200);
+    // The answers of the HTTP layer itself are logged after they go out, each from the thread that
+    // served it: wait for each one's line (up to 10 s on a loaded machine) before the next request, so
+    // that the log keeps the order of the requests.
+    auto waitForLines = [&](size_t count) {
+        for (int i = 0;
+             i < 1000 && (server.GetRequestLog().size() < count || lines.load() < static_cast<int>(count));
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
     auto missing = http.Get("/nothing/here");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+    waitForLines(3);
     EXPECT_EQ(client.PostRaw("title/info", "contents=" + std::string(300 * 1024, 'a')).status, 413);
+    waitForLines(4);
     int garbage = SendRaw(server.GetPort(), "GARBAGE\r\n\r\n");
     ASSERT_GE(garbage, 0);
     EXPECT_NE(ReadAll(garbage).find(" 400 "), std::string::npos);
     close(garbage);
 
-    // The 400 line is logged after its answer goes out, and the callback runs after the log line: give
-    // the server's thread a moment (up to 10 s on a loaded machine).
-    for (int i = 0; i < 1000 && (server.GetRequestLog().size() < 5 || lines.load() < 5); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Likewise the 400's line, and the callback runs after the log line.
+    waitForLines(5);
     std::vector<devserver::RequestRecord> log = server.GetRequestLog();
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(lines.load(), 5);
