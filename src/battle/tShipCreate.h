@@ -33,4 +33,16 @@ struct tShipCreate {
     bool mFacingLeft = false;
     // The ship's parent.
     eng::Node* mMapNode = nullptr;
+
+    // Six empty cards (element override -1), no count, scale 0.25, chain rate 0.
+    void Clear();
+    // The player's side: the chosen ship deck and card deck, and the helper's card unless the quest is a
+    // friendship battle or a duel.
+    static tShipCreate CreatePlayerParam(eng::Node* mapNode, const eng::Point& mapCentre,
+                                         const tQuestParam* quest);
+    // The enemy of wave `wave` at rank `rank`; a rival's ship and deck for friendship battles and duels.
+    static tShipCreate CreateEnemyParam(eng::Node* mapNode, const eng::Point& mapCentre,
+                                        const tQuestParam* quest, int wave, int rank);
+    // The offset from the map centre of a ship at `distance` from the other one.
+    static eng::Point CalcPosition(bool player, float distance);
 };
