@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/CAppArray.h"
 #include "battle/CBattleBulletLine.h"
 #include "battle/CBattleBulletView.h"
 #include "battle/CBattleDamage.h"
+#include "battle/CBattleDelegate.h"
 #include "battle/CBattleMapScroll.h"
 #include "battle/CBattlePullCharacter.h"
 #include "battle/CBattlePullEffect.h"
@@ -39,10 +41,9 @@ namespace eng {
 class Ref;
 }
 class CAppModalUI2;
-class CBattleBomCtrl;
+#include "battle/CBattleBomCtrl.h"
 class CBattleCockpit0;
 class CBattleCut;
-class CBattleDelegate;
 class CBattleMap;
 class CBattleShip;
 
@@ -77,8 +78,8 @@ public:
         int32_t mSkillLeft[6] = {};
         int32_t mCardCount = 0;
         CBattleShip* mShip = nullptr;
-        CBattleBomCtrl* mBomA = nullptr;
-        CBattleBomCtrl* mBomB = nullptr;
+        std::unique_ptr<CBattleBomCtrl> mBomA;
+        std::unique_ptr<CBattleBomCtrl> mBomB;
         // 0 player, 1 enemy.
         int32_t mSide = 0;
         float mChainRate = 0.0f;
@@ -183,7 +184,7 @@ public:
     CBattleMap* Map() const { return mMap; }
     CBattleCockpit0* Cockpit() const { return mCockpit; }
     CBattleCut* Cut() const { return mCut; }
-    CBattleDelegate* Mediator() const { return mDelegate; }
+    CBattleDelegate* Mediator() const { return mDelegate.get(); }
     CBattleMapScroll& Camera() { return mScroll; }
     CBattleShell& Shell() { return mShell; }
     CBattleAIx* AI() const { return mAI; }
@@ -198,7 +199,7 @@ private:
 public:
     // Members in the order the battle keeps them; the state machine, AI, menu and touch files use them.
     CBattleWeakEffect mWeakEffect;
-    CBattleUIDelegateEx* mUIDelegate = nullptr;
+    std::unique_ptr<CBattleUIDelegateEx> mUIDelegate;
     CBattleMap* mMap = nullptr;
     CBattleCockpit0* mCockpit = nullptr;
     CBattleCut* mCut = nullptr;
@@ -208,7 +209,7 @@ public:
     int32_t mPendingFrames = 0;
     int32_t mMoveCount = 0;
     tBattleGunPull mPull;
-    CBattleDelegate* mDelegate = nullptr;
+    std::unique_ptr<CBattleDelegate> mDelegate;
     CBattleBulletLineEx mBulletLine;
     CBattleBulletView mBulletView;
     CBattleShell mShell;
