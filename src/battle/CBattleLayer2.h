@@ -193,7 +193,7 @@ public:
 private:
     // The state's own work of one frame (the state machine's file).
     void UpdateState(float dt);
-    void RegisterSlot(tShipSlot& slot, const tShipCreate& made, int side);
+    void RegistSlot(tShipSlot& slot, const tShipCreate& made, int side);
     void FillSlot(tShipSlot& slot, const tShipCreate& made, int side);
 
 public:

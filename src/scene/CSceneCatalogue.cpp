@@ -1,6 +1,7 @@
 #include "scene/CSceneCatalogue.h"
 
 #include "app/CStartup.h"
+#include "battle/CBattleScene.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ constexpr TableFunction kStartupFile[] = {&CStartup::SceneTable};
 constexpr TableFunction kConstractFile[] = {&ConstractSceneTable};
 constexpr TableFunction kTitleFile[] = {&TitleSceneTable};
 constexpr TableFunction kTutorialFile[] = {&TutorialSceneTable};
+constexpr TableFunction kBattleFile[] = {&BattleSceneTable};
 constexpr TableFunction kMainFile[] = {&MainSceneTable};
 constexpr TableFunction kQuestRewardFile[] = {&QuestRewardSceneTable};
 constexpr TableFunction kDuelFile[] = {&DuelSceneTable};
@@ -22,10 +24,15 @@ constexpr TableFunction kMenuFile[] = {
 constexpr TableFunction kDownloadFile[] = {&DownloadSceneTable};
 
 constexpr CSceneCatalogue::tSceneFile kFiles[] = {
-    {"startup", kStartupFile},   {"construction", kConstractFile},
-    {"title", kTitleFile},       {"tutorial", kTutorialFile},
-    {"main", kMainFile},         {"quest reward", kQuestRewardFile},
-    {"duel", kDuelFile},         {"menu", kMenuFile},
+    {"startup", kStartupFile},
+    {"construction", kConstractFile},
+    {"title", kTitleFile},
+    {"tutorial", kTutorialFile},
+    {"battle", kBattleFile},
+    {"main", kMainFile},
+    {"quest reward", kQuestRewardFile},
+    {"duel", kDuelFile},
+    {"menu", kMenuFile},
     {"download", kDownloadFile},
 };
 

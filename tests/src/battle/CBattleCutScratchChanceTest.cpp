@@ -22,18 +22,6 @@ namespace {
 
 class CPlainScene : public CSceneBase {};
 
-// The request scene as the battle's entry scenes make it: the item use, going back after the reply
-// whatever it was, with the pending use taken from "iu0002" when the scene is made.
-CSceneBase* MakeDoubleScratch(const char* key, eng::Ref* param) {
-    if (const tItemUseParam* use = tItemUseParam::Find("iu0002")) {
-        tUserItem* items = tUserItem::Instance();
-        items->mUseId = use->Id();
-        items->mUseItemId = use->ItemId(0) ? use->ItemId(0) : "";
-        items->mUseItemNum = static_cast<int32_t>(use->Count(0));
-    }
-    return IRequestSceneFactoryMethod<CNetworkSceneBase2, CNetworkManager::kUseItem, nullptr>(key, param);
-}
-
 constexpr auto kReplyLimit = std::chrono::seconds(15);
 constexpr const char* kSeedUser = "10000001";
 
@@ -41,7 +29,6 @@ class ScratchChanceTest : public cut_test::CutSceneTest {
 protected:
     bool WithServer() const override { return true; }
     void SetUp() override {
-        testing_support::TestApp::EnsureScene(CBattleCut::kDoubleScratchKey, &MakeDoubleScratch);
         testing_support::TestApp::EnsureScene(CBattleCut::kGemShortageKey, &CSceneFactory::Make<CPlainScene>);
         CutSceneTest::SetUp();
         cut_test::LoadRows(eMasterTable::kItemUse, R"([{"id":"iu0002","itemId":["it0002"],"count":[100]}])");

@@ -62,6 +62,7 @@ const std::vector<FileKeys> kRegistrationOrder = {
       "titledevicechangecodeinput", "titledevicechangeconfirm_t", "titledevicechangeconfirm",
       "titledevicechangecodeinput_t", "titledevicechangecodeinputcomplete", "titlemenu"}},
     {"tutorial", {"Tutorial"}},
+    {"battle", {"battlestart_t", "battle", "doublescratch_t", "RaivalBattleLose_t", "PvpBattleLose_t"}},
     {"main", {"main"}},
     {"quest reward", {"QuestReward", "QuestReward_t"}},
     {"duel",
