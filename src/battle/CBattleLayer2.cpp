@@ -259,10 +259,8 @@ bool CBattleLayer2::Initialize(const char* questId, int rank) {
 
     // 7. UI delegate and cockpit.
     mUIDelegate = std::make_unique<CBattleUIDelegateEx>(this);
+    // The cockpit autoreleases itself in its Initialize.
     mCockpit = new CBattleCockpit0();
-    mCockpit->init();
-    mCockpit->autorelease();
-    addChild(mCockpit, kZCockpit);
     tFriendListOne helper;
     if (session && !session->mHelperId.empty()) {
         if (const tFriendListData* friends = tFriendListData::Instance()) {
@@ -277,6 +275,7 @@ bool CBattleLayer2::Initialize(const char* questId, int rank) {
     tShipSlot& enemy = EnemyRing(0);
     mCockpit->Initialize(player.mBattleCards, enemy.mBattleCards, &player.mCreate.mEnemy,
                          &enemy.mCreate.mEnemy, mUIDelegate.get(), helper);
+    addChild(mCockpit, kZCockpit);
     mCockpit->Round(static_cast<unsigned>(std::max(mWaveIndex, 0)), static_cast<unsigned>(mNumEnemies));
     for (int i = 0; i < player.mCardCount; ++i)
         mCockpit->Skill(static_cast<unsigned>(i), player.mSkillLeft[i]);
