@@ -302,9 +302,7 @@ bool CBattleLayer2::Initialize(const char* questId, int rank) {
     mCombo.Initialize(mapNode, kComboZ, kComboCount);
     mBulletLine.InitializeLine(mapNode);
     mBulletView.Initialize(mapNode, kBulletViewOffset);
-#ifdef BATTLE_LAYER_HAS_SCRATCH_STATE
     mScratchState.Initialize(this, CBattleSetting::gEtc.mScratchTime);
-#endif
     mPullEffect.Initialize(this);
     mPullEffectShown = false;
     mCutScratchItem = false;
@@ -377,9 +375,7 @@ void CBattleLayer2::Terminate() {
     }
     mPullEffect.Terminate();
     mPullCharacter.Terminate();
-#ifdef BATTLE_LAYER_HAS_SCRATCH_STATE
     mScratchState.Terminate();
-#endif
     mBulletView.Terminate();
     mBulletLine.Terminate();
     // The mediator's singleton goes first, so nothing reaches a half-destroyed mediator.

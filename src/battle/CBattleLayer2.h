@@ -23,6 +23,7 @@
 #include "battle/CBattleShell.h"
 #include "battle/CBattleSpeed.h"
 #include "battle/CBattleUIDelegate.h"
+#include "battle/CScratchState.h"
 #include "battle/tBattleGunPull.h"
 #include "battle/tShipCreate.h"
 #include "data/tBulletParam.h"
@@ -32,10 +33,6 @@
 #include "engine/base/Geometry.h"
 #include "engine/input/GestureLayer.h"
 #include "engine/scene/Node.h"
-#if __has_include("battle/CScratchState.h")
-#include "battle/CScratchState.h"
-#define BATTLE_LAYER_HAS_SCRATCH_STATE 1
-#endif
 
 namespace eng {
 class Ref;
@@ -229,9 +226,7 @@ public:
     bool mRapid = false;
     CBattlePullEffect mPullEffect;
     CBattlePullCharacter mPullCharacter;
-#ifdef BATTLE_LAYER_HAS_SCRATCH_STATE
     CScratchState mScratchState;
-#endif
     CBattleMapScroll mScroll;
     int32_t mFresh = 0;
     int32_t mScratchDone = 0;

@@ -13,6 +13,7 @@
 #include "app/CGameTool.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleScene.h"
+#include "battle/CBattleSetting.h"
 #include "data/CUserData.h"
 #include "data/tItemParam.h"
 #include "data/tUserItem.h"
@@ -291,6 +292,7 @@ TEST_F(BattleLayerTest, TheBattleTagsItsEffectsAndGivesTheManagerBackOnce) {
     EXPECT_EQ(effects->mTag, CBattleLayer2::kEffectTag);
     EXPECT_EQ(effects->GetNode(CEffectManager::kNodeTypeBase), mLayer);
     EXPECT_EQ(effects->GetNode(CEffectManager::kNodeTypeMap), mLayer->Map()->pNode());
+    EXPECT_FLOAT_EQ(mLayer->mScratchState.Duration(), CBattleSetting::gEtc.mScratchTime);
     const unsigned references = mLayer->getReferenceCount();
 
     mLayer->Terminate();
@@ -299,6 +301,7 @@ TEST_F(BattleLayerTest, TheBattleTagsItsEffectsAndGivesTheManagerBackOnce) {
     EXPECT_EQ(effects->GetNode(CEffectManager::kNodeTypeBase), base);
     EXPECT_EQ(effects->GetNode(CEffectManager::kNodeTypeMap), nullptr);
     EXPECT_EQ(mLayer->Map(), nullptr);
+    EXPECT_FLOAT_EQ(mLayer->mScratchState.Duration(), CScratchState::kIdleDuration);
     EXPECT_EQ(mLayer->getReferenceCount(), references - 1) << "the layer's own reference went";
     for (const CBattleLayer2::tShipSlot& slot : mLayer->mSlots) EXPECT_EQ(slot.mShip, nullptr);
 
