@@ -88,6 +88,27 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
     EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "3"}}).ErrorCode(), 1014);
 }
 
+TEST_F(DevServerPlayTest, ABattleContinueIsPaidWithGems) {
+    const Members use = {{"use", "iu0001"}, {"ii", "it0002"}, {"in", "100"}};
+    // Paid gems and free ones, which the server spends first.
+    auto gems = [this] {
+        int n = 0;
+        server->WithState([&](devserver::GameState& state) {
+            const devserver::Player* player = state.FindByUserId(kSeedUserId);
+            n = player->ItemCount("it0002") + player->ItemCount("it0003");
+        });
+        return n;
+    };
+    const int before = gems();
+    ASSERT_LT(before, 100);
+    EXPECT_EQ(Send(8, use).ErrorCode(), 1012) << "not enough gems";
+    server->WithState(
+        [](devserver::GameState& state) { state.FindByUserId(kSeedUserId)->AddItem("it0002", 100); });
+    Answer paid = Send(8, use);
+    ASSERT_EQ(paid.DataStatus(), "ok") << *paid.json;
+    EXPECT_EQ(gems(), before);
+}
+
 TEST_F(DevServerPlayTest, StaminaLimitsQuestsAndRecoversWithTime) {
     server->WithState([this](devserver::GameState& state) {
         state.FindByUserId(kSeedUserId)->SetInt("ap", 2);
