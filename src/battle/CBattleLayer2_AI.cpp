@@ -11,18 +11,8 @@
 
 namespace {
 
-bool IsMonsterType(int type) {
-    return type == CBattleShip::kKindMonster || type == CBattleShip::kKindMonsterShip;
-}
-
-// The countdown shared by the three callers: 16-bit decrement held at 0; true when the value before it
-// was 1 or less (the enemy shoots now).
-bool CountDown(int16_t& count) {
-    const int16_t before = count;
-    const int16_t after = static_cast<int16_t>(before - 1);
-    count = after < 0 ? int16_t{0} : after;
-    return before <= 1;
-}
+using battle_layer::CountDown;
+using battle_layer::IsMonsterType;
 
 }  // namespace
 
@@ -118,8 +108,7 @@ void CBattleLayer2::UpdateAI_NotStart() {
         }
     }
     // Type 6 is a monster and a ship at once, so it also counts down here unless its monsters attacked.
-    const bool shipEnemy = type == CBattleShip::kKindEnemy || type == CBattleShip::kKindFriend ||
-                           type == CBattleShip::kKindMonsterShip || type == CBattleShip::kKindRival;
+    const bool shipEnemy = battle_layer::IsShipEnemyType(type);
     if (!fired && shipEnemy && CountDown(enemy.mTurnCount)) mAI->StartShot();
     if (mCockpit != nullptr) mCockpit->SetTurnText(1, enemy.mTurnCount);
 }

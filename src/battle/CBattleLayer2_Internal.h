@@ -20,6 +20,56 @@ constexpr uint32_t kAllCardsUsed = 0x3F;
 // Cockpit panels move in and out in this long, seconds.
 constexpr float kPanelSeconds = 0.25f;
 
+// Chains never give a side more than four turns in a row: the first and three kept.
+constexpr int kMaxChainDepth = 3;
+
+inline bool IsMonsterType(int type) {
+    return type == CBattleShip::kKindMonster || type == CBattleShip::kKindMonsterShip;
+}
+
+// Enemies that count their attack down like a ship (type 6 is a monster and a ship at once).
+inline bool IsShipEnemyType(int type) {
+    return type == CBattleShip::kKindEnemy || type == CBattleShip::kKindFriend ||
+           type == CBattleShip::kKindMonsterShip || type == CBattleShip::kKindRival;
+}
+
+// The attack countdown: a 16-bit decrement held at 0; true when the value before it was 1 or less (the
+// enemy shoots now).
+inline bool CountDown(int16_t& count) {
+    const int16_t before = count;
+    // Decremented in int: a 16-bit wrap at the bottom would turn the lowest value into the longest wait.
+    count = static_cast<int16_t>(std::max(0, before - 1));
+    return before <= 1;
+}
+
+// Whether the side that had the turn keeps it by a chain; `chainTest` is the chance draw for a depth.
+template <typename ChainTest>
+bool KeepsTurnByChain(int& chainCount, ChainTest&& chainTest) {
+    if (chainCount < kMaxChainDepth && chainTest(static_cast<unsigned>(chainCount))) {
+        ++chainCount;
+        return true;
+    }
+    chainCount = 0;
+    return false;
+}
+
+// A drag held to `maxLength` from its start, keeping its direction.
+inline eng::Point ClampDrag(const eng::Point& start, const eng::Point& touch, float maxLength) {
+    const float length = start.distance(touch);
+    if (length <= maxLength || length <= 0.0f) return touch;
+    return start + (touch - start) * (maxLength / length);
+}
+
+// Pulled back towards the gun: more than `slack` shorter than its longest and shorter than `cancel`.
+inline bool IsPulledBack(float longest, float length, float slack, float cancel) {
+    return longest - length > slack && length < cancel;
+}
+
+// The aim sound plays when this changes: the angle in whole tens of degrees.
+inline int AimTens(float radians) {
+    return static_cast<int>(radians * 180.0f / 3.14159265f / 10.0f);
+}
+
 inline bool IsRapidState(int state) {
     return state == 4 || state == 5 || state == 6 || state == 10 || state == 11 || state == 12;
 }

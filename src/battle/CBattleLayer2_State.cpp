@@ -40,8 +40,6 @@ constexpr int kBuffSkipTurn = 8;
 constexpr int kBulletTypeBuff = 4;
 constexpr int kBulletTypeShield = 2;
 constexpr int kBulletTypeHeal = 1;
-// Chains never give a side more than this many turns in a row (CBattleCalc::IsChain is 0 from depth 3).
-constexpr int kMaxChainDepth = 3;
 // Turn-flags bit: the monster-recovery test already ran this turn.
 constexpr uint32_t kTurnFlagRecoveryTested = 0x1;
 // Fixed frame rate reason while bombs explode.
@@ -57,9 +55,8 @@ int EnemyType(const CBattleLayer2::tShipSlot& slot) {
     return battle_layer::ShipType(slot.mShip);
 }
 
-bool IsMonsterType(int type) {
-    return type == CBattleShip::kKindMonster || type == CBattleShip::kKindMonsterShip;
-}
+using battle_layer::IsMonsterType;
+using battle_layer::kMaxChainDepth;
 
 void ShipState(CBattleShip* ship, int state, bool force = false) {
     if (ship != nullptr) ship->State(state, nullptr, force);
@@ -322,19 +319,15 @@ void CBattleLayer2::State(int s) {
                        enemy.mBattleCards[static_cast<size_t>(enemy.mSelected)].mBulletFlag != 0 &&
                        enemy.mBattleCards[static_cast<size_t>(enemy.mSelected)].mParam != nullptr &&
                        enemy.mBattleCards[static_cast<size_t>(enemy.mSelected)].mParam->IsSkill()) {
-                enemy.mTurnCount = static_cast<int16_t>(std::max(0, enemy.mTurnCount - 1));
+                battle_layer::CountDown(enemy.mTurnCount);
                 if (mCockpit != nullptr) mCockpit->SetTurnText(1, enemy.mTurnCount);
                 enemy.mSkillCard = enemy.mSelected;
                 StateA(14);
                 mAISkill = true;
             } else {
                 const int type = EnemyType(enemy);
-                const bool shipEnemy = type == CBattleShip::kKindEnemy || type == CBattleShip::kKindFriend ||
-                                       type == CBattleShip::kKindMonsterShip ||
-                                       type == CBattleShip::kKindRival;
-                const int16_t before = enemy.mTurnCount;
-                if (shipEnemy) enemy.mTurnCount = static_cast<int16_t>(std::max(0, before - 1));
-                if (shipEnemy && before <= 1) {
+                const bool shipEnemy = battle_layer::IsShipEnemyType(type);
+                if (shipEnemy && battle_layer::CountDown(enemy.mTurnCount)) {
                     if (mAI != nullptr) mAI->StartShot();
                     if (mCockpit != nullptr) mCockpit->SetTurnText(1, enemy.mTurnCount);
                 } else {
@@ -579,14 +572,10 @@ void TurnDecision(CBattleLayer2& L) {
             // The same side keeps the turn.
         } else {
             const CBattleLayer2::tShipSlot& enemy = L.EnemySlot();
-            if (L.mChainCount < kMaxChainDepth &&
-                CBattleCalc::IsChain(static_cast<unsigned>(L.mChainCount), enemy.mChainRate)) {
-                ++L.mChainCount;
-                chained = true;
-            } else {
-                L.mTurnSide = L.mTurnSide == 0 ? 1 : 0;
-                L.mChainCount = 0;
-            }
+            const float rate = enemy.mChainRate;
+            chained = battle_layer::KeepsTurnByChain(
+                L.mChainCount, [rate](unsigned depth) { return CBattleCalc::IsChain(depth, rate); });
+            if (!chained) L.mTurnSide = L.mTurnSide == 0 ? 1 : 0;
             newTurn = !firstTurn && !L.mFirstTurnOfWave;
         }
         L.mEnemyFirst = false;
@@ -989,9 +978,7 @@ void ShotEnd(CBattleLayer2& L) {
             L.StateA(5);
             return;
         }
-        const int16_t before = enemy.mTurnCount;
-        enemy.mTurnCount = static_cast<int16_t>(std::max(0, before - 1));
-        if (before <= 1 && L.mAI != nullptr) {
+        if (battle_layer::CountDown(enemy.mTurnCount) && L.mAI != nullptr) {
             L.mAI->mLayer = &L;
             if (L.mAI->StartShot()) return;
         }

@@ -26,9 +26,7 @@ CBattleGun* GunOf(CBattleShip* ship) {
     return ship != nullptr ? dynamic_cast<CBattleGun*>(ship->Gun()) : nullptr;
 }
 
-int AimTens(float radians) {
-    return static_cast<int>(radians * 180.0f / kPi / 10.0f);
-}
+using battle_layer::AimTens;
 
 }  // namespace
 
@@ -96,13 +94,8 @@ bool CBattleLayer2::TouchProc(int state, const char* phase, const eng::Point& po
 
     // Clamp the drag to the longest pull, keeping its direction.
     const float maxPull = mMaxPull > 0.0f ? mMaxPull : param.mMaxLength;
-    mTouchPoint = touch;
-    float length = mTouchStart.distance(touch);
-    if (length > maxPull) {
-        const eng::Point dir = (touch - mTouchStart) * (1.0f / length);
-        mTouchPoint = mTouchStart + dir * maxPull;
-        length = mTouchStart.distance(mTouchPoint);
-    }
+    mTouchPoint = battle_layer::ClampDrag(mTouchStart, touch, maxPull);
+    const float length = mTouchStart.distance(mTouchPoint);
     mPullLength = length;
     tBattleGunPull pull = gun->GetPullDistance(mTouchPoint, mTouchStart);
     mLongestPull = std::max(mLongestPull, length);
@@ -120,7 +113,8 @@ bool CBattleLayer2::TouchProc(int state, const char* phase, const eng::Point& po
     } else {
         valid = pull.mAngle >= kPi / 2.0f && pull.mAngle <= kPi;
     }
-    const bool pulledBack = mLongestPull - length > kPullBackSlack && length < param.mCancelLength;
+    const bool pulledBack =
+        battle_layer::IsPulledBack(mLongestPull, length, kPullBackSlack, param.mCancelLength);
     const bool stillValid = valid && !pulledBack;
 
     const bool canFireLength = length >= param.mFireLength;
