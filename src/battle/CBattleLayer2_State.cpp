@@ -302,7 +302,9 @@ void CBattleLayer2::State(int s) {
                 mAI->mLayer = this;
             }
             if (monsterReady) {
-                if (mAI != nullptr) mAI->StartMonster(Mediator());
+                // A monster that starts nothing passes its turn rather than leave the battle waiting.
+                const bool started = mAI != nullptr && mAI->StartMonster(Mediator());
+                if (!started && nState == 5) State(11);
             } else if (IsDuel() && [&] {
                            for (size_t i = 0; i < enemy.mBattleCards.Num() && i < 6; ++i) {
                                if (enemy.mSkillLeft[i] <= 0 && enemy.mBattleCards[i].mParam != nullptr &&
@@ -328,8 +330,9 @@ void CBattleLayer2::State(int s) {
                 const int type = EnemyType(enemy);
                 const bool shipEnemy = battle_layer::IsShipEnemyType(type);
                 if (shipEnemy && battle_layer::CountDown(enemy.mTurnCount)) {
-                    if (mAI != nullptr) mAI->StartShot();
+                    const bool fired = mAI != nullptr && mAI->StartShot();
                     if (mCockpit != nullptr) mCockpit->SetTurnText(1, enemy.mTurnCount);
+                    if (!fired) State(11);
                 } else {
                     if (mCockpit != nullptr) mCockpit->SetTurnText(1, enemy.mTurnCount);
                     State(11);
@@ -715,7 +718,7 @@ void BattleEnd(CBattleLayer2& L, bool lost) {
     const unsigned index = static_cast<unsigned>(std::max(0, L.mWaveIndex));
     const unsigned enemies = static_cast<unsigned>(std::max(0, L.mNumEnemies));
     const unsigned waves = static_cast<unsigned>(std::max(0, L.mNumWaves));
-    const int result = lost ? 1 : 0;
+    const int result = lost ? CBattleCut::kResultLost : CBattleCut::kResultWon;
     if (lost && IsTutorial()) {
         // The tutorial's lost battle continues for free.
         L.State(0);
