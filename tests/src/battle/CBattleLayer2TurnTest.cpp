@@ -1,0 +1,191 @@
+// The turn machine over a real battle: the start cut into the first wave, the player's aiming, a tap on
+// the gun that must not fire, the menu switching touch while aiming, and a drag released into a shot
+// that hands the turn to the enemy.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CutSceneFixture.h"
+#include "app/CGameTool.h"
+#include "battle/CBattleLayer2.h"
+#include "battle/CBattleShip.h"
+#include "data/CUserData.h"
+#include "engine/base/Value.h"
+
+namespace {
+
+using cut_test::LoadRows;
+
+class CPlainTurn : public CSceneBase {};
+
+class BattleTurnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlainTurn>);
+        mApp = std::make_unique<testing_support::TestApp>();
+        eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+        mApp->Boot();
+        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        LoadRows(eMasterTable::kEnemy1,
+                 R"([{"id":"en9001","type":1,"layout":"ship_small01","baseHp":100,"distance":600,
+                      "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50},
+                     {"id":"en9004","type":4,"layout":"island01","baseHp":10},
+                     {"id":"en9005","type":5,"layout":"ship_middle01","baseHp":10,"distance":500},
+                     {"id":"en9008","type":8,"layout":"ship_small01","baseHp":10,"distance":500}])");
+        LoadRows(eMasterTable::kCard1,
+                 R"([{"id":"cd0001"},{"id":"cd0002"},{"id":"cd0235"},{"id":"cd0300"}])");
+        LoadRows(eMasterTable::kParts, R"([{"id":"pt9001","hp":120,"hardness":7,"element":2},
+                                          {"id":"pt9002","hp":80,"hardness":5,"element":2}])");
+        // qu9010 goes on in qu9011: ten waves in two records.
+        LoadRows(eMasterTable::kQuest,
+                 R"([{"id":"qu9001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
+                     {"id":"qu9005","mapId":"bg00","waveEnemyId":["en9005"],"waveLevel":[1]},
+                     {"id":"qu9008","mapId":"bg00","waveEnemyId":["en9008"],"waveLevel":[1]},
+                     {"id":"qu9010","mapId":"bg00","flags":4,
+                      "waveEnemyId":["en9001","en9001","en9001","en9001","en9001","en9001","en9001","en9001"],
+                      "waveLevel":[1,1,1,1,1,1,1,1]},
+                     {"id":"qu9011","mapId":"bg00","flags":4,"waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
+        CUserData* user = TSingleton<CUserData>::mpInstance;
+        ASSERT_NE(user, nullptr);
+        user->mCard.mCardList.clear();
+        for (int i = 0; i < 5; ++i) {
+            tUserCardOne card;
+            card.mSerial = 100 + i;
+            card.mCardId = i == 0 ? "cd0002" : "cd0001";
+            card.mLevel = 3;
+            card.mSkillLevel = 2;
+            card.mPassiveLevel = 1;
+            card.SetDeckNo(0, i);
+            user->mCard.mCardList.push_back(card);
+        }
+        tUserShipOne deck;
+        deck.mDeckNo = 0;
+        deck.mPartsList = {{"pt9001", 0.0f, 0.0f, false}, {"pt9002", 10.0f, 0.0f, false}};
+        user->mShip.mShipList = {deck};
+        CGameTool::MenuData::UseCardDeck(0);
+        CGameTool::MenuData::UseShipDeck(0);
+        Session().mIslandNum = 1;
+        Session().mHelperId.clear();
+        user->mFriend.mHelperList.clear();
+        user->mFriend.mFriendList.clear();
+    }
+    void TearDown() override {
+        if (mLayer) {
+            mLayer->Terminate();
+            mLayer->removeFromParentAndCleanup(true);
+            mLayer = nullptr;
+        }
+        mApp.reset();
+        eng::TouchDispatcher::instance().reset();
+    }
+    static tQuestGameData& Session() { return TSingleton<CUserData>::mpInstance->mQuestGame; }
+    eng::Node* Scene() const { return eng::Director::instance().getRunningScene(); }
+
+    CBattleLayer2* Build(const char* questId, int rank = 0) {
+        mLayer = CBattleLayer2::create();
+        EXPECT_NE(mLayer, nullptr);
+        if (!mLayer) return nullptr;
+        Scene()->addChild(mLayer);
+        EXPECT_TRUE(mLayer->Initialize(questId, rank));
+        return mLayer;
+    }
+    static tQuestPCEnemy Rival() {
+        tQuestPCEnemy rival;
+        rival.mUserId = "20000001";
+        rival.mShipBaseId = "bd0002";
+        rival.mShipParamRate = 0.3f;
+        for (int i = 0; i < tQuestPCEnemy::kCardNum; ++i) {
+            rival.mCardList[i].mCardId = i == 0 ? "cd0300" : "cd0001";
+            rival.mCardList[i].mLevel = 5;
+        }
+        tUserShipOne ship;
+        ship.mDeckNo = 0;
+        ship.mPartsList = {{"pt9001", 0.0f, 0.0f, false}};
+        rival.mShip.mShipList = {ship};
+        return rival;
+    }
+
+    std::unique_ptr<testing_support::TestApp> mApp;
+    CBattleLayer2* mLayer = nullptr;
+    // Steps frames until the layer is in `state` (and the side, when given), recording each new state.
+    bool StepUntilState(int state, int side, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (mLayer->nState == state && (side < -1 || mLayer->mTurnSide == side)) return true;
+            mApp->StepFrames(1);
+            if (mSeen.empty() || mSeen.back() != mLayer->nState) mSeen.push_back(mLayer->nState);
+        }
+        return mLayer->nState == state;
+    }
+    eng::Point GunOnScreen() {
+        CBattleShip* ship = mLayer->PlayerSlot().mShip;
+        return ship != nullptr ? mLayer->convertToNodeSpace(ship->GunHeadW()) : eng::Point();
+    }
+    std::vector<int> mSeen;
+};
+
+// Frames the start and wave cuts may take at 60 a second.
+constexpr int kCutFrames = 1200;
+
+TEST_F(BattleTurnTest, TheStartCutLeadsIntoThePlayersAim) {
+    ASSERT_NE(Build("qu9001"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    EXPECT_EQ(mLayer->mWaveIndex, 0);
+    EXPECT_TRUE(mLayer->isTouchEnabled());
+    // Battle start, then the wave, each behind its cut (state 0), before the turn.
+    std::vector<int> tail;
+    for (int s : mSeen)
+        if (s == 0 || s == 5) tail.push_back(s);
+    ASSERT_FALSE(tail.empty());
+    EXPECT_EQ(tail.back(), 5);
+    EXPECT_EQ(mLayer->mTurnCount, 1);
+}
+
+TEST_F(BattleTurnTest, ATapOnTheGunNeverFiresAndTheMenuHoldsTouchOff) {
+    ASSERT_NE(Build("qu9001"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    // Let the camera settle on the cannon so that a drag may begin.
+    mApp->StepFrames(60);
+    const eng::Point gun = GunOnScreen();
+    mLayer->xtTouchesBegan(gun);
+    if (mLayer->nState == 6) {
+        mLayer->xtTouchesEnded(gun);
+        EXPECT_EQ(mLayer->nState, 7) << "a tap without a move is cancelled";
+        EXPECT_FALSE(mLayer->Shell().IsPlay());
+        ASSERT_TRUE(StepUntilState(5, 0, 240));
+    } else {
+        ADD_FAILURE() << "the drag did not begin at the gun, state " << mLayer->nState;
+    }
+    mLayer->MenuOvserver(eng::String::create("menuOpen"));
+    EXPECT_FALSE(mLayer->isTouchEnabled());
+    mApp->StepFrames(5);
+    EXPECT_FALSE(mLayer->isTouchEnabled());
+    mLayer->MenuOvserver(eng::String::create("menuClose"));
+    EXPECT_TRUE(mLayer->isTouchEnabled());
+}
+
+TEST_F(BattleTurnTest, ADragReleasedAtAValidAngleFires) {
+    ASSERT_NE(Build("qu9001"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    mApp->StepFrames(60);
+    const eng::Point gun = GunOnScreen();
+    mLayer->xtTouchesBegan(gun);
+    ASSERT_EQ(mLayer->nState, 6);
+    // Back and down from the gun: the shot goes up and forwards.
+    for (int i = 1; i <= 10; ++i) mLayer->xtTouchesMoved(gun + eng::Point(-12.0f * i, -8.0f * i));
+    EXPECT_EQ(mLayer->nState, 6);
+    mLayer->xtTouchesEnded(gun + eng::Point(-120.0f, -80.0f));
+    EXPECT_EQ(mLayer->nState, 10);
+    // The fixture's card has no bullet record, so the shot lands at once: damage, turn end, and the
+    // enemy's turn follows (the ordinary quest's chain rate is 0, so sides alternate).
+    bool enemyTurn = false;
+    for (int i = 0; i < kCutFrames && !enemyTurn; ++i) {
+        mApp->StepFrames(1);
+        enemyTurn = mLayer->mTurnSide == 1;
+    }
+    EXPECT_TRUE(enemyTurn) << "state " << mLayer->nState;
+    EXPECT_EQ(mLayer->PlayerSlot().mUsedMask & 1u, 1u) << "the fired card is marked used";
+}
+
+}  // namespace
