@@ -9,9 +9,11 @@
 
 #include "CutSceneFixture.h"
 #include "app/CGameTool.h"
+#include "battle/CBattleCockpit0.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleShip.h"
 #include "data/CUserData.h"
+#include "data/tBattleTemp.h"
 #include "engine/base/Value.h"
 
 namespace {
@@ -186,6 +188,24 @@ TEST_F(BattleTurnTest, ADragReleasedAtAValidAngleFires) {
     }
     EXPECT_TRUE(enemyTurn) << "state " << mLayer->nState;
     EXPECT_EQ(mLayer->PlayerSlot().mUsedMask & 1u, 1u) << "the fired card is marked used";
+}
+
+TEST_F(BattleTurnTest, ContinueReadiesEverySkillAndRestartsTheVolley) {
+    ASSERT_NE(Build("qu9001"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    CBattleLayer2::tShipSlot& player = mLayer->PlayerSlot();
+    for (int32_t& left : player.mSkillLeft) left = 3;
+    player.mSelected = 2;
+    player.mUsedMask |= 0x3;
+    tBattleTemp::Instance()->mIsContinue = 0;
+    mLayer->MenuOvserver(eng::String::create("continue"));
+    EXPECT_EQ(mLayer->nState, 0) << "the continue cut plays first";
+    EXPECT_FALSE(mLayer->isTouchEnabled());
+    EXPECT_EQ(tBattleTemp::Instance()->mIsContinue, 1);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    for (int32_t left : player.mSkillLeft) EXPECT_EQ(left, 0);
+    EXPECT_EQ(player.mSelected, 0);
+    EXPECT_EQ(player.mUsedMask, CBattleCockpit0::NumBulletMask(static_cast<unsigned>(player.mCardCount)));
 }
 
 }  // namespace
