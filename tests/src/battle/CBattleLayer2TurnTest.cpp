@@ -3,6 +3,7 @@
 // that hands the turn to the enemy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ protected:
         // qu9010 goes on in qu9011: ten waves in two records.
         LoadRows(eMasterTable::kQuest,
                  R"([{"id":"qu9001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
+                     {"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001","en9004"],"waveLevel":[1,1,1]},
                      {"id":"qu9005","mapId":"bg00","waveEnemyId":["en9005"],"waveLevel":[1]},
                      {"id":"qu9008","mapId":"bg00","waveEnemyId":["en9008"],"waveLevel":[1]},
                      {"id":"qu9010","mapId":"bg00","flags":4,
@@ -206,6 +208,34 @@ TEST_F(BattleTurnTest, ContinueReadiesEverySkillAndRestartsTheVolley) {
     for (int32_t left : player.mSkillLeft) EXPECT_EQ(left, 0);
     EXPECT_EQ(player.mSelected, 0);
     EXPECT_EQ(player.mUsedMask, CBattleCockpit0::NumBulletMask(static_cast<unsigned>(player.mCardCount)));
+}
+
+TEST_F(BattleTurnTest, AWonWaveLeadsIntoTheNextWaveWithTheBombsCarriedOver) {
+    ASSERT_NE(Build("qu9002"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    mApp->StepFrames(60);
+    // The enemy is as good as sunk: the player's turn end wins the wave.
+    mLayer->EnemySlot().mShip->Record().mHp = 0;
+    CBattleBomCtrl* planted = mLayer->EnemySlot().mBomA.get();
+    ASSERT_NE(planted, nullptr);
+    const eng::Point gun = GunOnScreen();
+    mLayer->xtTouchesBegan(gun);
+    ASSERT_EQ(mLayer->nState, 6);
+    for (int i = 1; i <= 10; ++i) mLayer->xtTouchesMoved(gun + eng::Point(-12.0f * i, -8.0f * i));
+    mLayer->xtTouchesEnded(gun + eng::Point(-120.0f, -80.0f));
+    ASSERT_EQ(mLayer->nState, 10);
+    bool nextWave = false;
+    for (int i = 0; i < 3 * kCutFrames && !nextWave; ++i) {
+        mApp->StepFrames(1);
+        if (mSeen.empty() || mSeen.back() != mLayer->nState) mSeen.push_back(mLayer->nState);
+        nextWave = mLayer->mWaveIndex == 1 && mLayer->nState == 5;
+    }
+    std::string trail;
+    for (int st : mSeen) trail += std::to_string(st) + " ";
+    ASSERT_TRUE(nextWave) << "states " << trail << " wave " << mLayer->mWaveIndex;
+    EXPECT_EQ(mLayer->EnemySlot().mBomA.get(), planted)
+        << "the bombs planted on the enemy go on to the next one";
+    EXPECT_EQ(mLayer->EnemyRing(0).mShip->isVisible(), false);
 }
 
 }  // namespace
