@@ -188,6 +188,10 @@ void CBattleLayer2::State(int s) {
     if (s != 0 && s != 11 && s != 14 && mCut != nullptr) mCut->Initialize_SkillEnd();
 
     if (s == 22 || s == 21) {
+        // Leaving destroys the scene that owns this layer at once, while the frame that got here is still
+        // running in it: the layer outlives the frame.
+        retain();
+        autorelease();
         const bool won = s == 22;
         tQuestGameData* session = tQuestGameData::Instance();
         if (won) {
@@ -1046,11 +1050,8 @@ void CBattleLayer2::UpdateState(float dt) {
         case 8:
         case 11:
         case 14: {
+            // The bombs and the target's hit check run in the common part of the frame.
             mShell.Update(dt, Mediator());
-            for (tShipSlot& slot : mSlots) {
-                if (slot.mBomA) slot.mBomA->Update();
-                if (slot.mBomB) slot.mBomB->Update();
-            }
             if (nState == 11 && mShell.IsPlay() && (mCut == nullptr || !mCut->IsBusyAction())) {
                 // The camera only ever follows the shot forwards.
                 const eng::Point base = mShell.BasePosL();
