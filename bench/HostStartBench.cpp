@@ -103,7 +103,7 @@ void HostStart(benchmark::State& state) {
     const std::string anchor =
         "a plain read of the first page of the " + std::to_string(files.size()) + " files it maps and opens";
     bench::RunRow(
-        state, {6, "host start to first frame and exit, null renderer", anchor.c_str(), "ms", 0.0, "ms", 8.0},
+        state, {7, "host start to first frame and exit, null renderer", anchor.c_str(), "ms", 0.0, "ms", 8.0},
         [&] { return bench::TimeIt([&] { failed |= !RunHost(dataDir, nullptr, -1); }); },
         [&] { return bench::TimeIt([&] { benchmark::DoNotOptimize(ReadAll(files, buffer)); }); });
     state.counters["files"] = static_cast<double>(files.size());

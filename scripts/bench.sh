@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmark table: each row is one of our hot paths beside its
-# anchor (RapidJSON, memcpy, a plain virtual-call loop, plain file reads, OpenSSL's Blowfish), measured in
-# one process, interleaved, pinned to one core; the ratio is the median of the rounds with its spread.
+# anchor (RapidJSON, memcpy, a plain virtual-call loop, plain point-mass steps, plain file reads, OpenSSL's
+# Blowfish), measured in one process, interleaved, pinned to one core; the ratio is the median of the rounds with its spread.
 # BENCH_CPU picks the core (default: the last one). Arguments are passed to every bench program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-programs=(ReplyParseBench TableImageBench NodeFrameBench HostStartBench CipherBench)
+programs=(ReplyParseBench TableImageBench NodeFrameBench BattleFrameBench HostStartBench CipherBench)
 targets=()
 for program in "${programs[@]}"; do targets+=("bench_${program}"); done
 cmake --build --preset release -j "${BENCH_JOBS:-8}" --target "${targets[@]}" >/dev/null
