@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmark table: each row is one of our hot paths beside its
 # anchor (RapidJSON, memcpy, a plain virtual-call loop, plain point-mass steps, plain file reads, OpenSSL's
-# Blowfish), measured in one process, interleaved, pinned to one core; the ratio is the median of the rounds with its spread.
+# Blowfish), measured in one process, interleaved, pinned to one core; the ratio is the median of the
+# rounds with its spread.
 # BENCH_CPU picks the core (default: the last one). Arguments are passed to every bench program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
