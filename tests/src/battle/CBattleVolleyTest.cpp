@@ -1,11 +1,12 @@
-// A whole volley on gles2 against a real hull with its scratch coating: three bullets of a fixture card
-// fired at a pull of (45 degrees, 200) from 200 units left of the hull's centre land on it, scratch the
-// coating until their power is spent, stick to the hull as lying bombs and leave the shell empty, on the
-// same frame and with the same per-frame trace hash on every run; a pass-through shot crosses a shield
-// or a monster hidden, leaves it alone and still scratches; an immune defender takes nothing from a real
-// explosion; the star search shows the star's icon at the star while its skill runs.
+// A whole volley on gles2 against a real hull with its coating: three bullets of a fixture card fired at a
+// pull of (45 degrees, 200) land, open exactly the coated cells their brush stamps cover (counted apart
+// from the surface), lie as bombs and empty the shell on the same frame and trace on every run; a
+// pass-through shot crosses a shield or a monster hidden, leaves it alone and still scratches; an immune
+// defender takes nothing from a real explosion; the star search shows its icon while its skill runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "battle/CBattleBomCtrl.h"
 #include "battle/CBattleBossCtrl.h"
 #include "battle/CBattleBullet.h"
+#include "battle/CBattleCalc.h"
 #include "battle/CBattleDelegate.h"
 #include "battle/CBattleMap.h"
 #include "battle/CBattleResource.h"
@@ -28,6 +30,8 @@
 #include "battle/CBulletMath.h"
 #include "data/CSaveData.h"
 #include "effect/CEffect.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
 #include "ssplayer/SSImageList.h"
 #include "support/battle/BattleHarness.h"
 
@@ -157,6 +161,7 @@ protected:
             if (card.mParam) {
                 result.fired = shell.Fire(&mediator, card, 0, tBattleGunPower{45.0f, 200.0f, 1.0f}, base,
                                           nullptr, nullptr, 0, 0, nullptr);
+                if (mFired) mFired(shell);
             }
             uint64_t hash = testing_support::battle::BattleHarness::kFnvOffset;
             for (int frame = 0; frame < 600; ++frame) {
@@ -219,6 +224,8 @@ protected:
     // The battle's resources handed to the mediator, and a look at every frame after its steps.
     CBattleResource* mResource = nullptr;
     std::function<void(int frame, CBattleMap& map)> mEach;
+    // A look at the shell right after the volley was fired.
+    std::function<void(CBattleShell& shell)> mFired;
 };
 
 TEST_F(VolleyTest, AVolleyLandsScratchesLiesAndEmptiesTheShellAlikeOnEveryRun) {
@@ -226,8 +233,9 @@ TEST_F(VolleyTest, AVolleyLandsScratchesLiesAndEmptiesTheShellAlikeOnEveryRun) {
     EXPECT_EQ(first.fired, 3u);
     // Every bullet landed and now lies on the hull.
     EXPECT_EQ(first.lying, 3u);
-    // Fixed by the fixture: the coating cells the three bites and scratches took, and the frame the last
-    // bullet left the shell (about 1.4 s of flight, the 0.2 s volley spread and the hit slow-downs).
+    // Fixed by the fixture: the coating cells the three bullets' brush stamps took (worked out cell by cell
+    // in TheVolleyOpensExactlyTheCoatedCellsUnderItsBrushStamps), and the frame the last bullet left the
+    // shell (about 1.4 s of flight, the 0.2 s volley spread and the hit slow-downs).
     EXPECT_EQ(first.scratched, 229u);
     EXPECT_EQ(first.emptyFrame, 149);
     const Result second = Run();
@@ -235,6 +243,161 @@ TEST_F(VolleyTest, AVolleyLandsScratchesLiesAndEmptiesTheShellAlikeOnEveryRun) {
     EXPECT_EQ(second.emptyFrame, first.emptyFrame);
     EXPECT_EQ(second.scratched, first.scratched);
     EXPECT_EQ(second.lying, first.lying);
+}
+
+// The alpha of a brush cut, `side` x `side` brush points, row 0 at the top.
+struct Brush {
+    int side = 0;
+    std::vector<uint8_t> alpha;
+    uint8_t At(int x, int y) const { return alpha[static_cast<size_t>(y) * side + x]; }
+};
+
+// The cut `clip` of the built brush atlas, read from its file.
+Brush LoadBrush(const eng::Rect& clip) {
+    Brush brush;
+    size_t size = 0;
+    eng::FileBytes bytes =
+        eng::FileUtils::instance()->getFileData(CBattleScratchSprite::kBrushFile, "rb", &size);
+    eng::Image image;
+    if (!bytes || !image.initWithPngData(bytes.get(), size, CBattleScratchSprite::kBrushFile)) return brush;
+    brush.side = static_cast<int>(clip.size.width);
+    for (int y = 0; y < brush.side; ++y) {
+        for (int x = 0; x < brush.side; ++x) {
+            brush.alpha.push_back(
+                image.pixelAt(static_cast<int>(clip.origin.x) + x, static_cast<int>(clip.origin.y) + y)[3]);
+        }
+    }
+    return brush;
+}
+
+// One brush stamp as the surface draws it: centre in mask cells, clockwise turn in degrees, cells per
+// brush point.
+struct Stamp {
+    Point at;
+    float turn = 0.0f;
+    float scale = 0.0f;
+};
+
+// The brush's alpha on the centre of cell (column, row) under `stamp`, as nearest sampling picks it;
+// `edge` is set when the centre lies so near a texel side that a neighbour of another alpha could be
+// picked instead.
+uint8_t Under(const Stamp& stamp, const Brush& brush, uint32_t column, uint32_t row, bool* edge) {
+    constexpr double kNearSide = 1e-3;
+    const double dx = column + 0.5 - stamp.at.x;
+    const double dy = row + 0.5 - stamp.at.y;
+    // Nodes turn clockwise; undo the turn and the scale to reach brush points from the brush's corner.
+    const double t = stamp.turn * M_PI / 180.0;
+    const double half = brush.side / 2.0;
+    const double qx = (std::cos(t) * dx - std::sin(t) * dy) / stamp.scale + half;
+    const double qy = (std::sin(t) * dx + std::cos(t) * dy) / stamp.scale + half;
+    auto alpha = [&](double x, double y) -> uint8_t {
+        if (x < 0.0 || y < 0.0 || x >= brush.side || y >= brush.side) return 0;
+        // The picture's top row is drawn at the node's top.
+        return brush.At(static_cast<int>(x), brush.side - 1 - static_cast<int>(y));
+    };
+    const uint8_t a = alpha(qx, qy);
+    for (const double d : {-kNearSide, kNearSide}) {
+        if (alpha(qx + d, qy) != a || alpha(qx, qy + d) != a) *edge = true;
+    }
+    return a;
+}
+
+TEST_F(VolleyTest, TheVolleyOpensExactlyTheCoatedCellsUnderItsBrushStamps) {
+    // The count worked out from where the bullets stood. Each step a flying bullet whose picture overlaps
+    // the hull draws its brush into the coating: the brush cut of its picture, centred on the brush,
+    // turned by 180 degrees less the shot's rotation, at surface scale x 4 x the shot's scale cells per
+    // brush point, erasing by the brush's alpha under each cell centre. The built brush is crisp (alpha 0
+    // or 255), so a cell ends open exactly when it was open or some stamp lays 255 on it.
+    constexpr float kCellsPerBrushPoint = 4.0f;
+    const Brush brush = LoadBrush(CBattleCalc::ClipTextureRect("tm010"));
+    ASSERT_GT(brush.side, 0);
+    for (const uint8_t a : brush.alpha) ASSERT_TRUE(a == 0 || a == 255) << int(a);
+    CBattleDelegate* battle = nullptr;
+    CBattleShip* hull = nullptr;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> start;
+    std::vector<uint8_t> end;
+    std::vector<CBattleBullet*> volley;
+    std::vector<bool> flying;
+    std::vector<Stamp> stamps;
+    mFired = [&](CBattleShell& shell) {
+        for (CBattleBullet* bullet : shell.Bullets()) {
+            bullet->retain();
+            volley.push_back(bullet);
+        }
+        flying.assign(volley.size(), false);
+    };
+    mEach = [&](int, CBattleMap& map) {
+        const CScratch3& surface = hull->Scratch();
+        for (size_t i = 0; i < volley.size(); ++i) {
+            if (!volley[i]) continue;
+            const CBattleBulletSprite* sprite = volley[i]->Sprite();
+            const int state = volley[i]->GetState();
+            // Flew this step and flies on, or lies because its power ran out on this step's stamp.
+            const bool flew =
+                flying[i] && (state == CBattleBullet::kStateFly || state == CBattleBullet::kStateHeld);
+            if (flew && sprite && sprite->CollRect(map.pNode()).intersectsRect(battle->ShipColRect(1))) {
+                const eng::Sprite* cut = sprite->Sprite();
+                Point at = surface.OpenPosL(cut->getParent()->convertToWorldSpace(cut->getPosition()));
+                at.x += static_cast<float>(width) / 2.0f;
+                stamps.push_back({at, 180.0f - sprite->Rotation(),
+                                  surface.Scale() * kCellsPerBrushPoint * sprite->Scale()});
+            }
+            flying[i] = state == CBattleBullet::kStateFly;
+            // Done with flying: let go while its holder, if any, still lives.
+            if (!flying[i] && state != CBattleBullet::kStateWait && state != CBattleBullet::kStateFireWait) {
+                volley[i]->release();
+                volley[i] = nullptr;
+            }
+        }
+        const uint8_t* cells = surface.HpMap().Mask();
+        end.assign(cells, cells + start.size());
+    };
+    const Result run =
+        Run("c_vol", 0.0f, kPlainHull, Point(-200.0f, 0.0f),
+            [&](CBattleDelegate& mediator, CBattleShell&, CBattleShip& defender, const eng::Rect&) {
+                battle = &mediator;
+                hull = &defender;
+                const CHpMap& mask = defender.Scratch().HpMap();
+                width = mask.Width();
+                height = mask.Height();
+                start.assign(mask.Mask(), mask.Mask() + size_t{width} * height * CHpMap::kCellBytes);
+            });
+    mFired = nullptr;
+    mEach = nullptr;
+    for (CBattleBullet* bullet : volley) {
+        if (bullet) bullet->release();
+    }
+    ASSERT_EQ(run.fired, 3u);
+    ASSERT_FALSE(stamps.empty());
+    ASSERT_EQ(end.size(), start.size());
+
+    uint32_t expected = 0;
+    uint32_t edges = 0;
+    uint32_t wrong = 0;
+    for (uint32_t row = 0; row < height; ++row) {
+        for (uint32_t column = 0; column < width; ++column) {
+            const size_t alpha = (size_t{row} * width + column) * CHpMap::kCellBytes + CHpMap::kAlpha;
+            bool under = false;
+            bool edge = false;
+            for (const Stamp& stamp : stamps) under = Under(stamp, brush, column, row, &edge) != 0 || under;
+            if (edge) ++edges;
+            const bool coated = start[alpha] != 0;
+            if (coated && under) ++expected;
+            if ((!coated || under) != (end[alpha] == 0)) {
+                if (wrong++ < 10)
+                    ADD_FAILURE() << "cell (" << column << ", " << row << ") ends " << int(end[alpha]);
+            }
+        }
+    }
+    EXPECT_EQ(edges, 0u) << "cell centres on a texel side";
+    EXPECT_EQ(wrong, 0u);
+    // The same figure the surface reports, and the one the first test pins.
+    EXPECT_EQ(run.scratched, expected);
+    EXPECT_EQ(expected, 229u);
+    EXPECT_EQ(run.lying, 3u);
+    EXPECT_EQ(run.emptyFrame, 149);
 }
 
 TEST_F(VolleyTest, APassThroughBulletCrossesAShieldHiddenAndStillScratches) {
