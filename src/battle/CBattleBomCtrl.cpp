@@ -47,7 +47,10 @@ void CBattleBomCtrl::ReleaseAll() {
     if (mUtil) mUtil->ReleaseAll();
     std::vector<IBattleWaitingBullet*> held;
     held.swap(mBullets);
-    for (IBattleWaitingBullet* bullet : held) bullet->WaitingRef()->release();
+    for (IBattleWaitingBullet* bullet : held) {
+        bullet->LeftByCtrl();
+        bullet->WaitingRef()->release();
+    }
 }
 
 void CBattleBomCtrl::Terminate() {

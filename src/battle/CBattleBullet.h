@@ -120,6 +120,7 @@ public:
     void StateEnd() override;
     void setTag(int tag) override { mTag = tag; }
     eng::Ref* WaitingRef() override { return this; }
+    void LeftByCtrl() override { mCtrl = nullptr; }
     int getTag() const { return mTag; }
     bool IsFlag(uint32_t bit) const { return (mFlags & bit) != 0; }
     void IsFlag(uint32_t bit, bool on) { mFlags = on ? (mFlags | bit) : (mFlags & ~bit); }

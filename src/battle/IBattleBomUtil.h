@@ -28,6 +28,9 @@ public:
     virtual void setTag(int tag) = 0;
     // The bullet's reference count, which the controller's list holds one of.
     virtual eng::Ref* WaitingRef() = 0;
+    // The controller let go of the bullet without ending it (it is being released): a bullet that lives
+    // on elsewhere must not reach the controller again.
+    virtual void LeftByCtrl() {}
 
 protected:
     ~IBattleWaitingBullet() = default;

@@ -18,8 +18,10 @@ public:
     }
     void setTag(int tag) override { mTag = tag; }
     eng::Ref* WaitingRef() override { return this; }
+    void LeftByCtrl() override { ++mLeft; }
 
     CBattleBomCtrl* mCtrl = nullptr;
+    int mLeft = 0;
     bool mRemoveOnEnd = false;
     int mEnded = 0;
     int mTag = 7;
@@ -110,7 +112,11 @@ TEST_F(BomCtrlTest, ListHoldsOneReferenceEachAndTagsGoToZero) {
 
     mCtrl.ReleaseAll();
     EXPECT_EQ(mCtrl.SizeOfBullet(), 0u);
+    // Each bullet still listed is told it was let go, so one that lives on forgets the controller.
     for (FakeBullet* bullet : mBullets) EXPECT_EQ(bullet->getReferenceCount(), 1u);
+    EXPECT_EQ(mBullets[0]->mLeft, 1);
+    EXPECT_EQ(mBullets[1]->mLeft, 0);
+    EXPECT_EQ(mBullets[2]->mLeft, 1);
 }
 
 TEST_F(BomCtrlTest, UtilityIsOwnedAndAskedThrough) {

@@ -236,6 +236,17 @@ TEST_F(BulletTest, ChainBomAllExplodesAndEraseAllEndsWithoutExploding) {
     EXPECT_EQ(theirs->PreviousState(), CBattleBullet::kStateHeld);
 }
 
+TEST_F(BulletTest, ALyingBombReleasedByItsControllerForgetsIt) {
+    // The controller lets go of its bombs at the battle's end; one still held elsewhere must not reach
+    // the controller (freed with the battle) when it ends later.
+    CBattleBullet* bomb = Lying("c_fade", mMiddle, 1);
+    EXPECT_EQ(bomb->HoldingCtrl(), &mStay[0]);
+    mStay[0].ReleaseAll();
+    EXPECT_EQ(bomb->HoldingCtrl(), nullptr);
+    bomb->StateEnd();
+    EXPECT_EQ(mStay[0].SizeOfBullet(), 0u);
+}
+
 TEST_F(BulletTest, ABombWaveBitesOnFinishingAndCallsDoneOnceAfterTheDelayedRing) {
     const tCardParamEx card = Card("c_bom");
     mMediator->Bom(mMiddle, 0.0f, 1.0f, card.BulletEx(0), tDefenceParam(), false, 0);
