@@ -23,7 +23,9 @@
 #include "data/tQuestGameData.h"
 #include "data/tQuestParam.h"
 #include "data/tTutorialData.h"
+#include "effect/CEffectManager.h"
 #include "engine/action/ActionInstant.h"
+#include "menu/common/CMenuCommon.h"
 
 namespace {
 
@@ -215,6 +217,7 @@ void CBattleLayer2::State(int s) {
             ChangeScene("RaivalBattleLose_t", false);
         else
             ChangeScene(nullptr, true);
+        if (CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance) frame->SetUIEnableByCurrentScene();
         return;
     }
 
@@ -237,12 +240,10 @@ void CBattleLayer2::State(int s) {
     }
     if (s != 5 && s != 6 && s != 7) mPullCharacter.Hide();
     if (s == 15) InitializeTurn(*this);
-#ifdef BATTLE_LAYER_HAS_SCRATCH_STATE
     if (s == 17) {
         mScratchItem.Clear();
         mScratchState.Start(Mediator());
     }
-#endif
     if (s == 6) {
         CAppSound::PlaySE("Sound/se/SE_PULL.mp3", false);
         ShipState(shooter.mShip, 12);
@@ -293,6 +294,9 @@ void CBattleLayer2::State(int s) {
         InitializeTurn(*this);
         if (mTurnSide < 1) {
             ShipState(shooter.mShip, 8, true);
+            if (enemy.mShip != nullptr)
+                if (IBattleShipTargets* targets = enemy.mShip->Targets())
+                    targets->WeakEffect(&mWeakEffect, *enemy.mShip, true);
             if (shooter.mBattleCards.Num() > 0) {
                 mPullCharacter.SetStayComment(
                     shooter.mBattleCards[static_cast<size_t>(shooter.mSelected)].Element(),
@@ -812,6 +816,8 @@ void StateScratchDecision(CBattleLayer2& L) {
     if (L.mScratchDone == 0) {
         Command(L, 1, 1, kPanelSeconds);
         InitializeTurn(L);
+        // The sparkles' grid starts from what the shots already opened on this defender.
+        L.mScratchState.PreStart(L.Mediator());
         if (L.Mediator() != nullptr) L.Mediator()->SetIslandBoxToUI();
         L.StartCut(17, false);
         if (L.mCut != nullptr)
@@ -955,6 +961,12 @@ void CBattleLayer2::StateA(int s, unsigned delay) {
 
 namespace {
 
+// A scratch phase with every target open still waits for the effects the openings set off.
+bool NoEffectPlaying() {
+    const CEffectManager* effects = CEffectManager::mpInstance;
+    return effects == nullptr || effects->NumPlay() == 0;
+}
+
 // The shot and everything it set off have come to rest.
 bool IsShotOver(CBattleLayer2& L) {
     if (L.mShell.IsPlay() || !AllBombsIdle(L)) return false;
@@ -1008,6 +1020,9 @@ void CBattleLayer2::UpdateState(float dt) {
         case 5: {
             mScroll.UpdateStay(dt, mFresh == 1);
             if (mTurnSide >= 1 || shooter.mShip == nullptr) break;
+            if (CBattleShip* enemy = EnemySlot().mShip)
+                if (IBattleShipTargets* targets = enemy->Targets())
+                    targets->WeakEffect(&mWeakEffect, *enemy, false);
             const eng::Point gunW = shooter.mShip->GunHeadW();
             const bool inView = battle_layer::IsCannonInView(gunW);
             if (inView) {
@@ -1075,12 +1090,11 @@ void CBattleLayer2::UpdateState(float dt) {
         case 15:
             if (target.mShip != nullptr) target.mShip->DebugDraw();
             break;
-#ifdef BATTLE_LAYER_HAS_SCRATCH_STATE
         case 17:
             mScratchItem.Update(dt, Mediator());
             mScratchState.Update(dt, Mediator());
-            if (!mScratchItem.IsPlay() &&
-                (mScratchState.IsFinished() || mScratchState.IsAllOpened(Mediator()))) {
+            if (!mScratchItem.IsPlay() && (mScratchState.IsFinished() ||
+                                           (mScratchState.IsAllOpened(Mediator()) && NoEffectPlaying()))) {
                 mScratchState.End(Mediator());
                 if (CBattleShip* enemy = EnemySlot().mShip) enemy->ScratchBG().TerminatePreLoad();
                 mContainer.ClearAll();
@@ -1088,7 +1102,6 @@ void CBattleLayer2::UpdateState(float dt) {
                 StateA(18);
             }
             break;
-#endif
         case 18:
             mScratchItem.Update(dt, Mediator());
             if (!mScratchItem.IsPlay()) StateA(19);

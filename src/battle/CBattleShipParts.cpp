@@ -114,6 +114,13 @@ public:
     void WeakEffects(CLoopEffectContainer* container, CBattleShip& ship) override {
         CBattleWeakEffect::Set(container, mInfo, CShipView(ship));
     }
+    void WeakEffect(CBattleWeakEffect* effect, CBattleShip& ship, bool start) override {
+        if (effect == nullptr) return;
+        if (start)
+            effect->Start(mInfo, CShipView(ship));
+        else
+            effect->Update(mInfo, CShipView(ship));
+    }
 
 private:
     CBattleScratchInfo mInfo;

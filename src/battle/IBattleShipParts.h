@@ -22,6 +22,7 @@ class CBattleDelegate;
 class CLoopEffectContainer;
 class CBattleShip;
 class CBattleShipPoint;
+class CBattleWeakEffect;
 class CBattleShipCtrl;
 
 // The ship's gun (CBattleGun).
@@ -97,6 +98,9 @@ public:
     virtual bool IsExistScratch() const { return false; }
     // Looping markers over the weak points still hidden, registered in `container`.
     virtual void WeakEffects(CLoopEffectContainer* container, CBattleShip& ship) {}
+    // Starts `effect`'s markers over the weak points still hidden, or moves them onto those points; nothing
+    // by default.
+    virtual void WeakEffect(CBattleWeakEffect* effect, CBattleShip& ship, bool start) {}
 };
 
 // The ship's monsters (CBattleBossCtrl).
