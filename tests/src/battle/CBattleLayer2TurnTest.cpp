@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,14 @@
 #include "battle/CBattleCockpit0.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleShip.h"
+#include "battle/CBattleShipPoint.h"
+#include "battle/IBattleShipParts.h"
 #include "data/CUserData.h"
 #include "data/tBattleTemp.h"
+#include "effect/CEffectManager.h"
 #include "engine/base/Value.h"
+#include "menu/common/CMenuCommon.h"
+#include "ui/CStandInScreen.h"
 
 namespace {
 
@@ -34,6 +40,8 @@ protected:
         LoadRows(eMasterTable::kEnemy1,
                  R"([{"id":"en9001","type":1,"layout":"ship_small01","baseHp":100,"distance":600,
                       "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50},
+                     {"id":"en9011","type":1,"layout":"ship_middle01","baseHp":100,"distance":600,
+                      "cardId":["cd0001"],"cardValueB":[3]},
                      {"id":"en9004","type":4,"layout":"island01","baseHp":10},
                      {"id":"en9005","type":5,"layout":"ship_middle01","baseHp":10,"distance":500},
                      {"id":"en9008","type":8,"layout":"ship_small01","baseHp":10,"distance":500}])");
@@ -45,6 +53,7 @@ protected:
         LoadRows(eMasterTable::kQuest,
                  R"([{"id":"qu9001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
                      {"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001","en9004"],"waveLevel":[1,1,1]},
+                     {"id":"qu9012","mapId":"bg00","waveEnemyId":["en9011"],"waveLevel":[1]},
                      {"id":"qu9005","mapId":"bg00","waveEnemyId":["en9005"],"waveLevel":[1]},
                      {"id":"qu9008","mapId":"bg00","waveEnemyId":["en9008"],"waveLevel":[1]},
                      {"id":"qu9010","mapId":"bg00","flags":4,
@@ -236,6 +245,112 @@ TEST_F(BattleTurnTest, AWonWaveLeadsIntoTheNextWaveWithTheBombsCarriedOver) {
     EXPECT_EQ(mLayer->EnemySlot().mBomA.get(), planted)
         << "the bombs planted on the enemy go on to the next one";
     EXPECT_EQ(mLayer->EnemyRing(0).mShip->isVisible(), false);
+}
+
+TEST_F(BattleTurnTest, WeakPointMarkersShowOnlyWhileThePlayerAims) {
+    // The marker's animation is not shipped: any shipped effect stands in for it.
+    namespace fs = std::filesystem;
+    const fs::path content = cut_test::ContentDir();
+    const fs::path extra = fs::temp_directory_path() / "battle_turn_weak_marker";
+    fs::create_directories(extra / "Effect");
+    fs::copy_file(content / "Effect" / "ef810_anime.ssba", extra / "Effect" / "ef740_anime.ssba",
+                  fs::copy_options::overwrite_existing);
+    eng::FileUtils::instance()->setSearchPaths({extra.string(), content.string()});
+    // en9011's hull has two weak points under its coating.
+    ASSERT_NE(Build("qu9012"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    EXPECT_EQ(mLayer->mWeakEffect.Effects().Size(), 2u);
+    // The markers follow the hull: a moved ship has them on its weak points after one frame.
+    CBattleShip* enemy = mLayer->EnemySlot().mShip;
+    ASSERT_NE(enemy, nullptr);
+    enemy->setPosition(enemy->getPosition() + eng::Point(37, -21));
+    mApp->StepFrames(1);
+    ASSERT_EQ(mLayer->mWeakEffect.Effects().Size(), 2u);
+    const CBattleShipPoint* weak = enemy->Targets()->Points(0);
+    ASSERT_NE(weak, nullptr);
+    for (unsigned k = 0; k < 2; ++k) {
+        ASSERT_NE(mLayer->mWeakEffect.Effects().At(k), nullptr);
+        const eng::Point want = enemy->toShip2World(weak->At(k)->mPos);
+        const eng::Point got = mLayer->mWeakEffect.Effects().At(k)->getPosition();
+        EXPECT_NEAR(got.x, want.x, 0.01f) << k;
+        EXPECT_NEAR(got.y, want.y, 0.01f) << k;
+    }
+    mLayer->State(7);
+    EXPECT_EQ(mLayer->mWeakEffect.Effects().Size(), 0u);
+}
+
+TEST_F(BattleTurnTest, TheScratchPhaseRunsItsTimeAndEnds) {
+    ASSERT_NE(Build("qu9001"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    mSeen.clear();
+    mLayer->State(17);
+    EXPECT_EQ(mLayer->mScratchState.Elapsed(), 0.0f);
+    // Ten seconds of scratching at 60 frames a second, with room to spare.
+    for (int i = 0; i < 900 && mLayer->nState == 17; ++i) mApp->StepFrames(1);
+    EXPECT_NE(mLayer->nState, 17);
+    EXPECT_EQ(mLayer->mScratchState.Elapsed(), CScratchState::kEnded);
+}
+
+// Targets that are all open from the start, so a scratch phase may end before its time.
+class COpenTargets final : public IBattleShipTargets {
+public:
+    void Initialize(CBattleShipCtrl*, const tEnemyParamEx&, bool) override {}
+    void Terminate() override {}
+    void ReInitializeIsland(int) override {}
+    void InitializeCachePosT(CBattleShip&) override {}
+    const std::vector<CBattleScratchInfo::tData>* Records() const override { return &mNone; }
+    void VisitPoints(CBattleDelegate*, CBattleShip&, uint32_t, std::vector<int>*, uint8_t) override {}
+    bool IsAllOpened(uint32_t) const override { return true; }
+    int ScratchCheck(CBattleDelegate*, CBattleShip&, int* index) override {
+        if (index) *index = -1;
+        return -1;
+    }
+    bool ScratchBom(CBattleDelegate*, CBattleShip&) override { return false; }
+    bool ScratchItem(CBattleDelegate*, CBattleShip&) override { return false; }
+    bool IsScratchBom() const override { return false; }
+    bool IsScratchItem() const override { return false; }
+    void ResetScratch(CBattleShip*) override {}
+    void ResetPoints() override {}
+    eng::Point ScratchPointW(int, const CBattleShip&) const override { return {}; }
+
+private:
+    std::vector<CBattleScratchInfo::tData> mNone;
+};
+
+TEST_F(BattleTurnTest, AnAllOpenedScratchPhaseWaitsForThePlayingEffects) {
+    tBattleShipPartMakers& makers = tBattleShipPartMakers::Get();
+    const auto saved = makers.mTargets;
+    makers.mTargets = [] { return std::unique_ptr<IBattleShipTargets>(std::make_unique<COpenTargets>()); };
+    CBattleLayer2* layer = Build("qu9001");
+    makers.mTargets = saved;
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    CEffectManager* effects = CEffectManager::mpInstance;
+    ASSERT_NE(effects, nullptr);
+    effects->RemoveAll();
+    CEffect* playing = effects->Create("ef810", CEffectManager::kNodeTypeBase, eng::Point(), 1.0f, 0, nullptr,
+                                       nullptr, true, false);
+    ASSERT_NE(playing, nullptr);
+    mLayer->State(17);
+    mApp->StepFrames(30);
+    EXPECT_EQ(mLayer->nState, 17) << "an effect is still playing";
+    effects->Remove(playing);
+    mApp->StepFrames(2);
+    EXPECT_NE(mLayer->nState, 17);
+    EXPECT_LT(mLayer->mScratchState.Elapsed(), 1.0f) << "ended long before its time";
+}
+
+TEST_F(BattleTurnTest, LeavingTheBattleRefreshesTheMenuFrameForTheNextScene) {
+    CMenuCommon frame;
+    ASSERT_NE(Build("qu9001"), nullptr);
+    ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
+    CStandInScreen::ClearCalls();
+    CBattleLayer2* layer = mLayer;
+    mLayer = nullptr;  // the lost battle terminates itself and leaves with its scene
+    layer->State(21);
+    mApp->StepFrames(2);
+    const std::vector<std::string> calls = CStandInScreen::GetOperations("CMenuCommon");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetUIEnableByCurrentScene"), calls.end());
 }
 
 }  // namespace
