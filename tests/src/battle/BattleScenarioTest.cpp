@@ -1,0 +1,182 @@
+// Scripted battles through the real "battle" scene on the gles2 harness: the layer is built behind the
+// covered frame, a shot is fired by a drag from the gun, and the probe reads the live battle layer so
+// that one seed gives one trace and one sequence of states and scene keys.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CutSceneFixture.h"
+#include "app/CGameTool.h"
+#include "app/CStartup.h"
+#include "battle/CBattleLayer2.h"
+#include "battle/CBattleScene.h"
+#include "battle/CBattleShip.h"
+#include "data/CUserData.h"
+#include "support/battle/BattleHarness.h"
+
+namespace {
+
+using cut_test::LoadRows;
+using testing_support::battle::BattleHarness;
+using testing_support::battle::tBattleTrace;
+
+class CScenarioBoot : public CSceneBase {};
+
+// The probe over whatever battle layer is live now.
+class CLayerProbe : public testing_support::battle::IBattleProbe {
+public:
+    static CBattleLayer2* Layer() { return CBattleLayer2::gInstance; }
+    bool IsBattle() const override { return Layer() != nullptr; }
+    tBattleTrace Snapshot() const override {
+        tBattleTrace trace;
+        CBattleLayer2* layer = Layer();
+        if (!layer) return trace;
+        trace.state = layer->nState;
+        trace.side = layer->mTurnSide;
+        trace.wave = layer->mWaveIndex;
+        trace.turn = layer->mTurnCount;
+        for (CBattleLayer2::tShipSlot* slot : {&layer->PlayerSlot(), &layer->EnemySlot()}) {
+            testing_support::battle::tSlotTrace one;
+            if (slot->mShip) one.hp = slot->mShip->Record().mHp;
+            trace.slots.push_back(one);
+        }
+        return trace;
+    }
+    bool IsReadyToFire() const override {
+        CBattleLayer2* layer = Layer();
+        return layer && layer->nState == 5 && layer->mTurnSide == 0 && layer->isTouchEnabled();
+    }
+    eng::Point GunPoint() const override {
+        CBattleLayer2* layer = Layer();
+        CBattleShip* ship = layer ? layer->PlayerSlot().mShip : nullptr;
+        return ship ? ship->GunHeadW() : eng::Point();
+    }
+};
+
+// Frames the start and wave cuts may take at 60 a second.
+constexpr int kCutFrames = 1200;
+// Frames the camera takes to settle on the gun before a pull may begin.
+constexpr int kSettleFrames = 60;
+// The window of the scenarios: the design space is kept, but a quarter of the pixels keeps the software
+// rasteriser from dominating the run.
+constexpr int kWindowWidth = 284;
+constexpr int kWindowHeight = 160;
+
+BattleHarness::Options SmallWindow() {
+    BattleHarness::Options options;
+    options.app.width = kWindowWidth;
+    options.app.height = kWindowHeight;
+    return options;
+}
+
+void LoadBattleRows() {
+    LoadRows(eMasterTable::kEnemy1,
+             R"([{"id":"en9001","type":1,"layout":"ship_small01","baseHp":100,"distance":600,
+                  "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50}])");
+    LoadRows(eMasterTable::kCard1, R"([{"id":"cd0001"},{"id":"cd0002"}])");
+    LoadRows(eMasterTable::kParts, R"([{"id":"pt9001","hp":120,"hardness":7,"element":2},
+                                      {"id":"pt9002","hp":80,"hardness":5,"element":2}])");
+    LoadRows(eMasterTable::kQuest,
+             R"([{"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
+    CUserData* user = TSingleton<CUserData>::mpInstance;
+    user->mCard.mCardList.clear();
+    for (int i = 0; i < 5; ++i) {
+        tUserCardOne card;
+        card.mSerial = 100 + i;
+        card.mCardId = i == 0 ? "cd0002" : "cd0001";
+        card.mLevel = 3;
+        card.mSkillLevel = 2;
+        card.mPassiveLevel = 1;
+        card.SetDeckNo(0, i);
+        user->mCard.mCardList.push_back(card);
+    }
+    tUserShipOne deck;
+    deck.mDeckNo = 0;
+    deck.mPartsList = {{"pt9001", 0.0f, 0.0f, false}, {"pt9002", 10.0f, 0.0f, false}};
+    user->mShip.mShipList = {deck};
+    CGameTool::MenuData::UseCardDeck(0);
+    CGameTool::MenuData::UseShipDeck(0);
+    tQuestGameData& session = user->mQuestGame;
+    session.mQuestId = "qu9002";
+    session.mRank = 0;
+    session.mIslandNum = 1;
+    session.mHelperId.clear();
+    user->mFriend.mHelperList.clear();
+    user->mFriend.mFriendList.clear();
+}
+
+struct tRun {
+    bool ok = false;
+    std::string failure;
+    uint64_t hash = 0;
+    // Each new (state, wave) of the battle in order, and the scene stack where it changed.
+    std::vector<std::string> states;
+};
+
+// The first wave of a two-wave quest: the scene builds the layer, the start cuts play, a drag from the
+// gun fires at an enemy left with no hp, the wave is won and the next wave's turn begins.
+tRun RunWonWave() {
+    testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
+    tRun run;
+    BattleHarness harness(SmallWindow());
+    CLayerProbe probe;
+    auto fail = [&](const std::string& why) {
+        run.failure = why;
+        harness.SetProbe(nullptr);
+        return run;
+    };
+    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+    if (!harness.Boot()) return fail("no boot");
+    if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return fail("no boot scene");
+    LoadBattleRows();
+    harness.SetProbe(&probe);
+    harness.ClearTrace();
+    std::string last;
+    auto note = [&] {
+        CBattleLayer2* layer = CLayerProbe::Layer();
+        const std::string now =
+            layer ? std::to_string(layer->nState) + "/" + std::to_string(layer->mWaveIndex) : "-";
+        if (now != last) run.states.push_back(now);
+        last = now;
+        return false;
+    };
+    if (!harness.PushScene(CBattleScene::kSceneKey)) return fail("the battle scene did not open");
+    harness.StepUntil([&] { return note() || probe.IsReadyToFire(); }, kCutFrames);
+    if (!probe.IsReadyToFire()) return fail("never ready to fire, state " + last);
+    harness.StepFrames(kSettleFrames);
+    CBattleLayer2* layer = CLayerProbe::Layer();
+    layer->EnemySlot().mShip->Record().mHp = 0;
+    if (!harness.Fire(213.7f, 144.0f)) return fail("the gun never became ready");
+    const bool next = harness.StepUntil(
+        [&] {
+            note();
+            CBattleLayer2* now = CLayerProbe::Layer();
+            return now && now->mWaveIndex == 1 && now->nState == 5 && now->mTurnSide == 0;
+        },
+        3 * kCutFrames);
+    if (!next) return fail("the next wave did not begin, state " + last);
+    run.hash = harness.TraceHash();
+    run.ok = true;
+    harness.SetProbe(nullptr);
+    return run;
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += item + " ";
+    return text;
+}
+
+TEST(BattleScenarioTest, AWonWaveThroughTheBattleSceneReplaysOneTrace) {
+    const tRun first = RunWonWave();
+    ASSERT_TRUE(first.ok) << first.failure << "; states " << Join(first.states);
+    const tRun second = RunWonWave();
+    ASSERT_TRUE(second.ok) << second.failure;
+    EXPECT_EQ(first.states, second.states);
+    EXPECT_EQ(first.hash, second.hash);
+    std::cout << "states " << Join(first.states) << "\n";
+}
+
+}  // namespace
