@@ -658,6 +658,7 @@ CBCWaitTips::~CBCWaitTips() {
     if (mTips != nullptr) {
         mTips->SetTapCallback(nullptr, nullptr);
         mTips->Terminate();
+        mTips->removeFromParentAndCleanup(true);
     }
     Release(mTips);
 }
@@ -672,6 +673,9 @@ void CBCWaitTips::update(float) {
         return;
     }
     mTips->retain();
+    // The pop-in's end runs on the tips node: out of the running tree it would never come, and the
+    // window would never take its tap.
+    if (eng::Node* owner = getTarget()) owner->addChild(mTips);
     mTips->SetTapCallback(this, static_cast<eng::SEL_CallFuncO>(&CBCWaitTips::endCallback));
 }
 

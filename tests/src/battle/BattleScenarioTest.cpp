@@ -3,18 +3,22 @@
 // that one seed gives one trace and one sequence of states and scene keys.
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "CutSceneFixture.h"
+#include "ShownWidget.h"
+#include "app/CAppTool.h"
 #include "app/CGameTool.h"
 #include "app/CStartup.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleScene.h"
 #include "battle/CBattleShip.h"
 #include "data/CUserData.h"
+#include "data/tBattleTemp.h"
 #include "support/battle/BattleHarness.h"
+#include "ui/common/CUITips.h"
 
 namespace {
 
@@ -59,6 +63,10 @@ public:
 constexpr int kCutFrames = 1200;
 // Frames the camera takes to settle on the gun before a pull may begin.
 constexpr int kSettleFrames = 60;
+// Frames from the last shot to the reward request: the end cut, the scratch phase and its cuts.
+constexpr int kEndFrames = 3000;
+// Frames the tips window is shown before the tap (its pop-in takes 0.2 s).
+constexpr int kTipsReadFrames = 30;
 // The window of the scenarios: the design space is kept, but a quarter of the pixels keeps the software
 // rasteriser from dominating the run.
 constexpr int kWindowWidth = 284;
@@ -74,12 +82,14 @@ BattleHarness::Options SmallWindow() {
 void LoadBattleRows() {
     LoadRows(eMasterTable::kEnemy1,
              R"([{"id":"en9001","type":1,"layout":"ship_small01","baseHp":100,"distance":600,
-                  "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50}])");
+                  "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50},
+                 {"id":"en9004","type":4,"layout":"island01","baseHp":10}])");
     LoadRows(eMasterTable::kCard1, R"([{"id":"cd0001"},{"id":"cd0002"}])");
     LoadRows(eMasterTable::kParts, R"([{"id":"pt9001","hp":120,"hardness":7,"element":2},
                                       {"id":"pt9002","hp":80,"hardness":5,"element":2}])");
     LoadRows(eMasterTable::kQuest,
-             R"([{"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
+             R"([{"id":"qu9001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
+                 {"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
     CUserData* user = TSingleton<CUserData>::mpInstance;
     user->mCard.mCardList.clear();
     for (int i = 0; i < 5; ++i) {
@@ -113,11 +123,12 @@ struct tRun {
     uint64_t hash = 0;
     // Each new (state, wave) of the battle in order, and the scene stack where it changed.
     std::vector<std::string> states;
+    std::string record;
 };
 
-// The first wave of a two-wave quest: the scene builds the layer, the start cuts play, a drag from the
-// gun fires at an enemy left with no hp, the wave is won and the next wave's turn begins.
-tRun RunWonWave() {
+// A quest won to its island: the first wave as above, then the island's scratch phase runs out and the
+// battle hands over to the reward request.
+tRun RunToReward() {
     testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
     tRun run;
     BattleHarness harness(SmallWindow());
@@ -131,13 +142,16 @@ tRun RunWonWave() {
     if (!harness.Boot()) return fail("no boot");
     if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return fail("no boot scene");
     LoadBattleRows();
+    tQuestGameData::Instance()->mQuestId = "qu9001";
     harness.SetProbe(&probe);
     harness.ClearTrace();
     std::string last;
     auto note = [&] {
         CBattleLayer2* layer = CLayerProbe::Layer();
         const std::string now =
-            layer ? std::to_string(layer->nState) + "/" + std::to_string(layer->mWaveIndex) : "-";
+            (layer ? std::to_string(layer->nState) + "/" + std::to_string(layer->mWaveIndex)
+                   : std::string("-")) +
+            "@" + harness.App().CurrentScene();
         if (now != last) run.states.push_back(now);
         last = now;
         return false;
@@ -146,19 +160,40 @@ tRun RunWonWave() {
     harness.StepUntil([&] { return note() || probe.IsReadyToFire(); }, kCutFrames);
     if (!probe.IsReadyToFire()) return fail("never ready to fire, state " + last);
     harness.StepFrames(kSettleFrames);
-    CBattleLayer2* layer = CLayerProbe::Layer();
-    layer->EnemySlot().mShip->Record().mHp = 0;
+    CLayerProbe::Layer()->EnemySlot().mShip->Record().mHp = 0;
     if (!harness.Fire(213.7f, 144.0f)) return fail("the gun never became ready");
-    const bool next = harness.StepUntil(
-        [&] {
-            note();
-            CBattleLayer2* now = CLayerProbe::Layer();
-            return now && now->mWaveIndex == 1 && now->nState == 5 && now->mTurnSide == 0;
-        },
-        3 * kCutFrames);
-    if (!next) return fail("the next wave did not begin, state " + last);
-    run.hash = harness.TraceHash();
-    run.ok = true;
+    // The final wave's end cut waits on the tips window: tap it once it has popped in.
+    int tipsShown = 0;
+    for (int i = 0; i < kEndFrames && harness.App().CurrentScene() != "QuestReward_t"; ++i) {
+        note();
+        tipsShown = host::FindShownWidget(CUITips::kWindowName) != nullptr ? tipsShown + 1 : 0;
+        if (tipsShown == kTipsReadFrames) {
+            run.states.push_back("tap-tips");
+            // The tips take their tap on a full-screen area over the window.
+            const eng::Size win = CAppTool::WinSize();
+            harness.Tap(eng::Point(win.width / 2, win.height / 2));
+        } else {
+            harness.StepFrame();
+        }
+    }
+    note();
+    if (tipsShown > 0) run.states.push_back("tips-still-shown");
+    // The hand-over frame itself carries the request's network outcome (no server answers here), so the
+    // hash covers the battle up to the frame before it.
+    const std::vector<std::string>& trace = harness.Trace();
+    uint64_t hash = BattleHarness::kFnvOffset;
+    for (size_t i = 0; i + 1 < trace.size(); ++i) hash = BattleHarness::Fnv1a64(trace[i] + "\n", hash);
+    run.hash = hash;
+    // What the reward request reads, as the battle left it.
+    const tQuestGameData* session = tQuestGameData::Instance();
+    const tBattleTemp* record = tBattleTemp::Instance();
+    run.record =
+        "rank " + std::to_string(session->mBattleRank) + " ended " + std::to_string(session->mIsBattleEnd) +
+        " boxes " + std::to_string(CGameTool::BattleData::NumBox(1, true)) + " stars " +
+        std::to_string(CGameTool::BattleData::NumStar()) + " money " + std::to_string(record->Money()) +
+        " hp " + std::to_string(static_cast<int>(record->mRemainHpRate * 100.0f));
+    run.ok = harness.App().CurrentScene() == "QuestReward_t";
+    if (!run.ok) run.failure = "stopped at " + last;
     harness.SetProbe(nullptr);
     return run;
 }
@@ -169,14 +204,26 @@ std::string Join(const std::vector<std::string>& items) {
     return text;
 }
 
-TEST(BattleScenarioTest, AWonWaveThroughTheBattleSceneReplaysOneTrace) {
-    const tRun first = RunWonWave();
+// The reviewed sequence: "state/wave@top scene" at each change, the tips tap, and the record.
+std::vector<std::string> ReadGolden() {
+    std::ifstream in(testing_support::SourceDir() / "tests/src/battle/golden/quest_to_reward.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
+TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
+    const tRun first = RunToReward();
     ASSERT_TRUE(first.ok) << first.failure << "; states " << Join(first.states);
-    const tRun second = RunWonWave();
+    std::vector<std::string> seen = first.states;
+    seen.push_back(first.record);
+    EXPECT_EQ(seen, ReadGolden()) << "states " << Join(seen);
+    const tRun second = RunToReward();
     ASSERT_TRUE(second.ok) << second.failure;
-    EXPECT_EQ(first.states, second.states);
-    EXPECT_EQ(first.hash, second.hash);
-    std::cout << "states " << Join(first.states) << "\n";
+    EXPECT_EQ(second.states, first.states);
+    EXPECT_EQ(second.record, first.record);
+    EXPECT_EQ(second.hash, first.hash);
 }
 
 }  // namespace
