@@ -7,6 +7,10 @@
 
 #include "engine/base/Log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little, "prepared images are little-endian in memory");
 
 namespace {
@@ -116,8 +120,17 @@ struct SwapPlan {
                 Swap16At(p);
                 continue;
             }
-            // Two words at a time: reversing eight bytes and rotating by 32 bits reverses each half.
             uint32_t w = 0;
+#if defined(__SSE2__)
+            // Four words at a time: swap the bytes of each 16-bit lane, then the two lanes of each word.
+            for (; w + 4 <= words; w += 4, p += 16) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+                v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xb1), 0xb1);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            }
+#endif
+            // Two words at a time: reversing eight bytes and rotating by 32 bits reverses each half.
             for (; w + 2 <= words; w += 2, p += 8) {
                 uint64_t pair;
                 std::memcpy(&pair, p, sizeof(pair));
@@ -156,6 +169,9 @@ public:
         return true;
     }
 
+    // True when the image's last NUL byte, as first found, lies at or after `offset`.
+    bool LastNulFrom(size_t offset) const { return mHasNul && mLastNul >= offset; }
+
 private:
     void Find() {
         const void* last = memrchr(mBase, 0, mLength);
@@ -169,6 +185,113 @@ private:
     bool mHasNul = false;
 };
 
+// Self-relative form of the image offset `target` for a word at image offset `own`, as ToSelfRelative
+// writes it, and back.
+uint32_t SelfRelative(uint32_t target, size_t own) {
+    return static_cast<uint32_t>(
+        static_cast<int32_t>(static_cast<int64_t>(target) - static_cast<int64_t>(own)));
+}
+uint32_t Absolute(uint32_t selfRelative, size_t own) {
+    return selfRelative + static_cast<uint32_t>(own);
+}
+
+// How the one-pass route left an image.
+enum class OnePass { kChecked, kRejected, kNotTaken };
+
+// The usual image keeps its tables before everything else: records, descriptors and texts all lie after
+// the relocation table, and the last NUL byte too. Then checking an entry, swapping it and relocating its
+// words can go in one pass, since no write falls on what a later check reads; a rejected image has every
+// write undone, so it is left exactly as the separate passes leave it. On kChecked the directory and
+// relocation table are little-endian and the directory relocated, the header swapped and the records
+// swapped; on kNotTaken the buffer is as it was.
+OnePass CheckAndMoveTables(unsigned char* base, size_t avail, size_t count, size_t relocations, bool swap,
+                           TextCheck& texts, size_t* furthestText, const char** reason) {
+    const size_t directoryEnd = RParserImage::kHeaderSize + count * RParserImage::kEntrySize;
+    const size_t relocationEnd = directoryEnd + relocations * 4;
+    if (!texts.LastNulFrom(relocationEnd)) return OnePass::kNotTaken;
+    const unsigned char* end = base + avail;
+    unsigned char* directory = base + RParserImage::kHeaderSize;
+    auto undoEntries = [&](size_t done) {
+        for (size_t i = done; i-- > 0;) {
+            unsigned char* entry = directory + i * RParserImage::kEntrySize;
+            const size_t own = static_cast<size_t>(entry - base);
+            Store32(entry, Absolute(Load32(entry), own));
+            Store32(entry + 4, Absolute(Load32(entry + 4), own + 4));
+            Store32(entry + 12, Absolute(Load32(entry + 12), own + 12));
+            if (swap) {
+                for (size_t w = 0; w < RParserImage::kEntrySize; w += 4) Swap32At(entry + w);
+            }
+        }
+    };
+    auto fail = [&](size_t done, const char* why) {
+        undoEntries(done);
+        *reason = why;
+        return OnePass::kRejected;
+    };
+    size_t furthest = 0;
+    size_t sizedLayout = SIZE_MAX;
+    size_t layoutSize = 0;
+    bool layoutFits = false;
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char* entry = directory + i * RParserImage::kEntrySize;
+        const uint32_t name = Read32(entry, swap);
+        const uint32_t data = Read32(entry + 4, swap);
+        const uint32_t layout = Read32(entry + 12, swap);
+        // Records and descriptors over the tables would be read back after a write: the general route.
+        if (swap && (data < relocationEnd || layout < relocationEnd)) {
+            undoEntries(i);
+            return OnePass::kNotTaken;
+        }
+        if (!texts.HasText(name)) return fail(i, "struct name outside the image");
+        furthest = std::max<size_t>(furthest, name);
+        if (data > avail || data % kWordAlignment != 0) return fail(i, "struct data misplaced");
+        if (layout > avail) return fail(i, "layout descriptor outside the image");
+        if (swap) {
+            if (layout != sizedLayout) {
+                sizedLayout = layout;
+                layoutFits = LayoutSize(base + layout, end, &layoutSize);
+            }
+            if (!layoutFits || avail - data < layoutSize) return fail(i, "struct runs past the end");
+            Swap32At(entry + 8);
+        }
+        const size_t own = static_cast<size_t>(entry - base);
+        Store32(entry, SelfRelative(name, own));
+        Store32(entry + 4, SelfRelative(data, own + 4));
+        Store32(entry + 12, SelfRelative(layout, own + 12));
+    }
+    unsigned char* table = base + directoryEnd;
+    for (size_t i = 0; i < relocations; ++i) {
+        const size_t word = Read32(table + i * 4, swap);
+        if (word % kWordAlignment != 0 || word > avail - 4) {
+            if (swap) {
+                for (size_t k = 0; k < i; ++k) Swap32At(table + k * 4);
+            }
+            return fail(count, "relocation outside the image");
+        }
+        if (swap) Swap32At(table + i * 4);
+    }
+    if (swap) {
+        Store16(base + 8, Read16(base + 8, true));
+        Store16(base + 10, Read16(base + 10, true));
+        Store32(base + 12, Read32(base + 12, true));
+        base[5] = kLittleEndian;
+        // Rows share their descriptor, so it is decoded once; a swap that rewrites the descriptor's own
+        // bytes makes the next entry decode it again from what is there now.
+        SwapPlan plan;
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* entry = directory + i * RParserImage::kEntrySize;
+            const size_t own = static_cast<size_t>(entry - base);
+            const size_t data = Absolute(Load32(entry + 4), own + 4);
+            const size_t layout = Absolute(Load32(entry + 12), own + 12);
+            if (layout != plan.mLayout) plan.Decode(base, layout, end);
+            if (!plan.mFits || avail - data < plan.mSize) continue;
+            plan.Apply(base + data);
+            if (!plan.Untouched(data, plan.mSize)) plan.mLayout = SIZE_MAX;
+        }
+    }
+    *furthestText = furthest;
+    return OnePass::kChecked;
+}
 }  // namespace
 
 void RParserImageHeader::Init() {
@@ -305,73 +428,80 @@ bool RParserImage::PrepareImage(size_t imageOffset) {
     if (relocationEnd > avail) return Reject("directory or relocation table past the end", imageOffset);
     const unsigned char* end = base + avail;
 
-    // Check every entry before anything changes, so that a bad file leaves little behind. The checked
-    // offsets are kept: swapping a struct that overlaps the directory must not change what is used.
-    struct Checked {
-        size_t mData;
-        size_t mLayout;
-    };
-    // Only the swaps read them: a native image keeps no copy of its directory.
-    std::vector<Checked> checked(swap ? count : 0);
     TextCheck texts(base, avail);
     // The furthest text start that passed, for the closing check below.
     size_t furthestText = 0;
-    // Nothing changes while checking, so a descriptor's size holds for every entry that shares it.
-    size_t sizedLayout = SIZE_MAX;
-    size_t layoutSize = 0;
-    bool layoutFits = false;
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* entry = base + kHeaderSize + i * kEntrySize;
-        size_t name = Read32(entry, swap);
-        size_t data = Read32(entry + 4, swap);
-        size_t layout = Read32(entry + 12, swap);
-        if (swap) checked[i] = {data, layout};
-        if (!texts.HasText(name)) return Reject("struct name outside the image", imageOffset);
-        furthestText = std::max(furthestText, name);
-        if (data > avail || data % kWordAlignment != 0) return Reject("struct data misplaced", imageOffset);
-        if (layout > avail) return Reject("layout descriptor outside the image", imageOffset);
-        if (swap) {
-            if (layout != sizedLayout) {
-                sizedLayout = layout;
-                layoutFits = LayoutSize(base + layout, end, &layoutSize);
-            }
-            if (!layoutFits || avail - data < layoutSize)
-                return Reject("struct runs past the end", imageOffset);
-        }
-    }
-    for (size_t i = 0; i < relocations; ++i) {
-        size_t word = Read32(base + directoryEnd + i * 4, swap);
-        if (word % kWordAlignment != 0 || word > avail - 4)
-            return Reject("relocation outside the image", imageOffset);
-    }
-
     // Whether the header, directory and relocation table still hold what was checked and relocated: a
     // struct or relocated word that lies over them changes them behind the checks.
     bool tablesKept = true;
-    if (swap) {
-        Store16(base + 8, Read16(base + 8, true));
-        Store16(base + 10, Read16(base + 10, true));
-        Store32(base + 12, Read32(base + 12, true));
-        base[5] = kLittleEndian;
-        for (size_t i = 0; i < count * kEntrySize / 4; ++i) Swap32At(base + kHeaderSize + i * 4);
-        for (size_t i = 0; i < relocations; ++i) Swap32At(base + directoryEnd + i * 4);
-        // Rows share their descriptor, so it is decoded once; a swap that rewrites the descriptor's own
-        // bytes makes the next entry decode it again from what is there now.
-        SwapPlan plan;
+    const char* reason = nullptr;
+    const OnePass route =
+        CheckAndMoveTables(base, avail, count, relocations, swap, texts, &furthestText, &reason);
+    if (route == OnePass::kRejected) return Reject(reason, imageOffset);
+    if (route == OnePass::kNotTaken) {
+        // Check every entry before anything changes, so that a bad file leaves little behind. The checked
+        // offsets are kept: swapping a struct that overlaps the directory must not change what is used.
+        struct Checked {
+            size_t mData;
+            size_t mLayout;
+        };
+        // Only the swaps read them: a native image keeps no copy of its directory.
+        std::vector<Checked> checked(swap ? count : 0);
+        // Nothing changes while checking, so a descriptor's size holds for every entry that shares it.
+        size_t sizedLayout = SIZE_MAX;
+        size_t layoutSize = 0;
+        bool layoutFits = false;
         for (size_t i = 0; i < count; ++i) {
-            const Checked& c = checked[i];
-            if (c.mLayout != plan.mLayout) plan.Decode(base, c.mLayout, end);
-            if (!plan.mFits || avail - c.mData < plan.mSize) continue;
-            plan.Apply(base + c.mData);
-            if (!plan.Untouched(c.mData, plan.mSize)) plan.mLayout = SIZE_MAX;
-            if (c.mData < relocationEnd && plan.mSize != 0) tablesKept = false;
+            const unsigned char* entry = base + kHeaderSize + i * kEntrySize;
+            size_t name = Read32(entry, swap);
+            size_t data = Read32(entry + 4, swap);
+            size_t layout = Read32(entry + 12, swap);
+            if (swap) checked[i] = {data, layout};
+            if (!texts.HasText(name)) return Reject("struct name outside the image", imageOffset);
+            furthestText = std::max(furthestText, name);
+            if (data > avail || data % kWordAlignment != 0)
+                return Reject("struct data misplaced", imageOffset);
+            if (layout > avail) return Reject("layout descriptor outside the image", imageOffset);
+            if (swap) {
+                if (layout != sizedLayout) {
+                    sizedLayout = layout;
+                    layoutFits = LayoutSize(base + layout, end, &layoutSize);
+                }
+                if (!layoutFits || avail - data < layoutSize)
+                    return Reject("struct runs past the end", imageOffset);
+            }
         }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        unsigned char* entry = base + kHeaderSize + i * kEntrySize;
-        ToSelfRelative(entry, base);
-        ToSelfRelative(entry + 4, base);
-        ToSelfRelative(entry + 12, base);
+        for (size_t i = 0; i < relocations; ++i) {
+            size_t word = Read32(base + directoryEnd + i * 4, swap);
+            if (word % kWordAlignment != 0 || word > avail - 4)
+                return Reject("relocation outside the image", imageOffset);
+        }
+
+        if (swap) {
+            Store16(base + 8, Read16(base + 8, true));
+            Store16(base + 10, Read16(base + 10, true));
+            Store32(base + 12, Read32(base + 12, true));
+            base[5] = kLittleEndian;
+            for (size_t i = 0; i < count * kEntrySize / 4; ++i) Swap32At(base + kHeaderSize + i * 4);
+            for (size_t i = 0; i < relocations; ++i) Swap32At(base + directoryEnd + i * 4);
+            // Rows share their descriptor, so it is decoded once; a swap that rewrites the descriptor's own
+            // bytes makes the next entry decode it again from what is there now.
+            SwapPlan plan;
+            for (size_t i = 0; i < count; ++i) {
+                const Checked& c = checked[i];
+                if (c.mLayout != plan.mLayout) plan.Decode(base, c.mLayout, end);
+                if (!plan.mFits || avail - c.mData < plan.mSize) continue;
+                plan.Apply(base + c.mData);
+                if (!plan.Untouched(c.mData, plan.mSize)) plan.mLayout = SIZE_MAX;
+                if (c.mData < relocationEnd && plan.mSize != 0) tablesKept = false;
+            }
+        }
+        for (size_t i = 0; i < count; ++i) {
+            unsigned char* entry = base + kHeaderSize + i * kEntrySize;
+            ToSelfRelative(entry, base);
+            ToSelfRelative(entry + 4, base);
+            ToSelfRelative(entry + 12, base);
+        }
     }
     // Relocated words in ascending order are distinct, so none is relocated twice.
     bool ascending = true;
