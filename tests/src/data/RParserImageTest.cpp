@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -223,6 +224,40 @@ TEST(RParserImageTest, MalformedImagesAreRejectedWhole) {
         EXPECT_EQ(reader.GetStructTop(nullptr), nullptr);
         EXPECT_EQ(reader.GetStruct("tRow", 0, nullptr), nullptr);
         EXPECT_FALSE(reader.Validate());
+    }
+}
+
+TEST(RParserImageTest, ARejectionBeforeTheRecordsChangeLeavesTheBufferAsItWas) {
+    // The last entry or relocation is broken, so the entries before it have been checked and moved
+    // already: all of that must be undone, in either byte order; only the tag marks the rejection.
+    const size_t directoryEnd = RParserImage::kHeaderSize + 3 * RParserImage::kEntrySize;
+    const size_t lastEntry = directoryEnd - RParserImage::kEntrySize;
+    struct Case {
+        const char* mName;
+        size_t mAt;
+        uint32_t mValue;  // 0: the image's length
+    };
+    const Case cases[] = {
+        {"last name outside", lastEntry, 0},
+        {"last data misaligned", lastEntry + 4, 18},
+        {"last layout outside", lastEntry + 12, 0},
+        {"last relocation outside", directoryEnd + 4 * 4, 0},  // three ids and two notes
+    };
+    for (bool bigEndian : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.mName) + (bigEndian ? ", big-endian" : ""));
+            std::vector<uint8_t> image = MakeTable(kRows, bigEndian);
+            uint32_t value = c.mValue ? c.mValue : static_cast<uint32_t>(image.size() + 8);
+            if (bigEndian) value = __builtin_bswap32(value);
+            std::memcpy(image.data() + c.mAt, &value, 4);
+            const std::vector<uint8_t> broken = image;
+            testing_support::LogCapture log;
+            RParserImage reader;
+            EXPECT_FALSE(reader.Init(image.data(), image.size()));
+            EXPECT_TRUE(log.HasErrors());
+            EXPECT_EQ(image[0], 0);
+            EXPECT_TRUE(std::equal(image.begin() + 1, image.end(), broken.begin() + 1));
+        }
     }
 }
 
