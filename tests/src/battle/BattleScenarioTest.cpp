@@ -9,14 +9,20 @@
 
 #include "CutSceneFixture.h"
 #include "ShownWidget.h"
+#include "app/CAppModalUI2.h"
 #include "app/CAppTool.h"
 #include "app/CGameTool.h"
 #include "app/CStartup.h"
+#include "battle/CBattleCockpit0.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleScene.h"
 #include "battle/CBattleShip.h"
+#include "battle/CUIUpdateLoadingBar.h"
 #include "data/CUserData.h"
 #include "data/tBattleTemp.h"
+#include "data/tUserItem.h"
+#include "engine/ui/UIControls.h"
+#include "network/CNetworkManager.h"
 #include "support/battle/BattleHarness.h"
 #include "ui/common/CUITips.h"
 
@@ -224,6 +230,125 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     EXPECT_EQ(second.states, first.states);
     EXPECT_EQ(second.record, first.record);
     EXPECT_EQ(second.hash, first.hash);
+}
+
+// A lost battle offered its continue: the player's ship sinks on its own shot's turn, the continue window
+// and its check are tapped, and with enough gems the battle resumes from the continue cut.
+struct tContinueRun {
+    std::string failure;
+    std::vector<std::string> states;
+    std::string scene;
+    std::string useId;
+    bool skillsReady = false;
+    int drainPercent = -1;
+    int continued = -1;
+};
+
+// Taps a button of a modal window at its centre once it has been shown long enough to take the tap.
+bool TapButton(BattleHarness& harness, CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+    eng::ui::Button* button = dialog ? dialog->GetButtonInstance(kind) : nullptr;
+    if (!button || !button->getParent()) return false;
+    harness.Tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    return true;
+}
+
+tContinueRun RunToContinue(int32_t gems) {
+    testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
+    tContinueRun run;
+    BattleHarness harness(SmallWindow());
+    CLayerProbe probe;
+    auto fail = [&](const std::string& why) {
+        run.failure = why;
+        harness.SetProbe(nullptr);
+        return run;
+    };
+    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+    if (!harness.Boot()) return fail("no boot");
+    if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return fail("no boot scene");
+    LoadBattleRows();
+    LoadRows(eMasterTable::kItemUse, R"([{"id":"iu0001","itemId":["it0002"],"count":[100]}])");
+    tUserItem::Instance()->mItemList = {{tUserItem::kGemId, gems}};
+    tUserItem::Instance()->mUseId.clear();
+    tQuestGameData::Instance()->mQuestId = "qu9001";
+    harness.SetProbe(&probe);
+    std::string last;
+    auto note = [&] {
+        CBattleLayer2* layer = CLayerProbe::Layer();
+        const std::string now =
+            (layer ? std::to_string(layer->nState) + "/" + std::to_string(layer->mWaveIndex)
+                   : std::string("-")) +
+            "@" + harness.App().CurrentScene();
+        if (now != last) run.states.push_back(now);
+        last = now;
+        return false;
+    };
+    if (!harness.PushScene(CBattleScene::kSceneKey)) return fail("the battle scene did not open");
+    harness.StepUntil([&] { return note() || probe.IsReadyToFire(); }, kCutFrames);
+    if (!probe.IsReadyToFire()) return fail("never ready to fire, state " + last);
+    harness.StepFrames(kSettleFrames);
+    CLayerProbe::Layer()->PlayerSlot().mShip->Record().mHp = 0;
+    if (!harness.Fire(213.7f, 144.0f)) return fail("the gun never became ready");
+    CBattleCockpit0* cockpit = CLayerProbe::Layer()->Cockpit();
+    auto shown = [](CAppModalUI2* dialog) { return dialog != nullptr && dialog->IsShow(); };
+    harness.StepUntil([&] { return note() || shown(cockpit->GetContinueDialog()); }, kEndFrames);
+    if (!shown(cockpit->GetContinueDialog())) return fail("no continue window, state " + last);
+    harness.StepFrames(kTipsReadFrames);
+    run.states.push_back("tap-continue");
+    TapButton(harness, cockpit->GetContinueDialog(), CAppModalUI2::kButton1);
+    harness.StepUntil([&] { return note() || shown(cockpit->GetContinueCheckDialog()); }, kCutFrames);
+    if (!shown(cockpit->GetContinueCheckDialog())) return fail("no check window, state " + last);
+    harness.StepFrames(kTipsReadFrames);
+    run.states.push_back("tap-yes");
+    TapButton(harness, cockpit->GetContinueCheckDialog(), CAppModalUI2::kButton1);
+    harness.StepFrames(2);
+    note();
+    run.scene = harness.App().CurrentScene();
+    run.useId = tUserItem::Instance()->mUseId;
+    // No server answers here: the request is dropped so that no reply outlives the app.
+    if (CNetworkManager::mpInstance) CNetworkManager::mpInstance->Cancel();
+    if (gems >= 100) {
+        harness.StepUntil([&] { return note() || probe.IsReadyToFire(); }, kCutFrames);
+        if (!probe.IsReadyToFire()) return fail("never ready to fire after the continue, state " + last);
+        const CBattleLayer2::tShipSlot& player = CLayerProbe::Layer()->PlayerSlot();
+        run.skillsReady = true;
+        for (int32_t left : player.mSkillLeft) run.skillsReady = run.skillsReady && left == 0;
+        CBattleCockpit0::CStatus* status = cockpit->GetStatus(0);
+        if (status && status->mDamageBar && status->mDamageBar->GetBar())
+            run.drainPercent = static_cast<int>(status->mDamageBar->GetBar()->getPercent());
+        run.continued = tBattleTemp::Instance()->mIsContinue;
+    } else {
+        harness.StepFrames(kSettleFrames);
+        note();
+    }
+    harness.SetProbe(nullptr);
+    return run;
+}
+
+TEST(BattleScenarioTest, ALostBattleContinuesWithAHundredGemsAndSendsToTheShopWithout) {
+    const tContinueRun paid = RunToContinue(100);
+    ASSERT_TRUE(paid.failure.empty()) << paid.failure << "; states " << Join(paid.states);
+    // Lost at the turn's end (11 → 20 after the end cut, 12 and 13 pass within a frame); the continue cut
+    // runs under the pushed request, and 4 passes within a frame on the way to the player's aim.
+    const std::vector<std::string> lost = {"-@battle",     "1/0@battle",  "0/-1@battle", "0/0@battle",
+                                           "5/0@battle",   "10/0@battle", "11/0@battle", "20/0@battle",
+                                           "tap-continue", "tap-yes"};
+    std::vector<std::string> resumed = lost;
+    resumed.insert(resumed.end(), {"0/0@menubattlecontinueconsume_t", "5/0@menubattlecontinueconsume_t"});
+    EXPECT_EQ(paid.states, resumed) << "states " << Join(paid.states);
+    EXPECT_EQ(paid.scene, "menubattlecontinueconsume_t");
+    EXPECT_EQ(paid.useId, "iu0001");
+    EXPECT_TRUE(paid.skillsReady);
+    EXPECT_EQ(paid.drainPercent, 100);
+    EXPECT_EQ(paid.continued, 1);
+
+    const tContinueRun shop = RunToContinue(99);
+    ASSERT_TRUE(shop.failure.empty()) << shop.failure << "; states " << Join(shop.states);
+    // The battle keeps waiting in 20 under the shop.
+    std::vector<std::string> waiting = lost;
+    waiting.push_back("20/0@menubattlecontinue");
+    EXPECT_EQ(shop.states, waiting) << "states " << Join(shop.states);
+    EXPECT_EQ(shop.scene, "menubattlecontinue");
+    EXPECT_EQ(shop.useId, "");
 }
 
 }  // namespace
