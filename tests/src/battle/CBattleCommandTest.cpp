@@ -197,8 +197,9 @@ TEST_F(CommandTest, TheTipsWaitHoldsUntilTheWindowIsTappedAwayAndEndsAtOnceWitho
 
 TEST_F(CommandTest, TheNamedContentIsBuilt) {
     // Every effect the cut scenes play loads; the cut-ins run past their text frames with the picture
-    // the character replaces, and the battle-start banner carries the counter's part.
-    std::vector<std::string> effects = {"ef990", "ef991", "ef992", "ef931", "ef600"};
+    // the character replaces, and the battle-start banner carries the counter's part; the weak-point
+    // marker, which loops, moves from frame to frame.
+    std::vector<std::string> effects = {"ef990", "ef991", "ef992", "ef931", "ef600", "ef740"};
     for (int i = 0; i <= 16; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "ef990_%02d", i);
@@ -215,6 +216,7 @@ TEST_F(CommandTest, TheNamedContentIsBuilt) {
             EXPECT_NE(player->getImageList()->getTextureForName(CBCEffectSkill::kDummyTexture), nullptr)
                 << name;
         }
+        if (name == "ef740") EXPECT_GT(player->getAnimation()->GetNumFrames(), 1);
         if (name == "ef990_10") {
             EXPECT_GE(player->getAnimation()->FindPart(CBCEffectBattleCnt::kAttachPart), 0);
         }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,14 +157,6 @@ TEST_F(BattleTurnTest, AWonWaveLeadsIntoTheNextWaveWithTheBombsCarriedOver) {
 }
 
 TEST_F(BattleTurnTest, WeakPointMarkersShowOnlyWhileThePlayerAims) {
-    // The marker's animation is not shipped: any shipped effect stands in for it.
-    namespace fs = std::filesystem;
-    const fs::path content = cut_test::ContentDir();
-    const fs::path extra = fs::temp_directory_path() / "battle_turn_weak_marker";
-    fs::create_directories(extra / "Effect");
-    fs::copy_file(content / "Effect" / "ef810_anime.ssba", extra / "Effect" / "ef740_anime.ssba",
-                  fs::copy_options::overwrite_existing);
-    eng::FileUtils::instance()->setSearchPaths({extra.string(), content.string()});
     // en9011's hull has two weak points under its coating.
     ASSERT_NE(Build("qu9012"), nullptr);
     ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
