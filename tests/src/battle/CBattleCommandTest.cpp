@@ -216,7 +216,9 @@ TEST_F(CommandTest, TheNamedContentIsBuilt) {
             EXPECT_NE(player->getImageList()->getTextureForName(CBCEffectSkill::kDummyTexture), nullptr)
                 << name;
         }
-        if (name == "ef740") EXPECT_GT(player->getAnimation()->GetNumFrames(), 1);
+        if (name == "ef740") {
+            EXPECT_GT(player->getAnimation()->GetNumFrames(), 1);
+        }
         if (name == "ef990_10") {
             EXPECT_GE(player->getAnimation()->FindPart(CBCEffectBattleCnt::kAttachPart), 0);
         }
