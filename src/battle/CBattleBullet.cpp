@@ -19,7 +19,7 @@
 #include "battle/CBattleSetting.h"
 #include "battle/CBattleShell.h"
 #include "battle/CBattleShip.h"
-#include "battle/CBattleSpecialSkill.h"
+#include "battle/CBattleSkills.h"
 #include "effect/CEffect.h"
 #include "effect/CEffectManager.h"
 #include "engine/action/ActionInstant.h"

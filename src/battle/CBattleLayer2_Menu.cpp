@@ -10,7 +10,7 @@
 #include "battle/CBattleCut.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleLayer2_Internal.h"
-#include "battle/CBattleSpecialSkill.h"
+#include "battle/CBattleSkills.h"
 #include "data/tBattleTemp.h"
 #include "effect/CMouseTap.h"
 #include "engine/action/ActionInstant.h"

@@ -1,5 +1,5 @@
 // The special skills' start rules, their effects and their steps.
-#include "battle/CBattleSpecialSkill.h"
+#include "battle/CBattleSkills.h"
 
 #include <cstring>
 #include <vector>
