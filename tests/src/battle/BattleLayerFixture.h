@@ -16,6 +16,28 @@ namespace battle_layer_test {
 
 using cut_test::LoadRows;
 
+// The player's five-card deck (cd0002 first, then cd0001) and a two-part ship, both chosen for the battle.
+inline void GivePlayerDecks(CUserData& data) {
+    CUserData* user = &data;
+    user->mCard.mCardList.clear();
+    for (int i = 0; i < 5; ++i) {
+        tUserCardOne card;
+        card.mSerial = 100 + i;
+        card.mCardId = i == 0 ? "cd0002" : "cd0001";
+        card.mLevel = 3;
+        card.mSkillLevel = 2;
+        card.mPassiveLevel = 1;
+        card.SetDeckNo(0, i);
+        user->mCard.mCardList.push_back(card);
+    }
+    tUserShipOne deck;
+    deck.mDeckNo = 0;
+    deck.mPartsList = {{"pt9001", 0.0f, 0.0f, false}, {"pt9002", 10.0f, 0.0f, false}};
+    user->mShip.mShipList = {deck};
+    CGameTool::MenuData::UseCardDeck(0);
+    CGameTool::MenuData::UseShipDeck(0);
+}
+
 class CPlainBattleBoot : public CSceneBase {};
 
 class BattleLayerFixture : public ::testing::Test {
@@ -52,23 +74,7 @@ protected:
                      {"id":"qu9011","mapId":"bg00","flags":4,"waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
         CUserData* user = TSingleton<CUserData>::mpInstance;
         ASSERT_NE(user, nullptr);
-        user->mCard.mCardList.clear();
-        for (int i = 0; i < 5; ++i) {
-            tUserCardOne card;
-            card.mSerial = 100 + i;
-            card.mCardId = i == 0 ? "cd0002" : "cd0001";
-            card.mLevel = 3;
-            card.mSkillLevel = 2;
-            card.mPassiveLevel = 1;
-            card.SetDeckNo(0, i);
-            user->mCard.mCardList.push_back(card);
-        }
-        tUserShipOne deck;
-        deck.mDeckNo = 0;
-        deck.mPartsList = {{"pt9001", 0.0f, 0.0f, false}, {"pt9002", 10.0f, 0.0f, false}};
-        user->mShip.mShipList = {deck};
-        CGameTool::MenuData::UseCardDeck(0);
-        CGameTool::MenuData::UseShipDeck(0);
+        GivePlayerDecks(*user);
         Session().mIslandNum = 1;
         Session().mHelperId.clear();
         user->mFriend.mHelperList.clear();

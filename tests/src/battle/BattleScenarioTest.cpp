@@ -3,10 +3,13 @@
 // that one seed gives one trace and one sequence of states and scene keys.
 #include <gtest/gtest.h>
 
+#include "BattleLayerFixture.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BattleLayerFixture.h"
 #include "CutSceneFixture.h"
 #include "ShownWidget.h"
 #include "app/CAppModalUI2.h"
@@ -97,23 +100,7 @@ void LoadBattleRows() {
              R"([{"id":"qu9001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
                  {"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
     CUserData* user = TSingleton<CUserData>::mpInstance;
-    user->mCard.mCardList.clear();
-    for (int i = 0; i < 5; ++i) {
-        tUserCardOne card;
-        card.mSerial = 100 + i;
-        card.mCardId = i == 0 ? "cd0002" : "cd0001";
-        card.mLevel = 3;
-        card.mSkillLevel = 2;
-        card.mPassiveLevel = 1;
-        card.SetDeckNo(0, i);
-        user->mCard.mCardList.push_back(card);
-    }
-    tUserShipOne deck;
-    deck.mDeckNo = 0;
-    deck.mPartsList = {{"pt9001", 0.0f, 0.0f, false}, {"pt9002", 10.0f, 0.0f, false}};
-    user->mShip.mShipList = {deck};
-    CGameTool::MenuData::UseCardDeck(0);
-    CGameTool::MenuData::UseShipDeck(0);
+    battle_layer_test::GivePlayerDecks(*user);
     tQuestGameData& session = user->mQuestGame;
     session.mQuestId = "qu9002";
     session.mRank = 0;

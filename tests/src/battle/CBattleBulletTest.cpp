@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "MediatorFixture.h"
-#include "battle/CBattleSpecialSkill.h"
+#include "battle/CBattleSkills.h"
 #include "data/tBomParam.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "battle/CBattleResource.h"
 #include "battle/CBattleShell.h"
 #include "battle/CBattleShip.h"
-#include "battle/CBattleSpecialSkill.h"
+#include "battle/CBattleSkills.h"
 #include "battle/CBattleSpeed.h"
 #include "battle/CBulletMath.h"
 #include "data/CSaveData.h"
