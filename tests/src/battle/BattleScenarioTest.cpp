@@ -3,112 +3,24 @@
 // that one seed gives one trace and one sequence of states and scene keys.
 #include <gtest/gtest.h>
 
-#include "BattleLayerFixture.h"
-
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "BattleLayerFixture.h"
-#include "CutSceneFixture.h"
+#include "BattleScenarioSupport.h"
 #include "ShownWidget.h"
-#include "app/CAppModalUI2.h"
 #include "app/CAppTool.h"
 #include "app/CGameTool.h"
-#include "app/CStartup.h"
 #include "battle/CBattleCockpit0.h"
-#include "battle/CBattleLayer2.h"
-#include "battle/CBattleScene.h"
-#include "battle/CBattleShip.h"
 #include "battle/CUIUpdateLoadingBar.h"
-#include "data/CUserData.h"
 #include "data/tBattleTemp.h"
 #include "data/tUserItem.h"
-#include "engine/ui/UIControls.h"
 #include "network/CNetworkManager.h"
-#include "support/battle/BattleHarness.h"
 #include "ui/common/CUITips.h"
 
 namespace {
 
-using cut_test::LoadRows;
-using testing_support::battle::BattleHarness;
-using testing_support::battle::tBattleTrace;
-
-class CScenarioBoot : public CSceneBase {};
-
-// The probe over whatever battle layer is live now.
-class CLayerProbe : public testing_support::battle::IBattleProbe {
-public:
-    static CBattleLayer2* Layer() { return CBattleLayer2::gInstance; }
-    bool IsBattle() const override { return Layer() != nullptr; }
-    tBattleTrace Snapshot() const override {
-        tBattleTrace trace;
-        CBattleLayer2* layer = Layer();
-        if (!layer) return trace;
-        trace.state = layer->nState;
-        trace.side = layer->mTurnSide;
-        trace.wave = layer->mWaveIndex;
-        trace.turn = layer->mTurnCount;
-        for (CBattleLayer2::tShipSlot* slot : {&layer->PlayerSlot(), &layer->EnemySlot()}) {
-            testing_support::battle::tSlotTrace one;
-            if (slot->mShip) one.hp = slot->mShip->Record().mHp;
-            trace.slots.push_back(one);
-        }
-        return trace;
-    }
-    bool IsReadyToFire() const override {
-        CBattleLayer2* layer = Layer();
-        return layer && layer->nState == 5 && layer->mTurnSide == 0 && layer->isTouchEnabled();
-    }
-    eng::Point GunPoint() const override {
-        CBattleLayer2* layer = Layer();
-        CBattleShip* ship = layer ? layer->PlayerSlot().mShip : nullptr;
-        return ship ? ship->GunHeadW() : eng::Point();
-    }
-};
-
-// Frames the start and wave cuts may take at 60 a second.
-constexpr int kCutFrames = 1200;
-// Frames the camera takes to settle on the gun before a pull may begin.
-constexpr int kSettleFrames = 60;
-// Frames from the last shot to the reward request: the end cut, the scratch phase and its cuts.
-constexpr int kEndFrames = 3000;
-// Frames the tips window is shown before the tap (its pop-in takes 0.2 s).
-constexpr int kTipsReadFrames = 30;
-// The window of the scenarios: the design space is kept, but a quarter of the pixels keeps the software
-// rasteriser from dominating the run.
-constexpr int kWindowWidth = 284;
-constexpr int kWindowHeight = 160;
-
-BattleHarness::Options SmallWindow() {
-    BattleHarness::Options options;
-    options.app.width = kWindowWidth;
-    options.app.height = kWindowHeight;
-    return options;
-}
-
-void LoadBattleRows() {
-    LoadRows(eMasterTable::kEnemy1,
-             R"([{"id":"en9001","type":1,"layout":"ship_small01","baseHp":100,"distance":600,
-                  "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50},
-                 {"id":"en9004","type":4,"layout":"island01","baseHp":10}])");
-    LoadRows(eMasterTable::kCard1, R"([{"id":"cd0001"},{"id":"cd0002"}])");
-    LoadRows(eMasterTable::kParts, R"([{"id":"pt9001","hp":120,"hardness":7,"element":2},
-                                      {"id":"pt9002","hp":80,"hardness":5,"element":2}])");
-    LoadRows(eMasterTable::kQuest,
-             R"([{"id":"qu9001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
-                 {"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
-    CUserData* user = TSingleton<CUserData>::mpInstance;
-    battle_layer_test::GivePlayerDecks(*user);
-    tQuestGameData& session = user->mQuestGame;
-    session.mQuestId = "qu9002";
-    session.mRank = 0;
-    session.mIslandNum = 1;
-    session.mHelperId.clear();
-    user->mFriend.mHelperList.clear();
-    user->mFriend.mFriendList.clear();
-}
+using namespace battle_scenario;
 
 struct tRun {
     bool ok = false;
@@ -122,46 +34,27 @@ struct tRun {
 // A quest won to its island: the first wave as above, then the island's scratch phase runs out and the
 // battle hands over to the reward request.
 tRun RunToReward() {
-    testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
     tRun run;
     BattleHarness harness(SmallWindow());
     CLayerProbe probe;
+    CStateRecorder recorder(harness);
     auto fail = [&](const std::string& why) {
         run.failure = why;
+        run.states = recorder.States();
         harness.SetProbe(nullptr);
         return run;
     };
-    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
-    if (!harness.Boot()) return fail("no boot");
-    if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return fail("no boot scene");
-    LoadBattleRows();
-    tQuestGameData::Instance()->mQuestId = "qu9001";
-    harness.SetProbe(&probe);
-    harness.ClearTrace();
-    std::string last;
-    auto note = [&] {
-        CBattleLayer2* layer = CLayerProbe::Layer();
-        const std::string now =
-            (layer ? std::to_string(layer->nState) + "/" + std::to_string(layer->mWaveIndex)
-                   : std::string("-")) +
-            "@" + harness.App().CurrentScene();
-        if (now != last) run.states.push_back(now);
-        last = now;
-        return false;
-    };
-    if (!harness.PushScene(CBattleScene::kSceneKey)) return fail("the battle scene did not open");
-    harness.StepUntil([&] { return note() || probe.IsReadyToFire(); }, kCutFrames);
-    if (!probe.IsReadyToFire()) return fail("never ready to fire, state " + last);
-    harness.StepFrames(kSettleFrames);
+    const std::string opened = OpenToFirstAim(harness, probe, recorder, "qu9001");
+    if (!opened.empty()) return fail(opened);
     CLayerProbe::Layer()->EnemySlot().mShip->Record().mHp = 0;
-    if (!harness.Fire(213.7f, 144.0f)) return fail("the gun never became ready");
+    if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
     // The final wave's end cut waits on the tips window: tap it once it has popped in.
     int tipsShown = 0;
     for (int i = 0; i < kEndFrames && harness.App().CurrentScene() != "QuestReward_t"; ++i) {
-        note();
+        recorder.Note();
         tipsShown = host::FindShownWidget(CUITips::kWindowName) != nullptr ? tipsShown + 1 : 0;
         if (tipsShown == kTipsReadFrames) {
-            run.states.push_back("tap-tips");
+            recorder.Mark("tap-tips");
             // The tips take their tap on a full-screen area over the window.
             const eng::Size win = CAppTool::WinSize();
             harness.Tap(eng::Point(win.width / 2, win.height / 2));
@@ -169,8 +62,9 @@ tRun RunToReward() {
             harness.StepFrame();
         }
     }
-    note();
-    if (tipsShown > 0) run.states.push_back("tips-still-shown");
+    recorder.Note();
+    if (tipsShown > 0) recorder.Mark("tips-still-shown");
+    run.states = recorder.States();
     // The hand-over frame itself carries the request's network outcome (no server answers here), so the
     // hash covers the battle up to the frame before it.
     const std::vector<std::string>& trace = harness.Trace();
@@ -186,15 +80,9 @@ tRun RunToReward() {
         std::to_string(CGameTool::BattleData::NumStar()) + " money " + std::to_string(record->Money()) +
         " hp " + std::to_string(static_cast<int>(record->mRemainHpRate * 100.0f));
     run.ok = harness.App().CurrentScene() == "QuestReward_t";
-    if (!run.ok) run.failure = "stopped at " + last;
+    if (!run.ok) run.failure = "stopped at " + recorder.Last();
     harness.SetProbe(nullptr);
     return run;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) text += item + " ";
-    return text;
 }
 
 // The reviewed sequence: "state/wave@top scene" at each change, the tips tap, and the record.
@@ -231,71 +119,46 @@ struct tContinueRun {
     int continued = -1;
 };
 
-// Taps a button of a modal window at its centre once it has been shown long enough to take the tap.
-bool TapButton(BattleHarness& harness, CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
-    eng::ui::Button* button = dialog ? dialog->GetButtonInstance(kind) : nullptr;
-    if (!button || !button->getParent()) return false;
-    harness.Tap(button->getParent()->convertToWorldSpace(button->getPosition()));
-    return true;
-}
-
 tContinueRun RunToContinue(int32_t gems) {
-    testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
     tContinueRun run;
     BattleHarness harness(SmallWindow());
     CLayerProbe probe;
+    CStateRecorder recorder(harness);
     auto fail = [&](const std::string& why) {
         run.failure = why;
+        run.states = recorder.States();
         harness.SetProbe(nullptr);
         return run;
     };
-    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
-    if (!harness.Boot()) return fail("no boot");
-    if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return fail("no boot scene");
-    LoadBattleRows();
-    LoadRows(eMasterTable::kItemUse, R"([{"id":"iu0001","itemId":["it0002"],"count":[100]}])");
-    tUserItem::Instance()->mItemList = {{tUserItem::kGemId, gems}};
-    tUserItem::Instance()->mUseId.clear();
-    tQuestGameData::Instance()->mQuestId = "qu9001";
-    harness.SetProbe(&probe);
-    std::string last;
-    auto note = [&] {
-        CBattleLayer2* layer = CLayerProbe::Layer();
-        const std::string now =
-            (layer ? std::to_string(layer->nState) + "/" + std::to_string(layer->mWaveIndex)
-                   : std::string("-")) +
-            "@" + harness.App().CurrentScene();
-        if (now != last) run.states.push_back(now);
-        last = now;
-        return false;
-    };
-    if (!harness.PushScene(CBattleScene::kSceneKey)) return fail("the battle scene did not open");
-    harness.StepUntil([&] { return note() || probe.IsReadyToFire(); }, kCutFrames);
-    if (!probe.IsReadyToFire()) return fail("never ready to fire, state " + last);
-    harness.StepFrames(kSettleFrames);
+    const std::string opened = OpenToFirstAim(harness, probe, recorder, "qu9001", [gems] {
+        cut_test::LoadRows(eMasterTable::kItemUse, R"([{"id":"iu0001","itemId":["it0002"],"count":[100]}])");
+        tUserItem::Instance()->mItemList = {{tUserItem::kGemId, gems}};
+        tUserItem::Instance()->mUseId.clear();
+    });
+    if (!opened.empty()) return fail(opened);
     CLayerProbe::Layer()->PlayerSlot().mShip->Record().mHp = 0;
-    if (!harness.Fire(213.7f, 144.0f)) return fail("the gun never became ready");
+    if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
     CBattleCockpit0* cockpit = CLayerProbe::Layer()->Cockpit();
     auto shown = [](CAppModalUI2* dialog) { return dialog != nullptr && dialog->IsShow(); };
-    harness.StepUntil([&] { return note() || shown(cockpit->GetContinueDialog()); }, kEndFrames);
-    if (!shown(cockpit->GetContinueDialog())) return fail("no continue window, state " + last);
+    recorder.StepUntil([&] { return shown(cockpit->GetContinueDialog()); }, kEndFrames);
+    if (!shown(cockpit->GetContinueDialog())) return fail("no continue window, state " + recorder.Last());
     harness.StepFrames(kTipsReadFrames);
-    run.states.push_back("tap-continue");
+    recorder.Mark("tap-continue");
     TapButton(harness, cockpit->GetContinueDialog(), CAppModalUI2::kButton1);
-    harness.StepUntil([&] { return note() || shown(cockpit->GetContinueCheckDialog()); }, kCutFrames);
-    if (!shown(cockpit->GetContinueCheckDialog())) return fail("no check window, state " + last);
+    recorder.StepUntil([&] { return shown(cockpit->GetContinueCheckDialog()); }, kCutFrames);
+    if (!shown(cockpit->GetContinueCheckDialog())) return fail("no check window, state " + recorder.Last());
     harness.StepFrames(kTipsReadFrames);
-    run.states.push_back("tap-yes");
+    recorder.Mark("tap-yes");
     TapButton(harness, cockpit->GetContinueCheckDialog(), CAppModalUI2::kButton1);
     harness.StepFrames(2);
-    note();
+    recorder.Note();
     run.scene = harness.App().CurrentScene();
     run.useId = tUserItem::Instance()->mUseId;
     // No server answers here: the request is dropped so that no reply outlives the app.
     if (CNetworkManager::mpInstance) CNetworkManager::mpInstance->Cancel();
     if (gems >= 100) {
-        harness.StepUntil([&] { return note() || probe.IsReadyToFire(); }, kCutFrames);
-        if (!probe.IsReadyToFire()) return fail("never ready to fire after the continue, state " + last);
+        recorder.StepUntil([&] { return probe.IsReadyToFire(); }, kCutFrames);
+        if (!probe.IsReadyToFire()) return fail("never ready to fire after the continue, state " + recorder.Last());
         const CBattleLayer2::tShipSlot& player = CLayerProbe::Layer()->PlayerSlot();
         run.skillsReady = true;
         for (int32_t left : player.mSkillLeft) run.skillsReady = run.skillsReady && left == 0;
@@ -305,8 +168,9 @@ tContinueRun RunToContinue(int32_t gems) {
         run.continued = tBattleTemp::Instance()->mIsContinue;
     } else {
         harness.StepFrames(kSettleFrames);
-        note();
+        recorder.Note();
     }
+    run.states = recorder.States();
     harness.SetProbe(nullptr);
     return run;
 }

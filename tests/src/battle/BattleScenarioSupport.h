@@ -1,0 +1,169 @@
+// What the scripted battles share: a probe over the live battle layer, the small window they run in, the
+// master rows of a two-wave quest ending on an island, a recorder of each new state and scene, and the
+// opening steps from boot to the player's first aim.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BattleLayerFixture.h"
+#include "CutSceneFixture.h"
+#include "app/CAppModalUI2.h"
+#include "app/CStartup.h"
+#include "battle/CBattleLayer2.h"
+#include "battle/CBattleScene.h"
+#include "battle/CBattleShip.h"
+#include "data/CUserData.h"
+#include "engine/ui/UIControls.h"
+#include "support/battle/BattleHarness.h"
+
+namespace battle_scenario {
+
+using testing_support::battle::BattleHarness;
+using testing_support::battle::tBattleTrace;
+
+class CScenarioBoot : public CSceneBase {};
+
+// The probe over whatever battle layer is live now.
+class CLayerProbe : public testing_support::battle::IBattleProbe {
+public:
+    static CBattleLayer2* Layer() { return CBattleLayer2::gInstance; }
+    bool IsBattle() const override { return Layer() != nullptr; }
+    tBattleTrace Snapshot() const override {
+        tBattleTrace trace;
+        CBattleLayer2* layer = Layer();
+        if (!layer) return trace;
+        trace.state = layer->nState;
+        trace.side = layer->mTurnSide;
+        trace.wave = layer->mWaveIndex;
+        trace.turn = layer->mTurnCount;
+        for (CBattleLayer2::tShipSlot* slot : {&layer->PlayerSlot(), &layer->EnemySlot()}) {
+            testing_support::battle::tSlotTrace one;
+            if (slot->mShip) one.hp = slot->mShip->Record().mHp;
+            trace.slots.push_back(one);
+        }
+        return trace;
+    }
+    bool IsReadyToFire() const override {
+        CBattleLayer2* layer = Layer();
+        return layer && layer->nState == 5 && layer->mTurnSide == 0 && layer->isTouchEnabled();
+    }
+    eng::Point GunPoint() const override {
+        CBattleLayer2* layer = Layer();
+        CBattleShip* ship = layer ? layer->PlayerSlot().mShip : nullptr;
+        return ship ? ship->GunHeadW() : eng::Point();
+    }
+};
+
+// Frames the start and wave cuts may take at 60 a second.
+constexpr int kCutFrames = 1200;
+// Frames the camera takes to settle on the gun before a pull may begin.
+constexpr int kSettleFrames = 60;
+// Frames from the last shot to the reward request: the end cut, the scratch phase and its cuts.
+constexpr int kEndFrames = 3000;
+// Frames a window is shown before it is tapped (pop-ins take 0.2 s).
+constexpr int kTipsReadFrames = 30;
+// A shot that reaches the enemy at its usual distance.
+constexpr float kShotDegrees = 213.7f;
+constexpr float kShotLength = 144.0f;
+
+// The window of the scenarios: the design space is kept, but a quarter of the pixels keeps the software
+// rasteriser from dominating the run.
+inline BattleHarness::Options SmallWindow() {
+    BattleHarness::Options options;
+    options.app.width = 284;
+    options.app.height = 160;
+    return options;
+}
+
+// qu9001: one ship, then an island; qu9002: two ships. The player's decks, no helper, one island.
+inline void LoadBattleRows() {
+    using cut_test::LoadRows;
+    LoadRows(eMasterTable::kEnemy1,
+             R"([{"id":"en9001","type":1,"layout":"ship_small01","baseHp":100,"distance":600,
+                  "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50},
+                 {"id":"en9004","type":4,"layout":"island01","baseHp":10}])");
+    LoadRows(eMasterTable::kCard1, R"([{"id":"cd0001"},{"id":"cd0002"}])");
+    LoadRows(eMasterTable::kParts, R"([{"id":"pt9001","hp":120,"hardness":7,"element":2},
+                                      {"id":"pt9002","hp":80,"hardness":5,"element":2}])");
+    LoadRows(eMasterTable::kQuest,
+             R"([{"id":"qu9001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
+                 {"id":"qu9002","mapId":"bg00","waveEnemyId":["en9001","en9001"],"waveLevel":[1,1]}])");
+    CUserData* user = TSingleton<CUserData>::mpInstance;
+    battle_layer_test::GivePlayerDecks(*user);
+    tQuestGameData& session = user->mQuestGame;
+    session.mQuestId = "qu9002";
+    session.mRank = 0;
+    session.mIslandNum = 1;
+    session.mHelperId.clear();
+    user->mFriend.mHelperList.clear();
+    user->mFriend.mFriendList.clear();
+}
+
+// Records "state/wave@top scene" each time it changes; `Note` answers false so that it can sit in a
+// StepUntil condition.
+class CStateRecorder {
+public:
+    explicit CStateRecorder(BattleHarness& harness) : mHarness(harness) {}
+    bool Note() {
+        CBattleLayer2* layer = CLayerProbe::Layer();
+        const std::string now =
+            (layer ? std::to_string(layer->nState) + "/" + std::to_string(layer->mWaveIndex)
+                   : std::string("-")) +
+            "@" + mHarness.App().CurrentScene();
+        if (now != mLast) mStates.push_back(now);
+        mLast = now;
+        return false;
+    }
+    // Steps until `done` holds, recording every frame.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+        return mHarness.StepUntil([&] { return Note() || done(); }, maxFrames);
+    }
+    void Mark(const std::string& what) { mStates.push_back(what); }
+    const std::vector<std::string>& States() const { return mStates; }
+    const std::string& Last() const { return mLast; }
+
+private:
+    BattleHarness& mHarness;
+    std::vector<std::string> mStates;
+    std::string mLast;
+};
+
+// Boots the harness on the content, loads the rows (LoadBattleRows unless `rows` is given), sets the
+// quest, runs `beforePush` (money, items, servers), opens "battle" and steps to the player's first aim with
+// the camera settled. Answers the failure, or empty.
+inline std::string OpenToFirstAim(BattleHarness& harness, CLayerProbe& probe, CStateRecorder& recorder,
+                                  const char* questId, const std::function<void()>& beforePush = {},
+                                  const std::function<void()>& rows = LoadBattleRows) {
+    testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
+    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+    if (!harness.Boot()) return "no boot";
+    if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return "no boot scene";
+    rows();
+    tQuestGameData::Instance()->mQuestId = questId;
+    if (beforePush) beforePush();
+    harness.SetProbe(&probe);
+    harness.ClearTrace();
+    if (!harness.PushScene(CBattleScene::kSceneKey)) return "the battle scene did not open";
+    recorder.StepUntil([&] { return probe.IsReadyToFire(); }, kCutFrames);
+    if (!probe.IsReadyToFire()) return "never ready to fire, state " + recorder.Last();
+    harness.StepFrames(kSettleFrames);
+    return {};
+}
+
+// Taps a button of a modal window at its centre.
+inline bool TapButton(BattleHarness& harness, CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+    eng::ui::Button* button = dialog ? dialog->GetButtonInstance(kind) : nullptr;
+    if (!button || !button->getParent()) return false;
+    harness.Tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    return true;
+}
+
+inline std::string Join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += item + " ";
+    return text;
+}
+
+}  // namespace battle_scenario
