@@ -18,6 +18,7 @@
 #include "battle/CBattleMap.h"
 #include "battle/CBattleSetting.h"
 #include "battle/tBattleBuffResult.h"
+#include "bridge/CRec.h"
 #include "data/CResourceData.h"
 #include "data/tBattleTemp.h"
 #include "data/tQuestGameData.h"
@@ -201,6 +202,10 @@ void CBattleLayer2::State(int s) {
             const float rate = player != nullptr ? player->AreaRate() : 0.0f;
             if (tBattleTemp* record = tBattleTemp::Instance()) record->mRemainHpRate = rate;
             CGameTool::BattleData::SetBattleRank(CBattleCalc::BattleRank(rate));
+        }
+        // A battle given up keeps no video of itself, even one still being captured.
+        if (!won) {
+            if (CRecST* rec = CRecST::mpInstance) rec->recCancel();
         }
         if (session != nullptr) session->mIsBattleEnd = won ? 1 : 0;
         CGameTool::BattleData::End();

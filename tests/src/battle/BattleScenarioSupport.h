@@ -160,6 +160,14 @@ inline bool TapButton(BattleHarness& harness, CAppModalUI2* dialog, CAppModalUI2
     return true;
 }
 
+// Taps a widget (a cockpit button outside any dialog) at its centre; false when it is not in the tree.
+inline bool TapWidgetCentre(BattleHarness& harness, eng::ui::Widget* widget) {
+    if (!widget || !widget->getParent()) return false;
+    const eng::Size& size = widget->getSize();
+    harness.Tap(widget->convertToWorldSpace(eng::Point(size.width * 0.5f, size.height * 0.5f)));
+    return true;
+}
+
 inline std::string Join(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += item + " ";
