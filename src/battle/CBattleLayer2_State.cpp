@@ -207,9 +207,13 @@ void CBattleLayer2::State(int s) {
         if (!won) {
             if (CRecST* rec = CRecST::mpInstance) rec->recCancel();
         }
-        if (session != nullptr) session->mIsBattleEnd = won ? 1 : 0;
-        CGameTool::BattleData::End();
         const bool duel = IsDuel();
+        if (session != nullptr) {
+            session->mIsBattleEnd = won ? 1 : 0;
+            // The duel's end request reports this result; a lost duel must not be reported as won.
+            if (duel) session->mPvpResult = won;
+        }
+        CGameTool::BattleData::End();
         const bool friendship = IsFriendship();
         const bool tutorial = IsTutorial();
         Terminate();
