@@ -970,10 +970,18 @@ void CBattleLayer2::StateA(int s, unsigned delay) {
 
 namespace {
 
-// A scratch phase with every target open still waits for the effects the openings set off.
-bool NoEffectPlaying() {
+// A scratch phase with every target open still waits for the effects the openings set off. The
+// defender's icon flashes prepared for the phase wait paused and hidden until their icon shows, and an
+// icon that shows without its flash (an empty treasure) never plays it: they are not playing.
+bool NoEffectPlaying(CBattleShip* defender) {
     const CEffectManager* effects = CEffectManager::mpInstance;
-    return effects == nullptr || effects->NumPlay() == 0;
+    if (effects == nullptr) return true;
+    int waiting = 0;
+    if (defender != nullptr) {
+        for (const tScratchIconSet& set : defender->ScratchBG().IconSets())
+            if (set.mEffect != nullptr) ++waiting;
+    }
+    return effects->NumPlay() <= waiting;
 }
 
 // The shot and everything it set off have come to rest.
@@ -1102,8 +1110,9 @@ void CBattleLayer2::UpdateState(float dt) {
         case 17:
             mScratchItem.Update(dt, Mediator());
             mScratchState.Update(dt, Mediator());
-            if (!mScratchItem.IsPlay() && (mScratchState.IsFinished() ||
-                                           (mScratchState.IsAllOpened(Mediator()) && NoEffectPlaying()))) {
+            if (!mScratchItem.IsPlay() &&
+                (mScratchState.IsFinished() ||
+                 (mScratchState.IsAllOpened(Mediator()) && NoEffectPlaying(EnemySlot().mShip)))) {
                 mScratchState.End(Mediator());
                 if (CBattleShip* enemy = EnemySlot().mShip) enemy->ScratchBG().TerminatePreLoad();
                 mContainer.ClearAll();

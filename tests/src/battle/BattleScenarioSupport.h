@@ -1,21 +1,30 @@
 // What the scripted battles share: a probe over the live battle layer, the small window they run in, the
 // master rows of a two-wave quest ending on an island, a recorder of each new state and scene, and the
-// opening steps from boot to the player's first aim.
+// opening steps from boot to the player's first aim, straight into "battle" or through the quest start
+// request against the dev server.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BattleLayerFixture.h"
 #include "CutSceneFixture.h"
 #include "app/CAppModalUI2.h"
+#include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleScene.h"
 #include "battle/CBattleShip.h"
+#include "data/CSystemData.h"
 #include "data/CUserData.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/UIControls.h"
+#include "network/CNetworkSceneFade.h"
 #include "support/battle/BattleHarness.h"
 
 namespace battle_scenario {
@@ -172,6 +181,79 @@ inline std::string Join(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += item + " ";
     return text;
+}
+
+// Scripted battles against the dev server: the quest's start and end requests are answered.
+
+// The dev server's seed player, whom the served scenarios play as.
+constexpr const char* kSeedDevice = "devserver-device-0001";
+constexpr const char* kSeedUserId = "10000001";
+constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+// Longest real wait for the in-process server to answer one request.
+constexpr std::chrono::seconds kReplyLimit{15};
+// Frames from the quest start request to the battle's first aim: the reply, the white wipe, the cuts.
+constexpr int kServedOpenFrames = 1500;
+
+// Waits in real time while a request is in flight and its answer is not yet queued for the main thread,
+// so that every reply lands on the first frame after it went out and one seed gives one trace. Answers
+// false so that it can sit in a StepUntil condition.
+inline bool AwaitPostedReply() {
+    eng::HttpClient* http = eng::HttpClient::instance();
+    const auto end = std::chrono::steady_clock::now() + kReplyLimit;
+    while (http->getInFlightCount() > 0 && eng::MainThreadQueue::instance().getPendingCount() == 0 &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Catalogue quests of the seed content played on the fixture's ships (one ship, then an island): qu00001
+// grants one scratch phase, qu00042 two.
+inline void LoadServedQuestRows() {
+    LoadBattleRows();
+    cut_test::LoadRows(
+        eMasterTable::kQuest,
+        R"([{"id":"qu00001","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]},
+                           {"id":"qu00042","mapId":"bg00","waveEnemyId":["en9001","en9004"],"waveLevel":[1,1]}])");
+}
+
+// Like OpenToFirstAim, as the seed player of the dev server that the caller started before the harness:
+// the quest `questId` of `mapId` at rank 0 is started through "battlestart_t" as the quest confirmation
+// starts it (a fading request whose success leaves for "battle" from the boot scene), every reply
+// awaited. Answers the failure, or empty.
+inline std::string OpenThroughQuestStart(BattleHarness& harness, CLayerProbe& probe, CStateRecorder& recorder,
+                                         const char* questId, const char* mapId,
+                                         const std::function<void()>& beforePush = {},
+                                         const std::function<void()>& rows = LoadServedQuestRows) {
+    testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
+    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+    harness.Java().setAnswer("getDeviceID", std::string(kSeedDevice));
+    if (!harness.Boot()) return "no boot";
+    if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return "no boot scene";
+    TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
+    TSingleton<CUserData>::mpInstance->mStatus.mId = kSeedUserId;
+    rows();
+    tQuestGameData* session = tQuestGameData::Instance();
+    session->mQuestId = questId;
+    session->mMapId = mapId;
+    session->mRank = 0;
+    if (beforePush) beforePush();
+    harness.SetProbe(&probe);
+    harness.ClearTrace();
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    auto* enter = eng::CallFunc::create([] {
+        CSceneManager* manager = CSceneManager::mpInstance;
+        manager->_PopRepeatStable(CStartup::kBootSceneKey, nullptr);
+        manager->_State(CBattleScene::kSceneKey, nullptr, true);
+    });
+    if (!scenes || !scenes->_State(CBattleStartNetworkScene::kSceneKey,
+                                   CNetworkSceneFade::CParam::create(enter, nullptr), true)) {
+        return "the quest start request did not open";
+    }
+    recorder.StepUntil([&] { return AwaitPostedReply() || probe.IsReadyToFire(); }, kServedOpenFrames);
+    if (!probe.IsReadyToFire()) return "never ready to fire, state " + recorder.Last();
+    harness.StepFrames(kSettleFrames);
+    return {};
 }
 
 }  // namespace battle_scenario

@@ -15,7 +15,11 @@
 #include "battle/CUIUpdateLoadingBar.h"
 #include "data/tBattleTemp.h"
 #include "data/tUserItem.h"
+#include "devserver/DevServer.h"
+#include "engine/input/TouchDispatcher.h"
 #include "network/CNetworkManager.h"
+#include "scene/CQuestRewardScene.h"
+#include "support/SeedServer.h"
 #include "ui/common/CUITips.h"
 
 namespace {
@@ -28,13 +32,88 @@ struct tRun {
     uint64_t hash = 0;
     // Each new (state, wave) of the battle in order, and the scene stack where it changed.
     std::vector<std::string> states;
+    // What the reward request reads as the battle left it, what the server answered, and the requests
+    // the server got.
     std::string record;
+    std::string reply;
+    std::vector<std::string> requests;
+    // Frames the scratch phase ran (state 17), and whether every point of the island was open after it.
+    int scratchFrames = 0;
+    bool allOpen = false;
 };
 
-// A quest won to its island: the first wave as above, then the island's scratch phase runs out and the
-// battle hands over to the reward request.
-tRun RunToReward() {
+// Rows of a stroke over the hull, in the scratch surface's units, and frames each stroke takes.
+constexpr float kStrokeRowStep = 2.0f;
+constexpr int kStrokeFrames = 6;
+
+// Strokes the defender's whole hull row by row, a stretch a frame, until every point is open.
+void ScratchWholeHull(BattleHarness& harness, CStateRecorder& recorder) {
+    CBattleShip* hull = CLayerProbe::Layer()->EnemySlot().mShip;
+    const eng::Size size = hull->Scratch().getContentSize();
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
+    auto step = [&] {
+        recorder.Note();
+        harness.StepFrame();
+    };
+    for (float y = kStrokeRowStep / 2; y < size.height && !hull->IsAllPointOpened(); y += kStrokeRowStep) {
+        const eng::Point from = hull->Scratch().PosL2W(eng::Point(-size.width / 2, y));
+        const eng::Point to = hull->Scratch().PosL2W(eng::Point(size.width / 2, y));
+        touches.touchBegan(BattleHarness::kFingerId, from);
+        step();
+        for (int i = 1; i <= kStrokeFrames; ++i) {
+            touches.touchMoved(BattleHarness::kFingerId,
+                               from + (to - from) * (static_cast<float>(i) / kStrokeFrames));
+            step();
+        }
+        touches.touchEnded(BattleHarness::kFingerId, to);
+        step();
+    }
+}
+
+// The members of a request the scenario checks, as "action key=value ...".
+std::string RequestLine(const devserver::RequestRecord& request, std::initializer_list<const char*> keys) {
+    std::string line = "request " + std::to_string(request.action);
+    for (const char* key : keys) {
+        for (const auto& [name, value] : request.json)
+            if (name == key) line += std::string(" ") + key + "=" + value;
+    }
+    return line;
+}
+
+std::vector<std::string> BattleRequests(const devserver::DevServer& server) {
+    std::vector<std::string> lines;
+    for (const devserver::RequestRecord& request : server.GetRequestLog()) {
+        if (request.action == CNetworkManager::kQuest)
+            lines.push_back(RequestLine(request, {"map", "que", "rank"}));
+        else if (request.action == CNetworkManager::kQuestEnd)
+            lines.push_back(RequestLine(request, {"br", "sc", "lim", "tl0", "tm", "si0", "sm0"}));
+        else if (request.action == CNetworkManager::kUseItem)
+            lines.push_back(RequestLine(request, {"use", "ii", "in"}));
+    }
+    return lines;
+}
+
+std::string BattleRecord() {
+    const tQuestGameData* session = tQuestGameData::Instance();
+    const tBattleTemp* record = tBattleTemp::Instance();
+    return "rank " + std::to_string(session->mBattleRank) + " ended " +
+           std::to_string(session->mIsBattleEnd) + " boxes " +
+           std::to_string(CGameTool::BattleData::NumBox(1, true)) + " stars " +
+           std::to_string(CGameTool::BattleData::NumStar()) + " money " + std::to_string(record->Money()) +
+           " hp " + std::to_string(static_cast<int>(record->mRemainHpRate * 100.0f)) + " cleared-before " +
+           std::to_string(record->mIsQuestClear) + " continued " + std::to_string(record->mIsContinue);
+}
+
+// A quest won to its island against the dev server: started through "battlestart_t", the first wave
+// sunk by one shot, then the island's scratch phase runs out and the battle hands over to the reward
+// request, which the server answers.
+tRun RunToReward(bool scratchAll = false) {
     tRun run;
+    std::unique_ptr<devserver::DevServer> server = testing_support::StartSeedServer();
+    if (!server) {
+        run.failure = "no dev server";
+        return run;
+    }
     BattleHarness harness(SmallWindow());
     CLayerProbe probe;
     CStateRecorder recorder(harness);
@@ -44,14 +123,27 @@ tRun RunToReward() {
         harness.SetProbe(nullptr);
         return run;
     };
-    const std::string opened = OpenToFirstAim(harness, probe, recorder, "qu9001");
+    const std::string opened = OpenThroughQuestStart(harness, probe, recorder, "qu00001", "mp0001");
     if (!opened.empty()) return fail(opened);
     CLayerProbe::Layer()->EnemySlot().mShip->Record().mHp = 0;
     if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
     // The final wave's end cut waits on the tips window: tap it once it has popped in.
     int tipsShown = 0;
-    for (int i = 0; i < kEndFrames && harness.App().CurrentScene() != "QuestReward_t"; ++i) {
+    size_t scratchFrom = 0;
+    for (int i = 0; i < kEndFrames && harness.App().CurrentScene() != CQuestRewardScene::kSceneKey; ++i) {
+        AwaitPostedReply();
         recorder.Note();
+        CBattleLayer2* layer = CLayerProbe::Layer();
+        const bool scratching = layer != nullptr && layer->nState == 17;
+        if (scratching && scratchFrom == 0) {
+            scratchFrom = harness.Trace().size();
+            if (scratchAll) ScratchWholeHull(harness, recorder);
+        } else if (!scratching && scratchFrom != 0 && run.scratchFrames == 0) {
+            run.scratchFrames = static_cast<int>(harness.Trace().size() - scratchFrom);
+            run.allOpen = layer != nullptr && layer->EnemySlot().mShip->IsAllPointOpened();
+        }
+        if (run.record.empty() && harness.App().CurrentScene() == CQuestRewardNetworkScene::kSceneKey)
+            run.record = BattleRecord();
         tipsShown = host::FindShownWidget(CUITips::kWindowName) != nullptr ? tipsShown + 1 : 0;
         if (tipsShown == kTipsReadFrames) {
             recorder.Mark("tap-tips");
@@ -63,29 +155,22 @@ tRun RunToReward() {
         }
     }
     recorder.Note();
-    if (tipsShown > 0) recorder.Mark("tips-still-shown");
+    if (CLayerProbe::Layer() != nullptr && host::FindShownWidget(CUITips::kWindowName) != nullptr)
+        recorder.Mark("tips-still-shown");
     run.states = recorder.States();
-    // The hand-over frame itself carries the request's network outcome (no server answers here), so the
-    // hash covers the battle up to the frame before it.
-    const std::vector<std::string>& trace = harness.Trace();
-    uint64_t hash = BattleHarness::kFnvOffset;
-    for (size_t i = 0; i + 1 < trace.size(); ++i) hash = BattleHarness::Fnv1a64(trace[i] + "\n", hash);
-    run.hash = hash;
-    // What the reward request reads, as the battle left it.
+    run.hash = harness.TraceHash();
     const tQuestGameData* session = tQuestGameData::Instance();
-    const tBattleTemp* record = tBattleTemp::Instance();
-    run.record =
-        "rank " + std::to_string(session->mBattleRank) + " ended " + std::to_string(session->mIsBattleEnd) +
-        " boxes " + std::to_string(CGameTool::BattleData::NumBox(1, true)) + " stars " +
-        std::to_string(CGameTool::BattleData::NumStar()) + " money " + std::to_string(record->Money()) +
-        " hp " + std::to_string(static_cast<int>(record->mRemainHpRate * 100.0f));
-    run.ok = harness.App().CurrentScene() == "QuestReward_t";
+    run.reply = "reward money " + std::to_string(session->mGainMoney) + " exp " +
+                std::to_string(session->mGainExp) + " rewards " + std::to_string(session->mRewardList.size());
+    run.requests = BattleRequests(*server);
+    run.ok = harness.App().CurrentScene() == CQuestRewardScene::kSceneKey;
     if (!run.ok) run.failure = "stopped at " + recorder.Last();
     harness.SetProbe(nullptr);
     return run;
 }
 
-// The reviewed sequence: "state/wave@top scene" at each change, the tips tap, and the record.
+// The reviewed sequence: "state/wave@top scene" at each change, the tips tap, the record, the reply and
+// the requests.
 std::vector<std::string> ReadGolden() {
     std::ifstream in(testing_support::SourceDir() / "tests/src/battle/golden/quest_to_reward.txt");
     std::vector<std::string> lines;
@@ -99,12 +184,26 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     ASSERT_TRUE(first.ok) << first.failure << "; states " << Join(first.states);
     std::vector<std::string> seen = first.states;
     seen.push_back(first.record);
+    seen.push_back(first.reply);
+    seen.insert(seen.end(), first.requests.begin(), first.requests.end());
+    seen.push_back("scratch frames " + std::to_string(first.scratchFrames));
     EXPECT_EQ(seen, ReadGolden()) << "states " << Join(seen);
     const tRun second = RunToReward();
     ASSERT_TRUE(second.ok) << second.failure;
     EXPECT_EQ(second.states, first.states);
     EXPECT_EQ(second.record, first.record);
     EXPECT_EQ(second.hash, first.hash);
+
+    // The whole hull opened ends the phase early, on the same road; the island's one box (its first
+    // treasure, as the start reply placed it) is in the record and the report.
+    const tRun opened = RunToReward(true);
+    ASSERT_TRUE(opened.ok) << opened.failure << "; states " << Join(opened.states);
+    EXPECT_TRUE(opened.allOpen);
+    EXPECT_LT(opened.scratchFrames, first.scratchFrames);
+    EXPECT_EQ(opened.states, first.states) << "states " << Join(opened.states);
+    EXPECT_EQ(opened.record, "rank 4 ended 1 boxes 2 stars 0 money 0 hp 100 cleared-before 0 continued 0");
+    ASSERT_EQ(opened.requests.size(), 2u);
+    EXPECT_EQ(opened.requests[1], "request 5 br=4 sc=1 lim=0 tl0=1 tm=0 si0=0 sm0=0");
 }
 
 // A lost battle offered its continue: the player's ship sinks on its own shot's turn, the continue window
@@ -158,7 +257,8 @@ tContinueRun RunToContinue(int32_t gems) {
     if (CNetworkManager::mpInstance) CNetworkManager::mpInstance->Cancel();
     if (gems >= 100) {
         recorder.StepUntil([&] { return probe.IsReadyToFire(); }, kCutFrames);
-        if (!probe.IsReadyToFire()) return fail("never ready to fire after the continue, state " + recorder.Last());
+        if (!probe.IsReadyToFire())
+            return fail("never ready to fire after the continue, state " + recorder.Last());
         const CBattleLayer2::tShipSlot& player = CLayerProbe::Layer()->PlayerSlot();
         run.skillsReady = true;
         for (int32_t left : player.mSkillLeft) run.skillsReady = run.skillsReady && left == 0;
