@@ -347,6 +347,11 @@ void CBattleLayer2::Terminate() {
     CAppMultiTouchOff::Set(CAppMultiTouchOff::kFlagCamera, true);
     CAppMultiTouchOff::Set(CAppMultiTouchOff::kFlagAim, false);
     CAppSound::FadeOutBgm(kMusicFadeSeconds);
+    // The defenders' icon flashes prepared for a scratch phase are tagged battle effects: their sets
+    // let go of them first, or a phase that never ran (a declined second chance) leaves the sets
+    // pointing at effects the tag removed.
+    for (tShipSlot& slot : mSlots)
+        if (slot.mShip) slot.mShip->ScratchBG().TerminatePreLoad();
     CEffectManager* effects = CEffectManager::mpInstance;
     if (effects) {
         effects->RemoveAllTag(kEffectTag);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,31 @@ struct tRun {
     // Frames the scratch phase ran (state 17), and whether every point of the island was open after it.
     int scratchFrames = 0;
     bool allOpen = false;
+    // The seed player's gems on the server at the end (free ones and paid ones).
+    int serverGems = -1;
 };
+
+// qu00042's slot on its map, the price of the second chance in gems, and the frames from the shot to
+// the result with two scratch phases and the requests between.
+constexpr size_t kServedSecondSlot = 3;
+constexpr int32_t kDoubleScratchGems = 100;
+constexpr int kServedEndFrames = 2 * kEndFrames;
+// One scratch phase: ten seconds at 60 frames a second.
+constexpr int kPhaseFrames = 600;
 
 // Rows of a stroke over the hull, in the scratch surface's units, and frames each stroke takes.
 constexpr float kStrokeRowStep = 2.0f;
 constexpr int kStrokeFrames = 6;
+
+// A tap whose frames are recorded and run `beforeFrame` first (which waits for replies).
+void TapWatched(BattleHarness& harness, CStateRecorder& recorder, const eng::Point& at,
+                const std::function<bool()>& beforeFrame) {
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::instance();
+    touches.touchBegan(BattleHarness::kFingerId, at);
+    recorder.StepUntil(beforeFrame, 1);
+    touches.touchEnded(BattleHarness::kFingerId, at);
+    recorder.StepUntil(beforeFrame, 1);
+}
 
 // Strokes the defender's whole hull row by row, a stretch a frame, until every point is open.
 void ScratchWholeHull(BattleHarness& harness, CStateRecorder& recorder) {
@@ -107,7 +128,11 @@ std::string BattleRecord() {
 // A quest won to its island against the dev server: started through "battlestart_t", the first wave
 // sunk by one shot, then the island's scratch phase runs out and the battle hands over to the reward
 // request, which the server answers.
-tRun RunToReward(bool scratchAll = false) {
+// The answer to the second scratch chance when the quest grants one.
+enum class eSecond { kNone, kAccept, kDecline };
+
+tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const char* mapId = "mp0001",
+                 eSecond second = eSecond::kNone) {
     tRun run;
     std::unique_ptr<devserver::DevServer> server = testing_support::StartSeedServer();
     if (!server) {
@@ -123,33 +148,62 @@ tRun RunToReward(bool scratchAll = false) {
         harness.SetProbe(nullptr);
         return run;
     };
-    const std::string opened = OpenThroughQuestStart(harness, probe, recorder, "qu00001", "mp0001");
+    if (second != eSecond::kNone) {
+        // The seed player gets the quest's slot and the second chance's price.
+        server->WithState([](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(kSeedUserId);
+            for (devserver::MapProgress& map : player->maps)
+                if (map.mapId == "mp0002") map.slots[kServedSecondSlot] = {0, -1, 0, 1};
+            player->AddItem("it0002", kDoubleScratchGems);
+        });
+    }
+    const std::string opened = OpenThroughQuestStart(harness, probe, recorder, questId, mapId);
     if (!opened.empty()) return fail(opened);
+    tUserItem::Instance()->mItemList = {{tUserItem::kGemId, kDoubleScratchGems}};
     CLayerProbe::Layer()->EnemySlot().mShip->Record().mHp = 0;
     if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
     // The final wave's end cut waits on the tips window: tap it once it has popped in.
     int tipsShown = 0;
+    int chanceShown = 0;
     size_t scratchFrom = 0;
-    for (int i = 0; i < kEndFrames && harness.App().CurrentScene() != CQuestRewardScene::kSceneKey; ++i) {
+    // Before every frame: any reply awaited, and the record read as the reward request opens.
+    auto beforeFrame = [&] {
         AwaitPostedReply();
+        if (run.record.empty() && harness.App().CurrentScene() == CQuestRewardNetworkScene::kSceneKey)
+            run.record = BattleRecord();
+        return false;
+    };
+    for (int i = 0; i < kServedEndFrames && harness.App().CurrentScene() != CQuestRewardScene::kSceneKey;
+         ++i) {
+        beforeFrame();
         recorder.Note();
         CBattleLayer2* layer = CLayerProbe::Layer();
         const bool scratching = layer != nullptr && layer->nState == 17;
         if (scratching && scratchFrom == 0) {
             scratchFrom = harness.Trace().size();
             if (scratchAll) ScratchWholeHull(harness, recorder);
-        } else if (!scratching && scratchFrom != 0 && run.scratchFrames == 0) {
-            run.scratchFrames = static_cast<int>(harness.Trace().size() - scratchFrom);
+        } else if (!scratching && scratchFrom != 0) {
+            run.scratchFrames += static_cast<int>(harness.Trace().size() - scratchFrom);
+            scratchFrom = 0;
             run.allOpen = layer != nullptr && layer->EnemySlot().mShip->IsAllPointOpened();
         }
-        if (run.record.empty() && harness.App().CurrentScene() == CQuestRewardNetworkScene::kSceneKey)
-            run.record = BattleRecord();
         tipsShown = host::FindShownWidget(CUITips::kWindowName) != nullptr ? tipsShown + 1 : 0;
-        if (tipsShown == kTipsReadFrames) {
+        CBCDialog* chance =
+            layer != nullptr && layer->Cut() != nullptr ? layer->Cut()->CurrentDialog() : nullptr;
+        chanceShown = chance != nullptr && chance->GetDialog() != nullptr && chance->GetDialog()->IsShow()
+                          ? chanceShown + 1
+                          : 0;
+        if (chanceShown == kTipsReadFrames && second != eSecond::kNone) {
+            recorder.Mark(second == eSecond::kAccept ? "tap-pay" : "tap-decline");
+            eng::ui::Button* button = chance->GetDialog()->GetButtonInstance(
+                second == eSecond::kAccept ? CAppModalUI2::kButton1 : CAppModalUI2::kButton2);
+            TapWatched(harness, recorder, button->getParent()->convertToWorldSpace(button->getPosition()),
+                       beforeFrame);
+        } else if (tipsShown == kTipsReadFrames) {
             recorder.Mark("tap-tips");
             // The tips take their tap on a full-screen area over the window.
             const eng::Size win = CAppTool::WinSize();
-            harness.Tap(eng::Point(win.width / 2, win.height / 2));
+            TapWatched(harness, recorder, eng::Point(win.width / 2, win.height / 2), beforeFrame);
         } else {
             harness.StepFrame();
         }
@@ -163,6 +217,10 @@ tRun RunToReward(bool scratchAll = false) {
     run.reply = "reward money " + std::to_string(session->mGainMoney) + " exp " +
                 std::to_string(session->mGainExp) + " rewards " + std::to_string(session->mRewardList.size());
     run.requests = BattleRequests(*server);
+    server->WithState([&](devserver::GameState& state) {
+        if (devserver::Player* player = state.FindByUserId(kSeedUserId))
+            run.serverGems = player->ItemCount("it0002") + player->ItemCount("it0003");
+    });
     run.ok = harness.App().CurrentScene() == CQuestRewardScene::kSceneKey;
     if (!run.ok) run.failure = "stopped at " + recorder.Last();
     harness.SetProbe(nullptr);
@@ -204,6 +262,42 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     EXPECT_EQ(opened.record, "rank 4 ended 1 boxes 2 stars 0 money 0 hp 100 cleared-before 0 continued 0");
     ASSERT_EQ(opened.requests.size(), 2u);
     EXPECT_EQ(opened.requests[1], "request 5 br=4 sc=1 lim=0 tl0=1 tm=0 si0=0 sm0=0");
+}
+
+// Allowance 2: after the first phase the second chance is offered; paid with a hundred gems it is
+// bought through "doublescratch_t" and a second phase runs, declined the battle ends.
+TEST(BattleScenarioTest, ASecondScratchChanceIsPaidAndPlayedOrDeclined) {
+    // To the first phase's end cut as in the single phase; the chance is offered from the cut (state 0).
+    const std::vector<std::string> firstPhase = {
+        "-@battlestart_t", "-@battle",    "1/0@battle",  "0/-1@battle", "0/0@battle",
+        "5/0@battle",      "10/0@battle", "11/0@battle", "0/0@battle",  "tap-tips",
+        "0/1@battle",      "17/1@battle", "18/1@battle", "0/1@battle"};
+    const std::string start = "request 4 map=mp0002 que=qu00042 rank=0";
+    const std::string end = "request 5 br=4 sc=1 lim=0 tl0=0 tm=0 si0=0 sm0=0";
+    // The seed player's 55 gems and the hundred given for the chance.
+    constexpr int kGemsBefore = 155;
+
+    const tRun paid = RunToReward(false, "qu00042", "mp0002", eSecond::kAccept);
+    ASSERT_TRUE(paid.ok) << paid.failure << "; states " << Join(paid.states);
+    // The item use is pushed over the battle; its paid reply pops back into the cut, which goes on
+    // into a second phase, its end cut, and the end.
+    std::vector<std::string> second = firstPhase;
+    second.insert(second.end(), {"tap-pay", "0/1@doublescratch_t", "0/1@battle", "17/1@battle", "18/1@battle",
+                                 "0/1@battle", "-@QuestReward_t", "-@QuestReward"});
+    EXPECT_EQ(paid.states, second) << Join(paid.states);
+    EXPECT_EQ(paid.requests, (std::vector<std::string>{start, "request 8 use=iu0002 ii=it0002 in=100", end}));
+    EXPECT_EQ(paid.scratchFrames, 2 * kPhaseFrames);
+    EXPECT_EQ(paid.serverGems, kGemsBefore - kDoubleScratchGems);
+
+    const tRun declined = RunToReward(false, "qu00042", "mp0002", eSecond::kDecline);
+    ASSERT_TRUE(declined.ok) << declined.failure << "; states " << Join(declined.states);
+    std::vector<std::string> over = firstPhase;
+    over.insert(over.end(), {"tap-decline", "-@QuestReward_t", "-@QuestReward"});
+    EXPECT_EQ(declined.states, over) << Join(declined.states);
+    EXPECT_EQ(declined.requests, (std::vector<std::string>{start, end}));
+    EXPECT_EQ(declined.scratchFrames, kPhaseFrames);
+    EXPECT_EQ(declined.serverGems, kGemsBefore);
+    EXPECT_EQ(declined.record, paid.record);
 }
 
 // A lost battle offered its continue: the player's ship sinks on its own shot's turn, the continue window
