@@ -1,6 +1,7 @@
 // Scripted battles through the real "battle" scene on the gles2 harness: the layer is built behind the
 // covered frame, a shot is fired by a drag from the gun, and the probe reads the live battle layer so
-// that one seed gives one trace and one sequence of states and scene keys.
+// that one seed gives one trace and one sequence of states and scene keys. The won quests run against
+// the dev server from the quest start request to the result, one or two scratch phases on the way.
 #include <gtest/gtest.h>
 
 #include <fstream>
