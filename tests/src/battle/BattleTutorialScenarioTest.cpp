@@ -5,24 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BattleScenarioSupport.h"
 #include "ShownWidget.h"
-#include "app/CAppSpeed.h"
 #include "app/CAppTool.h"
 #include "app/CFade.h"
-#include "app/CGameTool.h"
 #include "app/CSceneManager.h"
 #include "app/CTutorial.h"
-#include "battle/CBattleBullet.h"
 #include "battle/CBattleCommand.h"
 #include "battle/CBattleCut.h"
-#include "battle/CBattleShell.h"
-#include "battle/CTestData.h"
 #include "data/CSaveData.h"
 #include "data/tBattleTemp.h"
 #include "data/tUserItem.h"
