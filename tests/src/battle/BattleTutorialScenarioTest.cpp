@@ -247,7 +247,9 @@ tRun RunTutorial(bool lose) {
 // wave 2) and the battle's end during the tutorial (the reward built locally, "QuestReward" in place of
 // the battle). A pending pop-up is pushed by state 23's cut at a wave's start, on entering the aim (5)
 // at a later turn, and by the island's start-scratch cut. The enemy of wave 0 waits a turn (its
-// countdown is 2), so the player aims twice; 12 and 13 pass within a frame, 6 within the drag.
+// countdown is 2), so the player aims twice; 12 and 13 pass within a frame, 6 within the drag. The
+// won run is long (three waves and the island's ten seconds), so it runs once against the whole table;
+// the lost one runs twice to the same trace.
 const std::vector<std::string> kOpening = {"-@battle",     "1/0@battle", "0/-1@battle",  "0/0@battle",
                                            "0/0@Tutorial", "tutorial 1", "tap-tutorial", "0/0@battle",
                                            "5/0@battle",   "fire",       "10/0@battle",  "11/0@battle",
@@ -274,12 +276,6 @@ TEST(BattleTutorialScenarioTest, TheTutorialRunsFromTheCoveredFrameToTheResultSc
     EXPECT_EQ(first.record,
               "ended 1 money 100 exp 10 rewards 4:it0001x1 5:cd0001x1 gems 100 use '' continued 0");
     EXPECT_EQ(first.requests, 0u) << "no quest-end request";
-
-    const tRun second = RunTutorial(false);
-    ASSERT_TRUE(second.failure.empty()) << second.failure;
-    EXPECT_EQ(second.states, first.states);
-    EXPECT_EQ(second.record, first.record);
-    EXPECT_EQ(second.hash, first.hash);
 }
 
 // A lost tutorial skips the continue offer: its own end cut (state 0 after 13) shows the revive dialog,
