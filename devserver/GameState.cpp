@@ -334,6 +334,12 @@ bool GameState::LoadCatalogue(const std::filesystem::path& file, Catalogue& cata
                                        ReadInt(entry, "giveNum", 0), ReadInt(entry, "cardSlots", 0)});
         }
     }
+    if (const JsonValue* packs = ReadArray(document, "gemPacks")) {
+        for (const JsonValue& entry : packs->GetArray()) {
+            catalogue.gemPacks.push_back({ReadText(entry, "id"), "", 0, ReadText(entry, "giveItem"),
+                                          ReadInt(entry, "giveNum", 0), 0});
+        }
+    }
     catalogue.parts = ReadPriced(document, "parts");
     catalogue.shipBases = ReadPriced(document, "shipBases");
     catalogue.itemUses = ReadPriced(document, "itemUses");
@@ -448,6 +454,19 @@ Player& GameState::CreatePlayer(std::string_view deviceId, uint32_t now) {
     player->tutorial = true;
     mPlayers.push_back(std::move(player));
     return *mPlayers.back();
+}
+
+void GameState::ResetPlayer(Player& player, uint32_t now) {
+    Player fresh;
+    std::string error;
+    ParsePlayer(mNewPlayer, fresh, true, error);  // checked when the seed was loaded
+    fresh.deviceId = player.deviceId;
+    fresh.networkId = player.networkId;
+    fresh.SetText("id", player.UserId());
+    fresh.SetU32("au", now);
+    fresh.SetU32("li", now);
+    fresh.tutorial = true;
+    player = std::move(fresh);
 }
 
 std::string GameState::NextNetworkId() {

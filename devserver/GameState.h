@@ -136,6 +136,7 @@ struct Catalogue {
     std::vector<int> levelExp;
     std::vector<GachaOffer> gachas;
     std::vector<GoodsOffer> goods;
+    std::vector<GoodsOffer> gemPacks;  // what the test purchase grants, by goods id (nothing is paid)
     std::vector<PricedOffer> parts;
     std::vector<PricedOffer> shipBases;
     std::vector<PricedOffer> itemUses;
@@ -211,6 +212,8 @@ private:
     using HandlerFunction = std::optional<Reply> (GameState::*)(const ActionRequest&, Player*);
 
     Player& CreatePlayer(std::string_view deviceId, uint32_t now);
+    // Back to a new player's seed, keeping the device, the network id and the user id.
+    void ResetPlayer(Player& player, uint32_t now);
     void RecoverStamina(Player& player, uint32_t now) const;
     std::string NextNetworkId();
 
@@ -265,6 +268,13 @@ private:
     std::optional<Reply> OnPresents(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelList(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelLog(const ActionRequest& request, Player* player);
+    // The development actions.
+    std::optional<Reply> OnDevelopBuyGem(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnDevelopResetUser(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnDevelopDeleteUser(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnDevelopCustom(const ActionRequest& request, Player* player);
+    // Gives a new player's starter cards of choice `choice` (ignored outside the choices).
+    void GiveStarterCards(Player& player, int64_t choice, uint32_t now) const;
 
     bool LoadCatalogue(const std::filesystem::path& file, Catalogue& catalogue) const;
     // Gives a reward by its id: a card ("cd..."), a part ("pt...") or an item.

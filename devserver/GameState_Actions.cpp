@@ -12,6 +12,8 @@ constexpr int kErrorTransferCode = 1005;
 constexpr int kErrorTransferCodeTimeOver = 1006;
 constexpr int kErrorNgName = 1007;
 constexpr int kErrorNameLength = 1008;
+// The dev server's own refusal of a request naming nothing it has (as the shop's).
+constexpr int kErrorUnknownId = 1016;
 
 constexpr size_t kMaxNameBytes = 30;  // ten Japanese characters in UTF-8
 constexpr int kTransferCodeDigits = 8;
@@ -71,6 +73,10 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {48, &GameState::OnAsk},
         {51, &GameState::OnDuelList},
         {52, &GameState::OnDuelLog},
+        {56, &GameState::OnDevelopBuyGem},
+        {57, &GameState::OnDevelopResetUser},
+        {58, &GameState::OnDevelopDeleteUser},
+        {59, &GameState::OnDevelopCustom},
     };
     return handlers;
 }
@@ -112,26 +118,28 @@ std::optional<Reply> GameState::OnBuild(const ActionRequest& request, Player* pl
     Player* known = FindByDevice(device);
     Player& target = known ? *known : CreatePlayer(device, request.now);
     target.SetText("na", name);
-    int64_t choice = request.Int("dt");
-    if (target.tutorial && choice >= 0 && static_cast<size_t>(choice) < mStarterCards.size()) {
-        int serial = 0;
-        for (const Card& card : target.cards) serial = std::max(serial, card.serial);
-        int position = 0;
-        for (const std::string& id : mStarterCards[static_cast<size_t>(choice)]) {
-            Card card;
-            card.serial = ++serial;
-            card.id = id;
-            card.decks.fill(position < 5 ? position : -1);
-            card.getTime = request.now;
-            ++position;
-            target.cards.push_back(std::move(card));
-        }
-    }
+    if (target.tutorial) GiveStarterCards(target, request.Int("dt"), request.now);
     target.tutorial = false;
     Reply reply;
     WriteWholePlayer(target, reply, request.now);
     WriteStartUp(target, true, reply);
     return reply;
+}
+
+void GameState::GiveStarterCards(Player& player, int64_t choice, uint32_t now) const {
+    if (choice < 0 || static_cast<size_t>(choice) >= mStarterCards.size()) return;
+    int serial = 0;
+    for (const Card& card : player.cards) serial = std::max(serial, card.serial);
+    int position = 0;
+    for (const std::string& id : mStarterCards[static_cast<size_t>(choice)]) {
+        Card card;
+        card.serial = ++serial;
+        card.id = id;
+        card.decks.fill(position < 5 ? position : -1);
+        card.getTime = now;
+        ++position;
+        player.cards.push_back(std::move(card));
+    }
 }
 
 std::optional<Reply> GameState::OnAsk(const ActionRequest& request, Player* player) {
@@ -271,6 +279,70 @@ std::optional<Reply> GameState::OnUserSet(const ActionRequest& request, Player* 
     }
     Reply reply;
     WriteStatus(*player, reply);
+    return reply;
+}
+
+// The development actions. Test equipment only: a production server refuses them.
+
+std::optional<Reply> GameState::OnDevelopBuyGem(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    std::string goodsId = request.Text("gid");
+    auto pack = std::find_if(mCatalogue.gemPacks.begin(), mCatalogue.gemPacks.end(),
+                             [&](const GoodsOffer& offer) { return offer.id == goodsId; });
+    if (pack == mCatalogue.gemPacks.end()) return Reply::Error(kErrorUnknownId, "no such gem pack");
+    player->AddItem(pack->giveItem, pack->giveNum);
+    Reply reply;
+    WriteStatus(*player, reply);
+    WriteItems(*player, reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnDevelopResetUser(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    std::string userId = player->UserId();
+    ResetPlayer(*player, request.now);
+    for (const auto& other : mPlayers) {
+        std::erase(other->friends, userId);
+        std::erase(other->friendRequests, userId);
+    }
+    Reply reply;
+    WriteStatus(*player, reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnDevelopDeleteUser(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    // The device must be the player's own: a stray id deletes nobody else.
+    if (request.Text("uuid") != player->deviceId)
+        return Reply::Error(kErrorUnknownPlayer, "the device is not this player's");
+    std::string userId = player->UserId();
+    std::erase_if(mPlayers, [&](const std::unique_ptr<Player>& entry) { return entry.get() == player; });
+    for (const auto& other : mPlayers) {
+        std::erase(other->friends, userId);
+        std::erase(other->friendRequests, userId);
+    }
+    return Reply();
+}
+
+// Rebuilds the player named by "nxid" as the first-run build does, on this device: the name, the
+// starter cards while still in the tutorial, and the device's network id.
+std::optional<Reply> GameState::OnDevelopCustom(const ActionRequest& request, Player* player) {
+    Player* target = FindByUserId(request.Form("nxid"));
+    if (!target) return Reply::Error(kErrorUnknownPlayer, "no player \"nxid\"");
+    std::string name = request.Text("na");
+    if (name.empty()) return Reply::Error(kErrorNgName, "empty name");
+    if (name.size() > kMaxNameBytes) return Reply::Error(kErrorNameLength, "name too long");
+    std::string device = request.Text("uuid");
+    if (device.empty()) return Reply::Error(kErrorBadRequest, "no \"uuid\"");
+    // The device moves to this player; whoever held it before keeps the account without a device.
+    if (Player* holder = FindByDevice(device); holder && holder != target) holder->deviceId.clear();
+    target->deviceId = device;
+    target->SetText("na", name);
+    if (target->tutorial) GiveStarterCards(*target, request.Int("dt"), request.now);
+    target->tutorial = false;
+    Reply reply;
+    WriteWholePlayer(*target, reply, request.now);
+    WriteStartUp(*target, true, reply);
     return reply;
 }
 

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#ifndef BRIVEL_DEVELOPER_ACTIONS
+#define BRIVEL_DEVELOPER_ACTIONS 0
+#endif
+
+const bool CAppSettings::kDefaultDeveloperActions = BRIVEL_DEVELOPER_ACTIONS != 0;
+
 CAppSettings::CAppSettings() {
     ResetToDefaults();
 }
@@ -22,4 +28,5 @@ void CAppSettings::ResetToDefaults() {
     mReplyKey = kDefaultReplyKey;
     mMaxReplyBytes = kDefaultMaxReplyBytes;
     mMaxDownloadBytes = kDefaultMaxDownloadBytes;
+    mDeveloperActions = kDefaultDeveloperActions;
 }

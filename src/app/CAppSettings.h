@@ -1,8 +1,9 @@
 // The settings record: values the game leaves to the build or that are built-in keys, each with a
 // built-in default: the file-cipher keys and tables, the server base addresses and the reply-key
-// constants of the game protocol, the reply size limits; start-up fills it from
-// "settings.json" in the writable directory. Written only at start-up, before any worker thread runs;
-// read-only afterwards (the asynchronous texture loader reads it). Keys are secrets: never log them.
+// constants of the game protocol, the reply size limits, whether the server's development actions may
+// be sent; start-up fills it from "settings.json" in the writable directory. Written only at start-up,
+// before any worker thread runs; read-only afterwards (the asynchronous texture loader reads it). Keys
+// are secrets: never log them.
 #pragma once
 
 #include <array>
@@ -42,6 +43,10 @@ public:
     // what a device can store.
     static constexpr size_t kDefaultMaxDownloadBytes = 512 * 1024 * 1024;
 
+    // Whether the client sends the server's development actions (56 to 59: grant gems, reset, delete or
+    // alter the account); the build option's value, off in every release build.
+    static const bool kDefaultDeveloperActions;
+
     CAppSettings();
     // The process-wide record, holding the built-in defaults until start-up replaces them.
     static CAppSettings& Instance();
@@ -61,4 +66,7 @@ public:
     // Reply size limits (bytes): a longer reply fails with status -1.
     size_t mMaxReplyBytes;
     size_t mMaxDownloadBytes;
+    // "developerActions": while false the server client refuses the development actions as if no
+    // server answered. The server must refuse them in production on its own account.
+    bool mDeveloperActions;
 };

@@ -87,6 +87,10 @@ bool CNetworkManager::IsStartUpAction(int32_t n) {
     }
 }
 
+bool CNetworkManager::IsDeveloperAction(int32_t n) {
+    return n >= kDebugBuyGem && n <= kDebugCustom;
+}
+
 bool CNetworkManager::IsLoginAction(int32_t n) {
     return n == kStartUp || n == kStartUpBuild || n == kEntryTransferCode;
 }
@@ -147,6 +151,12 @@ void CNetworkManager::Connect(eng::Action* finish) {
         finish->retain();
         if (mFinishAction != nullptr) mFinishAction->release();
         mFinishAction = finish;
+    }
+    // A development action the settings do not allow fails as if no server answered: nothing is sent.
+    if (IsDeveloperAction(mAction) && !CAppSettings::Instance().mDeveloperActions) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "development action %d refused by the settings", mAction);
+        onPostCallback(nullptr, 0, 0, nullptr);
+        return;
     }
     if (server == nullptr) {
         eng::LogTagged(eng::LogLevel::Error, kTag, "no application server; action %d fails", mAction);

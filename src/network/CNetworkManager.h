@@ -155,6 +155,8 @@ public:
     bool IsLoginAction() const { return IsLoginAction(mAction); }
     static bool IsStartUpAction(int32_t n);
     static bool IsLoginAction(int32_t n);
+    // The server's development actions (56 to 59), sent only while CAppSettings allows them.
+    static bool IsDeveloperAction(int32_t n);
 
     // JSON parameters: every value quoted; texts escaped by ChangeEscapeChar.
     void AddParam(const char* key, const char* value);

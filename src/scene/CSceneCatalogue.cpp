@@ -13,6 +13,7 @@ constexpr TableFunction kTitleFile[] = {&TitleSceneTable};
 constexpr TableFunction kTutorialFile[] = {&TutorialSceneTable};
 constexpr TableFunction kBattleFile[] = {&BattleSceneTable};
 constexpr TableFunction kMainFile[] = {&MainSceneTable};
+constexpr TableFunction kDebugDialogFile[] = {&DebugDialogSceneTable};
 constexpr TableFunction kQuestRewardFile[] = {&QuestRewardSceneTable};
 constexpr TableFunction kDuelFile[] = {&DuelSceneTable};
 // The menu scene file holds the screen groups in this order: home, quest and common; share; fatal
@@ -21,18 +22,21 @@ constexpr TableFunction kDuelFile[] = {&DuelSceneTable};
 constexpr TableFunction kMenuFile[] = {
     &HomeSceneTable, &FatalErrorSceneTable, &CardSceneTable,      &ShipSceneTable, &GachaSceneTable,
     &ShopSceneTable, &EtcFriendSceneTable,  &EtcNoticeSceneTable, &EtcSceneTable,  &EtcOptionSceneTable};
+constexpr TableFunction kDebugFile[] = {&DebugSceneTable};
 constexpr TableFunction kDownloadFile[] = {&DownloadSceneTable};
 
 constexpr CSceneCatalogue::tSceneFile kFiles[] = {
     {"startup", kStartupFile},
     {"construction", kConstractFile},
     {"title", kTitleFile},
-    {"tutorial", kTutorialFile},
     {"battle", kBattleFile},
+    {"tutorial", kTutorialFile},
     {"main", kMainFile},
+    {"debug dialog", kDebugDialogFile},
     {"quest reward", kQuestRewardFile},
     {"duel", kDuelFile},
     {"menu", kMenuFile},
+    {"debug requests", kDebugFile},
     {"download", kDownloadFile},
 };
 

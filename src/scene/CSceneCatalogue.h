@@ -47,3 +47,5 @@ CSceneCatalogue::Table TitleSceneTable();
 CSceneCatalogue::Table HomeSceneTable();
 CSceneCatalogue::Table EtcNoticeSceneTable();
 CSceneCatalogue::Table DownloadSceneTable();
+CSceneCatalogue::Table DebugDialogSceneTable();
+CSceneCatalogue::Table DebugSceneTable();

@@ -1,7 +1,8 @@
-// The scene catalogue over the real boot: the scene files' keys in their fixed registration order, the
-// key table of the quest result, fatal-error, tutorial and main keys (scene class, flags, what a host
-// keeps, a request's action and next key), and the host scene shape: checked init data, a controller
-// that fails, forwards, refusal of a missing parameter, and no reuse of a scene between entries.
+// The scene catalogue over the real boot: the scene files' keys in their fixed registration order (read
+// from the catalogue's own tables), every key's scene and flags, the key table of the quest result,
+// fatal-error, tutorial, main and debug keys (scene class, flags, what a host keeps, a request's action
+// and next key), the debug dialog layer, and the host scene shape: checked init data, a controller that
+// fails, forwards, refusal of a missing parameter, and no reuse of a scene between entries.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,16 +14,22 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/CAppModalUI2.h"
+#include "app/CAppModalUIManager.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "app/CTutorial.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/ui/UIControls.h"
 #include "menu/common/CMenuAskNumber.h"
 #include "menu/quest/CMenuAreaList.h"
 #include "menu/quest/CMenuQuestReward.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneErrorToTitle.h"
+#include "scene/CDebugDialogScene.h"
+#include "scene/CDebugScene.h"
 #include "scene/CFatalErrorScene.h"
 #include "scene/CMainScene.h"
 #include "scene/CQuestRewardScene.h"
@@ -49,22 +56,25 @@ std::filesystem::path ContentDir() {
     return build / "content";
 }
 
-// The registration order, file by file: it grows as the scene files are built.
+// The registration order, file by file: the 14 scene files and their 190 keys.
 struct FileKeys {
     const char* file;
     std::vector<std::string> keys;
 };
 const std::vector<FileKeys> kRegistrationOrder = {
     {"startup", {"startup"}},
+    {"facebook", {"facebook"}},
     {"construction", {"constract", "constractsave_t", "constract_deckselect", "constractmainsave_t"}},
     {"title",
      {"boot", "reboot", "maintenance_t", "maintenance", "titlelogo", "startup_t", "titledownload",
       "titledevicechangecodeinput", "titledevicechangeconfirm_t", "titledevicechangeconfirm",
       "titledevicechangecodeinput_t", "titledevicechangecodeinputcomplete", "titlemenu"}},
-    {"tutorial", {"Tutorial"}},
     {"battle", {"battlestart_t", "battle", "doublescratch_t", "RaivalBattleLose_t", "PvpBattleLose_t"}},
+    {"tutorial", {"Tutorial"}},
     {"main", {"main"}},
+    {"debug dialog", {"debugdialog"}},
     {"quest reward", {"QuestReward", "QuestReward_t"}},
+    {"twitter", {"twitter"}},
     {"duel",
      {"menudueltop", "menudueltop_t", "menuduelcondition", "menuduel_rivallist_t", "menuduel_rivallist",
       "menuduel_refresh", "menuduel_refresh_t", "menuduel_deckselect", "duelstart_t", "menuduel_bprecovery",
@@ -80,6 +90,8 @@ const std::vector<FileKeys> kRegistrationOrder = {
       "menuwebview", "menucommonannounce", "menubattlecontinue", "menubattlecontinueconsume_t",
       "menufirstpolicy", "menufirstcharaselect", "menufirstcharaselect_confirm", "menufirstnameinpput",
       "menuuserbuild_t", "titlenotice_t", "menutolobiscene", "menutoapplipromotionscene",
+      // share
+      "menusnstweets", "twitterprepare_t", "twittertweet_t", "facebookprepare_t", "facebook_t",
       // fatal error
       "fatalerrorscene", "fatalerroraskid_t", "asknumberdialogscene",
       // card
@@ -114,8 +126,32 @@ const std::vector<FileKeys> kRegistrationOrder = {
       "menuetcofficialscene", "menuetcusernamescene", "menuetcusernamescene_t", "menuetcserialcodescene",
       "menuetcserialcodescene_t", "menuetcdevicecodescene_t", "menuetcdevicecodescene", "menuetctermscene",
       "browserofficial", "menuetcoption_t"}},
+    {"debug requests",
+     {"debug", "debug_startup_t", "debug_reset_user_t", "debug_destroy_user_t", "debug_test_allow_t",
+      "debug_test_giveup_t", "debug_test_totitle_t", "debug_user_custom_t"}},
     {"download", {"download", "init", "updateend_t"}},
 };
+constexpr size_t kKeyCount = 190;
+
+// The share flow's keys, whose scene files are built on another branch: the catalogue holds the rest in
+// order until they come; once they are in, this set is empty and every check covers all 190 keys.
+const std::set<std::string> kNotYetBuilt = {"facebook",         "twitter",           "menusnstweets",
+                                            "twitterprepare_t", "twittertweet_t",    "facebookprepare_t",
+                                            "facebook_t"};
+
+// The registration order without the keys not built yet (and without files left empty by them).
+std::vector<FileKeys> BuiltOrder() {
+    std::vector<FileKeys> built;
+    for (const FileKeys& file : kRegistrationOrder) {
+        FileKeys kept{file.file, {}};
+        for (const std::string& key : file.keys) {
+            if (!kNotYetBuilt.contains(key)) kept.keys.push_back(key);
+        }
+        if (!kept.keys.empty()) built.push_back(std::move(kept));
+    }
+    return built;
+}
+
 
 class CPlain : public CSceneBase {};
 
@@ -144,6 +180,7 @@ protected:
         CStandInScreen::ClearCalls();
     }
     void TearDown() override {
+        eng::TouchDispatcher::instance().reset();
         CStandInScreen::SetFailing("CMenuQuestReward", false);
         CStandInScreen::ClearCalls();
         mApp.reset();
@@ -159,25 +196,41 @@ protected:
     std::unique_ptr<TestApp> mApp;
 };
 
-TEST_F(SceneCatalogueTest, TheSceneFilesRegisterTheirKeysInTheFixedOrderFirst) {
+TEST(SceneCatalogueOrderTest, TheFourteenFilesHold190DistinctKeysWithStartupFirst) {
+    size_t count = 0;
+    std::set<std::string> distinct;
+    for (const FileKeys& file : kRegistrationOrder) {
+        count += file.keys.size();
+        distinct.insert(file.keys.begin(), file.keys.end());
+    }
+    EXPECT_EQ(kRegistrationOrder.size(), 14u);
+    EXPECT_EQ(count, kKeyCount);
+    EXPECT_EQ(distinct.size(), kKeyCount) << "189 tabled keys and \"startup\", no two equal";
+    EXPECT_EQ(kRegistrationOrder.front().keys, (std::vector<std::string>{"startup"}));
+    EXPECT_LT(kKeyCount, CSceneFactory::kCapacity);
+}
+
+// The catalogue's own tables, not the process-wide registry (which test programs add keys to, and
+// which a test may sort): the files and their keys in the fixed order.
+TEST(SceneCatalogueOrderTest, TheCatalogueTablesHoldTheFilesAndKeysInTheFixedOrder) {
+    const std::vector<FileKeys> expected = BuiltOrder();
     std::span<const CSceneCatalogue::tSceneFile> files = CSceneCatalogue::GetFiles();
-    ASSERT_EQ(files.size(), kRegistrationOrder.size());
-    std::vector<std::string> all;
+    ASSERT_EQ(files.size(), expected.size());
+    size_t count = 0;
     for (size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(kRegistrationOrder[i].file);
-        EXPECT_STREQ(files[i].mName, kRegistrationOrder[i].file);
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_STREQ(files[i].mName, expected[i].file);
         std::vector<std::string> keys;
         for (CSceneCatalogue::TableFunction table : files[i].mTables) {
-            for (const CSceneFactoryMethod& record : table()) keys.push_back(record.mKey);
+            for (const CSceneFactoryMethod& record : table()) {
+                keys.push_back(record.mKey);
+                EXPECT_NE(record.mFactory, nullptr);
+            }
         }
-        EXPECT_EQ(keys, kRegistrationOrder[i].keys);
-        all.insert(all.end(), keys.begin(), keys.end());
+        EXPECT_EQ(keys, expected[i].keys);
+        count += keys.size();
     }
-    // The catalogue comes first in the registry, in this order, whatever registered after it.
-    ASSERT_GE(CSceneFactory::Size(), all.size());
-    for (size_t slot = 0; slot < all.size(); ++slot) EXPECT_EQ(CSceneFactory::pName(slot), all[slot]) << slot;
-    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << "keys are unique";
-    EXPECT_LT(CSceneFactory::Size(), CSceneFactory::kCapacity);
+    EXPECT_EQ(count, kKeyCount - kNotYetBuilt.size());
 }
 
 // What a key makes: the scene class, its flags and, by its shape, the hosted controller (its class,
@@ -204,10 +257,28 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* standIn = dynamic_cast<CStandInScreen*>(child)) return standIn->GetClassName();
     if (dynamic_cast<CFatalErrorScene*>(child)) return "CFatalErrorScene";
     if (dynamic_cast<CTutorial*>(child)) return "CTutorial";
+    if (dynamic_cast<CDebugDialogLayer*>(child)) return "CDebugDialogLayer";
     return "(other)";
 }
 
-TEST_F(SceneCatalogueTest, TheKeysOfTheResultFatalErrorTutorialAndMainScenes) {
+// Every key of the catalogue makes its scene, named by the key, with flags 0 or 2: none is resident and
+// none stays under a replacing scene.
+TEST_F(SceneCatalogueTest, EveryKeyMakesASceneNamedByItWithFlagsZeroOrTwo) {
+    for (const CSceneCatalogue::tSceneFile& file : CSceneCatalogue::GetFiles()) {
+        for (CSceneCatalogue::TableFunction table : file.mTables) {
+            for (const CSceneFactoryMethod& record : table()) {
+                SCOPED_TRACE(record.mKey);
+                CSceneBase* scene = record.mFactory(record.mKey, nullptr);
+                ASSERT_NE(scene, nullptr);
+                EXPECT_EQ(scene->mName, record.mKey);
+                EXPECT_TRUE(scene->mFlags == 0 || scene->mFlags == CSceneBase::kFlagShowUnderPush)
+                    << scene->mFlags;
+            }
+        }
+    }
+}
+
+TEST_F(SceneCatalogueTest, TheKeysOfTheResultFatalErrorTutorialMainAndDebugScenes) {
     constexpr auto kNone = CNetworkManager::kActionNone;
     const std::vector<KeyCase> cases = {
         {"Tutorial", typeid(CTutorialScene), 0, "CTutorial", false, kNone, nullptr},
@@ -219,11 +290,28 @@ TEST_F(SceneCatalogueTest, TheKeysOfTheResultFatalErrorTutorialAndMainScenes) {
         {"fatalerroraskid_t", typeid(CFatalErrorAskIdNetworkScene), 0, nullptr, false,
          CNetworkManager::kStartUpAsk, "asknumberdialogscene"},
         {"asknumberdialogscene", typeid(CAskNumberDialogScene), 0, "CMenuAskNumber", true, kNone, nullptr},
+        {"debugdialog", typeid(CDebugDialogScene), 0, "CDebugDialogLayer", true, kNone, nullptr},
+        {"debug", typeid(CDebugScene), 0, nullptr, false, kNone, nullptr},
+        {"debug_startup_t", typeid(CDebugStartUpNetworkScene), 0, nullptr, false, CNetworkManager::kStartUp,
+         nullptr},
+        {"debug_reset_user_t", typeid(CDebugResetUserNetworkScene), 0, nullptr, false,
+         CNetworkManager::kDebugResetUser, "boot"},
+        {"debug_destroy_user_t", typeid(CDebugDestroyUserNetworkScene), 0, nullptr, false,
+         CNetworkManager::kDebugDelUser, "boot"},
+        {"debug_test_allow_t", typeid(CDebugTestAllowErrorNetworkScene), 0, nullptr, false,
+         CNetworkManager::kUserSetName, nullptr},
+        {"debug_test_giveup_t", typeid(CDebugTestGiveUpErrorNetworkScene), 0, nullptr, false,
+         CNetworkManager::kUserSetName, nullptr},
+        {"debug_test_totitle_t", typeid(CDebugTestErrorToTitleNetworkScene), 0, nullptr, false,
+         CNetworkManager::kUserSetName, nullptr},
+        {"debug_user_custom_t", typeid(CDebugUserCustomNetworkScene), 0, nullptr, false,
+         CNetworkManager::kDebugCustom, nullptr},
     };
     const std::map<std::string, eng::Node* (*)(CSceneBase*)> kept = {
         {"QuestReward", &KeptController<CQuestRewardScene>},
         {"fatalerrorscene", &KeptController<CFatalErrorDoAsk>},
         {"asknumberdialogscene", &KeptController<CAskNumberDialogScene>},
+        {"debugdialog", &KeptController<CDebugDialogScene>},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -259,6 +347,53 @@ TEST_F(SceneCatalogueTest, TheKeysOfTheResultFatalErrorTutorialAndMainScenes) {
         }
         Scenes()->_PopRepeatStable(kUnder, nullptr);
     }
+}
+
+TEST_F(SceneCatalogueTest, TheDebugDialogLayerHidesItsDialogSwingsItsSpritesAndTakesTheDialogAlong) {
+    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+    ASSERT_NE(dialogs, nullptr);
+    const unsigned before = dialogs->Size();
+    auto* scene = dynamic_cast<CDebugDialogScene*>(Scenes()->_State(CDebugDialogScene::kSceneKey, nullptr, true));
+    ASSERT_NE(scene, nullptr);
+    auto* layer = scene->GetController();
+    ASSERT_NE(layer, nullptr);
+    CAppModalUI2* dialog = layer->GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetLayoutType(), CDebugDialogLayer::kDialogType);
+    EXPECT_EQ(dialog->getZOrder(), CAppModalUI2::kZorderNormal);
+    EXPECT_FALSE(dialog->IsShow()) << "made hidden at once";
+    EXPECT_EQ(dialogs->Size(), before + 1);
+
+    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    eng::Node* turning = layer->getChildren().at(0);
+    EXPECT_EQ(turning->getPosition(), eng::Point(500.0f, 320.0f));
+    ASSERT_EQ(turning->getChildrenCount(), 1u);
+    EXPECT_EQ(turning->getChildren().at(0)->getPosition(), eng::Point(0.0f, -200.0f));
+    // 135 degrees in the first second, then to -135 and back to 135 every four seconds (the first frame
+    // starts the action).
+    struct Mark {
+        int frames;
+        float degrees;
+    };
+    for (Mark mark : {Mark{61, 135.0f}, Mark{120, -135.0f}, Mark{120, 135.0f}, Mark{120, -135.0f}}) {
+        mApp->StepFrames(mark.frames);
+        EXPECT_NEAR(turning->getRotation(), mark.degrees, 0.5f);
+    }
+
+    // The close button is bound to a handler that does nothing: shown and tapped, the dialog stays.
+    dialogs->show(dialog, true, true);
+    eng::ui::Button* close = dialog->GetButtonInstance(CAppModalUI2::kButtonClose);
+    ASSERT_NE(close, nullptr);
+    eng::Point at = close->getParent()->convertToWorldSpace(close->getPosition());
+    eng::TouchDispatcher::instance().touchBegan(1, at);
+    eng::TouchDispatcher::instance().touchEnded(1, at);
+    mApp->StepFrames(2);
+    EXPECT_EQ(dialogs->Size(), before + 1);
+    EXPECT_TRUE(dialog->IsShow());
+
+    Scenes()->_PopStable(nullptr);
+    mApp->StepFrames(1);
+    EXPECT_EQ(dialogs->Size(), before) << "the layer destroys its dialog when it goes";
 }
 
 TEST_F(SceneCatalogueTest, AHostPassesInitDataOfItsClassAndNullForAnyOtherObject) {
