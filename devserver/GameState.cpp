@@ -336,8 +336,8 @@ bool GameState::LoadCatalogue(const std::filesystem::path& file, Catalogue& cata
     }
     if (const JsonValue* packs = ReadArray(document, "gemPacks")) {
         for (const JsonValue& entry : packs->GetArray()) {
-            catalogue.gemPacks.push_back({ReadText(entry, "id"), "", 0, ReadText(entry, "giveItem"),
-                                          ReadInt(entry, "giveNum", 0), 0});
+            catalogue.gemPacks.push_back(
+                {ReadText(entry, "id"), "", 0, ReadText(entry, "giveItem"), ReadInt(entry, "giveNum", 0), 0});
         }
     }
     catalogue.parts = ReadPriced(document, "parts");

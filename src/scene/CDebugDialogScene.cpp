@@ -60,7 +60,8 @@ bool CDebugDialogLayer::init() {
         eng::EaseInOut::create(eng::RotateBy::create(kSwingSeconds, -kSwingDegrees), kSwingEaseRate),
         eng::EaseInOut::create(eng::RotateBy::create(kSwingSeconds, kSwingDegrees), kSwingEaseRate), nullptr);
     turning->runAction(eng::Sequence::create(
-        eng::EaseInOut::create(eng::RotateBy::create(kFirstTurnSeconds, kFirstTurnDegrees), kFirstTurnEaseRate),
+        eng::EaseInOut::create(eng::RotateBy::create(kFirstTurnSeconds, kFirstTurnDegrees),
+                               kFirstTurnEaseRate),
         eng::Repeat::create(swing, kSwingRepeats), nullptr));
     return true;
 }

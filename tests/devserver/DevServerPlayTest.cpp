@@ -1,6 +1,8 @@
 // The main-road actions against the seeded game state, and an answer for every action.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestClient.h"
 
 namespace devserver_test {
@@ -238,6 +240,49 @@ TEST_F(DevServerPlayTest, TransferCodeMovesThePlayerToANewDevice) {
     EXPECT_NE(networkId, kSeedNetworkId);
     EXPECT_EQ(Send(45).ErrorCode(), devserver::kErrorBadRequest) << "the old device key no longer deciphers";
     EXPECT_EQ(client->Send(45, {}, kSeedUserId, networkId).DataStatus(), "ok");
+}
+
+// The development actions change the state: gems granted, the user reset, customised on a device, and
+// deleted only from its own device.
+TEST_F(DevServerPlayTest, TheDevelopmentActionsActOnTheState) {
+    auto withSeed = [this](const std::function<void(devserver::Player*)>& look) {
+        server->WithState([&](devserver::GameState& state) { look(state.FindByUserId(kSeedUserId)); });
+    };
+    int gems = 0;
+    withSeed([&](devserver::Player* player) { gems = player->ItemCount("it0002"); });
+    EXPECT_EQ(Send(56, {{"gid", "gd0002"}}).DataStatus(), "ok");
+    EXPECT_EQ(Send(56, {{"gid", "gd9999"}}).ErrorCode(), 1016);
+    withSeed([&](devserver::Player* player) { EXPECT_EQ(player->ItemCount("it0002"), gems + 55); });
+
+    // Custom: the player named by "nxid" is rebuilt on the device of the request.
+    auto [fullPath, form] = client->Build(59, {{"uuid", "other-device"}, {"na", "改名"}, {"dt", "0"}});
+    const std::string path = fullPath.substr(devserver::kVersionPath.size());
+    Answer custom = client->PostRaw(path, form + "&nxid=" + kSeedUserId);
+    ASSERT_EQ(custom.DataStatus(), "ok") << *custom.json;
+    EXPECT_STREQ(At(custom, {"ut", "sc"}).GetString(), kSeedNetworkId);
+    withSeed([](devserver::Player* player) {
+        EXPECT_EQ(player->GetText("na"), "改名");
+        EXPECT_EQ(player->deviceId, "other-device");
+    });
+    Answer unknown = client->PostRaw(path, form + "&nxid=99999999");
+    EXPECT_EQ(unknown.ErrorCode(), devserver::kErrorUnknownPlayer);
+
+    EXPECT_EQ(Send(57).DataStatus(), "ok");
+    withSeed([](devserver::Player* player) {
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(player->tutorial);
+        EXPECT_TRUE(player->cards.empty());
+        EXPECT_EQ(player->GetText("na"), "no entry");
+        EXPECT_EQ(player->networkId, kSeedNetworkId);
+        EXPECT_EQ(player->deviceId, "other-device");
+    });
+
+    EXPECT_EQ(Send(58, {{"uuid", kSeedDevice}}).ErrorCode(), devserver::kErrorUnknownPlayer)
+        << "not the player's device";
+    withSeed([](devserver::Player* player) { EXPECT_NE(player, nullptr); });
+    EXPECT_EQ(Send(58, {{"uuid", "other-device"}}).DataStatus(), "ok");
+    withSeed([](devserver::Player* player) { EXPECT_EQ(player, nullptr); });
+    EXPECT_EQ(Send(45).ErrorCode(), devserver::kErrorUnknownPlayer);
 }
 
 }  // namespace

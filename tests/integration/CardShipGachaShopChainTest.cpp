@@ -246,7 +246,10 @@ TEST_F(CardShipGachaShopChainTest, TheGemPurchaseReportsItsPriceInYenToBothKitsA
     // The development purchase reports the same way.
     ClearLogs();
     User().mStatus.mPurchaseGoodsId = "gd0002";
+    User().mBuyGoodsId = "gd0002";  // the pack the server grants
+    const uint32_t gemsBefore = Gems();
     ASSERT_TRUE(RunRequest("menushopgembuy_prototype_t"));
+    EXPECT_EQ(Gems(), gemsBefore + 55);
     EXPECT_EQ(SentActions(), (std::vector<int>{N::kDebugBuyGem}));
     EXPECT_SENT((Calls{Recorded([] { C5Rocks::trackPurchase("gd0002", "JPY", 600.0, nullptr); }).at(0),
                        GemCohort(Gems())}));

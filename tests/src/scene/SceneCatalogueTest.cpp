@@ -135,8 +135,8 @@ constexpr size_t kKeyCount = 190;
 
 // The share flow's keys, whose scene files are built on another branch: the catalogue holds the rest in
 // order until they come; once they are in, this set is empty and every check covers all 190 keys.
-const std::set<std::string> kNotYetBuilt = {"facebook",         "twitter",           "menusnstweets",
-                                            "twitterprepare_t", "twittertweet_t",    "facebookprepare_t",
+const std::set<std::string> kNotYetBuilt = {"facebook",         "twitter",        "menusnstweets",
+                                            "twitterprepare_t", "twittertweet_t", "facebookprepare_t",
                                             "facebook_t"};
 
 // The registration order without the keys not built yet (and without files left empty by them).
@@ -151,7 +151,6 @@ std::vector<FileKeys> BuiltOrder() {
     }
     return built;
 }
-
 
 class CPlain : public CSceneBase {};
 
@@ -353,7 +352,8 @@ TEST_F(SceneCatalogueTest, TheDebugDialogLayerHidesItsDialogSwingsItsSpritesAndT
     CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
     ASSERT_NE(dialogs, nullptr);
     const unsigned before = dialogs->Size();
-    auto* scene = dynamic_cast<CDebugDialogScene*>(Scenes()->_State(CDebugDialogScene::kSceneKey, nullptr, true));
+    auto* scene =
+        dynamic_cast<CDebugDialogScene*>(Scenes()->_State(CDebugDialogScene::kSceneKey, nullptr, true));
     ASSERT_NE(scene, nullptr);
     auto* layer = scene->GetController();
     ASSERT_NE(layer, nullptr);
