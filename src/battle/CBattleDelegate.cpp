@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
@@ -37,30 +39,27 @@ IBattleTargetMediator* ResolveMediator(CBattleDelegate* delegate) {
     return delegate ? delegate : TSingleton<CBattleDelegate>::mpInstance;
 }
 
-// The prepared "ef936" of an appearing icon, as the icon set needs it. It lives as a child of the
-// effect, so it goes with it.
-class CIconEffect final : public eng::Node, public IScratchIconEffect {
+// The prepared "ef936" of an appearing icon, as the icon set needs it. It keeps the effect's handle, not
+// the effect: the manager may end or remove the effect (its animation missing, the layer's effects
+// removed by tag) while the set still holds this, so every use finds it again first.
+class CIconEffect final : public IScratchIconEffect {
 public:
-    static CIconEffect* create(CEffect* effect) {
-        auto* self = new CIconEffect();
-        self->mEffect = effect;
-        self->init();
-        self->autorelease();
-        effect->addChild(self);
-        return self;
+    explicit CIconEffect(unsigned handle) : mHandle(handle) {}
+    void ShowAndPlay(bool on) override {
+        if (CEffect* effect = Find()) effect->ShowAndPlay(on);
     }
-    void ShowAndPlay(bool on) override { mEffect->ShowAndPlay(on); }
     void RemoveFromManager() override {
-        CEffect* effect = mEffect;
-        if (CEffectManager::mpInstance) {
-            CEffectManager::mpInstance->Remove(effect);
-        } else {
-            effect->removeFromParentAndCleanup(true);
-        }
+        const unsigned handle = std::exchange(mHandle, 0u);
+        if (CEffectManager* manager = CEffectManager::mpInstance) manager->RemoveByHndl(handle);
     }
 
 private:
-    CEffect* mEffect = nullptr;
+    CEffect* Find() const {
+        CEffectManager* manager = CEffectManager::mpInstance;
+        return manager ? manager->FindByHndl(mHandle) : nullptr;
+    }
+
+    unsigned mHandle = 0;
 };
 
 }  // namespace
@@ -295,7 +294,7 @@ void CBattleDelegate::ScratchIconAppear(eng::Sprite* icon, tScratchIconSet* set)
                           ? CEffectManager::mpInstance->Create(kIconEffect, mapNode, at, scale, kIconZ,
                                                                nullptr, nullptr, false, false)
                           : nullptr;
-    if (set) set->Regist(copy, effect ? CIconEffect::create(effect) : nullptr);
+    if (set) set->Regist(copy, effect ? std::make_shared<CIconEffect>(effect->GetHandle()) : nullptr);
 }
 
 void CBattleDelegate::ShakeUI(int side) {

@@ -1,15 +1,37 @@
+// The prepared appear effect of one scratch target (see the header).
 #include "battle/tScratchIconSet.h"
+
+#include <utility>
 
 #include "engine/render/Sprite.h"
 
-void tScratchIconSet::Null() {
-    mIcon = nullptr;
-    mEffect = nullptr;
+tScratchIconSet::tScratchIconSet(const tScratchIconSet& other) : mIcon(other.mIcon), mEffect(other.mEffect) {
+    if (mIcon) mIcon->retain();
 }
 
-void tScratchIconSet::Regist(eng::Sprite* icon, IScratchIconEffect* effect) {
+tScratchIconSet& tScratchIconSet::operator=(const tScratchIconSet& other) {
+    if (this == &other) return *this;
+    if (other.mIcon) other.mIcon->retain();
+    eng::Sprite* previous = std::exchange(mIcon, other.mIcon);
+    if (previous) previous->release();
+    mEffect = other.mEffect;
+    return *this;
+}
+
+tScratchIconSet::~tScratchIconSet() {
+    Null();
+}
+
+void tScratchIconSet::Null() {
+    if (eng::Sprite* icon = std::exchange(mIcon, nullptr)) icon->release();
+    mEffect.reset();
+}
+
+void tScratchIconSet::Regist(eng::Sprite* icon, std::shared_ptr<IScratchIconEffect> effect) {
+    if (icon) icon->retain();
+    Null();
     mIcon = icon;
-    mEffect = effect;
+    mEffect = std::move(effect);
     Play(false);
 }
 
@@ -26,6 +48,7 @@ void tScratchIconSet::Play(bool on) {
 }
 
 void tScratchIconSet::Terminate() {
-    if (mEffect) mEffect->RemoveFromManager();
+    // Held across the call: removing the effect may run its end action, which may reach this set.
+    if (std::shared_ptr<IScratchIconEffect> effect = mEffect) effect->RemoveFromManager();
     Null();
 }

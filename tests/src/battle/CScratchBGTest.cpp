@@ -220,7 +220,7 @@ TEST_F(CScratchBGTest, PreparedEffectPlaysOnceThenTheMediatorIsAskedAgain) {
     EXPECT_EQ(mBG.IconSets()[0].mIcon, icon);
     EXPECT_EQ(mBG.IconSets()[1].mEffect, nullptr);
     // Prepared hidden, paused and stopped.
-    FakeEffect& first = appear.mEffects[0];
+    FakeEffect& first = *appear.mEffects[0];
     EXPECT_EQ(first.mPlays, (std::vector<bool>{false}));
     EXPECT_FALSE(icon->isVisible());
 
@@ -236,13 +236,13 @@ TEST_F(CScratchBGTest, PreparedEffectPlaysOnceThenTheMediatorIsAskedAgain) {
     // The effect that never played is removed; the played one is left to end by itself.
     mBG.TerminatePreLoad();
     EXPECT_EQ(first.mRemoved, 0);
-    EXPECT_EQ(appear.mEffects[1].mRemoved, 1);
+    EXPECT_EQ(appear.mEffects[1]->mRemoved, 1);
     EXPECT_TRUE(mBG.IconSets().empty());
     // Preparing again drops the sets made before.
     mBG.PreLoad(&appear);
     mBG.PreLoad(&appear);
-    EXPECT_EQ(appear.mEffects[2].mRemoved, 1);
-    EXPECT_EQ(appear.mEffects[4].mRemoved, 0);
+    EXPECT_EQ(appear.mEffects[2]->mRemoved, 1);
+    EXPECT_EQ(appear.mEffects[4]->mRemoved, 0);
 }
 
 TEST_F(CScratchBGTest, BackgroundPictureLeavesTheCacheOnlyWhenItWasNotThereBefore) {

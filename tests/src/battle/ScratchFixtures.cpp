@@ -82,8 +82,8 @@ void RecordingAppear::ScratchIconAppear(eng::Sprite* icon, tScratchIconSet* set)
         return;
     }
     mPrepared.push_back(icon);
-    mEffects.emplace_back();
-    set->Regist(icon, &mEffects.back());
+    mEffects.push_back(std::make_shared<FakeEffect>());
+    set->Regist(icon, mEffects.back());
 }
 
 }  // namespace scratch_test

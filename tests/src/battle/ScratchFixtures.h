@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,12 +79,13 @@ public:
     int mRemoved = 0;
 };
 
-// The mediator's icon effects: a prepared set gets a fresh FakeEffect; a call without a set is counted.
+// The mediator's icon effects: a prepared set gets a fresh FakeEffect (shared with the set); a call
+// without a set is counted.
 class RecordingAppear : public IScratchIconAppear {
 public:
     void ScratchIconAppear(eng::Sprite* icon, tScratchIconSet* set) override;
 
-    std::deque<FakeEffect> mEffects;
+    std::vector<std::shared_ptr<FakeEffect>> mEffects;
     std::vector<eng::Sprite*> mPrepared;
     std::vector<eng::Sprite*> mPlayedAtOnce;
 };
