@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -207,6 +209,11 @@ public:
     // The resource version the "ver" block announces.
     int GetResourceVersion() const { return mResourceVersion; }
     void SetResourceVersion(int version) { mResourceVersion = version; }
+    // The SNS statuses ("st" of "sns") that the next share posts (actions 35 and 43) answer, one each,
+    // oldest first: 0 posted, 2 the account must be linked first, anything else failed. Once they are
+    // used up the posts answer their canned reply.
+    void QueueShareStatuses(std::initializer_list<int> statuses);
+    size_t QueuedShareStatuses() const { return mShareStatuses.size(); }
 
 private:
     using HandlerFunction = std::optional<Reply> (GameState::*)(const ActionRequest&, Player*);
@@ -275,6 +282,8 @@ private:
     std::optional<Reply> OnDevelopCustom(const ActionRequest& request, Player* player);
     // Gives a new player's starter cards of choice `choice` (ignored outside the choices).
     void GiveStarterCards(Player& player, int64_t choice, uint32_t now) const;
+    // (GameState_Share.cpp)
+    std::optional<Reply> OnSharePost(const ActionRequest& request, Player* player);
 
     bool LoadCatalogue(const std::filesystem::path& file, Catalogue& catalogue) const;
     // Gives a reward by its id: a card ("cd..."), a part ("pt...") or an item.
@@ -297,6 +306,7 @@ private:
     uint32_t mLoginHour = 5;
     uint64_t mNextUserId = 20000001;
     uint64_t mIssuedIds = 0;
+    std::deque<int> mShareStatuses;
 };
 
 }  // namespace devserver

@@ -2,12 +2,16 @@
 
 #include "app/CStartup.h"
 #include "battle/CBattleScene.h"
+#include "scene/CFacebookScene.h"
+#include "scene/CMenuSNSScene.h"
+#include "scene/CTwitterScene.h"
 
 namespace {
 
 using TableFunction = CSceneCatalogue::TableFunction;
 
 constexpr TableFunction kStartupFile[] = {&CStartup::SceneTable};
+constexpr TableFunction kFacebookFile[] = {&FacebookSceneTable};
 constexpr TableFunction kConstractFile[] = {&ConstractSceneTable};
 constexpr TableFunction kTitleFile[] = {&TitleSceneTable};
 constexpr TableFunction kTutorialFile[] = {&TutorialSceneTable};
@@ -15,18 +19,21 @@ constexpr TableFunction kBattleFile[] = {&BattleSceneTable};
 constexpr TableFunction kMainFile[] = {&MainSceneTable};
 constexpr TableFunction kDebugDialogFile[] = {&DebugDialogSceneTable};
 constexpr TableFunction kQuestRewardFile[] = {&QuestRewardSceneTable};
+constexpr TableFunction kTwitterFile[] = {&TwitterSceneTable};
 constexpr TableFunction kDuelFile[] = {&DuelSceneTable};
 // The menu scene file holds the screen groups in this order: home, quest and common; share; fatal
 // error; card; ship; gacha; shop; etc and friends (the friend pages, the notice list, the other pages);
 // and last the options request.
-constexpr TableFunction kMenuFile[] = {
-    &HomeSceneTable, &FatalErrorSceneTable, &CardSceneTable,      &ShipSceneTable, &GachaSceneTable,
-    &ShopSceneTable, &EtcFriendSceneTable,  &EtcNoticeSceneTable, &EtcSceneTable,  &EtcOptionSceneTable};
+constexpr TableFunction kMenuFile[] = {&HomeSceneTable, &ShareSceneTable,     &FatalErrorSceneTable,
+                                       &CardSceneTable, &ShipSceneTable,      &GachaSceneTable,
+                                       &ShopSceneTable, &EtcFriendSceneTable, &EtcNoticeSceneTable,
+                                       &EtcSceneTable,  &EtcOptionSceneTable};
 constexpr TableFunction kDebugFile[] = {&DebugSceneTable};
 constexpr TableFunction kDownloadFile[] = {&DownloadSceneTable};
 
 constexpr CSceneCatalogue::tSceneFile kFiles[] = {
     {"startup", kStartupFile},
+    {"facebook", kFacebookFile},
     {"construction", kConstractFile},
     {"title", kTitleFile},
     {"battle", kBattleFile},
@@ -34,6 +41,7 @@ constexpr CSceneCatalogue::tSceneFile kFiles[] = {
     {"main", kMainFile},
     {"debug dialog", kDebugDialogFile},
     {"quest reward", kQuestRewardFile},
+    {"twitter", kTwitterFile},
     {"duel", kDuelFile},
     {"menu", kMenuFile},
     {"debug requests", kDebugFile},

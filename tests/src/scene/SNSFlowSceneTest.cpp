@@ -1,0 +1,356 @@
+// The Twitter and Facebook share flows against the in-process dev server, with the engine's call
+// recorder as the Java side and a settable kit clock: a post that needs no link ends at once, a link
+// request fetches a token, opens the sign-in page once and posts again, a refused sign-in ends without a
+// second post, an unanswered sign-in times out, a retried failed request keeps the flow waiting, and
+// the share menu reports the outcome when the flow pops. The same cases run for both services.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "app/CAppSettings.h"
+#include "app/CSceneManager.h"
+#include "app/CStartup.h"
+#include "bridge/CKitClock.h"
+#include "data/CSystemData.h"
+#include "data/CUserData.h"
+#include "devserver/DevServer.h"
+#include "devserver/GameState.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/jni/JavaRecorder.h"
+#include "network/CNetworkManager.h"
+#include "network/CNetworkSceneBase.h"
+#include "network/CNetworkSceneErrorToTitle.h"
+#include "network/CNetworkSceneFactory.h"
+#include "scene/CFacebookScene.h"
+#include "scene/CMenuSNSScene.h"
+#include "scene/CTwitterScene.h"
+#include "support/SeedServer.h"
+#include "support/TestApp.h"
+#include "ui/CStandInScreen.h"
+
+namespace {
+
+using eng::jni::Answer;
+using testing_support::TestApp;
+
+constexpr const char* kSeedDevice = "devserver-device-0001";
+constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+constexpr const char* kToken = "devserver-prepare-token";
+constexpr char kHome[] = "c4a_home";
+constexpr char kStartUpKey[] = "c4a_startup_t";
+constexpr auto kReplyLimit = std::chrono::seconds(15);
+
+class CHome : public CSceneBase {};
+
+// The kits' real-time clock, set by the test while alive.
+struct TestKitClock {
+    TestKitClock() {
+        CKitClock::SetSource([this] { return now; });
+    }
+    ~TestKitClock() { CKitClock::SetSource({}); }
+    double now = 1000.0;
+};
+
+std::filesystem::path ContentDir() {
+    std::filesystem::path build = testing_support::BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
+    }
+    return build / "content";
+}
+
+// The flow's state and whether it holds a sign-in job.
+using Sample = std::pair<int, bool>;
+
+template <class Flow>
+Sample SampleOf(CSceneBase* scene) {
+    auto* flow = dynamic_cast<Flow*>(scene);
+    return flow ? Sample{flow->GetState(), flow->GetJob() != nullptr} : Sample{-1, false};
+}
+
+// What tells the two flows apart in the cases.
+struct Service {
+    const char* name;
+    const char* flowKey;
+    int post;
+    int prepare;
+    const char* postKey;
+    CNetworkManager::nURLAction page;
+    const char* pagePath;
+    const char* open;
+    const char* poll;
+    // The Java side's answers of one sign-in that links the account, and of one that is refused.
+    std::vector<Answer> linked;
+    std::vector<Answer> refused;
+    Sample (*sample)(CSceneBase*);
+};
+
+void PrintTo(const Service& service, std::ostream* out) {
+    *out << service.name;
+}
+
+const Service kServices[] = {
+    {"Twitter",
+     CTwitterScene::kSceneKey,
+     CNetworkManager::kTwitterShare,
+     CNetworkManager::kTwitterPrepare,
+     CTwitterScene::kPostKey,
+     CNetworkManager::kUrlTwitterAndroid,
+     "palvex/twitteroauth_and/index",
+     "startTwitterOAuthBrowser",
+     "twitterGetResult",
+     {0, 1, 1, 1},
+     {2, 2, 2},
+     &SampleOf<CTwitterScene>},
+    {"Facebook",
+     CFacebookScene::kSceneKey,
+     CNetworkManager::kFacebookShare,
+     CNetworkManager::kFacebookPrepare,
+     CFacebookScene::kPostKey,
+     CNetworkManager::kUrlFacebookAndroid,
+     "palvex/facebookauth/android",
+     "startFacebookAuthBrowser",
+     "FacebookGetResult",
+     {0, 1, 1},
+     {2, 2, 2},
+     &SampleOf<CFacebookScene>},
+};
+
+class SNSFlowSceneTest : public ::testing::TestWithParam<Service> {
+protected:
+    void SetUp() override {
+        TestApp::EnsureScene(kHome, &CSceneFactory::Make<CHome>);
+        TestApp::EnsureScene(
+            kStartUpKey, &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kHome>);
+        mServer = testing_support::StartSeedServer();
+        ASSERT_TRUE(mServer);
+        mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
+        mApp = std::make_unique<TestApp>();
+        testing_support::WriteRequestSceneSounds(mSounds);
+        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        mApp->Boot();
+        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
+        // The seed player, as the start-up brings it, under the share menu.
+        Scenes()->_State(kStartUpKey, nullptr, false);
+        ASSERT_TRUE(WaitFor([] { return Scenes()->CurrentSceneName() == std::string(kHome); }));
+        Scenes()->_State(CMenuSNSTweetsScene::kSceneKey, nullptr, true);
+        mServer->ClearRequestLog();
+        mJava.clearCalls();
+        CStandInScreen::ClearCalls();
+    }
+    void TearDown() override {
+        mApp.reset();
+        mServer->Stop();
+        CAppSettings::Instance().ResetToDefaults();
+        eng::TouchDispatcher::instance().reset();
+        CStandInScreen::ClearCalls();
+    }
+
+    static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
+    void QueueStatuses(std::initializer_list<int> statuses) {
+        mServer->WithState([&](devserver::GameState& state) { state.QueueShareStatuses(statuses); });
+    }
+    void QueueSignIns(const std::vector<std::vector<Answer>>& rounds) {
+        std::vector<Answer> answers;
+        for (const std::vector<Answer>& round : rounds)
+            answers.insert(answers.end(), round.begin(), round.end());
+        mJava.queueAnswers(GetParam().poll, answers);
+    }
+
+    // Frames with a little real time between them until `done` holds (checked after each frame).
+    bool WaitFor(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + kReplyLimit;
+        while (std::chrono::steady_clock::now() < end) {
+            mApp->StepFrames(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    CSceneBase* Flow() const { return Scenes()->SearchScene(GetParam().flowKey); }
+    // Pushes the flow as the share menu does and runs it until it is gone; `eachFrame` runs after
+    // every frame while it lives. The flow's states with its job, one entry per change.
+    std::vector<Sample> RunFlow(const std::function<void()>& eachFrame = {}) {
+        Scenes()->_State(GetParam().flowKey, nullptr, true);
+        std::vector<Sample> trace;
+        const bool ended = WaitFor([&] {
+            CSceneBase* flow = Flow();
+            if (!flow) return true;
+            const Sample now = GetParam().sample(flow);
+            if (trace.empty() || trace.back() != now) trace.push_back(now);
+            if (eachFrame) eachFrame();
+            return false;
+        });
+        EXPECT_TRUE(ended) << "the flow is still running";
+        return trace;
+    }
+    std::vector<int> SentActions() const {
+        std::vector<int> actions;
+        for (const devserver::RequestRecord& record : mServer->GetRequestLog())
+            actions.push_back(record.action);
+        return actions;
+    }
+    std::vector<std::string> Opened() const {
+        const std::string prefix = std::string(GetParam().open) + "(";
+        std::vector<std::string> pages;
+        for (const std::string& call : mJava.getCallTexts()) {
+            if (call.rfind(prefix, 0) == 0) pages.push_back(call);
+        }
+        return pages;
+    }
+    size_t OpenCount() const { return mJava.countCalls(GetParam().open); }
+    // The share menu is on top again and shows `result` ("success" or "failure"), once.
+    void ExpectShareMenuShows(const char* result) {
+        EXPECT_EQ(Scenes()->CurrentSceneName(), std::string(CMenuSNSTweetsScene::kSceneKey));
+        std::vector<std::string> shown;
+        for (const CStandInScreen::tCall& call : CStandInScreen::GetCalls()) {
+            if (call.mClass == "CMenuTweetsMenu" && call.mOperation == "ReInitialize")
+                shown.push_back(call.mArgument);
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{result});
+    }
+    std::string SignInAddress() const {
+        return CNetworkManager::GetURL(GetParam().page) + "?preparetoken=" + kToken;
+    }
+
+    testing_support::TempDir mSounds;
+    eng::jni::JavaRecorder mJava;
+    TestKitClock mClock;
+    std::unique_ptr<devserver::DevServer> mServer;
+    std::unique_ptr<TestApp> mApp;
+};
+
+TEST_P(SNSFlowSceneTest, APostThatNeedsNoLinkEndsAtOnceAndTheMenuReportsItsStatus) {
+    const struct {
+        int status;
+        const char* shown;
+    } cases[] = {{0, "success"}, {1, "failure"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        mServer->ClearRequestLog();
+        CStandInScreen::ClearCalls();
+        QueueStatuses({c.status});
+        const std::vector<Sample> trace = RunFlow();
+        EXPECT_EQ(SentActions(), std::vector<int>{GetParam().post});
+        EXPECT_EQ(OpenCount(), 0u);
+        // Waiting on the post, then straight to the end.
+        EXPECT_EQ(trace, (std::vector<Sample>{{1, false}, {2, false}, {8, false}}));
+        ExpectShareMenuShows(c.shown);
+    }
+}
+
+TEST_P(SNSFlowSceneTest, ALinkRequestSignsInOncePerRoundAndPostsAgain) {
+    QueueStatuses({2, 0});
+    QueueSignIns({GetParam().linked});
+    const std::vector<Sample> trace = RunFlow();
+    EXPECT_EQ(SentActions(), (std::vector<int>{GetParam().post, GetParam().prepare, GetParam().post}));
+    // The page of the service, with the token the prepare reply gave, opened once.
+    EXPECT_NE(SignInAddress().find(GetParam().pagePath), std::string::npos) << SignInAddress();
+    EXPECT_EQ(Opened(),
+              std::vector<std::string>{std::string(GetParam().open) + "(\"" + SignInAddress() + "\")"});
+    // The job is made one frame after the prepare reply (state 5, then 6) and lives through state 7
+    // only; a linked account posts again from state 0.
+    const std::vector<Sample> expected = {{1, false}, {2, false}, {3, false}, {4, false},
+                                          {5, false}, {6, false}, {7, true},  {0, false},
+                                          {1, false}, {2, false}, {8, false}};
+    EXPECT_EQ(trace, expected);
+    ExpectShareMenuShows("success");
+}
+
+TEST_P(SNSFlowSceneTest, ARefusedSignInEndsWithoutASecondPost) {
+    QueueStatuses({2, 0});
+    QueueSignIns({GetParam().refused});
+    RunFlow();
+    EXPECT_EQ(SentActions(), (std::vector<int>{GetParam().post, GetParam().prepare}));
+    EXPECT_EQ(OpenCount(), 1u);
+    // The post's own status is still the link request: the menu reports a failure.
+    ExpectShareMenuShows("failure");
+}
+
+TEST_P(SNSFlowSceneTest, RoundsGoOnWhileLinkedAndAFourthLinkLeftUnansweredEndsAsAFailure) {
+    QueueStatuses({2, 2, 2, 2, 0});
+    QueueSignIns({GetParam().linked, GetParam().linked, GetParam().linked});
+    bool timedOut = false;
+    RunFlow([&] {
+        // The fourth sign-in page is open and the player never comes back: the poll's time-out.
+        if (!timedOut && OpenCount() == 4) {
+            mClock.now += 180.0;
+            timedOut = true;
+        }
+    });
+    EXPECT_TRUE(timedOut);
+    std::vector<int> rounds;
+    for (int round = 0; round < 4; ++round)
+        rounds.insert(rounds.end(), {GetParam().post, GetParam().prepare});
+    EXPECT_EQ(SentActions(), rounds);
+    ExpectShareMenuShows("failure");
+}
+
+TEST_P(SNSFlowSceneTest, AFailedRequestThatIsRetriedKeepsTheFlowWaiting) {
+    devserver::Fault fault = devserver::Fault::HttpStatus(503);
+    fault.times = 1;
+    mServer->InjectFault(GetParam().post, fault);
+    QueueStatuses({0});
+    Scenes()->_State(GetParam().flowKey, nullptr, true);
+    auto request = [&] {
+        return dynamic_cast<CNetworkSceneBase*>(Scenes()->SearchScene(GetParam().postKey));
+    };
+    ASSERT_TRUE(WaitFor([&] { return request() && request()->GetMessageDialog() != nullptr; }));
+    mApp->StepFrames(60);
+    EXPECT_EQ(GetParam().sample(Flow()), (Sample{1, false}));
+    EXPECT_EQ(Scenes()->CurrentSceneName(), std::string(GetParam().postKey));
+    request()->CallbackReleaseButton_Retry(nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Flow() == nullptr; }));
+    EXPECT_EQ(SentActions(), (std::vector<int>{GetParam().post, GetParam().post}));
+    ExpectShareMenuShows("success");
+}
+
+// The seven share keys: scene class, flags (none stays under a pushed scene), and for the requests their
+// kind, action and no next key (they go back to the flow that pushed them).
+TEST(SNSSceneTableTest, EveryShareKeyMakesItsSceneWithItsFlagsAndAction) {
+    TestApp app;
+    const struct {
+        const char* key;
+        std::type_index scene;
+        int action;  // -1 for the flows and the menu
+    } rows[] = {
+        {"facebook", typeid(CFacebookScene), -1},
+        {"twitter", typeid(CTwitterScene), -1},
+        {"menusnstweets", typeid(CMenuSNSTweetsScene), -1},
+        {"twitterprepare_t", typeid(CTwitterPrepareNetworkScene), CNetworkManager::kTwitterPrepare},
+        {"twittertweet_t", typeid(CTwitterTweetNetworkScene), CNetworkManager::kTwitterShare},
+        {"facebookprepare_t", typeid(CFacebookPrepareNetworkScene), CNetworkManager::kFacebookPrepare},
+        {"facebook_t", typeid(CFacebookNetworkScene), CNetworkManager::kFacebookShare},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        CSceneBase* scene = CSceneFactory::Create(row.key, nullptr);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*scene)), row.scene);
+        EXPECT_EQ(scene->mFlags, 0u);
+        auto* request = dynamic_cast<CNetworkSceneBase*>(scene);
+        EXPECT_EQ(request != nullptr, row.action >= 0);
+        if (request) {
+            EXPECT_NE(dynamic_cast<CNetworkSceneErrorToTitle*>(scene), nullptr);
+            EXPECT_EQ(request->GetAction(), row.action);
+            EXPECT_EQ(request->GetNextKey(), nullptr);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, SNSFlowSceneTest, ::testing::ValuesIn(kServices),
+                         [](const ::testing::TestParamInfo<Service>& info) { return info.param.name; });
+
+}  // namespace
