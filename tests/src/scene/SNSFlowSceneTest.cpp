@@ -317,6 +317,22 @@ TEST_P(SNSFlowSceneTest, AFailedRequestThatIsRetriedKeepsTheFlowWaiting) {
     ExpectShareMenuShows("success");
 }
 
+TEST_P(SNSFlowSceneTest, AnEndedFlowUnderAnotherScenePopsOnlyItselfOnceItIsOnTopAgain) {
+    QueueStatuses({0});
+    bool covered = false;
+    RunFlow([&] {
+        if (covered || GetParam().sample(Flow()).first != 8) return;
+        covered = true;
+        Scenes()->_State(kHome, nullptr, true);
+        mApp->StepFrames(5);
+        EXPECT_EQ(Scenes()->CurrentSceneName(), std::string(kHome));
+        EXPECT_EQ(GetParam().sample(Flow()), (Sample{8, false}));
+        Scenes()->_PopStable(nullptr);
+    });
+    EXPECT_TRUE(covered);
+    ExpectShareMenuShows("success");
+}
+
 // The seven share keys: scene class, flags (none stays under a pushed scene), and for the requests their
 // kind, action and no next key (they go back to the flow that pushed them).
 TEST(SNSSceneTableTest, EveryShareKeyMakesItsSceneWithItsFlagsAndAction) {
