@@ -181,7 +181,8 @@ protected:
     }
     CSceneBase* Flow() const { return Scenes()->SearchScene(GetParam().flowKey); }
     // Pushes the flow as the share menu does and runs it until it is gone; `eachFrame` runs after
-    // every frame while it lives. The flow's states with its job, one entry per change.
+    // every frame while it lives. The flow's states with its job, one entry per change, but for the
+    // waits on a request.
     std::vector<Sample> RunFlow(const std::function<void()>& eachFrame = {}) {
         Scenes()->_State(GetParam().flowKey, nullptr, true);
         std::vector<Sample> trace;
@@ -189,7 +190,10 @@ protected:
             CSceneBase* flow = Flow();
             if (!flow) return true;
             const Sample now = GetParam().sample(flow);
-            if (trace.empty() || trace.back() != now) trace.push_back(now);
+            // A loopback reply can land in the frame that sent it: how long the waits last is the
+            // server's, so they are left out.
+            const bool waiting = now.first == 1 || now.first == 4;
+            if (!waiting && (trace.empty() || trace.back() != now)) trace.push_back(now);
             if (eachFrame) eachFrame();
             return false;
         });
@@ -245,8 +249,8 @@ TEST_P(SNSFlowSceneTest, APostThatNeedsNoLinkEndsAtOnceAndTheMenuReportsItsStatu
         const std::vector<Sample> trace = RunFlow();
         EXPECT_EQ(SentActions(), std::vector<int>{GetParam().post});
         EXPECT_EQ(OpenCount(), 0u);
-        // Waiting on the post, then straight to the end.
-        EXPECT_EQ(trace, (std::vector<Sample>{{1, false}, {2, false}, {8, false}}));
+        // The post's reply, then straight to the end.
+        EXPECT_EQ(trace, (std::vector<Sample>{{2, false}, {8, false}}));
         ExpectShareMenuShows(c.shown);
     }
 }
@@ -262,9 +266,8 @@ TEST_P(SNSFlowSceneTest, ALinkRequestSignsInOncePerRoundAndPostsAgain) {
               std::vector<std::string>{std::string(GetParam().open) + "(\"" + SignInAddress() + "\")"});
     // The job is made one frame after the prepare reply (state 5, then 6) and lives through state 7
     // only; a linked account posts again from state 0.
-    const std::vector<Sample> expected = {{1, false}, {2, false}, {3, false}, {4, false},
-                                          {5, false}, {6, false}, {7, true},  {0, false},
-                                          {1, false}, {2, false}, {8, false}};
+    const std::vector<Sample> expected = {{2, false}, {3, false}, {5, false}, {6, false},
+                                          {7, true},  {0, false}, {2, false}, {8, false}};
     EXPECT_EQ(trace, expected);
     ExpectShareMenuShows("success");
 }
