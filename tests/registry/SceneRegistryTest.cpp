@@ -23,6 +23,7 @@ std::vector<const CSceneFactoryMethod*> CatalogueRecords() {
 
 TEST(SceneRegistryTest, HoldsTheCatalogueAloneInItsOrderWithStartupFirstAndRoomLeft) {
     const std::vector<const CSceneFactoryMethod*> records = CatalogueRecords();
+    EXPECT_EQ(records.size(), 190u);
     ASSERT_EQ(CSceneFactory::Size(), records.size());
     for (size_t slot = 0; slot < records.size(); ++slot) {
         EXPECT_EQ(CSceneFactory::pName(slot), records[slot]->mKey) << slot;

@@ -133,25 +133,6 @@ const std::vector<FileKeys> kRegistrationOrder = {
 };
 constexpr size_t kKeyCount = 190;
 
-// The share flow's keys, whose scene files are built on another branch: the catalogue holds the rest in
-// order until they come; once they are in, this set is empty and every check covers all 190 keys.
-const std::set<std::string> kNotYetBuilt = {"facebook",         "twitter",        "menusnstweets",
-                                            "twitterprepare_t", "twittertweet_t", "facebookprepare_t",
-                                            "facebook_t"};
-
-// The registration order without the keys not built yet (and without files left empty by them).
-std::vector<FileKeys> BuiltOrder() {
-    std::vector<FileKeys> built;
-    for (const FileKeys& file : kRegistrationOrder) {
-        FileKeys kept{file.file, {}};
-        for (const std::string& key : file.keys) {
-            if (!kNotYetBuilt.contains(key)) kept.keys.push_back(key);
-        }
-        if (!kept.keys.empty()) built.push_back(std::move(kept));
-    }
-    return built;
-}
-
 class CPlain : public CSceneBase {};
 
 // Host scenes of the shape over a stand-in, with every form of forward.
@@ -212,7 +193,7 @@ TEST(SceneCatalogueOrderTest, TheFourteenFilesHold190DistinctKeysWithStartupFirs
 // The catalogue's own tables, not the process-wide registry (which test programs add keys to, and
 // which a test may sort): the files and their keys in the fixed order.
 TEST(SceneCatalogueOrderTest, TheCatalogueTablesHoldTheFilesAndKeysInTheFixedOrder) {
-    const std::vector<FileKeys> expected = BuiltOrder();
+    const std::vector<FileKeys>& expected = kRegistrationOrder;
     std::span<const CSceneCatalogue::tSceneFile> files = CSceneCatalogue::GetFiles();
     ASSERT_EQ(files.size(), expected.size());
     size_t count = 0;
@@ -229,7 +210,7 @@ TEST(SceneCatalogueOrderTest, TheCatalogueTablesHoldTheFilesAndKeysInTheFixedOrd
         EXPECT_EQ(keys, expected[i].keys);
         count += keys.size();
     }
-    EXPECT_EQ(count, kKeyCount - kNotYetBuilt.size());
+    EXPECT_EQ(count, kKeyCount);
 }
 
 // What a key makes: the scene class, its flags and, by its shape, the hosted controller (its class,
