@@ -1,6 +1,7 @@
 #include "engine/base/MainThreadQueue.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -19,7 +20,11 @@ void MainThreadQueue::post(std::function<void()> call) {
         LogError("MainThreadQueue: post refused after shutdown");
         return;
     }
-    mCalls.push_back(std::move(call));
+    push(std::move(call));
+}
+
+void MainThreadQueue::push(std::function<void()> call) {
+    mCalls.push_back(Call{std::move(call), mPosted++, std::this_thread::get_id() == mMainThread});
 }
 
 bool MainThreadQueue::postAndWait(std::function<void()> call) {
@@ -30,7 +35,7 @@ bool MainThreadQueue::postAndWait(std::function<void()> call) {
     auto done = std::make_shared<bool>(false);
     std::unique_lock<std::mutex> lock(mMutex);
     if (mShutdown) return false;
-    mCalls.push_back([this, done, call = std::move(call)] {
+    push([this, done, call = std::move(call)] {
         call();
         std::lock_guard<std::mutex> doneLock(mMutex);
         *done = true;
@@ -40,13 +45,35 @@ bool MainThreadQueue::postAndWait(std::function<void()> call) {
     return *done;
 }
 
-void MainThreadQueue::runPending() {
-    std::deque<std::function<void()>> calls;
+template <typename Due>
+void MainThreadQueue::runDue(Due due) {
+    std::vector<std::function<void()>> calls;
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        calls.swap(mCalls);
+        std::deque<Call> waiting;
+        for (Call& entry : mCalls) {
+            if (due(entry)) {
+                calls.push_back(std::move(entry.call));
+            } else {
+                waiting.push_back(std::move(entry));
+            }
+        }
+        mCalls.swap(waiting);
     }
     for (auto& call : calls) call();
+}
+
+void MainThreadQueue::runPending() {
+    runDue([](const Call&) { return true; });
+}
+
+void MainThreadQueue::markFrameStart() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFrameMark = mPosted;
+}
+
+void MainThreadQueue::runPostedBeforeFrame() {
+    runDue([mark = mFrameMark](const Call& entry) { return entry.number < mark || entry.fromMain; });
 }
 
 size_t MainThreadQueue::getPendingCount() const {

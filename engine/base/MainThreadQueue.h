@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,12 @@ public:
     bool postAndWait(std::function<void()> call);
     // Runs the calls queued before this pass began; calls they post wait for the next pass. Main thread.
     void runPending();
+    // The director's frame boundary: calls that worker threads post after this wait for the next
+    // frame's pass, so a worker's answer lands on one frame however fast the worker is. Main thread.
+    void markFrameStart();
+    // Runs the calls queued before the last markFrameStart and those the main thread posted since, in
+    // post order; calls they post wait for the next pass. Main thread.
+    void runPostedBeforeFrame();
     // Number of calls waiting.
     size_t getPendingCount() const;
 
@@ -38,7 +45,20 @@ private:
 
     mutable std::mutex mMutex;
     std::condition_variable mRan;
-    std::deque<std::function<void()>> mCalls;
+    struct Call {
+        std::function<void()> call;
+        uint64_t number = 0;    // its place among all posts
+        bool fromMain = false;  // posted by the main thread
+    };
+    void push(std::function<void()> call);
+    // Takes off the queue (under the lock) the calls `due` picks, keeping the rest in order, and runs them.
+    template <typename Due>
+    void runDue(Due due);
+
+    std::deque<Call> mCalls;
+    // Calls ever posted; the mark is that count at the frame's start.
+    uint64_t mPosted = 0;
+    uint64_t mFrameMark = 0;
     std::thread::id mMainThread;
     bool mShutdown = false;
 };

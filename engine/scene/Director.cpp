@@ -58,6 +58,7 @@ void Director::mainLoop(float dt) {
         AutoreleasePool::current().drain();
         return;
     }
+    MainThreadQueue::instance().markFrameStart();
     setNextScene();
     float realDt = mFixedFrameRate ? static_cast<float>(kNominalFrameSeconds) : std::max(dt, 0.0f);
     mRealDeltaTime = realDt;
@@ -65,7 +66,7 @@ void Director::mainLoop(float dt) {
 
     mScheduler.update(mDeltaTime);
     mActionManager.update(mDeltaTime);
-    MainThreadQueue::instance().runPending();
+    MainThreadQueue::instance().runPostedBeforeFrame();
     drawScene();
     ++mTotalFrames;
     if (mDisplayStats) updateStats(realDt);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,29 @@ TEST(MainThreadQueueTest, WorkerCallsRunOnTheMainThreadInPostOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     queue.runPending();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// A worker's answer that arrives while a frame is under way waits for the next frame, however fast it
+// came, so one frame sequence never depends on the worker's speed; the main thread's own posts do not.
+TEST(MainThreadQueueTest, CallsPostedDuringAFrameWaitForTheNextFrame) {
+    auto& queue = MainThreadQueue::instance();
+    queue.setMainThread();
+    std::vector<int> order;
+    std::thread([&] { queue.post([&] { order.push_back(1); }); }).join();
+    queue.markFrameStart();
+    std::thread([&] { queue.post([&] { order.push_back(2); }); }).join();
+    // The frame's own work posts too: that runs in this frame's pass.
+    queue.post([&] { order.push_back(3); });
+    queue.runPostedBeforeFrame();
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    queue.markFrameStart();
+    queue.runPostedBeforeFrame();
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
+    // Nothing left: a further frame runs nothing twice.
+    queue.markFrameStart();
+    queue.runPostedBeforeFrame();
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(queue.getPendingCount(), 0u);
 }
 
 TEST(MainThreadQueueTest, PostAndWaitReturnsAfterTheMainThreadRanIt) {
