@@ -16,6 +16,9 @@ constexpr size_t kPrefetchActionsAhead = 6;
 // subclass's first fields).
 constexpr size_t kNodeLines = 3;
 constexpr size_t kActionLines = 2;
+// An action's inner actions are made before it (its create takes them made), so they usually lie in the
+// heap just below it: a chain of four or five (repeat, sequence, ease, motion) within these lines.
+constexpr size_t kInnerActionLines = 5;
 constexpr size_t kCacheLine = 64;
 
 }  // namespace
@@ -213,6 +216,9 @@ void ActionManager::prefetchAhead(size_t e) const {
             const char* bytes = reinterpret_cast<const char*>(action);
             for (size_t line = 0; line < kActionLines; ++line)
                 __builtin_prefetch(bytes + line * kCacheLine, 1);
+            // A hint only: lines that hold something else cost a fetch, nothing more.
+            for (size_t line = 1; line <= kInnerActionLines; ++line)
+                __builtin_prefetch(bytes - line * kCacheLine, 1);
         }
     }
 }

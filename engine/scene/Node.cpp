@@ -15,7 +15,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 // How many children ahead of the one being visited the visit fetches: far enough that a child's lines
 // arrive from memory while the ones before it are visited.
 constexpr size_t kVisitPrefetch = 4;
-// The cache lines of a node the visit reads (vtable and child lists, transform inputs, cached transform).
+// The cache lines a node's first 120 bytes (what the visit reads) can span at the heap's 16-byte alignment.
 constexpr size_t kVisitLines = 3;
 constexpr size_t kCacheLine = 64;
 
@@ -249,10 +249,12 @@ AffineTransform Node::nodeToParentTransform() const {
     float d = c * mScaleY;
     float tx = x - (a * mAnchorPointInPoints.x + cc * mAnchorPointInPoints.y);
     float ty = y - (b * mAnchorPointInPoints.x + d * mAnchorPointInPoints.y);
-    mTransform = AffineTransform(a, b, cc, d, tx, ty);
-    if (mHasAdditionalTransform) mTransform = mTransform.concat(mAdditionalTransform);
+    // Built in a local and returned from it: reading back the member just stored stalls the visit.
+    AffineTransform t(a, b, cc, d, tx, ty);
+    if (mHasAdditionalTransform) t = t.concat(mAdditionalTransform);
+    mTransform = t;
     mTransformDirty = false;
-    return mTransform;
+    return t;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {

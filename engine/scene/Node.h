@@ -201,27 +201,29 @@ private:
     void detachChild(Node* child, bool cleanup);
     void visitChild(size_t index);
 
-    Node* mParent = nullptr;
+    // Laid out for the frame: what the visit and the action steps read comes first, in 120 bytes (the
+    // flags fill the base's tail, then the child lists, the transform inputs and the cached result).
+    bool mVisible = true;
+    bool mIgnoreAnchorPointForPosition = false;
+    bool mHasAdditionalTransform = false;
     std::vector<Node*> mChildren;
     // The children's z orders, beside the list: the visit and the inserts read them without touching
     // each child.
     std::vector<int> mChildZOrders;
-    int mZOrder = 0;
-    int mTag = kInvalidTag;
-
     Point mPosition;
-    Point mAnchorPoint;
+    mutable bool mTransformDirty = true;
     Point mAnchorPointInPoints;
-    Size mContentSize;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
     float mRotation = 0.0f;
-    bool mIgnoreAnchorPointForPosition = false;
-    bool mVisible = true;
-    AffineTransform mAdditionalTransform;
-    bool mHasAdditionalTransform = false;
     mutable AffineTransform mTransform;
-    mutable bool mTransformDirty = true;
+
+    Node* mParent = nullptr;
+    int mZOrder = 0;
+    int mTag = kInvalidTag;
+    Point mAnchorPoint;
+    Size mContentSize;
+    AffineTransform mAdditionalTransform;
 
     uint8_t mRealOpacity = 255;
     uint8_t mDisplayedOpacity = 255;
@@ -229,9 +231,9 @@ private:
     Color3B mDisplayedColor;
     bool mCascadeOpacity = false;
     bool mCascadeColor = false;
+    bool mRunning = false;
 
     Ref* mUserObject = nullptr;
-    bool mRunning = false;
 };
 
 }  // namespace eng
