@@ -26,16 +26,11 @@ namespace {
 
 using namespace battle_scenario;
 
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedUserId = "10000001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
 constexpr const char* kRivalId = "20000001";
 // Where the duel was chosen: the scene a lost duel pops back to.
 constexpr char kDuelChoice[] = "b12_duel_choice";
 // The duel's own quest id, on the background the tests ship; flag bit 0: a lost duel cannot be continued.
 constexpr const char* kDuelQuest = "qu80009";
-// The server answers on its own thread: frames go on with a little real time between them, this long.
-constexpr auto kReplyLimit = std::chrono::seconds(15);
 // Frames one turn of either side may take: turn cut, aim, flight, damage cut.
 constexpr int kTurnFrames = 2400;
 

@@ -22,11 +22,7 @@ namespace {
 
 using namespace battle_scenario;
 
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedUserId = "10000001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
 // The dev server answers on this machine; the wait is for its thread, not for a network.
-constexpr auto kReplyLimit = std::chrono::seconds(15);
 constexpr auto kReplyPoll = std::chrono::milliseconds(2);
 
 // The scratch rows plus a friendship rival (qu9005) and a quest whose lost battle cannot be continued
@@ -82,12 +78,7 @@ tEndRun RunRetireFromMenu() {
     BattleHarness harness(SmallWindow());
     CLayerProbe probe;
     CStateRecorder recorder(harness);
-    auto fail = [&](const std::string& why) {
-        run.failure = why;
-        run.states = recorder.States();
-        harness.SetProbe(nullptr);
-        return run;
-    };
+    auto fail = FailWith(run, recorder, harness);
     const std::string opened = OpenToFirstAim(
         harness, probe, recorder, "qu9001",
         [&] {
@@ -151,12 +142,7 @@ tEndRun RunToLoss(BattleHarness& harness, const char* questId, const std::functi
     tEndRun run;
     CLayerProbe probe;
     CStateRecorder recorder(harness);
-    auto fail = [&](const std::string& why) {
-        run.failure = why;
-        run.states = recorder.States();
-        harness.SetProbe(nullptr);
-        return run;
-    };
+    auto fail = FailWith(run, recorder, harness);
     const std::string opened = OpenToFirstAim(harness, probe, recorder, questId, beforePush, LoadEndRows);
     if (!opened.empty()) return fail(opened);
     CLayerProbe::Layer()->PlayerSlot().mShip->Record().mHp = 0;

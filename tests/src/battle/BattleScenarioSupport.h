@@ -161,6 +161,18 @@ inline std::string OpenToFirstAim(BattleHarness& harness, CLayerProbe& probe, CS
     return {};
 }
 
+// A scenario's early return: the reason, the states seen so far, and the probe let go. `Run` has
+// `failure` and `states`.
+template <typename Run>
+auto FailWith(Run& run, CStateRecorder& recorder, BattleHarness& harness) {
+    return [&run, &recorder, &harness](const std::string& why) {
+        run.failure = why;
+        run.states = recorder.States();
+        harness.SetProbe(nullptr);
+        return run;
+    };
+}
+
 // Taps a button of a modal window at its centre.
 inline bool TapButton(BattleHarness& harness, CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
     eng::ui::Button* button = dialog ? dialog->GetButtonInstance(kind) : nullptr;

@@ -143,12 +143,7 @@ tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const
     BattleHarness harness(SmallWindow());
     CLayerProbe probe;
     CStateRecorder recorder(harness);
-    auto fail = [&](const std::string& why) {
-        run.failure = why;
-        run.states = recorder.States();
-        harness.SetProbe(nullptr);
-        return run;
-    };
+    auto fail = FailWith(run, recorder, harness);
     if (second != eSecond::kNone) {
         // The seed player gets the quest's slot and the second chance's price.
         server->WithState([](devserver::GameState& state) {
@@ -318,12 +313,7 @@ tContinueRun RunToContinue(int32_t gems) {
     BattleHarness harness(SmallWindow());
     CLayerProbe probe;
     CStateRecorder recorder(harness);
-    auto fail = [&](const std::string& why) {
-        run.failure = why;
-        run.states = recorder.States();
-        harness.SetProbe(nullptr);
-        return run;
-    };
+    auto fail = FailWith(run, recorder, harness);
     const std::string opened = OpenToFirstAim(harness, probe, recorder, "qu9001", [gems] {
         cut_test::LoadRows(eMasterTable::kItemUse, R"([{"id":"iu0001","itemId":["it0002"],"count":[100]}])");
         tUserItem::Instance()->mItemList = {{tUserItem::kGemId, gems}};

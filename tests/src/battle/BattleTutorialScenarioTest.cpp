@@ -174,12 +174,7 @@ tRun RunTutorial(bool lose) {
     BattleHarness harness(SmallWindow());
     CLayerProbe probe;
     CStateRecorder recorder(harness);
-    auto fail = [&](const std::string& why) {
-        run.failure = why;
-        run.states = recorder.States();
-        harness.SetProbe(nullptr);
-        return run;
-    };
+    auto fail = FailWith(run, recorder, harness);
     testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
     eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
     if (!harness.Boot()) return fail("no boot");
