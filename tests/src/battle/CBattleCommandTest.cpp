@@ -199,7 +199,8 @@ TEST_F(CommandTest, TheNamedContentIsBuilt) {
     // Every effect the cut scenes play loads; the cut-ins run past their text frames with the picture
     // the character replaces, and the battle-start banner carries the counter's part; the weak-point
     // marker, which loops, moves from frame to frame.
-    std::vector<std::string> effects = {"ef990", "ef991", "ef992", "ef931", "ef600", "ef740"};
+    std::vector<std::string> effects = {"ef990", "ef991", "ef992", "ef931",
+                                        "ef600", "ef740", "ef763", "ef730"};
     for (int i = 0; i <= 16; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "ef990_%02d", i);
