@@ -46,9 +46,9 @@ namespace menu_chain {
 using testing_support::TestApp;
 using Calls = std::vector<std::string>;
 
-inline constexpr const char* kSeedDevice = "devserver-device-0001";
-inline constexpr const char* kSeedUserId = "10000001";
-inline constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+using testing_support::kSeedDevice;
+using testing_support::kSeedNetworkId;
+using testing_support::kSeedUserId;
 inline constexpr auto kReplyLimit = std::chrono::seconds(15);
 inline constexpr char kHome[] = "c3_home";
 inline constexpr char kStartUpKey[] = "c3_startup_t";

@@ -33,9 +33,9 @@ namespace {
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedUserId = "10000001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+using testing_support::kSeedDevice;
+using testing_support::kSeedNetworkId;
+using testing_support::kSeedUserId;
 // The client's JSON text: one object of quoted values.
 Members ParseFlatJson(const std::string& text) {
     Members out;

@@ -70,9 +70,9 @@ namespace {
 using testing_support::TestApp;
 using Names = std::vector<std::string>;
 
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedUserId = "10000001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+using testing_support::kSeedDevice;
+using testing_support::kSeedNetworkId;
+using testing_support::kSeedUserId;
 constexpr const char* kNewDevice = "c2-new-device";
 constexpr auto kReplyLimit = std::chrono::seconds(20);
 constexpr char kUnder[] = "c2_under";

@@ -38,7 +38,7 @@ using namespace jvm_tests;
 using testing_support::TestApp;
 namespace jni = eng::jni;
 
-constexpr const char* kSeedDevice = "devserver-device-0001";
+using testing_support::kSeedDevice;
 constexpr char kHome[] = "c4a_jvm_home";
 constexpr char kStartUpKey[] = "c4a_jvm_startup_t";
 constexpr auto kReplyLimit = std::chrono::seconds(15);

@@ -9,6 +9,11 @@
 
 namespace testing_support {
 
+// The seed player of the dev server's content: its device, user and network ids.
+inline constexpr const char* kSeedDevice = "devserver-device-0001";
+inline constexpr const char* kSeedUserId = "10000001";
+inline constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+
 // Starts a dev server on "content/server" of the sources (unless `options` names other content), resets
 // the app settings and points the application address at it, and the resource address too when it
 // serves resources. Null, with the server's logged error, when it cannot start.

@@ -25,6 +25,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/ui/UIControls.h"
 #include "network/CNetworkSceneFade.h"
+#include "support/SeedServer.h"
 #include "support/battle/BattleHarness.h"
 
 namespace battle_scenario {
@@ -198,9 +199,9 @@ inline std::string Join(const std::vector<std::string>& items) {
 // Scripted battles against the dev server: the quest's start and end requests are answered.
 
 // The dev server's seed player, whom the served scenarios play as.
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedUserId = "10000001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+using testing_support::kSeedDevice;
+using testing_support::kSeedNetworkId;
+using testing_support::kSeedUserId;
 // Longest real wait for the in-process server to answer one request.
 constexpr std::chrono::seconds kReplyLimit{15};
 // Frames from the quest start request to the battle's first aim: the reply, the white wipe, the cuts.

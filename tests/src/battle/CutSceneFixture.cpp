@@ -14,9 +14,9 @@ namespace {
 class CPlain : public CSceneBase {};
 
 // The dev server's seed player.
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedUserId = "10000001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+using testing_support::kSeedDevice;
+using testing_support::kSeedNetworkId;
+using testing_support::kSeedUserId;
 
 // The sounds the cut scenes play, as stand-in files.
 const char* const kSounds[] = {

@@ -39,9 +39,9 @@ std::filesystem::path ContentDir() {
 class CBootStandIn : public CSceneBase {};
 
 // The seeded identity of the dev server's first player.
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedUserId = "10000001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+using testing_support::kSeedDevice;
+using testing_support::kSeedNetworkId;
+using testing_support::kSeedUserId;
 // Real time a reply may take on a loaded machine, and the pause between frames while waiting.
 constexpr auto kReplyLimit = std::chrono::seconds(15);
 constexpr auto kReplyPoll = std::chrono::milliseconds(2);

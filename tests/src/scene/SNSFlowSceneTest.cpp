@@ -44,8 +44,8 @@ namespace {
 using eng::jni::Answer;
 using testing_support::TestApp;
 
-constexpr const char* kSeedDevice = "devserver-device-0001";
-constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
+using testing_support::kSeedDevice;
+using testing_support::kSeedNetworkId;
 constexpr const char* kToken = "devserver-prepare-token";
 constexpr char kHome[] = "c4a_home";
 constexpr char kStartUpKey[] = "c4a_startup_t";
