@@ -52,6 +52,7 @@ public:
         const unsigned handle = std::exchange(mHandle, 0u);
         if (CEffectManager* manager = CEffectManager::mpInstance) manager->RemoveByHndl(handle);
     }
+    bool IsHeld() const override { return Find() != nullptr; }
 
 private:
     CEffect* Find() const {

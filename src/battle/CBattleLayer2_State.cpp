@@ -972,14 +972,15 @@ namespace {
 
 // A scratch phase with every target open still waits for the effects the openings set off. The
 // defender's icon flashes prepared for the phase wait paused and hidden until their icon shows, and an
-// icon that shows without its flash (an empty treasure) never plays it: they are not playing.
+// icon that shows without its flash (an empty treasure) never plays it: they are not playing. One the
+// manager already let go (its animation missing) is no longer counted by the manager either.
 bool NoEffectPlaying(CBattleShip* defender) {
     const CEffectManager* effects = CEffectManager::mpInstance;
     if (effects == nullptr) return true;
     int waiting = 0;
     if (defender != nullptr) {
         for (const tScratchIconSet& set : defender->ScratchBG().IconSets())
-            if (set.mEffect != nullptr) ++waiting;
+            if (set.IsWaiting()) ++waiting;
     }
     return effects->NumPlay() <= waiting;
 }

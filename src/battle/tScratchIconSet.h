@@ -19,6 +19,8 @@ public:
     virtual void ShowAndPlay(bool on) = 0;
     // Removes the effect from its manager with clean-up (CEffectManager::Remove); it is gone afterwards.
     virtual void RemoveFromManager() = 0;
+    // True while the manager still holds the effect.
+    virtual bool IsHeld() const = 0;
 };
 
 struct tScratchIconSet {
@@ -36,6 +38,8 @@ struct tScratchIconSet {
     void Play(bool on);
     // Removes an effect that was never played, then forgets both.
     void Terminate();
+    // A prepared effect the manager still holds, waiting for its icon to show.
+    bool IsWaiting() const { return mEffect != nullptr && mEffect->IsHeld(); }
 
     // Retained while held.
     eng::Sprite* mIcon = nullptr;

@@ -110,13 +110,11 @@ private:
     bool AnswerPopUp() {
         CTutorial* popUp = OpenPopUp();
         if (popUp == nullptr) return false;
-        if (popUp != mPopUp) {
-            mPopUp = popUp;
-            // The pop-up marks its number as seen when it opens.
-            for (int n = 0; n < CTutorial::kTutorialCount; ++n) {
-                if (tSaveData::Instance()->IsTutorialFlag(n) && mSeen.insert(n).second)
-                    mRecorder.Mark("tutorial " + std::to_string(n));
-            }
+        // The pop-up marks its number as seen when it opens. (Not told apart by its address: a new
+        // pop-up may take the freed one's.)
+        for (int n = 0; n < CTutorial::kTutorialCount; ++n) {
+            if (tSaveData::Instance()->IsTutorialFlag(n) && mSeen.insert(n).second)
+                mRecorder.Mark("tutorial " + std::to_string(n));
         }
         if (popUp->GetOpenTime() < CTutorial::kCloseDelay) {
             mHarness.StepFrame();
@@ -151,7 +149,6 @@ private:
     BattleHarness& mHarness;
     CLayerProbe& mProbe;
     CStateRecorder& mRecorder;
-    CTutorial* mPopUp = nullptr;
     std::set<int> mSeen;
     int mAims = 0;
     int mTipsShown = 0;

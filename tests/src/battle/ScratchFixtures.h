@@ -74,6 +74,7 @@ class FakeEffect : public IScratchIconEffect {
 public:
     void ShowAndPlay(bool on) override { mPlays.push_back(on); }
     void RemoveFromManager() override { ++mRemoved; }
+    bool IsHeld() const override { return mRemoved == 0; }
 
     std::vector<bool> mPlays;
     int mRemoved = 0;

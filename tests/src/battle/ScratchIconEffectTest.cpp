@@ -57,6 +57,7 @@ TEST_F(ScratchIconEffectTest, ALiveEffectIsPreparedPlayedAndRemovedThroughTheMan
     tScratchIconSet set;
     CEffect* effect = Prepare(&set);
     ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(set.IsWaiting());
     // Prepared hidden; the copy of the icon is hidden and paused with it.
     ASSERT_NE(effect->GetPlayer(), nullptr);
     EXPECT_FALSE(effect->GetPlayer()->isVisible());
@@ -96,6 +97,8 @@ TEST_F(ScratchIconEffectTest, AnEffectTheManagerLetGoIsNeverReachedAgain) {
             c.remove(mManager, effect);
             // The removed effect and its children are freed once the frame's pool drains.
             Frame();
+            // Gone from the manager: no longer waiting, so a phase does not wait on it.
+            EXPECT_FALSE(set.IsWaiting());
             const int held = mManager->NumPlay();
             if (playFirst) set.Play(true);
             tScratchIconSet copy = set;
@@ -118,6 +121,7 @@ TEST_F(ScratchIconEffectTest, AMissingAnimationEndsAtOnceAndTheSetOutlivesIt) {
     // The manager drops the finished effects at its next update.
     Frames(2);
     EXPECT_EQ(mManager->NumPlay(), 0);
+    EXPECT_FALSE(sets[0].IsWaiting());
     sets[0].Play(true);
     sets[0].Null();
     sets[1].Terminate();
