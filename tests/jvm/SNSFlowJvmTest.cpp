@@ -125,12 +125,7 @@ protected:
         }
         return false;
     }
-    std::vector<int> SentActions() const {
-        std::vector<int> actions;
-        for (const devserver::RequestRecord& record : mServer->GetRequestLog())
-            actions.push_back(record.action);
-        return actions;
-    }
+    std::vector<int> SentActions() const { return testing_support::ReceivedActions(*mServer); }
     std::vector<std::string> Opened() const {
         const std::string prefix = std::string(GetParam().open) + "(";
         std::vector<std::string> pages;

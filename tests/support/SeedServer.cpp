@@ -20,6 +20,12 @@ std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOption
     return server;
 }
 
+std::vector<int> ReceivedActions(const devserver::DevServer& server) {
+    std::vector<int> actions;
+    for (const devserver::RequestRecord& record : server.GetRequestLog()) actions.push_back(record.action);
+    return actions;
+}
+
 void WriteRequestSceneSounds(const TempDir& folder) {
     std::filesystem::create_directories(folder.GetPath() / "Sound/se");
     for (const char* sound :

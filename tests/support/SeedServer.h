@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "devserver/DevServer.h"
 #include "support/TestSupport.h"
@@ -18,6 +19,9 @@ inline constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
 // the app settings and points the application address at it, and the resource address too when it
 // serves resources. Null, with the server's logged error, when it cannot start.
 std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOptions options = {});
+
+// The actions `server` received, in the order they came.
+std::vector<int> ReceivedActions(const devserver::DevServer& server);
 
 // Writes a stand-in file for each of the request scenes' three button sounds under `folder`, so that
 // playing them finds a file.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltMasterFixture.h"
 #include "data/CCFileUtilsBrivel.h"
 #include "data/CResourceData.h"
 #include "data/tBomParam.h"
@@ -30,28 +31,8 @@ namespace {
 
 using E = eMasterTable;
 
-// The built content: below the build tree, which is the working directory's parent when CTest runs a
-// test from <build>/tests without passing the tree on.
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
-class BuiltContentTest : public ::testing::Test {
+class BuiltContentTest : public built_master::BuiltMasterFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(eng::FileUtils::setInstance(std::make_unique<CCFileUtilsBrivel>()));
-        CCFileUtilsBrivel* files = CCFileUtilsBrivel::mpInstance;
-        files->setSearchPaths({ContentDir().string()});
-        files->SetFirstEncryptMode(true);
-        ASSERT_TRUE(mData.Initialize()) << "the content build writes build/<preset>/content/txp";
-        files->SetFirstEncryptMode(false);
-    }
-    void TearDown() override { eng::FileUtils::purgeInstance(); }
-
     // Records an id that a row names but no table holds.
     void Expect(bool found, const std::string& where, const char* id) {
         if (!found) mMissing.push_back(where + " -> " + (id ? id : "(null)"));
@@ -60,7 +41,6 @@ protected:
         if (id) Expect(tCurveParam::Find(id) != nullptr, where, id);
     }
 
-    CResourceData mData;
     std::vector<std::string> mMissing;
 };
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "BuiltMasterFixture.h"
 #include "battle/CBattleBullet.h"
 #include "battle/CBattleMap.h"
 #include "battle/CBulletMath.h"
@@ -43,16 +44,6 @@ constexpr float kLobDegrees = 45.0f;
 
 // Bullets with no speed are made where they act (a monster's bomb on the hull it sits on), never flown.
 const std::set<std::string> kPlacedBullets = {"tm9000", "tm9010", "tm9020", "tm9030", "tm9040", "tm9050"};
-
-// The built content: below the build tree, which is the working directory's parent when CTest runs a
-// test from <build>/tests without passing the tree on.
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
 
 // Whether the battle flies a bullet of this row along its curve (rather than playing it in place, making
 // it a shield or running a skill).
@@ -104,18 +95,8 @@ Flight Fly(const tBulletParam& row, float degrees, float pullLength, float enemy
     return flight;
 }
 
-class ShippedBulletFlightTest : public ::testing::Test {
+class ShippedBulletFlightTest : public built_master::BuiltMasterFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(eng::FileUtils::setInstance(std::make_unique<CCFileUtilsBrivel>()));
-        CCFileUtilsBrivel* files = CCFileUtilsBrivel::mpInstance;
-        files->setSearchPaths({ContentDir().string()});
-        files->SetFirstEncryptMode(true);
-        ASSERT_TRUE(mData.Initialize()) << "the content build writes build/<preset>/content/txp";
-        files->SetFirstEncryptMode(false);
-    }
-    void TearDown() override { eng::FileUtils::purgeInstance(); }
-
     float FarthestEnemy() const {
         float farthest = 0.0f;
         for (E table : {E::kEnemy1, E::kEnemy2}) {
@@ -126,8 +107,6 @@ protected:
         }
         return farthest;
     }
-
-    CResourceData mData;
 };
 
 TEST_F(ShippedBulletFlightTest, EveryFlyingBulletEndsItsFlightAtTheEnemysRange) {

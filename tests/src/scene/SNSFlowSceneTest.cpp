@@ -200,12 +200,7 @@ protected:
         EXPECT_TRUE(ended) << "the flow is still running";
         return trace;
     }
-    std::vector<int> SentActions() const {
-        std::vector<int> actions;
-        for (const devserver::RequestRecord& record : mServer->GetRequestLog())
-            actions.push_back(record.action);
-        return actions;
-    }
+    std::vector<int> SentActions() const { return testing_support::ReceivedActions(*mServer); }
     std::vector<std::string> Opened() const {
         const std::string prefix = std::string(GetParam().open) + "(";
         std::vector<std::string> pages;
