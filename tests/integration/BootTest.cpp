@@ -17,20 +17,12 @@ namespace {
 
 using testing_support::TestApp;
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
 TEST(BootTest, BootsOverTheBuiltContentIntoBoot) {
     TestApp::Options options;
     options.width = 1920;
     options.height = 1080;
     TestApp app(options);
-    eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+    eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
     testing_support::LogCapture log;
     app.Boot();
     app.StepFrames(1);

@@ -53,14 +53,6 @@ inline constexpr auto kReplyLimit = std::chrono::seconds(15);
 inline constexpr char kHome[] = "c3_home";
 inline constexpr char kStartUpKey[] = "c3_startup_t";
 
-inline std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CHome : public CSceneBase {};
 
 inline Calls Sent() {
@@ -83,22 +75,13 @@ protected:
         TestApp::EnsureScene(kHome, &CSceneFactory::Make<CHome>);
         TestApp::EnsureScene(
             kStartUpKey, &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kHome>);
-        mServer = testing_support::StartSeedServer();
-        ASSERT_TRUE(mServer);
         mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
-        mApp = std::make_unique<TestApp>();
-        testing_support::WriteRequestSceneSounds(mSounds);
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
-        mApp->Boot();
-        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        ASSERT_NO_FATAL_FAILURE(testing_support::BootAgainstSeedServer(mServer, mApp, mSounds));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
         Scenes()->_State(kHome, nullptr, false);
     }
     void TearDown() override {
-        mApp.reset();
-        mServer->Stop();
-        CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::instance().reset();
+        testing_support::ShutDownSeedBoot(mApp, mServer.get());
         fiverocks::FiveRocksBridge::Reset();
         CStandInScreen::ClearCalls();
     }
@@ -135,13 +118,7 @@ protected:
     static CSceneBase* Top() { return Scenes()->GetStack().back(); }
     // Frames with a little real time between them until `done` holds (checked after each frame).
     bool WaitFor(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + kReplyLimit;
-        while (std::chrono::steady_clock::now() < end) {
-            mApp->StepFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return mApp->StepWithPausesUntil(done, kReplyLimit, std::chrono::milliseconds(2));
     }
     bool WaitForScene(const std::string& key) {
         return WaitFor([&] { return mApp->CurrentScene() == key; });

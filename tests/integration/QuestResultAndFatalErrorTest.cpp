@@ -60,14 +60,6 @@ constexpr char kStartUpKey[] = "c1_startup_t";
 constexpr char kAllowKey[] = "c1_allow_t";
 constexpr char kFadeKey[] = "c1_fade_t";
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CPlain : public CSceneBase {};
 
 std::string Event(const char* category, const char* name, const std::string& first,
@@ -104,7 +96,8 @@ protected:
         mApp = std::make_unique<TestApp>();
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         std::ofstream(mSounds.File(CNetworkSceneBase::kSoundOK)) << "mp3";
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths(
+            {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
@@ -121,10 +114,7 @@ protected:
     }
     void TearDown() override {
         CStandInScreen::SetFailing("CMenuQuestReward", false);
-        mApp.reset();
-        mServer->Stop();
-        CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::instance().reset();
+        testing_support::ShutDownSeedBoot(mApp, mServer.get());
         fiverocks::FiveRocksBridge::Reset();
     }
 
@@ -137,13 +127,7 @@ protected:
     }
     // Frames with a little real time between them until `done` holds (checked after each frame).
     bool WaitFor(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + kReplyLimit;
-        while (std::chrono::steady_clock::now() < end) {
-            mApp->StepFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return mApp->StepWithPausesUntil(done, kReplyLimit, std::chrono::milliseconds(2));
     }
     bool WaitForScene(const std::string& key) {
         return WaitFor([&] { return mApp->CurrentScene() == key; });

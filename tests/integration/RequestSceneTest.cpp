@@ -56,14 +56,6 @@ constexpr auto kReplyLimit = std::chrono::seconds(15);
 constexpr char kHome[] = "s9_home";
 constexpr char kNext[] = "s9_next";
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // What the stand-in screens saw.
 struct Seen {
     std::vector<std::string> events;
@@ -129,25 +121,14 @@ protected:
     void SetUp() override {
         RegisterScenes();
         gSeen = Seen();
-        mServer = testing_support::StartSeedServer();
-        ASSERT_TRUE(mServer);
         mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
-        mApp = std::make_unique<TestApp>();
-        testing_support::WriteRequestSceneSounds(mSounds);
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
-        mApp->Boot();
-        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        ASSERT_NO_FATAL_FAILURE(testing_support::BootAgainstSeedServer(mServer, mApp, mSounds));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
         User().mStatus.mId = kSeedUserId;
         Scenes()->_State(kHome, nullptr, false);
         gSeen.events.clear();
     }
-    void TearDown() override {
-        mApp.reset();
-        mServer->Stop();
-        CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::instance().reset();
-    }
+    void TearDown() override { testing_support::ShutDownSeedBoot(mApp, mServer.get()); }
 
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
     static CUserData& User() { return *TSingleton<CUserData>::mpInstance; }

@@ -80,14 +80,6 @@ constexpr char kDownloadProbe[] = "c2_download_probe";
 // The read time-out a test sets before the download, to see it put back.
 constexpr int kReadTimeoutBefore = 45;
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
 unsigned NewestResourceVersion() {
     unsigned version = 0;
     std::string error;
@@ -129,24 +121,15 @@ protected:
                              &ISceneFactoryMethod<CDownloadProbe, CSceneBase::kFlagShowUnderPush>);
         mNewest = NewestResourceVersion();
         devserver::DevServerOptions options;
-        options.resourceDir = ContentDir() / "resources";
+        options.resourceDir = testing_support::BuiltContentDir() / "resources";
         options.announcedResourceVersion = static_cast<int>(mNewest);
-        mServer = testing_support::StartSeedServer(options);
-        ASSERT_TRUE(mServer);
         mRecorder.setAnswer("getDeviceID", std::string(kSeedDevice));
-        mApp = std::make_unique<TestApp>();
-        testing_support::WriteRequestSceneSounds(mSounds);
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
-        mApp->Boot();
-        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        ASSERT_NO_FATAL_FAILURE(testing_support::BootAgainstSeedServer(mServer, mApp, mSounds, options));
         fiverocks::FiveRocksBridge::Reset();
         CStandInScreen::ClearCalls();
     }
     void TearDown() override {
-        mApp.reset();
-        mServer->Stop();
-        CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::instance().reset();
+        testing_support::ShutDownSeedBoot(mApp, mServer.get());
         fiverocks::FiveRocksBridge::Reset();
         CStandInScreen::ClearCalls();
     }
@@ -167,14 +150,9 @@ protected:
         User().mStatus.mId = kSeedUserId;
     }
     // Frames with a little real time between them (server replies, the download's worker) until `done`.
+    // Checked before the first frame too: a wait may already be over.
     bool WaitFor(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + kReplyLimit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            mApp->StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return done() || mApp->StepWithPausesUntil(done, kReplyLimit, std::chrono::milliseconds(1));
     }
     bool WaitForScene(const std::string& key) {
         return WaitFor([&] { return mApp->CurrentScene() == key; });

@@ -288,14 +288,6 @@ TEST_F(KitFrontsJvmTest, TrackingReachesTheActivityClass) {
                      "TapJoyActionComplete(\"5e2d7a90-31c4-4b8f-a6d2-7c90e14b3f58\")"}));
 }
 
-std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class RecordingJvmTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
@@ -304,7 +296,7 @@ protected:
         SceneTest::SetUp();
         mStarted = true;
         mSaved = eng::FileUtils::instance()->getSearchPaths();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mRec = CRecST::create();
         ASSERT_NE(mRec, nullptr);
         scene()->addChild(mRec, CRec::kZOrder);

@@ -53,14 +53,6 @@ void SetText(const char* key, const char* value) {
                         {key, value});
 }
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 struct Service {
     const char* name;
     const char* flowKey;
@@ -92,13 +84,7 @@ protected:
         TestApp::EnsureScene(kHome, &CSceneFactory::Make<CHome>);
         TestApp::EnsureScene(
             kStartUpKey, &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kHome>);
-        mServer = testing_support::StartSeedServer();
-        ASSERT_TRUE(mServer);
-        mApp = std::make_unique<TestApp>();
-        testing_support::WriteRequestSceneSounds(mSounds);
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
-        mApp->Boot();
-        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        ASSERT_NO_FATAL_FAILURE(testing_support::BootAgainstSeedServer(mServer, mApp, mSounds));
         // The seed player, as the start-up brings it, under the share menu.
         Scenes()->_State(kStartUpKey, nullptr, false);
         ASSERT_TRUE(WaitFor([] { return Scenes()->CurrentSceneName() == std::string(kHome); }));
@@ -108,22 +94,13 @@ protected:
         CStandInScreen::ClearCalls();
     }
     void TearDown() override {
-        mApp.reset();
-        if (mServer) mServer->Stop();
-        CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::instance().reset();
+        testing_support::ShutDownSeedBoot(mApp, mServer.get());
         CStandInScreen::ClearCalls();
     }
 
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
     bool WaitFor(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + kReplyLimit;
-        while (std::chrono::steady_clock::now() < end) {
-            mApp->StepFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return mApp->StepWithPausesUntil(done, kReplyLimit, std::chrono::milliseconds(1));
     }
     std::vector<int> SentActions() const { return testing_support::ReceivedActions(*mServer); }
     std::vector<std::string> Opened() const {

@@ -3,7 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "app/CAppSettings.h"
+#include "app/CStartup.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "network/CNetworkSceneBase.h"
 
 namespace testing_support {
@@ -32,6 +37,24 @@ void WriteRequestSceneSounds(const TempDir& folder) {
          {CNetworkSceneBase::kSoundOK, CNetworkSceneBase::kSoundSelect, CNetworkSceneBase::kSoundCancel}) {
         std::ofstream(folder.File(sound)) << "mp3";
     }
+}
+
+void BootAgainstSeedServer(std::unique_ptr<devserver::DevServer>& server, std::unique_ptr<TestApp>& app,
+                           const TempDir& sounds, devserver::DevServerOptions options) {
+    server = StartSeedServer(std::move(options));
+    ASSERT_TRUE(server) << "the dev server did not start";
+    app = std::make_unique<TestApp>();
+    WriteRequestSceneSounds(sounds);
+    eng::FileUtils::instance()->setSearchPaths({BuiltContentDir().string(), sounds.GetPath().string()});
+    app->Boot();
+    ASSERT_TRUE(app->StepUntilScene(CStartup::kBootSceneKey, 5)) << "the boot scene did not come";
+}
+
+void ShutDownSeedBoot(std::unique_ptr<TestApp>& app, devserver::DevServer* server) {
+    app.reset();
+    if (server) server->Stop();
+    CAppSettings::Instance().ResetToDefaults();
+    eng::TouchDispatcher::instance().reset();
 }
 
 }  // namespace testing_support

@@ -1,11 +1,13 @@
 // The dev server as the game's road tests meet it: on the seed content of the sources, started, with
-// the app's settings pointed at it; and the stand-in files of the request scenes' button sounds.
+// the app's settings pointed at it; the stand-in files of the request scenes' button sounds; and a test
+// app booted against it and taken down again.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "support/TestApp.h"
 #include "support/TestSupport.h"
 
 namespace testing_support {
@@ -26,5 +28,15 @@ std::vector<int> ReceivedActions(const devserver::DevServer& server);
 // Writes a stand-in file for each of the request scenes' three button sounds under `folder`, so that
 // playing them finds a file.
 void WriteRequestSceneSounds(const TempDir& folder);
+
+// Starts `server` (StartSeedServer with `options`), makes `app`, writes the request scenes' sounds to
+// `sounds` and searches them after the content, boots and runs to the boot scene. The Java side's
+// answers (the device id) are the caller's, set before. A fatal test failure when the server does not
+// start or the boot scene does not come: call it inside ASSERT_NO_FATAL_FAILURE.
+void BootAgainstSeedServer(std::unique_ptr<devserver::DevServer>& server, std::unique_ptr<TestApp>& app,
+                           const TempDir& sounds, devserver::DevServerOptions options = {});
+// Undoes it: the app first (its server client may still be talking), then the server when there is one,
+// the app settings and the touch dispatcher.
+void ShutDownSeedBoot(std::unique_ptr<TestApp>& app, devserver::DevServer* server);
 
 }  // namespace testing_support

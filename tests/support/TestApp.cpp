@@ -4,6 +4,7 @@
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <thread>
 
 #include "app/CAppTool.h"
 #include "app/CSceneManager.h"
@@ -61,6 +62,17 @@ bool TestApp::StepUntil(const std::function<bool()>& done, int maxFrames) {
         StepFrames(1);
     }
     return done();
+}
+
+bool TestApp::StepWithPausesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                                  std::chrono::milliseconds pause) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        StepFrames(1);
+        if (done()) return true;
+        std::this_thread::sleep_for(pause);
+    }
+    return false;
 }
 
 bool TestApp::StepUntilScene(const std::string& key, int maxFrames) {

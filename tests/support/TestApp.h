@@ -5,6 +5,7 @@
 // Tests register scenes of their own with EnsureScene.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,6 +45,10 @@ public:
     void StepFrames(int count);
     // Runs frames until `done` holds (checked before each frame) or `maxFrames` ran; whether it held.
     bool StepUntil(const std::function<bool()>& done, int maxFrames);
+    // Runs frames, with `pause` of real time after each, until `done` holds (checked after each frame) or
+    // `limit` has passed: for waits on a server or a worker thread; whether it held.
+    bool StepWithPausesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                             std::chrono::milliseconds pause);
     // Runs frames until the top scene is named `key`.
     bool StepUntilScene(const std::string& key, int maxFrames);
     // The top scene's name ("*unknown*" without one).

@@ -56,7 +56,21 @@ static std::filesystem::path FromEnvironment(const char* name, const char* built
     return value && *value ? std::filesystem::path(value) : std::filesystem::path(builtIn);
 }
 
-std::filesystem::path SourceDir() { return FromEnvironment("BRIVEL_SOURCE_DIR", BRIVEL_SOURCE_DIR); }
-std::filesystem::path BuildDir() { return FromEnvironment("BRIVEL_BUILD_DIR", BRIVEL_BUILD_DIR); }
+std::filesystem::path SourceDir() {
+    return FromEnvironment("BRIVEL_SOURCE_DIR", BRIVEL_SOURCE_DIR);
+}
+std::filesystem::path BuildDir() {
+    return FromEnvironment("BRIVEL_BUILD_DIR", BRIVEL_BUILD_DIR);
+}
+
+std::filesystem::path BuiltContentDir() {
+    const std::filesystem::path build = BuildDir();
+    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
+        for (const char* made : {"UI", "txp", "parts"}) {
+            if (std::filesystem::exists(dir / "content" / made)) return dir / "content";
+        }
+    }
+    return build / "content";
+}
 
 }  // namespace testing_support

@@ -50,5 +50,8 @@ private:
 // Root of the source tree and of the build tree (set by CTest; falls back to the working directory).
 std::filesystem::path SourceDir();
 std::filesystem::path BuildDir();
+// The content the build makes (pictures, layouts, tables, sounds): below the build tree, or below its
+// parent when CTest runs a test from <build>/tests without passing the tree on.
+std::filesystem::path BuiltContentDir();
 
 }  // namespace testing_support

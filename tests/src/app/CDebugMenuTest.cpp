@@ -41,14 +41,6 @@ constexpr char kNoticeHost[] = "s17_debug_notice";
 
 std::vector<std::string> gEvents;
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CNamedMenu : public CDebugMenuBase {
 public:
     explicit CNamedMenu(std::string name) : mName(std::move(name)) {}
@@ -88,7 +80,7 @@ protected:
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kNoticeHost, &CSceneFactory::Make<CNoticeHost>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);
@@ -224,7 +216,7 @@ TEST_F(TextMenuTest, EntriesStandFortyApartFromTheTopAndDragsStayWithinTheRows) 
         EXPECT_EQ(item->getLabel()->getFontSize(), 24.0f);
     }
     EXPECT_EQ(std::filesystem::path(eng::LabelTTF::resolveFontPath("Arial")),
-              ContentDir() / "fonts/Arial.ttf");
+              testing_support::BuiltContentDir() / "fonts/Arial.ttf");
     const float limit = 40.0f * 20 + 40.0f - director.getVisibleSize().height;
     ASSERT_GT(limit, 100.0f);
     Drag(menu, 100, 200);

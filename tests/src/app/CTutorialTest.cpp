@@ -27,14 +27,6 @@ using testing_support::TestApp;
 constexpr char kHost[] = "s9_tutorial";
 constexpr char kUnder[] = "s9_tutorial_under";
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // Stands in for the "Tutorial" scene: hosts a popup made from its parameter.
 class CTutorialHost : public CSceneBase {
 public:
@@ -57,7 +49,8 @@ protected:
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         std::ofstream(mSounds.File(CTutorial::kCloseSound)) << "mp3";
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths(
+            {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);

@@ -24,14 +24,6 @@ namespace {
 
 using eng::ui::WidgetKind;
 
-std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // What the users of each dialog look up (captions included).
 const std::map<int, std::vector<const char*>> kLookedUp = {
     {1, {"image_back", "text_1", "button_1"}},
@@ -123,7 +115,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         mSaved = eng::FileUtils::instance()->getSearchPaths();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mManager = CAppModalUIManager::create();
         scene()->addChild(mManager, CAppModalUI2::kZorderNormal);
     }
@@ -143,7 +135,7 @@ protected:
 };
 
 TEST_F(DialogLayoutsTest, EveryDialogOpensWithTheWidgetsItsUsersLookUp) {
-    ASSERT_TRUE(std::filesystem::exists(ContentDir() / "UI" / "dialog_notify.json"))
+    ASSERT_TRUE(std::filesystem::exists(testing_support::BuiltContentDir() / "UI" / "dialog_notify.json"))
         << "the content build writes build/<preset>/content/UI";
     for (int type = 0; type < CAppModalUI2::kUITypeCount; ++type) {
         testing_support::LogCapture log;

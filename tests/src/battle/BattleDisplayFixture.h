@@ -20,14 +20,6 @@
 
 namespace battle_testing {
 
-inline std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // The text of a bitmap-font label, or "" when it is missing.
 inline std::string TextOf(eng::ui::Widget* widget) {
     auto* label = dynamic_cast<eng::ui::LabelBMFont*>(widget);
@@ -50,7 +42,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         mSaved = eng::FileUtils::instance()->getSearchPaths();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
     }
     void TearDown() override {
         eng::FileUtils::instance()->setSearchPaths(mSaved);

@@ -149,7 +149,8 @@ tDuelRun RunDuel(bool win, int shots) {
     };
     testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
     testing_support::TestApp::EnsureScene(kDuelChoice, &CSceneFactory::Make<CScenarioBoot>);
-    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string(), sounds.GetPath().string()});
+    eng::FileUtils::instance()->setSearchPaths(
+        {testing_support::BuiltContentDir().string(), sounds.GetPath().string()});
     if (!harness.Boot()) return fail("no boot");
     if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return fail("no boot scene");
     TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);

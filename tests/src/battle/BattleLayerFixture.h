@@ -46,7 +46,7 @@ protected:
         testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey,
                                               &CSceneFactory::Make<CPlainBattleBoot>);
         mApp = std::make_unique<testing_support::TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         LoadRows(eMasterTable::kEnemy1,

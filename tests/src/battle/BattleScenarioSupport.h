@@ -147,7 +147,7 @@ inline std::string OpenToFirstAim(BattleHarness& harness, CLayerProbe& probe, CS
                                   const char* questId, const std::function<void()>& beforePush = {},
                                   const std::function<void()>& rows = LoadBattleRows) {
     testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
-    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+    eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
     if (!harness.Boot()) return "no boot";
     if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return "no boot scene";
     rows();
@@ -239,7 +239,7 @@ inline std::string OpenThroughQuestStart(BattleHarness& harness, CLayerProbe& pr
                                          const std::function<void()>& beforePush = {},
                                          const std::function<void()>& rows = LoadServedQuestRows) {
     testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
-    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+    eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
     harness.Java().setAnswer("getDeviceID", std::string(kSeedDevice));
     if (!harness.Boot()) return "no boot";
     if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return "no boot scene";

@@ -45,7 +45,7 @@ std::set<std::string> BattleSoundNames() {
 TEST(BattleSoundsTest, EverySoundNameOfTheBattleCodeIsAnMpegFileOfTheContent) {
     const std::set<std::string> names = BattleSoundNames();
     ASSERT_FALSE(names.empty()) << "no sound names found under " << testing_support::SourceDir();
-    const std::filesystem::path content = cut_test::ContentDir();
+    const std::filesystem::path content = testing_support::BuiltContentDir();
     for (const std::string& name : names) {
         std::ifstream in(content / name, std::ios::binary);
         ASSERT_TRUE(in) << name << " is not in " << content << " (content/sound/sounds.txt)";

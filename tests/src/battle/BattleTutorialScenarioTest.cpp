@@ -173,7 +173,7 @@ tRun RunTutorial(bool lose) {
     CStateRecorder recorder(harness);
     auto fail = FailWith(run, recorder, harness);
     testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
-    eng::FileUtils::instance()->setSearchPaths({cut_test::ContentDir().string()});
+    eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
     if (!harness.Boot()) return fail("no boot");
     if (!harness.App().StepUntilScene(CStartup::kBootSceneKey, 5)) return fail("no boot scene");
     TutorialPlayer();

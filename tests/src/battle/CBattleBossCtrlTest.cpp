@@ -39,14 +39,6 @@ using M = CBattleMoveAction;
 using Z = CBattleZakoCtrl;
 using target_test::FakeTargetMediator;
 
-std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "parts")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // Brush scale and offset of the monsters' card bullet: a 32 x 32 box 4 right of and 2 below the picture.
 constexpr float kBrushScale = 0.5f;
 constexpr float kBrushX = 4.0f;
@@ -59,7 +51,7 @@ protected:
         mScene = eng::Scene::create();
         eng::Director::instance().runWithScene(mScene);
         mSaved = eng::FileUtils::instance()->getSearchPaths();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         CCCustomSprite::createShaderCache();
         Load(eMasterTable::kZako, R"([{"id":"012","value":"0"},{"id":"013","value":"3"}])", true);
         Load(eMasterTable::kBullet1, R"([{"id":"bz0","brushScale":0.5,"brushX":4,"brushY":-2}])", true);

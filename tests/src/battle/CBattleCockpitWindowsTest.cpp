@@ -43,14 +43,6 @@ using Cockpit = CBattleCockpit0;
 using testing_support::TestApp;
 using Strings = std::vector<std::string>;
 
-std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CPlain : public CSceneBase {};
 
 constexpr const char* kSelectSound = "Sound/se/SE_SELECT.mp3";
@@ -93,7 +85,8 @@ protected:
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         std::ofstream(mSounds.File(kSelectSound)) << "mp3";
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths(
+            {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         Load(eMasterTable::kEnemy1, R"([{"id":"en1","type":1,"baseHp":100,"treasureId":"it9001"},

@@ -24,14 +24,6 @@
 
 namespace {
 
-std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "parts")) return dir / "content";
-    }
-    return build / "content";
-}
-
 tUserShipOne Deck(int32_t deckNo, std::vector<tUserShipParts> parts) {
     tUserShipOne deck;
     deck.mDeckNo = deckNo;
@@ -57,7 +49,7 @@ class CBattlePlayerShipTest : public master_test::MasterDataTest {
 protected:
     void SetUp() override {
         mSaved = eng::FileUtils::instance()->getSearchPaths();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         CCCustomSprite::createShaderCache();
         // bd0002 stands off its origin; bd0009 names a picture that is not there; bd0666 an unsafe one.
         Load(eMasterTable::kShipbase, R"([{"id":"bd0001","picture":"bd0001"},

@@ -28,19 +28,11 @@ namespace {
 
 using C = CBattleShipCtrl;
 
-std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "parts")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CBattleShipCtrlTest : public master_test::MasterDataTest {
 protected:
     void SetUp() override {
         mSaved = eng::FileUtils::instance()->getSearchPaths();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         CCCustomSprite::createShaderCache();
         // Kinds the test states; 015 has no row.
         Load(eMasterTable::kZako, R"([{"id":"012","value":"7"},{"id":"013","value":"8"},

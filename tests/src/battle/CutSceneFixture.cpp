@@ -59,7 +59,8 @@ void CutSceneTest::SetUp() {
         mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
     }
     mApp = std::make_unique<testing_support::TestApp>();
-    eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+    eng::FileUtils::instance()->setSearchPaths(
+        {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
     mApp->Boot();
     ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
     if (WithServer()) {

@@ -44,14 +44,6 @@
 
 namespace cut_test {
 
-inline std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 inline void LoadRows(eMasterTable table, const std::string& rows) {
     std::string error;
     std::vector<uint8_t> image = masterdata::BuildTable(

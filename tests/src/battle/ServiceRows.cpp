@@ -28,14 +28,6 @@ namespace services_test {
 
 namespace {
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CBootStandIn : public CSceneBase {};
 
 // The seeded identity of the dev server's first player.
@@ -102,7 +94,8 @@ void ServiceRowTest::SetUp() {
     }
     mApp = std::make_unique<TestApp>();
     testing_support::WriteRequestSceneSounds(mSounds);
-    eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+    eng::FileUtils::instance()->setSearchPaths(
+        {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
     mApp->Boot();
     mApp->StepFrames(2);
     ASSERT_TRUE(CStartup::IsCoreMade());

@@ -25,22 +25,14 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::filesystem::path ContentDir() {
-    const std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CRecTest : public engine_testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(ContentDir() / CRec::kLayoutFile))
+        ASSERT_TRUE(std::filesystem::exists(testing_support::BuiltContentDir() / CRec::kLayoutFile))
             << "the content build writes build/<preset>/content/UI";
         mSaved = eng::FileUtils::instance()->getSearchPaths();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mRec = CRecST::create();
         ASSERT_NE(mRec, nullptr);
         scene()->addChild(mRec, CRec::kZOrder);

@@ -14,22 +14,12 @@
 
 namespace built_master {
 
-// The built content: below the build tree, which is the working directory's parent when CTest runs a
-// test from <build>/tests without passing the tree on.
-inline std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "txp")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class BuiltMasterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(eng::FileUtils::setInstance(std::make_unique<CCFileUtilsBrivel>()));
         CCFileUtilsBrivel* files = CCFileUtilsBrivel::mpInstance;
-        files->setSearchPaths({ContentDir().string()});
+        files->setSearchPaths({testing_support::BuiltContentDir().string()});
         files->SetFirstEncryptMode(true);
         ASSERT_TRUE(mData.Initialize()) << "the content build writes build/<preset>/content/txp";
         files->SetFirstEncryptMode(false);

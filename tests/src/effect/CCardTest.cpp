@@ -35,14 +35,6 @@ using testing_support::TestApp;
 
 constexpr char kUnder[] = "s15_widget_under";
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // The data the detail pop-up on top was made from; null when the top is no detail scene.
 const eng::Ref* DetailData() {
     CSceneBase* top = CSceneManager::mpInstance->GetStack().back();
@@ -72,7 +64,7 @@ protected:
         TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);

@@ -37,14 +37,6 @@ using testing_support::TestApp;
 constexpr char kUnder[] = "s14_browser_under";
 constexpr char kAddress[] = "https://example.com/news";
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CPlain : public CSceneBase {};
 
 class BrowserTest : public ::testing::Test {
@@ -57,7 +49,8 @@ protected:
              {"Sound/se/SE_SELECT.mp3", CUIEtcBrowser::kSoundOk, CUIEtcBrowser::kSoundCancel})
             std::ofstream(mSounds.File(sound)) << "mp3";
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths(
+            {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);
@@ -183,7 +176,7 @@ TEST_F(BrowserTest, NoticeLabelsReadTheShippedFont) {
     CNoticeLabel* label = CNoticeLabel::create();
     EXPECT_EQ(label->getFontName(), CNoticeLabel::kFontFile);
     const std::filesystem::path resolved = eng::LabelTTF::resolveFontPath(CNoticeLabel::kFontFile);
-    EXPECT_EQ(resolved, ContentDir() / CNoticeLabel::kFontFile);
+    EXPECT_EQ(resolved, testing_support::BuiltContentDir() / CNoticeLabel::kFontFile);
 }
 
 }  // namespace

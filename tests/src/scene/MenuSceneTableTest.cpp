@@ -45,14 +45,6 @@ constexpr char kUnder[] = "c3_under";
 constexpr char kGachaProbe[] = "c3_gacha_probe";
 constexpr uint32_t kShown = CSceneBase::kFlagShowUnderPush;
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CPlain : public CSceneBase {};
 
 // The gacha top with its moves recorded in the stand-ins' call log, so that their order against the
@@ -350,7 +342,7 @@ protected:
         TestApp::EnsureScene(kUnder, &CSceneFactory::Make<CPlain>);
         TestApp::EnsureScene(kGachaProbe, &MakeGachaProbe);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         Scenes()->_State(kUnder, nullptr, false);

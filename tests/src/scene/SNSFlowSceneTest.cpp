@@ -62,14 +62,6 @@ struct TestKitClock {
     double now = 1000.0;
 };
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // The flow's state and whether it holds a sign-in job.
 using Sample = std::pair<int, bool>;
 
@@ -133,14 +125,8 @@ protected:
         TestApp::EnsureScene(kHome, &CSceneFactory::Make<CHome>);
         TestApp::EnsureScene(
             kStartUpKey, &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kHome>);
-        mServer = testing_support::StartSeedServer();
-        ASSERT_TRUE(mServer);
         mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
-        mApp = std::make_unique<TestApp>();
-        testing_support::WriteRequestSceneSounds(mSounds);
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
-        mApp->Boot();
-        ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
+        ASSERT_NO_FATAL_FAILURE(testing_support::BootAgainstSeedServer(mServer, mApp, mSounds));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
         // The seed player, as the start-up brings it, under the share menu.
         Scenes()->_State(kStartUpKey, nullptr, false);
@@ -151,10 +137,7 @@ protected:
         CStandInScreen::ClearCalls();
     }
     void TearDown() override {
-        mApp.reset();
-        mServer->Stop();
-        CAppSettings::Instance().ResetToDefaults();
-        eng::TouchDispatcher::instance().reset();
+        testing_support::ShutDownSeedBoot(mApp, mServer.get());
         CStandInScreen::ClearCalls();
     }
 
@@ -171,13 +154,7 @@ protected:
 
     // Frames with a little real time between them until `done` holds (checked after each frame).
     bool WaitFor(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + kReplyLimit;
-        while (std::chrono::steady_clock::now() < end) {
-            mApp->StepFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return mApp->StepWithPausesUntil(done, kReplyLimit, std::chrono::milliseconds(1));
     }
     CSceneBase* Flow() const { return Scenes()->SearchScene(GetParam().flowKey); }
     // Pushes the flow as the share menu does and runs it until it is gone; `eachFrame` runs after

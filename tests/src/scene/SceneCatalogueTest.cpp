@@ -48,14 +48,6 @@ constexpr char kAreaKey[] = "c1_area";
 constexpr char kAreaNeedingKey[] = "c1_area_needing";
 constexpr char kFailingKey[] = "c1_failing";
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 // The registration order, file by file: the 14 scene files and their 190 keys.
 struct FileKeys {
     const char* file;
@@ -153,7 +145,7 @@ protected:
         TestApp::EnsureScene(kAreaNeedingKey, &ISceneFactoryMethod<CAreaNeedingHost>);
         TestApp::EnsureScene(kFailingKey, &ISceneFactoryMethod<CRewardHost>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         Scenes()->_State(kUnder, nullptr, false);

@@ -134,14 +134,6 @@ namespace {
 
 using testing_support::TestApp;
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 template <class T>
 CStandInScreen* Plain() {
     T* screen = new T();
@@ -165,7 +157,7 @@ protected:
     void SetUp() override {
         TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CPlain>);
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string()});
+        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CStandInScreen::ClearCalls();

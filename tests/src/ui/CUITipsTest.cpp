@@ -33,14 +33,6 @@ namespace {
 
 using testing_support::TestApp;
 
-std::filesystem::path ContentDir() {
-    std::filesystem::path build = testing_support::BuildDir();
-    for (const std::filesystem::path& dir : {build, build.parent_path()}) {
-        if (std::filesystem::exists(dir / "content" / "UI")) return dir / "content";
-    }
-    return build / "content";
-}
-
 class CPlain : public CSceneBase {};
 
 // The owner: counts the tips' taps.
@@ -61,7 +53,8 @@ protected:
         std::filesystem::create_directories(mSounds.GetPath() / "Sound/se");
         std::ofstream(mSounds.File(CUITips::kSoundOK)) << "mp3";
         mApp = std::make_unique<TestApp>();
-        eng::FileUtils::instance()->setSearchPaths({ContentDir().string(), mSounds.GetPath().string()});
+        eng::FileUtils::instance()->setSearchPaths(
+            {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         LoadTips(R"([{"id": "ti0000", "shown": 0, "text": "fallback[BR]tip"},
