@@ -23,6 +23,14 @@ endif()
 find_package(JNI REQUIRED COMPONENTS JVM)
 find_package(Java COMPONENTS Development)
 
+# libdeflate, linked statically: the engine's quick PNG path takes only its zlib inflate and CRC-32, and
+# the programs start without one more shared library to map.
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_STATIC_LIBRARY NAMES libdeflate.a REQUIRED)
+add_library(deps_libdeflate INTERFACE)
+target_include_directories(deps_libdeflate SYSTEM INTERFACE ${LIBDEFLATE_INCLUDE_DIR})
+target_link_libraries(deps_libdeflate INTERFACE ${LIBDEFLATE_STATIC_LIBRARY})
+
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 add_library(deps_rapidjson INTERFACE)
 target_include_directories(deps_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})

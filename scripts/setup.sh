@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  rapidjson-dev libcurl4-openssl-dev libssl-dev libzip-dev libpng-dev zlib1g-dev libpugixml-dev
+  rapidjson-dev libcurl4-openssl-dev libssl-dev libzip-dev libpng-dev zlib1g-dev libdeflate-dev libpugixml-dev
   libfreetype-dev fonts-ipafont-gothic
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   openjdk-17-jdk-headless

@@ -1,3 +1,5 @@
+// Image: PNG decoding (the quick path for the common forms, libpng for the rest), encoding through libpng,
+// and the row and alpha helpers.
 #include "engine/render/Image.h"
 
 #include <png.h>
@@ -6,6 +8,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/PngFastDecoder.h"
 
 namespace eng {
 
@@ -17,6 +20,16 @@ constexpr png_uint_32 kMaxSide = 8192;
 }  // namespace
 
 bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string& what) {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    if (DecodePngFast(data, size, kMaxSide, &width, &height, &pixels)) {
+        return initWithRgba(width, height, std::move(pixels), true);
+    }
+    return initWithPngDataByLibpng(data, size, what);
+}
+
+bool Image::initWithPngDataByLibpng(const uint8_t* data, size_t size, const std::string& what) {
     mPixels.clear();
     mWidth = mHeight = 0;
     png_image image;
@@ -115,11 +128,13 @@ void Image::flipRows(std::vector<uint8_t>* rgba, int width, int height) {
 
 void Image::premultiply(std::vector<uint8_t>* rgba) {
     constexpr unsigned kMax = 255;
+    uint8_t* p = rgba->data();
     for (size_t i = 0; i + 3 < rgba->size(); i += 4) {
-        unsigned alpha = (*rgba)[i + 3];
-        if (alpha == kMax) continue;
+        const unsigned alpha = p[i + 3];
         for (size_t c = 0; c < 3; ++c) {
-            (*rgba)[i + c] = static_cast<uint8_t>(((*rgba)[i + c] * alpha + kMax / 2) / kMax);
+            // round(v * alpha / 255) without a division: exact for every byte pair.
+            const unsigned v = p[i + c] * alpha + kMax / 2;
+            p[i + c] = static_cast<uint8_t>((v + (v >> 8) + 1) >> 8);
         }
     }
 }

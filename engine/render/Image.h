@@ -12,6 +12,9 @@ class Image {
 public:
     // Decodes PNG bytes; false (with a logged error naming `what`) on anything libpng rejects.
     bool initWithPngData(const uint8_t* data, size_t size, const std::string& what);
+    // The same through libpng alone, skipping the quick path for the common forms (the tests and the
+    // fuzzer compare the two).
+    bool initWithPngDataByLibpng(const uint8_t* data, size_t size, const std::string& what);
     // Takes width x height RGBA8 pixels, top row first.
     bool initWithRgba(int width, int height, std::vector<uint8_t> rgba, bool premultiplied);
 
