@@ -127,16 +127,7 @@ void Image::flipRows(std::vector<uint8_t>* rgba, int width, int height) {
 }
 
 void Image::premultiply(std::vector<uint8_t>* rgba) {
-    constexpr unsigned kMax = 255;
-    uint8_t* p = rgba->data();
-    for (size_t i = 0; i + 3 < rgba->size(); i += 4) {
-        const unsigned alpha = p[i + 3];
-        for (size_t c = 0; c < 3; ++c) {
-            // round(v * alpha / 255) without a division: exact for every byte pair.
-            const unsigned v = p[i + c] * alpha + kMax / 2;
-            p[i + c] = static_cast<uint8_t>((v + (v >> 8) + 1) >> 8);
-        }
-    }
+    PremultiplyRgba(rgba->data(), rgba->size() / 4);
 }
 
 void Image::unpremultiply(std::vector<uint8_t>* rgba) {

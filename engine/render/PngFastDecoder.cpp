@@ -12,6 +12,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -129,6 +133,90 @@ bool UnfilterRow(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t*
     }
 }
 
+#if defined(__SSE2__)
+// Four bytes per pixel, the common case, a pixel (or for Up sixteen bytes) at a time. Each step loads
+// before it stores, so `out` may trail `in` as in the byte loops.
+inline __m128i LoadPixel(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, sizeof(v));
+    return _mm_cvtsi32_si128(v);
+}
+
+inline void StorePixel(uint8_t* p, __m128i v) {
+    const int32_t bytes = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &bytes, sizeof(bytes));
+}
+
+template <>
+bool UnfilterRow<4>(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* prev, size_t length) {
+    constexpr size_t kBlock = 16;
+    const __m128i zero = _mm_setzero_si128();
+    switch (filter) {
+        case kNone:
+            if (out != in) std::memmove(out, in, length);
+            return true;
+        case kSub: {
+            __m128i a = zero;
+            for (size_t i = 0; i < length; i += 4) {
+                a = _mm_add_epi8(LoadPixel(in + i), a);
+                StorePixel(out + i, a);
+            }
+            return true;
+        }
+        case kUp: {
+            if (!prev) return UnfilterRow<4>(kNone, in, out, prev, length);
+            size_t i = 0;
+            for (; i + kBlock <= length; i += kBlock) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(x, b));
+            }
+            for (; i < length; ++i) out[i] = static_cast<uint8_t>(in[i] + prev[i]);
+            return true;
+        }
+        case kAverage: {
+            const __m128i one = _mm_set1_epi8(1);
+            __m128i a = zero;
+            for (size_t i = 0; i < length; i += 4) {
+                const __m128i b = prev ? LoadPixel(prev + i) : zero;
+                // avg_epu8 rounds up; the filter rounds down.
+                const __m128i floor =
+                    _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+                a = _mm_add_epi8(LoadPixel(in + i), floor);
+                StorePixel(out + i, a);
+            }
+            return true;
+        }
+        case kPaeth: {
+            if (!prev) return UnfilterRow<4>(kSub, in, out, prev, length);
+            // In 16-bit lanes: a left, b above, c above left.
+            __m128i a = zero;
+            __m128i c = zero;
+            for (size_t i = 0; i < length; i += 4) {
+                const __m128i b = _mm_unpacklo_epi8(LoadPixel(prev + i), zero);
+                const __m128i bc = _mm_sub_epi16(b, c);
+                const __m128i ac = _mm_sub_epi16(a, c);
+                const __m128i abc = _mm_add_epi16(bc, ac);
+                const __m128i pa = _mm_max_epi16(bc, _mm_sub_epi16(zero, bc));
+                const __m128i pb = _mm_max_epi16(ac, _mm_sub_epi16(zero, ac));
+                const __m128i pc = _mm_max_epi16(abc, _mm_sub_epi16(zero, abc));
+                const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+                const __m128i takeC = _mm_cmpgt_epi16(pb, pc);
+                const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(takeC, b), _mm_and_si128(takeC, c));
+                const __m128i predictor = _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
+                const __m128i x = _mm_add_epi8(LoadPixel(in + i), _mm_packus_epi16(predictor, predictor));
+                StorePixel(out + i, x);
+                a = _mm_unpacklo_epi8(x, zero);
+                c = b;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+#endif
+
 bool UnfilterRow(size_t bpp, uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* prev,
                  size_t length) {
     switch (bpp) {
@@ -140,15 +228,6 @@ bool UnfilterRow(size_t bpp, uint8_t filter, const uint8_t* in, uint8_t* out, co
             return UnfilterRow<3>(filter, in, out, prev, length);
         default:
             return UnfilterRow<4>(filter, in, out, prev, length);
-    }
-}
-
-void PremultiplyRow(uint8_t* row, size_t pixels) {
-    for (size_t i = 0; i < pixels; ++i, row += 4) {
-        const unsigned alpha = row[3];
-        row[0] = Premultiplied(row[0], alpha);
-        row[1] = Premultiplied(row[1], alpha);
-        row[2] = Premultiplied(row[2], alpha);
     }
 }
 
@@ -374,6 +453,37 @@ bool WidenRow(const Chunks& chunks, const uint8_t* in, uint8_t* out, size_t widt
 
 }  // namespace
 
+void PremultiplyRgba(uint8_t* rgba, size_t pixels) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    constexpr size_t kBlock = 4;  // pixels per step
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; i + kBlock <= pixels; i += kBlock) {
+        uint8_t* p = rgba + i * 4;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i halves[2] = {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
+        for (__m128i& x : halves) {
+            const __m128i alpha =
+                _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, alpha), half);
+            x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one), 8);
+        }
+        const __m128i colour = _mm_packus_epi16(halves[0], halves[1]);
+        const __m128i out = _mm_or_si128(_mm_andnot_si128(alphaBytes, colour), _mm_and_si128(alphaBytes, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    }
+#endif
+    for (uint8_t* p = rgba + i * 4; i < pixels; ++i, p += 4) {
+        const unsigned alpha = p[3];
+        p[0] = Premultiplied(p[0], alpha);
+        p[1] = Premultiplied(p[1], alpha);
+        p[2] = Premultiplied(p[2], alpha);
+    }
+}
+
 bool DecodePngFast(const uint8_t* data, size_t size, uint32_t maxSide, int* width, int* height,
                    std::vector<uint8_t>* rgba) {
     if (!data) return false;
@@ -404,9 +514,9 @@ bool DecodePngFast(const uint8_t* data, size_t size, uint32_t maxSide, int* widt
             const uint8_t* prev = y > 0 ? out - stride : nullptr;
             if (!UnfilterRow<4>(in[0], in + 1, out, prev, rowLength)) return false;
             // The row above is done with once this one is undone.
-            if (prev) PremultiplyRow(out - stride, w);
+            if (prev) PremultiplyRgba(out - stride, w);
         }
-        PremultiplyRow(buffer + (h - 1) * stride, w);
+        PremultiplyRgba(buffer + (h - 1) * stride, w);
     } else {
         for (size_t y = 0; y < h; ++y) {
             uint8_t* row = raw + y * rawRow;

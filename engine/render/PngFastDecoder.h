@@ -16,4 +16,7 @@ namespace eng {
 bool DecodePngFast(const uint8_t* data, size_t size, uint32_t maxSide, int* width, int* height,
                    std::vector<uint8_t>* rgba);
 
+// Multiplies colour by alpha in `pixels` RGBA8 pixels, rounding to nearest.
+void PremultiplyRgba(uint8_t* rgba, size_t pixels);
+
 }  // namespace eng

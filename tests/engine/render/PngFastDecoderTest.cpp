@@ -360,18 +360,20 @@ TEST(PngFastDecoderTest, CorpusFilesMatchLibpng) {
 }
 
 TEST(PngFastDecoderTest, PremultiplyRoundsEveryPairToNearest) {
-    Bytes rgba;
-    for (unsigned a = 0; a < 256; ++a) {
-        for (unsigned c = 0; c < 256; ++c)
-            rgba.insert(rgba.end(), {uint8_t(c), uint8_t(c), uint8_t(c), uint8_t(a)});
-    }
-    eng::Image::premultiply(&rgba);
+    // Every colour and alpha pair, with three pixels more so that the tail past the wide steps is met.
+    Bytes straight;
     for (unsigned a = 0; a < 256; ++a) {
         for (unsigned c = 0; c < 256; ++c) {
-            const uint8_t* p = &rgba[(a * 256 + c) * 4];
-            ASSERT_EQ(p[0], (c * a + 127) / 255) << "c " << c << " a " << a;
-            ASSERT_EQ(p[3], a);
+            straight.insert(straight.end(), {uint8_t(c), uint8_t(255 - c), uint8_t(c ^ a), uint8_t(a)});
         }
+    }
+    straight.insert(straight.end(), {200, 100, 50, 100, 1, 254, 128, 254, 255, 0, 9, 1});
+    Bytes rgba = straight;
+    eng::Image::premultiply(&rgba);
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        const unsigned alpha = straight[i | 3];
+        const unsigned expected = i % 4 == 3 ? alpha : (straight[i] * alpha + 127) / 255;
+        ASSERT_EQ(rgba[i], expected) << "byte " << i;
     }
 }
 
