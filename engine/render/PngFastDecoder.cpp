@@ -461,9 +461,14 @@ void PremultiplyRgba(uint8_t* rgba, size_t pixels) {
     const __m128i half = _mm_set1_epi16(127);
     const __m128i one = _mm_set1_epi16(1);
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i colourBytes = _mm_set1_epi32(0x00ffffff);
+    const __m128i allOnes = _mm_set1_epi8(-1);
+    constexpr int kAllBytes = 0xffff;
     for (; i + kBlock <= pixels; i += kBlock) {
         uint8_t* p = rgba + i * 4;
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Opaque pixels keep their bytes; most pictures are mostly opaque.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, colourBytes), allOnes)) == kAllBytes) continue;
         __m128i halves[2] = {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
         for (__m128i& x : halves) {
             const __m128i alpha =
