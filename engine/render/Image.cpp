@@ -20,11 +20,14 @@ constexpr png_uint_32 kMaxSide = 8192;
 }  // namespace
 
 bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string& what) {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-    if (DecodePngFast(data, size, kMaxSide, &width, &height, &pixels)) {
-        return initWithRgba(width, height, std::move(pixels), true);
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> pixels;
+        if (DecodePngFast(data, size, kMaxSide, &width, &height, &pixels)) {
+            return initWithRgba(width, height, std::move(pixels), true);
+        }
+        // A declined picture's buffer goes before libpng makes its own.
     }
     return initWithPngDataByLibpng(data, size, what);
 }
