@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -349,14 +350,16 @@ TEST(PngFastDecoderTest, CorruptFilesAreDeclined) {
 }
 
 TEST(PngFastDecoderTest, CorpusFilesMatchLibpng) {
-    for (const char* name : {"logo.png", "tuto00.png", "w4.png"}) {
-        SCOPED_TRACE(name);
-        std::ifstream file(testing_support::SourceDir() / "fuzz" / "corpus" / "PngImageFuzz" / name,
-                           std::ios::binary);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::SourceDir() / "fuzz" /
+                                                                 "corpus" / "PngImageFuzz")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
         const Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        ASSERT_FALSE(bytes.empty());
         ExpectTakenAndSame(bytes);
+        ++files;
     }
+    EXPECT_GT(files, 0u);
 }
 
 TEST(PngFastDecoderTest, PremultiplyRoundsEveryPairToNearest) {
