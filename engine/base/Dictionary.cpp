@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefArena.h"
@@ -21,6 +20,30 @@ size_t BlockBytes(size_t capacity) {
 }
 
 }  // namespace
+
+void DictionaryKey::setHeap(std::string_view text) {
+    if (text.size() > UINT32_MAX) {
+        LogError("Dictionary: a key of %zu bytes is too long", text.size());
+        std::abort();
+    }
+    auto* copy = static_cast<char*>(std::malloc(text.size()));
+    if (!copy) {
+        LogError("Dictionary: out of memory for a key of %zu bytes", text.size());
+        std::abort();
+    }
+    std::memcpy(copy, text.data(), text.size());
+    Store<const char*>(mBytes, copy);
+    Store(mBytes + 8, static_cast<uint32_t>(text.size()));
+    mBytes[kTagByte] = kHeapTag;
+}
+
+void DictionaryKey::freeHeap() {
+    std::free(const_cast<char*>(heapData()));
+}
+
+bool DictionaryKey::equalsLong(std::string_view text) const {
+    return std::memcmp(heapData(), text.data(), text.size()) == 0;
+}
 
 Dictionary::~Dictionary() {
     removeAllObjects();
@@ -39,12 +62,11 @@ size_t Dictionary::findIndexed(std::string_view key, uint32_t hash) const {
     }
 }
 
-void Dictionary::setObject(Ref* object, std::string_view key) {
+void Dictionary::adoptObject(Ref* object, std::string_view key) {
     if (!object) {
         LogError("Dictionary: null value refused for key \"%.*s\"", static_cast<int>(key.size()), key.data());
         return;
     }
-    object->retain();
     const uint32_t hash = hashOf(key);
     const size_t entry = find(key, hash);
     if (entry != kNotFound) {
@@ -55,9 +77,7 @@ void Dictionary::setObject(Ref* object, std::string_view key) {
     }
     if (mCount == mCapacity)
         grow(mCapacity == 0 ? kFirstCapacity : 2 * static_cast<size_t>(mCapacity), nullptr);
-    // The key is made once, in place (a temporary would copy its bytes twice).
-    ::new (mEntries + mCount) Entry(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
-                                    std::forward_as_tuple(object));
+    ::new (mEntries + mCount) Entry{DictionaryKey(key), object};
     mHashes[mCount] = hash;
     mHashBits |= hashBit(hash);
     ++mCount;
@@ -149,8 +169,10 @@ void Dictionary::removeAllObjects() {
     mBlockInArena = false;
     mHashBits = 0;
     mIndex.clear();
-    for (size_t i = 0; i < count; ++i) entries[i].second->release();
-    std::destroy_n(entries, count);
+    for (size_t i = 0; i < count; ++i) {
+        entries[i].second->release();
+        std::destroy_at(entries + i);
+    }
     if (!entries) return;
     if (inArena) {
         RefArena::freeBlock(entries);
@@ -162,7 +184,7 @@ void Dictionary::removeAllObjects() {
 std::vector<std::string> Dictionary::allKeys() const {
     std::vector<std::string> keys;
     keys.reserve(mCount);
-    for (size_t i = 0; i < mCount; ++i) keys.push_back(mEntries[i].first);
+    for (size_t i = 0; i < mCount; ++i) keys.emplace_back(mEntries[i].first.view());
     return keys;
 }
 

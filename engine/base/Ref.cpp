@@ -10,12 +10,12 @@ namespace eng {
 Ref::~Ref() = default;
 
 void Ref::releaseLast() {
-    if (mReferenceCount == 0) {
+    if ((mCountWord & kCountMask) == 0) {
         LogError("Ref::release on an object with no holders (%p)", static_cast<void*>(this));
         return;
     }
-    mReferenceCount = 0;
-    if (mInArena) {
+    mCountWord &= kInArenaBit;
+    if (mCountWord != 0) {
         RefArena::destroy(this);
     } else {
         delete this;

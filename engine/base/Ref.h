@@ -18,11 +18,11 @@ public:
     virtual ~Ref();
 
     // Adds one holder.
-    void retain() { ++mReferenceCount; }
+    void retain() { ++mCountWord; }
     // Drops one holder; the object is deleted when the last one goes.
     void release() {
-        if (mReferenceCount > 1) {
-            --mReferenceCount;
+        if ((mCountWord & kCountMask) > 1) {
+            --mCountWord;
         } else {
             releaseLast();
         }
@@ -30,15 +30,17 @@ public:
     // Hands one holder to the current autorelease pool, which releases it at the end of the frame.
     Ref* autorelease();
     // Number of holders, including pending autoreleases.
-    uint32_t getReferenceCount() const { return mReferenceCount; }
+    uint32_t getReferenceCount() const { return mCountWord & kCountMask; }
 
 private:
     friend class RefArena;
+    // The count and, in its top bit, whether a RefArena made the object (its memory then goes back to
+    // the arena's chunk, not to the heap). One word, so that a small value object is 16 bytes.
+    static constexpr uint32_t kInArenaBit = uint32_t{1} << 31;
+    static constexpr uint32_t kCountMask = kInArenaBit - 1;
     void releaseLast();
 
-    uint32_t mReferenceCount = 1;
-    // Made by a RefArena: its memory goes back to the arena's chunk, not to the heap.
-    bool mInArena = false;
+    uint32_t mCountWord = 1;
 };
 
 // Releases, at drain time, every object handed to it since the last drain.

@@ -39,7 +39,7 @@ public:
         void* place = sizeof(T) <= kLargestObject ? allocate(sizeof(T), alignof(T)) : nullptr;
         if (!place) return new T(std::forward<Args>(args)...);
         T* object = ::new (place) T(std::forward<Args>(args)...);
-        static_cast<Ref*>(object)->mInArena = true;
+        static_cast<Ref*>(object)->mCountWord |= Ref::kInArenaBit;
         return object;
     }
 

@@ -12,6 +12,8 @@ namespace eng {
 class String final : public Ref {
 public:
     explicit String(std::string text = {}) : mText(std::move(text)) {}
+    // The text of `size` bytes at `data`, copied once (a std::string argument would be copied again).
+    String(const char* data, size_t size) : mText(data, size) {}
     static String* create(std::string text);
 
     const std::string& getString() const { return mText; }

@@ -207,7 +207,7 @@ void TextureCache::reloadAllTextures() {
             Image image;
             if (!image.initWithPngData(data->second.data(), data->second.size(), key) ||
                 !texture->initWithImage(image)) {
-                LogError("TextureCache: the picture data of '%s' did not decode again", key.c_str());
+                LogError("TextureCache: the picture data of '%s' did not decode again", std::string(key).c_str());
             }
             continue;
         }
@@ -215,7 +215,7 @@ void TextureCache::reloadAllTextures() {
             continue;  // made in memory (render targets): its owner remakes it
         std::shared_ptr<Image> image = LoadImage(key, false);
         if (!image || !texture->initWithImage(*image)) {
-            LogError("TextureCache: '%s' did not reload", key.c_str());
+            LogError("TextureCache: '%s' did not reload", std::string(key).c_str());
         }
     }
     // A rebuild may let its owner drop another rebuilder: each is looked up again before its turn.

@@ -70,7 +70,7 @@ public:
     bool onNull() { return true; }
     bool onBool(bool value) { return Add(mArena.make<eng::Bool>(value)); }
     bool onNumber(double number) { return Add(mArena.make<eng::Float>(static_cast<float>(number))); }
-    bool onString(std::string_view text) { return Add(mArena.make<eng::String>(std::string(text))); }
+    bool onString(std::string_view text) { return Add(mArena.make<eng::String>(text.data(), text.size())); }
     bool onKey(std::string_view text) {
         mKey = text;
         return true;
@@ -81,10 +81,9 @@ public:
         const Frame frame = mStacks.frames.back();
         eng::Dictionary* dictionary = mArena.make<eng::Dictionary>();
         dictionary->reserve(pending.size() - frame.firstPending, &mArena);
-        for (size_t i = frame.firstPending; i < pending.size(); ++i) {
-            dictionary->setObject(pending[i].value, pending[i].key());
-            pending[i].value->release();
-        }
+        // The stack's holder of each value passes to the dictionary.
+        for (size_t i = frame.firstPending; i < pending.size(); ++i)
+            dictionary->adoptObject(pending[i].value, pending[i].key());
         return Close(frame, dictionary);
     }
     bool onStartArray() { return Open(); }
