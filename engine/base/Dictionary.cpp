@@ -21,28 +21,28 @@ size_t BlockBytes(size_t capacity) {
 
 }  // namespace
 
-void DictionaryKey::setHeap(std::string_view text) {
+uint64_t DictionaryKey::HeapWord(std::string_view text) {
     if (text.size() > UINT32_MAX) {
         LogError("Dictionary: a key of %zu bytes is too long", text.size());
         std::abort();
     }
-    auto* copy = static_cast<char*>(std::malloc(text.size()));
-    if (!copy) {
+    auto* block = static_cast<char*>(std::malloc(sizeof(uint32_t) + text.size()));
+    if (!block) {
         LogError("Dictionary: out of memory for a key of %zu bytes", text.size());
         std::abort();
     }
-    std::memcpy(copy, text.data(), text.size());
-    Store<const char*>(mBytes, copy);
-    Store(mBytes + 8, static_cast<uint32_t>(text.size()));
-    mBytes[kTagByte] = kHeapTag;
+    const auto size = static_cast<uint32_t>(text.size());
+    std::memcpy(block, &size, sizeof(size));
+    std::memcpy(block + sizeof(size), text.data(), text.size());
+    return reinterpret_cast<uintptr_t>(block);
 }
 
 void DictionaryKey::freeHeap() {
-    std::free(const_cast<char*>(heapData()));
+    std::free(reinterpret_cast<void*>(mWord));
 }
 
 bool DictionaryKey::equalsLong(std::string_view text) const {
-    return std::memcmp(heapData(), text.data(), text.size()) == 0;
+    return heapSize() == text.size() && std::memcmp(heapData(), text.data(), text.size()) == 0;
 }
 
 Dictionary::~Dictionary() {
@@ -53,13 +53,33 @@ Dictionary* Dictionary::create() {
     return MakeAutoreleased<Dictionary>();
 }
 
-size_t Dictionary::findIndexed(std::string_view key, uint32_t hash) const {
+size_t Dictionary::findIndexed(uint64_t word, uint32_t hash) const {
     const size_t mask = mIndex.size() - 1;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const uint32_t held = mIndex[slot];
         if (held == 0) return kNotFound;
-        if (mHashes[held - 1] == hash && sameKey(mEntries[held - 1].first, key)) return held - 1;
+        if (mEntries[held - 1].first.mWord == word) return held - 1;
     }
+}
+
+size_t Dictionary::findLong(std::string_view key, uint32_t hash) const {
+    auto same = [&](size_t entry) {
+        const DictionaryKey& held = mEntries[entry].first;
+        return mHashes[entry] == hash && held.isHeap() && held.equalsLong(key);
+    };
+    if (!mIndex.empty()) {
+        const size_t mask = mIndex.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const uint32_t held = mIndex[slot];
+            if (held == 0) return kNotFound;
+            if (same(held - 1)) return held - 1;
+        }
+    }
+    if ((mHashBits & hashBit(hash)) == 0) return kNotFound;
+    for (size_t entry = 0; entry < mCount; ++entry) {
+        if (same(entry)) return entry;
+    }
+    return kNotFound;
 }
 
 void Dictionary::adoptObject(Ref* object, std::string_view key) {
@@ -67,8 +87,10 @@ void Dictionary::adoptObject(Ref* object, std::string_view key) {
         LogError("Dictionary: null value refused for key \"%.*s\"", static_cast<int>(key.size()), key.data());
         return;
     }
-    const uint32_t hash = hashOf(key);
-    const size_t entry = find(key, hash);
+    const bool isShort = key.size() <= DictionaryKey::kInlineBytes;
+    const uint64_t word = isShort ? DictionaryKey::InlineWord(key.data(), key.size()) : 0;
+    const uint32_t hash = isShort ? hashOfWord(word) : hashOfLong(key);
+    const size_t entry = isShort ? findShort(word, hash) : findLong(key, hash);
     if (entry != kNotFound) {
         Ref* previous = mEntries[entry].second;
         mEntries[entry].second = object;
@@ -77,7 +99,11 @@ void Dictionary::adoptObject(Ref* object, std::string_view key) {
     }
     if (mCount == mCapacity)
         grow(mCapacity == 0 ? kFirstCapacity : 2 * static_cast<size_t>(mCapacity), nullptr);
-    ::new (mEntries + mCount) Entry{DictionaryKey(key), object};
+    if (isShort) {
+        ::new (mEntries + mCount) Entry{DictionaryKey(word, DictionaryKey::FromWord()), object};
+    } else {
+        ::new (mEntries + mCount) Entry{DictionaryKey(key), object};
+    }
     mHashes[mCount] = hash;
     mHashBits |= hashBit(hash);
     ++mCount;
@@ -141,7 +167,7 @@ void Dictionary::reserve(size_t count, RefArena* arena) {
 }
 
 void Dictionary::removeObjectForKey(std::string_view key) {
-    const size_t entry = find(key, hashOf(key));
+    const size_t entry = find(key);
     if (entry == kNotFound) return;
     Ref* object = mEntries[entry].second;
     for (size_t i = entry + 1; i < mCount; ++i) {

@@ -4,9 +4,10 @@
 // Each key is held once, beside its hash, in one block with the values: a small dictionary is searched
 // through the stored hashes in order, a larger one through an index of them; setObject finds and
 // inserts with one search. A dictionary made in a RefArena may take its block from there too. A key of
-// up to 15 bytes is held inside its entry (an entry is 24 bytes), a longer one on the heap.
+// up to 7 bytes is held inside its entry (an entry is 16 bytes), a longer one on the heap.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,31 +23,21 @@ namespace eng {
 
 class RefArena;
 
-// A dictionary's key: reads as a std::string_view and converts to a std::string.
+// A dictionary's key in one word: reads as a std::string_view and converts to a std::string.
 class DictionaryKey {
 public:
     // Longest key held inline; the names and numbers of server replies are a few bytes.
-    static constexpr size_t kInlineBytes = 15;
+    static constexpr size_t kInlineBytes = 7;
 
-    explicit DictionaryKey(std::string_view text) {
-        std::memset(mBytes, 0, sizeof(mBytes));
-        if (text.size() <= kInlineBytes) {
-            CopySmall(mBytes, text.data(), text.size());
-            mBytes[kTagByte] = static_cast<char>(text.size());
-        } else {
-            setHeap(text);
-        }
-    }
+    explicit DictionaryKey(std::string_view text)
+        : mWord(text.size() <= kInlineBytes ? InlineWord(text.data(), text.size()) : HeapWord(text)) {}
     DictionaryKey(const DictionaryKey& other) : DictionaryKey(other.view()) {}
-    DictionaryKey(DictionaryKey&& other) noexcept {
-        std::memcpy(mBytes, other.mBytes, sizeof(mBytes));
-        other.mBytes[kTagByte] = 0;
-    }
+    DictionaryKey(DictionaryKey&& other) noexcept : mWord(other.mWord) { other.mWord = kEmptyWord; }
     DictionaryKey& operator=(DictionaryKey&& other) noexcept {
         if (this != &other) {
             if (isHeap()) freeHeap();
-            std::memcpy(mBytes, other.mBytes, sizeof(mBytes));
-            other.mBytes[kTagByte] = 0;
+            mWord = other.mWord;
+            other.mWord = kEmptyWord;
         }
         return *this;
     }
@@ -58,38 +49,27 @@ public:
         if (isHeap()) freeHeap();
     }
 
-    size_t size() const { return isHeap() ? heapSize() : static_cast<unsigned char>(mBytes[kTagByte]); }
-    const char* data() const { return isHeap() ? heapData() : mBytes; }
+    size_t size() const { return isHeap() ? heapSize() : (mWord & 0xFF) >> 1; }
+    const char* data() const { return isHeap() ? heapData() : reinterpret_cast<const char*>(&mWord) + 1; }
     std::string_view view() const { return std::string_view(data(), size()); }
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
 
-    // Same bytes as `text`. Inline, without a call: it runs for every key a search meets.
+    // Same bytes as `text`. A short key is one word comparison, inline: it runs for every key a
+    // search meets.
     bool equals(std::string_view text) const {
-        const size_t n = text.size();
-        if (size() != n) return false;
-        if (n > kInlineBytes) return equalsLong(text);
-        const char* a = mBytes;
-        const char* b = text.data();
-        // Two overlapping loads from each end cover every size from the lower bound to twice it.
-        if (n >= 8)
-            return Load<uint64_t>(a) == Load<uint64_t>(b) &&
-                   Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
-        if (n >= 4)
-            return Load<uint32_t>(a) == Load<uint32_t>(b) &&
-                   Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
-        for (size_t i = 0; i < n; ++i) {
-            if (a[i] != b[i]) return false;
-        }
-        return true;
+        if (text.size() <= kInlineBytes) return mWord == InlineWord(text.data(), text.size());
+        return isHeap() && equalsLong(text);
     }
     friend bool operator==(const DictionaryKey& key, std::string_view text) { return key.equals(text); }
     friend std::ostream& operator<<(std::ostream& out, const DictionaryKey& key) { return out << key.view(); }
 
 private:
-    static constexpr size_t kTagByte = 15;
-    // Tag of a key held on the heap: its pointer in the first word, its size in the next four bytes.
-    static constexpr char kHeapTag = static_cast<char>(0xFF);
+    // Inline form: the low bit set, the size in the rest of the lowest byte, the bytes above it in
+    // order, the rest zero. Heap form: the address (aligned, so its low bit is clear) of the size as
+    // four bytes followed by the bytes.
+    static_assert(std::endian::native == std::endian::little, "the inline bytes follow the tag byte");
+    static constexpr uint64_t kEmptyWord = 1;
 
     template <class T>
     static T Load(const char* p) {
@@ -97,31 +77,31 @@ private:
         std::memcpy(&value, p, sizeof(T));
         return value;
     }
-    template <class T>
-    static void Store(char* p, T value) {
-        std::memcpy(p, &value, sizeof(T));
-    }
-    // Copies n <= kInlineBytes bytes with fixed-size moves (a variable memcpy would be a library call).
-    static void CopySmall(char* to, const char* from, size_t n) {
-        if (n >= 8) {
-            Store(to, Load<uint64_t>(from));
-            Store(to + n - 8, Load<uint64_t>(from + n - 8));
-        } else if (n >= 4) {
-            Store(to, Load<uint32_t>(from));
-            Store(to + n - 4, Load<uint32_t>(from + n - 4));
-        } else {
-            for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    // The inline form of n <= kInlineBytes bytes, with fixed-size loads (no library call).
+    static uint64_t InlineWord(const char* text, size_t n) {
+        uint64_t bytes = 0;
+        if (n >= 4) {
+            // Two overlapping loads: the shared bytes are the same in both.
+            bytes = Load<uint32_t>(text) | uint64_t{Load<uint32_t>(text + n - 4)} << (8 * (n - 4));
+        } else if (n != 0) {
+            // The first, middle and last bytes are every byte of one to three.
+            auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(text[i])} << (8 * i); };
+            bytes = byte(0) | byte(n / 2) | byte(n - 1);
         }
+        return bytes << 8 | n << 1 | 1;
     }
-    bool isHeap() const { return mBytes[kTagByte] == kHeapTag; }
-    const char* heapData() const { return Load<const char*>(mBytes); }
-    size_t heapSize() const { return Load<uint32_t>(mBytes + 8); }
-    void setHeap(std::string_view text);
+    friend class Dictionary;
+    // The key of an inline word a search already made.
+    struct FromWord {};
+    DictionaryKey(uint64_t word, FromWord) : mWord(word) {}
+    static uint64_t HeapWord(std::string_view text);
+    bool isHeap() const { return (mWord & 1) == 0; }
+    const char* heapData() const { return reinterpret_cast<const char*>(mWord) + sizeof(uint32_t); }
+    size_t heapSize() const { return Load<uint32_t>(reinterpret_cast<const char*>(mWord)); }
     void freeHeap();
     bool equalsLong(std::string_view text) const;
 
-    // Inline: the bytes, zero filled, and their count in the last byte. On the heap: see kHeapTag.
-    alignas(8) char mBytes[16];
+    uint64_t mWord;
 };
 
 class Dictionary final : public Ref {
@@ -139,10 +119,10 @@ public:
     size_t count() const { return mCount; }
     // Value of `key`, or null.
     Ref* objectForKey(std::string_view key) const {
-        const size_t entry = find(key, hashOf(key));
+        const size_t entry = find(key);
         return entry == kNotFound ? nullptr : mEntries[entry].second;
     }
-    bool hasKey(std::string_view key) const { return find(key, hashOf(key)) != kNotFound; }
+    bool hasKey(std::string_view key) const { return find(key) != kNotFound; }
     void setObject(Ref* object, std::string_view key) {
         if (object) object->retain();
         adoptObject(object, key);
@@ -167,22 +147,32 @@ private:
     // a server reply have a dozen or so keys.
     static constexpr size_t kFlatLimit = 16;
 
-    // Searches are inline: they run for every value a reader asks for.
-    static uint32_t hashOf(std::string_view key) {
-        // FNV-1a: keys are short names and numbers.
+    // Searches for a short key are inline, in registers: they run for every value a reader asks for.
+    // Such a key is found by the word its entry would hold (one comparison a candidate); the rare long
+    // key by its text, out of line.
+    static uint32_t hashOfWord(uint64_t word) {
+        // One multiply: the word is the whole key. The high half is well mixed.
+        return static_cast<uint32_t>((word * 0x9E3779B97F4A7C15u) >> 32);
+    }
+    static uint32_t hashOfLong(std::string_view key) {
+        // FNV-1a.
         uint32_t hash = 2166136261u;
         for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
         return hash;
     }
     static uint64_t hashBit(uint32_t hash) { return uint64_t{1} << (hash & 63); }
-    static bool sameKey(const DictionaryKey& held, std::string_view key) { return held.equals(key); }
-    size_t find(std::string_view key, uint32_t hash) const {
-        if (!mIndex.empty()) return findIndexed(key, hash);
+    size_t find(std::string_view key) const {
+        if (key.size() > DictionaryKey::kInlineBytes) return findLong(key, hashOfLong(key));
+        const uint64_t word = DictionaryKey::InlineWord(key.data(), key.size());
+        return findShort(word, hashOfWord(word));
+    }
+    size_t findShort(uint64_t word, uint32_t hash) const {
+        if (!mIndex.empty()) return findIndexed(word, hash);
         if ((mHashBits & hashBit(hash)) == 0) return kNotFound;
         const uint32_t count = mCount;
         uint32_t i = mSearchStart < count ? mSearchStart : 0;
         for (uint32_t left = count; left != 0; --left) {
-            if (mHashes[i] == hash && sameKey(mEntries[i].first, key)) {
+            if (mEntries[i].first.mWord == word) {
                 mSearchStart = i + 1;
                 return i;
             }
@@ -190,7 +180,8 @@ private:
         }
         return kNotFound;
     }
-    size_t findIndexed(std::string_view key, uint32_t hash) const;
+    size_t findIndexed(uint64_t word, uint32_t hash) const;
+    size_t findLong(std::string_view key, uint32_t hash) const;
     // Moves the entries to a block of `capacity` (from `arena` when given and it has room).
     void grow(size_t capacity, RefArena* arena);
     // Places entry `entry` in the index, growing (and rebuilding) it when it is half full.

@@ -87,4 +87,30 @@ TEST_F(CCJsonTest, NamedNodeWrapsItsValue) {
     EXPECT_EQ(CCJson::dictionaryWithJson(node.getAt(1)), nullptr);
 }
 
+TEST_F(CCJsonTest, ARepeatedNameKeepsItsFirstPlaceAndTheLastValue) {
+    eng::Dictionary* dict =
+        CCJson::JSONObjectWithString(R"({"a":1,"long name":"x","b":2,"a":3,"long name":{}})");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->allKeys(), (std::vector<std::string>{"a", "long name", "b"}));
+    EXPECT_EQ(As<eng::Float>(dict->objectForKey("a"))->getValue(), 3.0f);
+    EXPECT_NE(As<eng::Dictionary>(dict->objectForKey("long name")), nullptr);
+}
+
+// The tree's objects share one block of memory; one kept by a holder outlives the rest, counted as
+// any other object.
+TEST_F(CCJsonTest, AValueKeptAfterItsTreeStaysWhole) {
+    eng::Dictionary* dict = CCJson::JSONObjectWithString(R"({"o":{"k":"a text longer than inline"},"n":2})");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->getReferenceCount(), 1u);  // the pool's
+    auto* kept = As<eng::Dictionary>(dict->objectForKey("o"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);  // its container's
+    kept->retain();
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+    eng::AutoreleasePool::current().drain();  // the rest of the tree goes
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(As<eng::String>(kept->objectForKey("k"))->getString(), "a text longer than inline");
+    kept->release();
+}
+
 }  // namespace
