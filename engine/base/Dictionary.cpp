@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kFirstCapacity = 4;
 
 size_t BlockBytes(size_t capacity) {
-    return capacity * (sizeof(Dictionary::Entry) + sizeof(uint32_t));
+    return capacity * sizeof(Dictionary::Entry);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ size_t Dictionary::findIndexed(uint64_t word, uint32_t hash) const {
 size_t Dictionary::findLong(std::string_view key, uint32_t hash) const {
     auto same = [&](size_t entry) {
         const DictionaryKey& held = mEntries[entry].first;
-        return mHashes[entry] == hash && held.isHeap() && held.equalsLong(key);
+        return held.isHeap() && held.equalsLong(key);
     };
     if (!mIndex.empty()) {
         const size_t mask = mIndex.size() - 1;
@@ -104,7 +104,6 @@ void Dictionary::adoptObject(Ref* object, std::string_view key) {
     } else {
         ::new (mEntries + mCount) Entry{DictionaryKey(key), object};
     }
-    mHashes[mCount] = hash;
     mHashBits |= hashBit(hash);
     ++mCount;
     if (!mIndex.empty() || mCount > kFlatLimit) indexEntry(mCount - 1);
@@ -120,11 +119,9 @@ void Dictionary::grow(size_t capacity, RefArena* arena) {
         std::abort();
     }
     auto* entries = static_cast<Entry*>(block);
-    auto* hashes = reinterpret_cast<uint32_t*>(entries + capacity);
     for (size_t i = 0; i < mCount; ++i) {
         ::new (entries + i) Entry(std::move(mEntries[i]));
         std::destroy_at(mEntries + i);
-        hashes[i] = mHashes[i];
     }
     if (mEntries) {
         if (mBlockInArena) {
@@ -134,7 +131,6 @@ void Dictionary::grow(size_t capacity, RefArena* arena) {
         }
     }
     mEntries = entries;
-    mHashes = hashes;
     mCapacity = static_cast<uint32_t>(capacity);
     mBlockInArena = inArena;
 }
@@ -146,7 +142,7 @@ void Dictionary::indexEntry(size_t entry) {
         return;
     }
     const size_t mask = mIndex.size() - 1;
-    size_t slot = mHashes[entry] & mask;
+    size_t slot = hashOf(mEntries[entry].first) & mask;
     while (mIndex[slot] != 0) slot = (slot + 1) & mask;
     mIndex[slot] = static_cast<uint32_t>(entry + 1);
 }
@@ -155,7 +151,7 @@ void Dictionary::rebuildIndex(size_t slots) {
     mIndex.assign(slots, 0);
     const size_t mask = slots - 1;
     for (size_t entry = 0; entry < mCount; ++entry) {
-        size_t slot = mHashes[entry] & mask;
+        size_t slot = hashOf(mEntries[entry].first) & mask;
         while (mIndex[slot] != 0) slot = (slot + 1) & mask;
         mIndex[slot] = static_cast<uint32_t>(entry + 1);
     }
@@ -172,12 +168,11 @@ void Dictionary::removeObjectForKey(std::string_view key) {
     Ref* object = mEntries[entry].second;
     for (size_t i = entry + 1; i < mCount; ++i) {
         mEntries[i - 1] = std::move(mEntries[i]);
-        mHashes[i - 1] = mHashes[i];
     }
     --mCount;
     std::destroy_at(mEntries + mCount);
     mHashBits = 0;
-    for (size_t i = 0; i < mCount; ++i) mHashBits |= hashBit(mHashes[i]);
+    for (size_t i = 0; i < mCount; ++i) mHashBits |= hashBit(hashOf(mEntries[i].first));
     // Later entries moved up one place; the index is laid out again (removals are rare).
     if (!mIndex.empty()) rebuildIndex(mIndex.size());
     object->release();
@@ -189,7 +184,6 @@ void Dictionary::removeAllObjects() {
     const size_t count = mCount;
     const bool inArena = mBlockInArena;
     mEntries = nullptr;
-    mHashes = nullptr;
     mCount = 0;
     mCapacity = 0;
     mBlockInArena = false;

@@ -1,10 +1,10 @@
 // Text-keyed, retaining dictionary of Ref objects that keeps insertion order: iteration and allKeys()
 // run in the order keys were first set. Setting an existing key replaces its value in place (the key
 // keeps its position). Null values are refused with a logged error.
-// Each key is held once, beside its hash, in one block with the values: a small dictionary is searched
-// through the stored hashes in order, a larger one through an index of them; setObject finds and
-// inserts with one search. A dictionary made in a RefArena may take its block from there too. A key of
-// up to 7 bytes is held inside its entry (an entry is 16 bytes), a longer one on the heap.
+// Each key is held once, in one block with the values: a small dictionary is searched in order, a
+// larger one through an index of the keys' hashes; setObject finds and inserts with one search. A
+// dictionary made in a RefArena may take its block from there too. A key of up to 7 bytes is held
+// inside its entry (an entry is 16 bytes), a longer one on the heap.
 #pragma once
 
 #include <bit>
@@ -143,7 +143,7 @@ public:
 
 private:
     static constexpr size_t kNotFound = static_cast<size_t>(-1);
-    // Up to this many entries a search walks the stored hashes; beyond it the index is kept. Records of
+    // Up to this many entries a search walks the keys; beyond it the index is kept. Records of
     // a server reply have a dozen or so keys.
     static constexpr size_t kFlatLimit = 16;
 
@@ -159,6 +159,10 @@ private:
         uint32_t hash = 2166136261u;
         for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
         return hash;
+    }
+    // The hash of a held key, as its search computes it.
+    static uint32_t hashOf(const DictionaryKey& key) {
+        return key.isHeap() ? hashOfLong(key.view()) : hashOfWord(key.mWord);
     }
     static uint64_t hashBit(uint32_t hash) { return uint64_t{1} << (hash & 63); }
     size_t find(std::string_view key) const {
@@ -188,12 +192,12 @@ private:
     void indexEntry(size_t entry);
     void rebuildIndex(size_t slots);
 
-    // One block: mCapacity entries (the first mCount made), then mCapacity hashes of their keys.
-    Entry* mEntries = nullptr;
-    uint32_t* mHashes = nullptr;
+    // First, so that it fills the room left at the end of Ref.
     uint32_t mCount = 0;
+    // One block of mCapacity entries, the first mCount made. Hashes are not kept: a short key's is
+    // one multiply of its word.
+    Entry* mEntries = nullptr;
     uint32_t mCapacity = 0;
-    bool mBlockInArena = false;
     // Where a flat search starts: just after the last key found. Readers tend to ask for a record's
     // keys in the order the record was written, so the next one is usually found first.
     mutable uint32_t mSearchStart = 0;
@@ -203,6 +207,7 @@ private:
     // Open addressing by hash: entry + 1, 0 when free. Empty while the dictionary is small; once it is
     // not, every entry is in it.
     std::vector<uint32_t> mIndex;
+    bool mBlockInArena = false;
 };
 
 }  // namespace eng
