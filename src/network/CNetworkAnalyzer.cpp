@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kLogTag = "CNetworkAnalyzer";
 constexpr const char* kStatusOk = "ok";
 
-const eng::Ref* Lookup(const eng::Dictionary* dict, std::string_view key) {
+// Inline, search and all: the readers below run it for every field of every record.
+[[gnu::always_inline]] inline const eng::Ref* Lookup(const eng::Dictionary* dict, std::string_view key) {
     return dict ? dict->objectForKey(key) : nullptr;
 }
 
@@ -99,7 +100,7 @@ CNetworkAnalyzer::NumberedKey::NumberedKey(const char* prefix, int number) {
     mText[mLength] = '\0';
 }
 
-int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, std::string_view key) {
+[[gnu::flatten]] int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, std::string_view key) {
     const eng::Ref* value = Lookup(dict, key);
     if (auto* number = eng::ExactCast<eng::Float>(value)) {
         const float f = number->getValue();
@@ -113,7 +114,7 @@ int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, std::string_view k
     return 0;
 }
 
-uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, std::string_view key) {
+[[gnu::flatten]] uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, std::string_view key) {
     auto* text = eng::ExactCast<eng::String>(Lookup(dict, key));
     if (!text) return 0;
     const std::string& s = text->getString();
@@ -135,7 +136,7 @@ std::string CNetworkAnalyzer::getString(const eng::Dictionary* dict, std::string
     return text ? text->getString() : std::string();
 }
 
-float CNetworkAnalyzer::getFloat(const eng::Dictionary* dict, std::string_view key) {
+[[gnu::flatten]] float CNetworkAnalyzer::getFloat(const eng::Dictionary* dict, std::string_view key) {
     auto* number = eng::ExactCast<eng::Float>(Lookup(dict, key));
     return number ? number->getValue() : 0.0f;
 }
