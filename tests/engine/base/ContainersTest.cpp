@@ -104,8 +104,9 @@ TEST(ContainersTest, DictionaryFindsEveryKeySizeAndNoNearMiss) {
             near.back() = static_cast<char>(near.back() ^ 1);
             EXPECT_FALSE(dict->hasKey(near)) << order[i].size();
             EXPECT_FALSE(dict->hasKey(order[i] + "x")) << order[i].size();
-            if (order[i].size() > 1)
+            if (order[i].size() > 1) {
                 EXPECT_FALSE(dict->hasKey(std::string_view(order[i]).substr(1))) << order[i].size();
+            }
         }
         std::vector<std::string> walked;
         for (const auto& [key, value] : *dict) walked.push_back(key);
