@@ -207,7 +207,8 @@ void TextureCache::reloadAllTextures() {
             Image image;
             if (!image.initWithPngData(data->second.data(), data->second.size(), key) ||
                 !texture->initWithImage(image)) {
-                LogError("TextureCache: the picture data of '%s' did not decode again", std::string(key).c_str());
+                LogError("TextureCache: the picture data of '%s' did not decode again",
+                         std::string(key).c_str());
             }
             continue;
         }
