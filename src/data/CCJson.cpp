@@ -1,5 +1,6 @@
 #include "data/CCJson.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     }
     ~ObjectBuilder() {
         for (const Pending& pending : mStacks.pending) pending.value->release();
+        for (eng::Float* shared : mSmall) {
+            if (shared) shared->release();
+        }
         mStacks.pending.clear();
         if (!mKept) return;
         if (mStacks.pending.capacity() > kKeptEntries) std::vector<Pending>().swap(mStacks.pending);
@@ -69,7 +73,19 @@ public:
     // A member whose value is null is left out, name and all.
     bool onNull() { return true; }
     bool onBool(bool value) { return Add(mArena.make<eng::Bool>(value)); }
-    bool onNumber(double number) { return Add(mArena.make<eng::Float>(static_cast<float>(number))); }
+    bool onNumber(double number) {
+        if (number >= kSmallLowest && number <= kSmallHighest) {
+            const int whole = static_cast<int>(number);
+            // -0 gets an object of its own: its sign shows when it is read.
+            if (whole == number && !(whole == 0 && std::signbit(number))) {
+                eng::Float*& shared = mSmall[whole - kSmallLowest];
+                if (!shared) shared = mArena.make<eng::Float>(static_cast<float>(whole));
+                shared->retain();
+                return Add(shared);
+            }
+        }
+        return Add(mArena.make<eng::Float>(static_cast<float>(number)));
+    }
     bool onString(std::string_view text) { return Add(mArena.make<eng::String>(text.data(), text.size())); }
     bool onKey(std::string_view text) {
         mKey = text;
@@ -123,7 +139,14 @@ private:
         return Add(container);
     }
 
+    // Small whole numbers (flags, levels, counts, the -1 of an empty slot) are most of a reply's numbers:
+    // each is made once a text and shared by every member that has it, as value objects never change.
+    // The builder holds one count of each until it is done.
+    static constexpr int kSmallLowest = -1;
+    static constexpr int kSmallHighest = 255;
+
     eng::RefArena mArena;
+    eng::Float* mSmall[kSmallHighest - kSmallLowest + 1] = {};
     Stacks mOwn;
     Stacks& mStacks;
     bool mKept;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/TestSupport.h"
 
 namespace {
@@ -110,6 +112,39 @@ TEST_F(CCJsonTest, AValueKeptAfterItsTreeStaysWhole) {
     eng::AutoreleasePool::current().drain();  // the rest of the tree goes
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     EXPECT_EQ(As<eng::String>(kept->objectForKey("k"))->getString(), "a text longer than inline");
+    kept->release();
+}
+
+// Small whole numbers are one shared object a text; each member still reads its own value, and the
+// shared one outlives the tree while a holder keeps it.
+TEST_F(CCJsonTest, SmallWholeNumbersShareOneObjectAndReadAsTheirOwn) {
+    eng::Dictionary* dict = CCJson::JSONObjectWithString(
+        R"({"a":-1,"b":-1,"c":255,"d":255.0,"e":256,"f":256,"g":0,"i":-0.0,"j":-2,"k":0.5,"l":[-1,7]})");
+    ASSERT_NE(dict, nullptr);
+    auto value = [&](const char* key) { return As<eng::Float>(dict->objectForKey(key)); };
+    const struct {
+        const char* key;
+        float expected;
+    } cases[] = {{"a", -1.0f}, {"c", 255.0f}, {"d", 255.0f}, {"e", 256.0f},
+                 {"g", 0.0f},  {"i", -0.0f},  {"j", -2.0f},  {"k", 0.5f}};
+    for (const auto& c : cases) {
+        ASSERT_NE(value(c.key), nullptr) << c.key;
+        EXPECT_EQ(value(c.key)->getValue(), c.expected) << c.key;
+        EXPECT_EQ(std::signbit(value(c.key)->getValue()), std::signbit(c.expected)) << c.key;
+    }
+    EXPECT_EQ(value("a"), value("b"));
+    EXPECT_EQ(value("c"), value("d"));
+    EXPECT_EQ(value("a"), As<eng::Array>(dict->objectForKey("l"))->objectAtIndex(0));
+    // Outside the shared range, and a negative zero, each member has its own.
+    EXPECT_NE(value("e"), value("f"));
+    EXPECT_NE(value("g"), value("i"));
+
+    eng::Float* kept = value("a");
+    EXPECT_EQ(kept->getReferenceCount(), 3u);  // its three members'
+    kept->retain();
+    eng::AutoreleasePool::current().drain();
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(kept->getValue(), -1.0f);
     kept->release();
 }
 
