@@ -22,7 +22,9 @@ inline constexpr size_t kJsonMaxDepth = 512;
 
 namespace json_detail {
 
-// Turns RapidJSON's events into the handler's: every number kind as a double, the depth counted.
+// Turns RapidJSON's events into the handler's: every number kind as a double, the depth counted. A
+// handler with onWholeNumber(int64_t) gets there the numbers written without fraction or exponent that
+// fit 32 bits (signed or not), as they are; onNumber(double) gets the rest.
 template <class Handler>
 class Events {
 public:
@@ -30,8 +32,8 @@ public:
 
     bool Null() { return mHandler.onNull(); }
     bool Bool(bool value) { return mHandler.onBool(value); }
-    bool Int(int value) { return mHandler.onNumber(static_cast<double>(value)); }
-    bool Uint(unsigned value) { return mHandler.onNumber(static_cast<double>(value)); }
+    bool Int(int value) { return Whole(value); }
+    bool Uint(unsigned value) { return Whole(value); }
     bool Int64(int64_t value) { return mHandler.onNumber(static_cast<double>(value)); }
     bool Uint64(uint64_t value) { return mHandler.onNumber(static_cast<double>(value)); }
     bool Double(double value) { return mHandler.onNumber(value); }
@@ -56,6 +58,13 @@ public:
     bool IsTooDeep() const { return mTooDeep; }
 
 private:
+    bool Whole(int64_t value) {
+        if constexpr (requires(Handler & handler) { handler.onWholeNumber(value); }) {
+            return mHandler.onWholeNumber(value);
+        } else {
+            return mHandler.onNumber(static_cast<double>(value));
+        }
+    }
     bool Open() {
         if (mDepth >= kJsonMaxDepth) {
             mTooDeep = true;

@@ -77,14 +77,14 @@ public:
         if (number >= kSmallLowest && number <= kSmallHighest) {
             const int whole = static_cast<int>(number);
             // -0 gets an object of its own: its sign shows when it is read.
-            if (whole == number && !(whole == 0 && std::signbit(number))) {
-                eng::Float*& shared = mSmall[whole - kSmallLowest];
-                if (!shared) shared = mArena.make<eng::Float>(static_cast<float>(whole));
-                shared->retain();
-                return Add(shared);
-            }
+            if (whole == number && !(whole == 0 && std::signbit(number))) return AddSmall(whole);
         }
         return Add(mArena.make<eng::Float>(static_cast<float>(number)));
+    }
+    // Most numbers of a reply are written whole: no round trip through a double to find them small.
+    bool onWholeNumber(int64_t number) {
+        if (number >= kSmallLowest && number <= kSmallHighest) return AddSmall(static_cast<int>(number));
+        return Add(mArena.make<eng::Float>(static_cast<float>(static_cast<double>(number))));
     }
     bool onString(std::string_view text) { return Add(mArena.make<eng::String>(text.data(), text.size())); }
     bool onKey(std::string_view text) {
@@ -123,6 +123,12 @@ public:
     }
 
 private:
+    bool AddSmall(int whole) {
+        eng::Float*& shared = mSmall[whole - kSmallLowest];
+        if (!shared) shared = mArena.make<eng::Float>(static_cast<float>(whole));
+        shared->retain();
+        return Add(shared);
+    }
     bool Add(eng::Ref* value) {
         mStacks.pending.emplace_back(value, mKey.data(), mKey.size());
         return true;
