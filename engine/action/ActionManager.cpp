@@ -104,8 +104,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         mNeedsSweep = true;
         return;
     }
-    std::vector<Action*> actions;
-    actions.swap(element->actions);
+    const std::vector<Action*> actions(element->actions.begin(), element->actions.end());
     dropElement(target);
     for (Action* action : actions) action->release();
 }

@@ -7,7 +7,10 @@
 // removed during a pass is released when the pass ends, so stepping holds no extra count.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -42,10 +45,70 @@ public:
     void update(float dt);
 
 private:
+    // A target's actions. Most targets run one or two: those are held in the element itself, so that a
+    // frame's step reads no separate block per target.
+    class ActionList {
+    public:
+        ActionList() = default;
+        ActionList(ActionList&& other) noexcept { take(other); }
+        ActionList& operator=(ActionList&& other) noexcept {
+            if (this != &other) take(other);
+            return *this;
+        }
+        ActionList(const ActionList&) = delete;
+        ActionList& operator=(const ActionList&) = delete;
+
+        Action** data() { return mHeap ? mHeap.get() : mInline; }
+        Action* const* data() const { return mHeap ? mHeap.get() : mInline; }
+        Action** begin() { return data(); }
+        Action** end() { return data() + mSize; }
+        Action* const* begin() const { return data(); }
+        Action* const* end() const { return data() + mSize; }
+        size_t size() const { return mSize; }
+        bool empty() const { return mSize == 0; }
+        Action*& operator[](size_t index) { return data()[index]; }
+        void push_back(Action* action) {
+            if (mSize == capacity()) grow();
+            data()[mSize++] = action;
+        }
+        // Removes [first, last), later actions moving up; returns where the first of them now is.
+        Action** erase(Action** first, Action** last) {
+            std::move(last, end(), first);
+            mSize -= static_cast<uint32_t>(last - first);
+            return first;
+        }
+        Action** erase(Action** at) { return erase(at, at + 1); }
+        void clear() { mSize = 0; }
+
+    private:
+        static constexpr uint32_t kInline = 2;
+        size_t capacity() const { return mHeap ? mCapacity : kInline; }
+        void grow() {
+            const uint32_t capacity = 2 * static_cast<uint32_t>(this->capacity());
+            auto heap = std::make_unique<Action*[]>(capacity);
+            std::copy(begin(), end(), heap.get());
+            mHeap = std::move(heap);
+            mCapacity = capacity;
+        }
+        void take(ActionList& other) {
+            mHeap = std::move(other.mHeap);
+            std::copy(other.mInline, other.mInline + kInline, mInline);
+            mSize = other.mSize;
+            mCapacity = other.mCapacity;
+            other.mSize = 0;
+            other.mCapacity = 0;
+        }
+
+        Action* mInline[kInline] = {};
+        std::unique_ptr<Action*[]> mHeap;
+        uint32_t mSize = 0;
+        uint32_t mCapacity = 0;  // of mHeap
+    };
+
     struct Element {
         Node* target;  // null once dropped, until the list is compacted
         // Slots of removed actions are null until the pass ends.
-        std::vector<Action*> actions;
+        ActionList actions;
         bool paused;
         bool removed;
     };

@@ -376,4 +376,26 @@ TEST_F(ActionTest, ActionsMayStopTheirOwnTargetOrDestroyIt) {
     EXPECT_EQ(scene()->getChildrenCount(), 1u);
 }
 
+// A target's actions outgrow the room the manager keeps for them in place while one of them is being
+// stepped: those added run in the same pass, one stopped in the pass is not stepped again, the rest go on.
+TEST_F(ActionTest, ATargetsActionsMayGrowAndShrinkWithinThePass) {
+    Node* node = AddNode();
+    std::vector<float> first, added[3];
+    Action* stopped = node->runAction(Recorder::create(1.0f, &first));
+    node->runAction(Sequence::create({CallFunc::create([&] {
+                                          for (std::vector<float>& log : added)
+                                              node->runAction(Recorder::create(1.0f, &log));
+                                          node->stopAction(stopped);
+                                      }),
+                                      DelayTime::create(1.0f)}));
+    StepFrames(3);
+    EXPECT_EQ(first.size(), 1u);
+    for (const std::vector<float>& log : added) EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(node->numberOfRunningActions(), 4u);
+    node->stopAllActions();
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    StepFrames(1);
+    for (const std::vector<float>& log : added) EXPECT_EQ(log.size(), 3u);
+}
+
 }  // namespace
