@@ -47,19 +47,8 @@ void LoadDuelRows() {
     cut_test::LoadRows(eMasterTable::kCard1,
                        R"([{"id":"cd0001"},{"id":"cd0002"},
                            {"id":"cd9301","skillTurn":3,"skillBulletId":"tm0103"}])");
-    tQuestPCEnemy rival;
-    rival.mUserId = kRivalId;
-    rival.mShipBaseId = "bd0002";
     // No chain: the sides alternate, so every rival turn counts towards its defence.
-    rival.mShipParamRate = 0.0f;
-    for (int i = 0; i < tQuestPCEnemy::kCardNum; ++i) {
-        rival.mCardList[i].mCardId = i == 0 ? "cd9301" : "cd0001";
-        rival.mCardList[i].mLevel = 5;
-    }
-    tUserShipOne ship;
-    ship.mDeckNo = 0;
-    ship.mPartsList = {{"pt9001", 0.0f, 0.0f, false}};
-    rival.mShip.mShipList = {ship};
+    const tQuestPCEnemy rival = battle_layer_test::MakeRival(kRivalId, "cd9301", 0.0f);
     tDuelRivalListData* duel = tDuelRivalListData::Instance();
     duel->mAttackList.clear();
     duel->mResultList.clear();

@@ -38,6 +38,24 @@ inline void GivePlayerDecks(CUserData& data) {
     CGameTool::MenuData::UseShipDeck(0);
 }
 
+// A rival player: `firstCard` then cd0001 at level 5, a one-part ship of base bd0002 with its
+// parameters raised by `shipParamRate`.
+inline tQuestPCEnemy MakeRival(const char* userId, const char* firstCard, float shipParamRate) {
+    tQuestPCEnemy rival;
+    rival.mUserId = userId;
+    rival.mShipBaseId = "bd0002";
+    rival.mShipParamRate = shipParamRate;
+    for (int i = 0; i < tQuestPCEnemy::kCardNum; ++i) {
+        rival.mCardList[i].mCardId = i == 0 ? firstCard : "cd0001";
+        rival.mCardList[i].mLevel = 5;
+    }
+    tUserShipOne ship;
+    ship.mDeckNo = 0;
+    ship.mPartsList = {{"pt9001", 0.0f, 0.0f, false}};
+    rival.mShip.mShipList = {ship};
+    return rival;
+}
+
 class CPlainBattleBoot : public CSceneBase {};
 
 class BattleLayerFixture : public ::testing::Test {
@@ -100,21 +118,7 @@ protected:
         EXPECT_TRUE(mLayer->Initialize(questId, rank));
         return mLayer;
     }
-    static tQuestPCEnemy Rival() {
-        tQuestPCEnemy rival;
-        rival.mUserId = "20000001";
-        rival.mShipBaseId = "bd0002";
-        rival.mShipParamRate = 0.3f;
-        for (int i = 0; i < tQuestPCEnemy::kCardNum; ++i) {
-            rival.mCardList[i].mCardId = i == 0 ? "cd0300" : "cd0001";
-            rival.mCardList[i].mLevel = 5;
-        }
-        tUserShipOne ship;
-        ship.mDeckNo = 0;
-        ship.mPartsList = {{"pt9001", 0.0f, 0.0f, false}};
-        rival.mShip.mShipList = {ship};
-        return rival;
-    }
+    static tQuestPCEnemy Rival() { return MakeRival("20000001", "cd0300", 0.3f); }
 
     std::unique_ptr<testing_support::TestApp> mApp;
     CBattleLayer2* mLayer = nullptr;
