@@ -15,8 +15,6 @@
 
 namespace {
 
-// As the image loader's own limit.
-constexpr uint32_t kMaxSide = 8192;
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kChunkOverhead = 12;  // length, type, CRC
 
@@ -42,7 +40,7 @@ void Compare(const uint8_t* data, size_t size) {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> fast;
-    const bool taken = eng::DecodePngFast(data, size, kMaxSide, &width, &height, &fast);
+    const bool taken = eng::DecodePngFast(data, size, eng::Image::kMaxSide, &width, &height, &fast);
     eng::Image image;
     const bool decoded = image.initWithPngDataByLibpng(data, size, "fuzz.png");
     if (taken &&

@@ -10,6 +10,9 @@ namespace eng {
 
 class Image {
 public:
+    // Longest side taken: what a GLES2 renderer can be counted on to hold, and 64 MiB of RGBA at most.
+    static constexpr uint32_t kMaxSide = 4096;
+
     // Decodes PNG bytes; false (with a logged error naming `what`) on anything libpng rejects.
     bool initWithPngData(const uint8_t* data, size_t size, const std::string& what);
     // The same through libpng alone, skipping the quick path for the common forms (the tests and the

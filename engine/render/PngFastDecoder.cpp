@@ -42,9 +42,6 @@ constexpr unsigned kWindowInfoBase = 8;
 constexpr size_t kIdatBlockRow = 32566;
 constexpr size_t kIdatFraming = 6;
 constexpr size_t kIdatBlockOverhead = 5;
-// Deflate expands at most about this much (a 258-byte match per code); a header promising more pixels
-// than its data can hold is declined before the buffer is made.
-constexpr size_t kMaxInflateRatio = 1032;
 
 constexpr uint32_t ChunkType(const char (&name)[5]) {
     return static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 24 |
@@ -507,7 +504,7 @@ bool DecodePngFast(const uint8_t* data, size_t size, uint32_t maxSide, int* widt
     const size_t outSize = stride * h;
     // RGBA rows shrink as their filter bytes go, so they are inflated at the start and packed forwards;
     // narrower rows grow, so they are inflated at the end and widened forwards.
-    if (chunks.idatSize < rawSize / kMaxInflateRatio) return false;
+    if (chunks.idatSize < rawSize / kPngMaxInflateRatio) return false;
     const size_t bufferSize = std::max(rawSize, outSize);
     const size_t rawOffset = bufferSize - rawSize;
     rgba->clear();

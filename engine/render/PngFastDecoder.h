@@ -10,6 +10,10 @@
 
 namespace eng {
 
+// Deflate expands at most about this much (a 258-byte match per code): a header promising more pixels
+// than its data can hold is refused before the pixel buffer is made.
+constexpr size_t kPngMaxInflateRatio = 1032;
+
 // True with width, height and premultiplied RGBA8 rows (top row first) in `rgba` when the bytes are a
 // well-formed PNG of a form this decoder takes and neither side is above `maxSide`; false (`rgba` left
 // in any state) otherwise.

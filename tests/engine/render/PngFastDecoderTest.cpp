@@ -19,7 +19,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kMaxSide = 8192;
+constexpr uint32_t kMaxSide = eng::Image::kMaxSide;
 
 void PutU32(Bytes* out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(v >> shift));
