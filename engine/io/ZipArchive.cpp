@@ -164,7 +164,8 @@ bool ZipArchive::isSafeEntryName(const std::string& name) {
     return true;
 }
 
-bool ZipArchive::extractTo(const std::string& directory) const {
+bool ZipArchive::extractTo(const std::string& directory,
+                           const std::function<bool(const std::string& name)>& take) const {
     if (!mArchive) {
         LogError("zip: no archive open to extract");
         return false;
@@ -190,6 +191,7 @@ bool ZipArchive::extractTo(const std::string& directory) const {
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     if (!MakeDirectories(root)) return false;
     for (size_t index = 0; index < count; ++index) {
+        if (take && !take(names[index])) continue;
         if (!extractEntry(index, names[index], root)) return false;
     }
     return true;

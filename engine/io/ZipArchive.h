@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/io/FileUtils.h"
@@ -43,7 +44,9 @@ public:
     // Writes every entry below `directory` (created when missing); names ending in "/" make directories,
     // 0755. Returns true only when every entry was written. An unsafe name refuses the whole archive
     // before anything is written; other failures stop at the entry that failed. Each failure is logged.
-    bool extractTo(const std::string& directory) const;
+    // With `take`, only the entries whose name it accepts are written (the rest count as done).
+    bool extractTo(const std::string& directory,
+                   const std::function<bool(const std::string& name)>& take = nullptr) const;
 
     // True for a relative name without "..", backslashes or NUL bytes and within the length limit.
     static bool isSafeEntryName(const std::string& name);

@@ -11,7 +11,9 @@
 #include "app/CAppSettings.h"
 #include "app/CAppThread.h"
 #include "app/CAppTool.h"
+#include "data/CCFileUtilsBrivel.h"
 #include "data/CSaveData.h"
+#include "data/CSystemData.h"
 #include "data/RParserImage.h"
 #include "data/tUserStatus.h"
 #include "engine/action/ActionInstant.h"
@@ -565,7 +567,32 @@ bool CResourceManager::UnpackSet(const std::string& zipPath, const std::string& 
             return false;
         }
     }
-    return archive.extractTo(directory);
+    // Only downloaded copies are written: anything else could replace the save, the network id or a
+    // file list. The rest of the set still unpacks.
+    return archive.extractTo(directory, [](const std::string& name) {
+        if (IsSetFileName(name)) return true;
+        eng::LogTagged(
+            eng::LogLevel::Error, kLogTag,
+            "set entry \"%s\" is not a downloaded file (\"<name>%s\") or names the game's own file; "
+            "skipped",
+            name.c_str(), CCFileUtilsBrivel::kDownloadedSuffix);
+        return false;
+    });
+}
+
+bool CResourceManager::IsSetFileName(const std::string& name) {
+    const std::string suffix = CCFileUtilsBrivel::kDownloadedSuffix;
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string base = name.substr(0, name.size() - suffix.size());
+    // The reader would answer these from the downloaded copy once a file list names them.
+    if (base == CSaveData::kFileName || base == CSystemData::kFileName ||
+        base == CCFileUtilsBrivel::kResidentArchiveName)
+        return false;
+    const std::string listPrefix = "filelist";
+    const std::string listSuffix = ".xtb";
+    return !(base.size() >= listPrefix.size() + listSuffix.size() && base.starts_with(listPrefix) &&
+             base.ends_with(listSuffix));
 }
 
 void CResourceManager::PublishProgress(const tProgressRate& progress) {

@@ -164,8 +164,12 @@ private:
     // A step succeeded: the next failure waits the shortest time again.
     void StepSucceeded() { mRetryDelay = kRetryDelayFirstSeconds; }
     // Unpacks a downloaded set into `directory`; false (logged) when it is not a readable zip, holds a
-    // name that is not a flat file name, or an entry fails.
+    // name that is not a flat file name, or an entry fails. Entries that are not downloaded copies are
+    // skipped with a logged error each.
     static bool UnpackSet(const std::string& zipPath, const std::string& directory);
+    // True for "<base>.e" where base is not one of the game's own files (save, system file, file lists,
+    // resident archive).
+    static bool IsSetFileName(const std::string& name);
     // Sleeps up to `seconds` in short steps; false when abandoning.
     bool Sleep(double seconds);
     bool IsAborting() const { return mAbort.load(); }

@@ -24,6 +24,7 @@
 #include "data/CFileUtilEx.h"
 #include "data/CResourceData.h"
 #include "data/CSaveData.h"
+#include "data/CSystemData.h"
 #include "data/tCurveParam.h"
 #include "devserver/DevServer.h"
 #include "engine/action/ActionInstant.h"
@@ -458,6 +459,36 @@ TEST_F(CResourceDownloadTest, ACorruptSetFailsItsVersionUntilItUnpacks) {
         EXPECT_FALSE(strayAtDialog);
         EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
         EXPECT_EQ(ReadThroughFileLayer("text.txt"), "second set text!");
+    }
+}
+
+// A set carrying the game's own files next to a downloaded one: only the downloaded copy is written,
+// each other entry is logged, and the save, the network id and the file list stay the game's.
+TEST_F(CResourceDownloadTest, ASetCannotOverwriteTheGamesOwnFiles) {
+    ServeFirstInstall();
+    const std::vector<std::string> refused = {
+        "sv.bin", "sy.bin", "filelist101.xtb", "sv.bin.e", "filelist100.xtb.e", "readme.txt", ".e"};
+    std::vector<testing_support::ZipEntry> entries = {
+        {"text.txt.e", testing_support::EncipherResourceFile("second set text!")}};
+    for (const std::string& name : refused) entries.push_back({name, "hostile bytes"});
+    ServeZip("set_b.zip", entries);
+    const fs::path writable = mWritable.GetPath();
+    std::ofstream(writable / CSystemData::kFileName, std::ios::binary) << "the network id";
+
+    testing_support::LogCapture log;
+    ASSERT_TRUE(mManager->DownLoad(101, nullptr));
+    ASSERT_TRUE(RunDownload());
+
+    EXPECT_EQ(mSave.Data().GetResourceVersion(), 101);
+    EXPECT_EQ(VersionOnDisk(), 101);
+    EXPECT_EQ(ReadAll(writable / CSystemData::kFileName), "the network id");
+    EXPECT_EQ(ReadAll(writable / "filelist101.xtb"),
+              testing_support::ResourceFileListImage({"card.png", "text.txt"}));
+    EXPECT_EQ(ReadThroughFileLayer("text.txt"), "second set text!");
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(log.Contains("set entry \"" + name + "\""));
+        EXPECT_NE(ReadAll(writable / name), "hostile bytes");
     }
 }
 
