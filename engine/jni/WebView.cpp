@@ -55,35 +55,52 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Scheme, host and port of an http or https address; nullopt for anything else.
+bool IsHostNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Scheme, host and port of an http or https address; nullopt for anything else, and for whatever a
+// browser could read as another host than this reading gives: user info, backslashes (a browser takes
+// them for "/"), spaces and control bytes (it drops some), percent escapes or other bytes in the host.
+// What is taken compares exactly: scheme and host in lower case, the default port filled in.
 std::optional<Origin> ParseOrigin(const std::string& url) {
-    size_t schemeEnd = url.find("://");
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c >= 0x7f || c == '\\') return std::nullopt;
+    }
+    const size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos) return std::nullopt;
     Origin origin;
     origin.scheme = Lower(url.substr(0, schemeEnd));
     if (origin.scheme != "http" && origin.scheme != "https") return std::nullopt;
-    size_t start = schemeEnd + 3;
-    size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    size_t at = authority.rfind('@');
-    if (at != std::string::npos) authority = authority.substr(at + 1);
+    const size_t start = schemeEnd + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    const std::string authority =
+        Lower(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (authority.find('@') != std::string::npos) return std::nullopt;
     std::string portText;
+    bool hasPort = false;
     if (!authority.empty() && authority[0] == '[') {
-        size_t close = authority.find(']');
+        const size_t close = authority.find(']');
         if (close == std::string::npos) return std::nullopt;
         origin.host = authority.substr(0, close + 1);
+        if (origin.host.find_first_not_of("[]0123456789abcdef:.") != std::string::npos) return std::nullopt;
         if (close + 1 < authority.size()) {
             if (authority[close + 1] != ':') return std::nullopt;
+            hasPort = true;
             portText = authority.substr(close + 2);
         }
     } else {
-        size_t colon = authority.rfind(':');
+        const size_t colon = authority.find(':');
         origin.host = authority.substr(0, colon);
-        if (colon != std::string::npos) portText = authority.substr(colon + 1);
+        if (colon != std::string::npos) {
+            hasPort = true;
+            portText = authority.substr(colon + 1);
+        }
+        if (!std::all_of(origin.host.begin(), origin.host.end(), IsHostNameChar)) return std::nullopt;
     }
-    origin.host = Lower(origin.host);
     if (origin.host.empty()) return std::nullopt;
-    if (portText.empty()) {
+    // "host:" is the default port, as a browser reads it.
+    if (!hasPort || portText.empty()) {
         origin.port = origin.scheme == "https" ? kHttpsPort : kHttpPort;
     } else {
         if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos)

@@ -143,4 +143,49 @@ TEST(WebViewOriginTest, TrustedPagesAreTheOnesOfTheBaseAddress) {
     EXPECT_FALSE(WebView::isTrustedPage("https://game.example.com/web/serial"));
 }
 
+// Addresses a browser reads differently from a naive split are refused; the same origin spelled
+// another way is taken.
+TEST(WebViewOriginTest, TrickyAddressesAreReadAsABrowserReadsThem) {
+    WebView::setTrustedOrigin("http://127.0.0.1:8080/");
+    const std::pair<const char*, bool> cases[] = {
+        {"http://evil.example\\@127.0.0.1:8080/", false},  // a browser goes to evil.example
+        {"http://evil.example@127.0.0.1:8080/", false},    // user info
+        {"http://:@127.0.0.1:8080/", false},
+        {"http://127.0.0.1:8080\\@evil.example/", false},
+        {"http:\\\\127.0.0.1:8080/", false},
+        {"http://127.0.0.1:8080\\serial", false},
+        {"http://%31%32%37.0.0.1:8080/", false},  // percent-encoded host
+        {"http://127.0.0.1%3a8080/", false},
+        {"http://127.0.0.1:8080%2f@evil.example/", false},
+        {"http://127.0.0.1.:8080/", false},  // trailing dot: another host name
+        {"http://127.0.0.1:8080./", false},
+        {"http://127.0.0.1:8080 /", false},
+        {"http://127.0.0.1:8080\t@evil.example/", false},
+        {"http://127.0.0.1:80/", false},
+        {"http://127.0.0.1/", false},  // the default port is not the trusted one
+        {"http://127.0.0.1:8080:8080/", false},
+        {"http://127.0.0.1:+8080/", false},
+        {"http://127.0.0.1:8080/serial", true},
+        {"HTTP://127.0.0.1:8080/", true},     // upper case scheme
+        {"http://127.0.0.1:08080/", true},    // leading zero in the port
+        {"http://127.0.0.1:8080?a@b", true},  // "@" past the authority
+        {"http://127.0.0.1:8080#x\\y", false},
+    };
+    for (const auto& [page, trusted] : cases) EXPECT_EQ(WebView::isTrustedPage(page), trusted) << page;
+
+    WebView::setTrustedOrigin("https://Game.Example.com/");
+    const std::pair<const char*, bool> named[] = {
+        {"https://GAME.example.COM/", true},        // upper case host
+        {"https://game.example.com:443/", true},    // default port spelled
+        {"https://game.example.com:/", true},       // empty port: the default
+        {"https://game.example.com./", false},      // trailing dot
+        {"https://game.example.com:8443/", false},  // another port
+        {"https://game.exa%6dple.com/", false},       {"https://game.example.com\\.evil/", false},
+        {"https://user:pw@game.example.com/", false}, {"https://xn--gme-ioa.example.com/", false},
+        {"https://gäme.example.com/", false},
+    };
+    for (const auto& [page, trusted] : named) EXPECT_EQ(WebView::isTrustedPage(page), trusted) << page;
+    WebView::setTrustedOrigin("");
+}
+
 }  // namespace
