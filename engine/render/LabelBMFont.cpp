@@ -6,6 +6,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
+#include "engine/io/ResourceName.h"
 #include "engine/render/RenderFiles.h"
 #include "engine/render/TextureCache.h"
 
@@ -154,6 +155,10 @@ bool BMFontConfiguration::initWithText(const std::string& text, const std::strin
     }
     if (!haveCommon || page.empty() || mGlyphs.empty()) {
         LogError("BMFont: '%s' lacks a common line height, a page 0 picture or glyphs", fntPath.c_str());
+        return false;
+    }
+    if (!IsSafeResourceName(page, "BMFont page")) {
+        LogError("BMFont: '%s' names a page picture outside its folder", fntPath.c_str());
         return false;
     }
     mAtlasName = directory + page;

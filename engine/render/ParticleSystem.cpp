@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/io/ResourceName.h"
 #include "engine/render/Plist.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderState.h"
@@ -173,7 +174,9 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
 bool ParticleSystem::readTexture(const PlistValue& d, const std::string& directory) {
     std::string name = d.getString("textureFileName");
     if (name.empty()) return true;  // draws untextured quads
-    std::string path = name.find('/') == 0 ? name : directory + name;
+    // A refused name draws as a missing picture does.
+    if (!IsSafeResourceName(name, "ParticleSystem texture")) return true;
+    const std::string path = directory + name;
     TextureCache& cache = TextureCache::instance();
     if (Texture2D* cached = cache.textureForKey(path)) {
         setTexture(cached);

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/ResourceName.h"
 #include "engine/render/Plist.h"
 #include "engine/render/TextureCache.h"
 
@@ -50,6 +51,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (const PlistValue* metadata = root.find("metadata")) {
         std::string name = metadata->getString("textureFileName");
         if (name.empty()) name = metadata->getString("realTextureFileName");
+        if (!name.empty() && !IsSafeResourceName(name, "SpriteFrameCache atlas texture")) {
+            LogError("SpriteFrameCache: '%s' names a picture outside its folder", plist.c_str());
+            return false;
+        }
         if (!name.empty()) textureFile = DirectoryOf(plist) + name;
     }
     if (textureFile.empty()) textureFile = WithPngExtension(plist);

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/JsonValue.h"
+#include "engine/io/ResourceName.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
@@ -92,6 +93,14 @@ public:
         const int kind = inner.integer("resourceType", 0);
         *type =
             kind == static_cast<int>(TextureResType::Plist) ? TextureResType::Plist : TextureResType::Local;
+        // A file name stays inside the content folders; the widget then shows no picture, as for a
+        // missing file.
+        if (*type == TextureResType::Local && !IsSafeResourceName(name, "layout picture")) {
+            ++*mErrors;
+            LogError("GUIReader: '%s': widget '%s' names a picture outside the content", mFile.c_str(),
+                     mWidget.c_str());
+            return false;
+        }
         *path = *type == TextureResType::Local ? directory + name : name;
         return true;
     }
@@ -163,7 +172,7 @@ Widget* GUIReader::widgetFromJsonText(const std::string& text, const std::string
         if (!textures->isArray()) error("\"textures\" is not an array");
         for (size_t i = 0; textures->isArray() && i < textures->getSize(); ++i) {
             const JsonValue& atlas = textures->getAt(i);
-            if (!atlas.isString() || atlas.getString().empty()) {
+            if (!atlas.isString() || !IsSafeResourceName(atlas.getString(), "layout atlas")) {
                 error("atlas %zu of \"textures\" is not a file name", i);
                 continue;
             }

@@ -295,7 +295,7 @@ void CBattleCockpit0::SetFireBullet(int side, const tCardParamEx& card, bool sho
     if (panel->mBullet) {
         const char* name = card.mParam ? card.mParam->BulletPicture() : nullptr;
         char file[128];
-        if (name && card.mBulletFlag == 0) {
+        if (name && card.mBulletFlag == 0 && IsSafeResourceName(name, "bullet picture")) {
             snprintf(file, sizeof file, kBulletPicture, name);
         } else {
             snprintf(file, sizeof file, "%s", kNoBulletPicture);

@@ -1,12 +1,7 @@
-// The check every file name formed from master-data or server text passes before it becomes a path:
-// such names must stay plain relative names inside the game's folders.
+// The game's names from master data and replies pass the engine's one safe-name check.
 #pragma once
 
-#include <string>
+#include "engine/io/ResourceName.h"
 
-// Longest name accepted, in bytes (the fixed path buffers of the original layout held 256).
-constexpr size_t kMaxResourceNameBytes = 255;
-
-// False (logged with `user`) for a name that is empty, absolute, kMaxResourceNameBytes + 1 bytes or
-// longer, or holds a ".." component or a backslash.
-bool IsSafeResourceName(const std::string& name, const char* user);
+using eng::IsSafeResourceName;
+using eng::kMaxResourceNameBytes;

@@ -101,7 +101,9 @@ std::string CCard::ElementPath() const {
 
 std::string CCard::BulletPath() const {
     const char* name = mParam->BulletPicture();
-    return std::string(kCardFolder) + "Bullet/" + (name != nullptr ? name : "") + ".png";
+    return name != nullptr && IsSafeResourceName(name, "CCard bullet")
+               ? std::string(kCardFolder) + "Bullet/" + name + ".png"
+               : std::string();
 }
 
 std::string CCard::RarePath() const {

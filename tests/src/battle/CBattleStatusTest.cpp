@@ -162,6 +162,15 @@ TEST_F(StatusPanelTest, TheNextShotPictureIsTheEnemysOnly) {
     EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/tm034.png");
     mCockpit->SetFireBullet(1, tCardParamEx{}, false);
     EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/tm034.png");
+    // A master-data name that leaves the folder shows the no-shot picture.
+    Load(E::kCard2, R"([{"id":"cd0002","bulletPicture":"../../sv"}])");
+    tCardParamEx hostile;
+    hostile.mParam = tCardParam::Find("cd0002");
+    ASSERT_NE(hostile.mParam, nullptr);
+    testing_support::LogCapture log;
+    mCockpit->SetFireBullet(1, hostile, false);
+    EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/tm034.png");
+    EXPECT_TRUE(log.Contains("file name refused"));
 }
 
 TEST_F(StatusPanelTest, RewardsFlyToTheirPicturesAndPulseThem) {

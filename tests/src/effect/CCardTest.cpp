@@ -150,7 +150,7 @@ TEST_F(WidgetTest, LevelsComeFromTheOwnedCardEachTimeAndTheRarityGivesTheMaximum
     EXPECT_TRUE(card->IsNew());
 
     LoadCards(R"([{"id":"cd0900","picture":"plain","rare":9,"element":1},
-                  {"id":"cd0901","picture":"../sv.bin","rare":0,"element":1}])");
+                  {"id":"cd0901","picture":"../sv.bin","rare":0,"element":1,"bulletPicture":"../../sv"}])");
     CCard* plain = Keep(CCard::createFromCardId("cd0900", 3, false, false, false));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->GetLargeTexPath(), "Card/plain_L.png");
@@ -160,7 +160,11 @@ TEST_F(WidgetTest, LevelsComeFromTheOwnedCardEachTimeAndTheRarityGivesTheMaximum
     CCard* unsafe = Keep(CCard::createFromCardId("cd0901", 1, false, false, false));
     ASSERT_NE(unsafe, nullptr);
     EXPECT_EQ(unsafe->GetTexPath(), "");
-    EXPECT_TRUE(log.Contains("file name refused"));
+    EXPECT_TRUE(log.Contains("CCard: file name refused"));
+    CCard* unsafeBullet = Keep(CCard::createFromCardId("cd0901", 1, false, true, false));
+    ASSERT_NE(unsafeBullet, nullptr);
+    EXPECT_EQ(Picture(unsafeBullet->GetAttrButton()), "");
+    EXPECT_TRUE(log.Contains("CCard bullet: file name refused"));
     EXPECT_EQ(CCard::createFromCardId("cd9999", 1, false, false, false), nullptr);
     EXPECT_EQ(CCard::create(nullptr, false, false), nullptr);
 }

@@ -1,7 +1,8 @@
-#include "data/ResourceName.h"
+#include "engine/io/ResourceName.h"
 
 #include "engine/base/Log.h"
 
+namespace eng {
 namespace {
 
 bool HasParentComponent(const std::string& name) {
@@ -31,6 +32,8 @@ bool IsSafeResourceName(const std::string& name, const char* user) {
         problem = "leaves its folder";
     }
     if (problem == nullptr) return true;
-    eng::LogError("%s: file name refused (%s)", user != nullptr ? user : "resource", problem);
+    LogError("%s: file name refused (%s)", user != nullptr ? user : "resource", problem);
     return false;
 }
+
+}  // namespace eng
