@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,6 +174,19 @@ const char* MethodName(HttpRequest::Type type) {
     return type == HttpRequest::Type::Post ? "POST" : "GET";
 }
 
+// curl's sockets, made and closed here so that the worker knows them (see socketBytesReceived).
+curl_socket_t OpenSocket(void* sockets, curlsocktype, curl_sockaddr* address) {
+    const int socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket >= 0) static_cast<std::vector<int>*>(sockets)->push_back(socket);
+    return socket >= 0 ? socket : CURL_SOCKET_BAD;
+}
+
+int CloseSocket(void* sockets, curl_socket_t socket) {
+    auto* open = static_cast<std::vector<int>*>(sockets);
+    open->erase(std::remove(open->begin(), open->end(), socket), open->end());
+    return ::close(socket);
+}
+
 }  // namespace
 
 // Everything the worker needs for one transfer: plain data only; the request pointer is carried back to
@@ -196,6 +212,7 @@ struct HttpClient::Transfer {
     bool connected = false;
     int64_t downloaded = 0;
     int64_t uploaded = 0;
+    uint64_t socketBytes = 0;  // bytes the connection had received at the last look
     char error[CURL_ERROR_SIZE] = {};
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -379,6 +396,10 @@ void HttpClient::startTransfers(void* multiHandle) {
         Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, announcedLimit);
         Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::onBody);
         Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+        Curl().easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &mSockets);
+        Curl().easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+        Curl().easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &mSockets);
         Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::onHeader);
         Curl().easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -475,6 +496,31 @@ void HttpClient::deliver(HttpRequest* request, Result& result) {
     request->release();
 }
 
+// Every byte the transfer's connection has received, header and TLS bytes too: curl reports header
+// lines only once whole and counts only body bytes as progress. curl names no socket while a transfer
+// runs, so the connection is found among its sockets by the local port. 0 when none tells.
+uint64_t HttpClient::socketBytesReceived(void* easy) const {
+    long port = 0;
+    if (Curl().easy_getinfo(static_cast<CURL*>(easy), CURLINFO_LOCAL_PORT, &port) != CURLE_OK || port <= 0)
+        return 0;
+    for (int socket : mSockets) {
+        sockaddr_storage local{};
+        socklen_t size = sizeof local;
+        if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) continue;
+        const in_port_t ownPort = local.ss_family == AF_INET6
+                                      ? reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port
+                                      : reinterpret_cast<const sockaddr_in*>(&local)->sin_port;
+        if (ntohs(ownPort) != port) continue;
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+            length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+            return 0;
+        return info.tcpi_bytes_received;
+    }
+    return 0;
+}
+
 void HttpClient::expireIdleTransfers(void* multiHandle) {
     const Clock::time_point now = Clock::now();
     std::vector<CURL*> expired;
@@ -489,6 +535,11 @@ void HttpClient::expireIdleTransfers(void* multiHandle) {
             if (connecting) continue;
             transfer->connected = true;
             if (transfer->lastActivity == transfer->started) transfer->lastActivity = now;
+        }
+        const uint64_t socketBytes = socketBytesReceived(transfer->easy);
+        if (socketBytes != transfer->socketBytes) {
+            transfer->socketBytes = socketBytes;
+            transfer->lastActivity = now;
         }
         if (now - transfer->lastActivity >= std::chrono::seconds(transfer->timeoutSeconds)) {
             transfer->localError =

@@ -61,6 +61,7 @@ private:
     void startTransfers(void* multi);
     void finishTransfer(void* multi, void* easy, int code);
     void expireIdleTransfers(void* multi);
+    uint64_t socketBytesReceived(void* easy) const;
     void deliver(HttpRequest* request, Result& result);
 
     static size_t onBody(char* data, size_t size, size_t count, void* transfer);
@@ -76,6 +77,7 @@ private:
     std::vector<std::unique_ptr<Transfer>> mQueued;
     std::vector<std::unique_ptr<Transfer>> mRunning;  // worker thread only
     void* mMulti = nullptr;
+    std::vector<int> mSockets;  // the connections curl has open; worker thread only
     std::thread mWorker;
 
     size_t mInFlight = 0;  // main thread only

@@ -16,7 +16,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/base/MainThreadQueue.h"
 #include "support/MainThreadPump.h"
@@ -98,6 +100,61 @@ public:
     std::string error;
     std::string tag;
     bool fromClient = false;
+};
+
+// A loopback server that answers each connection with `reply`, sending the bytes from `slowFrom` to
+// `slowTo` one at a time 0.1 s apart (10 bytes a second) and the rest at once.
+class TrickleServer {
+public:
+    TrickleServer(std::string reply, size_t slowFrom, size_t slowTo)
+        : mReply(std::move(reply)), mSlowFrom(slowFrom), mSlowTo(slowTo) {
+        mListener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(mListener, 4);
+        socklen_t length = sizeof address;
+        getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length);
+        mPort = ntohs(address.sin_port);
+        mThread = std::thread([this] { Serve(); });
+    }
+    ~TrickleServer() {
+        shutdown(mListener, SHUT_RDWR);  // ends a pending accept
+        mThread.join();
+        close(mListener);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(mPort) + "/"; }
+
+private:
+    void Serve() {
+        const int connection = accept(mListener, nullptr, nullptr);
+        if (connection < 0) return;
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        auto sendAll = [&](const char* data, size_t length) {
+            return send(connection, data, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
+        };
+        bool ok = sendAll(mReply.data(), mSlowFrom);
+        for (size_t i = mSlowFrom; ok && i < mSlowTo; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ok = sendAll(mReply.data() + i, 1);
+        }
+        if (ok) sendAll(mReply.data() + mSlowTo, mReply.size() - mSlowTo);
+        close(connection);
+    }
+
+    std::string mReply;
+    size_t mSlowFrom;
+    size_t mSlowTo;
+    int mListener = -1;
+    int mPort = 0;
+    std::thread mThread;
 };
 
 class HttpClientTest : public ::testing::Test {
@@ -332,6 +389,29 @@ TEST_F(HttpClientTest, TheReadTimeOutIsTheLongestWaitWithNoBytes) {
     EXPECT_LT(stalledTook.count(), 1.9);
     steady->release();
     stalled->release();
+}
+
+// A header line and a body, each 2.5 s long at 10 bytes a second, both under a 1 s time-out: a byte
+// arrives every 0.1 s, so neither is cut.
+TEST_F(HttpClientTest, HeaderBytesCountAgainstTheReadTimeOutLikeBodyBytes) {
+    HttpClient::instance()->setTimeoutForRead(1);
+    const std::string slowHeader = "X-Slow: " + std::string(25, 'h') + "\r\n";
+    const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    TrickleServer headerServer(head + slowHeader + "Content-Length: 2\r\n\r\nok", head.size(),
+                               head.size() + slowHeader.size());
+    const std::string fastHead = head + "Content-Length: 25\r\n\r\n";
+    TrickleServer bodyServer(fastHead + std::string(25, 'b'), fastHead.size(), fastHead.size() + 25);
+    auto* header = new Receiver();
+    auto* body = new Receiver();
+    Send(headerServer.Url(), header);
+    Send(bodyServer.Url(), body);
+    ASSERT_TRUE(testing_support::PumpMainThreadUntil([&] { return header->calls && body->calls; }));
+    EXPECT_TRUE(header->succeed) << header->error;
+    EXPECT_EQ(header->body, "ok");
+    EXPECT_TRUE(body->succeed) << body->error;
+    EXPECT_EQ(body->body, std::string(25, 'b'));
+    header->release();
+    body->release();
 }
 
 TEST_F(HttpClientTest, ABodyPastTheRequestsLimitFailsWithStatusMinusOne) {
