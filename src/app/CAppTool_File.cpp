@@ -71,6 +71,18 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
     return true;
 }
 
+// Makes the rename itself last through a power loss. A file system that cannot sync a folder (EINVAL)
+// has nothing more to give.
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace
 
 eng::FileBytes CAppTool::pData(const char* file, size_t* size) {
@@ -104,8 +116,16 @@ bool CAppTool::WriteStrage(const char* name, const void* bytes, size_t length) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "cannot write \"%s\": %s", path.c_str(),
                        std::strerror(errno));
         ::unlink(temporary.c_str());
+        return false;
     }
-    return ok;
+    // The new contents are in place; a folder that did not sync may still lose them, so the caller
+    // keeps its record dirty and writes again.
+    if (!SyncFolderOf(path)) {
+        eng::LogTagged(eng::LogLevel::Error, kLogTag, "cannot sync the folder of \"%s\": %s", path.c_str(),
+                       std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 int CAppTool::RemoveStaleTemporaries(const char* name) {
