@@ -248,6 +248,7 @@ struct HttpClient::Transfer {
 
 struct HttpClient::Result {
     long code = 0;
+    long receivedStatus = 0;
     bool succeed = false;
     bool timedOut = false;
     bool fileFailed = false;
@@ -437,6 +438,7 @@ void HttpClient::finishTransfer(void* multiHandle, void* easyHandle, int code) {
     auto result = std::make_shared<Result>();
     const CURLcode curlCode = static_cast<CURLcode>(code);
     if (easy) Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result->code);
+    result->receivedStatus = result->code;
     if (curlCode == CURLE_FILESIZE_EXCEEDED)
         transfer->refuse("reply larger than " + std::to_string(transfer->maxBodyBytes) + " bytes");
     if (!transfer->closeFile())
@@ -454,6 +456,9 @@ void HttpClient::finishTransfer(void* multiHandle, void* easyHandle, int code) {
         result->code = HttpResponse::kRefusedCode;
         result->fileFailed = transfer->fileFailed;
         result->error = transfer->localError;
+    } else if (curlCode == CURLE_OUT_OF_MEMORY && result->code != 0 && transfer->bodyBytes == 0) {
+        // curl says no more than this when a header passes its size limit.
+        result->error = "reply headers too large (" + std::string(Curl().easy_strerror(curlCode)) + ")";
     } else if (curlCode != CURLE_OK) {
         result->error = !transfer->localError.empty() ? transfer->localError
                         : transfer->error[0]          ? transfer->error
@@ -485,6 +490,7 @@ void HttpClient::deliver(HttpRequest* request, Result& result) {
         response->mTimedOut = result.timedOut;
         response->mFileFailed = result.fileFailed;
         response->mResponseCode = result.code;
+        response->mReceivedStatus = result.receivedStatus;
         response->mData = std::move(result.data);
         response->mError = std::move(result.error);
         // The target may clear the request's callback (and so its own last reference) while it runs.

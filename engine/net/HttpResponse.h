@@ -26,6 +26,8 @@ public:
     // The HTTP status received; 0 when no answer arrived (refused connection, time-out before headers);
     // kRefusedCode when the reply was refused here.
     long getResponseCode() const { return mResponseCode; }
+    // The code of the status line received, also when the reply was then refused here; 0 when none.
+    long getReceivedStatus() const { return mReceivedStatus; }
     // The received body (also for error statuses), possibly partial after a failed transfer; empty when
     // the request streamed its body to a file, or the reply was refused.
     const std::vector<char>& getResponseData() const { return mData; }
@@ -45,6 +47,7 @@ private:
     bool mTimedOut = false;
     bool mFileFailed = false;
     long mResponseCode = 0;
+    long mReceivedStatus = 0;
     std::vector<char> mData;
     std::string mError;
 };

@@ -178,10 +178,20 @@ void CNetworkManager::Cancel() {
 void CNetworkManager::onPostCallback(const char* body, size_t length, int status,
                                      eng::HttpResponse* response) {
     mRequestInFlight = false;
+    // A reply refused here (past the size limit) after its status line is a failed reply of that status.
+    if (status == eng::HttpResponse::kRefusedCode && response != nullptr)
+        status = response->getReceivedStatus();
     mLastHttpStatus = status;
     // Every completion starts from "no usable reply"; only a parsed status header changes that.
     CNetworkReply::SetResponse(-1, "");
     bool transferred = status == kInitialHttpStatus || (response != nullptr && response->isSucceed());
+    // A transfer that failed was logged by the HTTP client; a whole one that is no reply is logged here.
+    if (transferred && (body == nullptr || length == 0) && response != nullptr && response->isSucceed()) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "reply of action %d is empty", mAction);
+    } else if (transferred && body != nullptr && length > 0 && body[0] == kMarkupStart) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "reply of action %d is a mark-up page, not a game reply",
+                       mAction);
+    }
     if (transferred && body != nullptr && length > 0 && body[0] != kMarkupStart) {
         uint32_t counted = static_cast<uint32_t>(mAID) + 1u;
         mAID = counted >= kReplyCounterWrap ? 0 : static_cast<int32_t>(counted);

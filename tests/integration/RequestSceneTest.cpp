@@ -4,8 +4,12 @@
 // moves on; every failure outcome opens its dialog and its buttons lead where they should, and those
 // that leave a battle behind drop its recording.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CAppHttp.h"
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
@@ -43,6 +48,7 @@
 #include "network/tResponseData.h"
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -114,6 +120,70 @@ struct Runs {
         return eng::CallFunc::create([this, name] { names.push_back(name); });
     }
     std::vector<std::string> names;
+};
+
+// A loopback game server that answers every request with `reply` and then closes the connection,
+// resets it, or holds it open without another byte: the failures that come after a 200 status line.
+class ScriptedServer {
+public:
+    enum class End { kClose, kReset, kHold };
+    ScriptedServer() {
+        mListener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(mListener, 4);
+        socklen_t length = sizeof address;
+        getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length);
+        mUrl = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+        mThread = std::thread([this] { Serve(); });
+    }
+    ~ScriptedServer() {
+        mStopping = true;
+        shutdown(mListener, SHUT_RDWR);  // ends a pending accept
+        mThread.join();
+        close(mListener);
+    }
+    // Set before the request is sent.
+    void Script(std::string reply, End end) {
+        mReply = std::move(reply);
+        mEnd = end;
+    }
+    const char* Url() const { return mUrl.c_str(); }
+
+private:
+    void Serve() {
+        for (;;) {
+            const int connection = accept(mListener, nullptr, nullptr);
+            if (connection < 0) return;
+            std::string request;
+            char buffer[4096];
+            size_t headerEnd = std::string::npos;
+            while ((headerEnd = request.find("\r\n\r\n")) == std::string::npos) {
+                const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+                if (got <= 0) break;
+                request.append(buffer, static_cast<size_t>(got));
+            }
+            send(connection, mReply.data(), mReply.size(), MSG_NOSIGNAL);
+            if (mEnd == End::kReset) {
+                const linger abort{1, 0};
+                setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            } else if (mEnd == End::kHold) {
+                // Until the client gives up (its read time-out) or the test ends.
+                while (!mStopping && recv(connection, buffer, sizeof buffer, 0) > 0) {
+                }
+            }
+            close(connection);
+        }
+    }
+
+    int mListener = -1;
+    std::string mUrl;
+    std::string mReply;
+    End mEnd = End::kClose;
+    std::atomic<bool> mStopping{false};
+    std::thread mThread;
 };
 
 class RequestSceneTest : public ::testing::Test {
@@ -305,6 +375,61 @@ TEST_F(RequestSceneTest, EachFailureOpensItsDialog) {
         Scenes()->_PopRepeatStable(kHome, nullptr);
         EXPECT_EQ(Dialogs()->Size(), 0u);  // a scene that goes takes its dialogs
     }
+}
+
+// Replies that fail after their 200 status line keep the server-error dialog, and each logs one line
+// saying what failed.
+TEST_F(RequestSceneTest, EachFailureAfterA200ShowsTheServerErrorDialogAndLogsOneLine) {
+    ScriptedServer server;
+    CApplicationServer* app = TSingleton<CApplicationServer>::mpInstance;
+    ASSERT_NE(app, nullptr);
+    const char* previousBase = app->GetBaseAddress();
+    app->ChangeServer(server.Url());
+    const int previousTimeout = CAppHttp::ReadTimeout(1);
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+    struct Case {
+        const char* what;
+        std::string reply;
+        ScriptedServer::End end;
+        const char* logged;  // in the one line
+    };
+    const std::vector<Case> cases = {
+        {"cut body", ok + "Content-Length: 400\r\n\r\n" + std::string(100, 'x'), ScriptedServer::End::kClose,
+         "bytes remaining"},
+        {"reset mid-body", ok + "Content-Length: 400\r\n\r\n" + std::string(100, 'x'),
+         ScriptedServer::End::kReset, "reset"},
+        {"time-out after the headers", ok + "Content-Length: 400\r\n\r\n", ScriptedServer::End::kHold,
+         "timed out"},
+        {"a too-long Content-Length", ok + "Content-Length: 99999999999\r\n\r\nxx",
+         ScriptedServer::End::kClose, "larger than"},
+        {"oversized headers", ok + "X-Big: " + std::string(200 * 1024, 'h') + "\r\n\r\n",
+         ScriptedServer::End::kClose, "headers too large"},
+        {"an HTML page",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 22\r\n\r\n<html>proxy page</html>",
+         ScriptedServer::End::kClose, "mark-up page"},
+        {"an empty body", ok + "Content-Length: 0\r\n\r\n", ScriptedServer::End::kClose, "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Script(c.reply, c.end);
+        testing_support::LogCapture log;
+        Enter("s9_present_t");
+        ASSERT_TRUE(WaitForReply());
+        CAppModalUI2* dialog = Message();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetLayoutType(), 10);
+        EXPECT_EQ(Caption(dialog, "text_button_1"), "リトライ");
+        std::vector<std::string> errors;
+        for (const std::string& line : log.GetLines()) {
+            if (line.find("present") != std::string::npos || line.find("action 24") != std::string::npos)
+                errors.push_back(line);
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
+        Scenes()->_PopRepeatStable(kHome, nullptr);
+    }
+    CAppHttp::ReadTimeout(previousTimeout);
+    app->ChangeServer(previousBase);
 }
 
 TEST_F(RequestSceneTest, RetryKeepsTheFailureCountAndTheSecondServerErrorOffersTheTitle) {
