@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -43,6 +44,12 @@ constexpr time_t kReadTimeoutSeconds = 1;
 // burst beyond it (64 stalled clients, then a good one), which the clients retry only a second later.
 constexpr int kListenBacklog = 128;
 
+// Longest a request may take to arrive whole, however steadily it trickles in (the read time-out above
+// only bounds a silence): a client sending a byte every half second would otherwise hold its worker
+// for as long as it likes. The game posts a request in one go.
+constexpr std::chrono::seconds kRequestDeadline{2};
+// How often the connections are looked at for the deadline.
+constexpr std::chrono::milliseconds kDeadlinePoll{100};
 // How often Stop cuts the connections still reading while the server thread winds down.
 constexpr std::chrono::milliseconds kStopPoll{5};
 constexpr const char* kOpenFiles = "/proc/self/fd";
@@ -62,9 +69,9 @@ public:
     bool WidenBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
 };
 
-// Shuts the reading side of every connection accepted on loopback `port`: one that sent half a request
-// would otherwise hold its worker, and so Stop, until the read time-out. Replies being written go on.
-void CutReadingConnections(int port) {
+// Calls `visit` with the descriptor and socket inode of every connection accepted on loopback `port`.
+template <class Visit>
+void ForEachConnection(int port, Visit visit) {
     std::error_code failure;
     for (std::filesystem::directory_iterator entry(kOpenFiles, failure), end; !failure && entry != end;
          entry.increment(failure)) {
@@ -86,8 +93,29 @@ void CutReadingConnections(int port) {
             listening) {
             continue;
         }
-        shutdown(static_cast<int>(fd), SHUT_RD);
+        visit(static_cast<int>(fd), info.st_ino);
     }
+}
+
+// Shuts the reading side of every connection accepted on loopback `port`: one that sent half a request
+// would otherwise hold its worker, and so Stop, until the read time-out. Replies being written go on.
+void CutReadingConnections(int port) {
+    ForEachConnection(port, [](int fd, ino_t) { shutdown(fd, SHUT_RD); });
+}
+
+// Cuts the reading side of the connections on `port` first seen longer than the request deadline ago:
+// one connection carries one request, so by then it has arrived whole or never will. `firstSeen` keeps
+// each connection's first sight by socket inode between calls.
+void CutOverdueConnections(int port, std::map<ino_t, std::chrono::steady_clock::time_point>* firstSeen) {
+    const auto now = std::chrono::steady_clock::now();
+    std::map<ino_t, std::chrono::steady_clock::time_point> seen;
+    ForEachConnection(port, [&](int fd, ino_t inode) {
+        auto known = firstSeen->find(inode);
+        const auto since = known != firstSeen->end() ? known->second : now;
+        seen[inode] = since;
+        if (now - since >= kRequestDeadline) shutdown(fd, SHUT_RD);
+    });
+    *firstSeen = std::move(seen);
 }
 
 // Why the HTTP layer answered a request no handler saw.
@@ -164,6 +192,7 @@ struct DevServer::Impl {
 
     LoopbackServer server;
     std::thread thread;
+    std::thread watchdog;  // holds requests to their deadline
     std::atomic<bool> listenEnded{false};
     int port = 0;
 
@@ -365,6 +394,15 @@ bool DevServer::Start() {
         impl.server.listen_after_bind();
         impl.listenEnded = true;
     });
+    impl.watchdog = std::thread([&impl] {
+        std::map<ino_t, std::chrono::steady_clock::time_point> firstSeen;
+        std::unique_lock<std::mutex> lock(impl.stopMutex);
+        while (!impl.stopSignal.wait_for(lock, kDeadlinePoll, [&impl] { return impl.stopping; })) {
+            lock.unlock();
+            CutOverdueConnections(impl.port, &firstSeen);
+            lock.lock();
+        }
+    });
     // stop() before the accept loop runs would be lost, so Start returns only once it runs.
     auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (!impl.server.is_running() && std::chrono::steady_clock::now() < deadline) {
@@ -386,6 +424,7 @@ void DevServer::Stop() {
     }
     impl.stopSignal.notify_all();
     impl.server.stop();
+    if (impl.watchdog.joinable()) impl.watchdog.join();
     if (!impl.thread.joinable()) return;
     // The server thread ends once every worker has; a connection accepted late is cut on a later pass.
     while (!impl.listenEnded) {
@@ -438,6 +477,77 @@ void DevServer::ClearFaults() {
 void DevServer::WithState(const std::function<void(GameState&)>& visit) {
     std::lock_guard<std::mutex> lock(mImpl->stateMutex);
     visit(mImpl->state);
+}
+
+namespace {
+
+// Length of the valid UTF-8 character starting `text`, 0 when it does not start one (overlong forms,
+// surrogates and code points past U+10FFFF are not valid).
+size_t Utf8CharLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    unsigned min = 0;
+    unsigned code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, min = 0x80, code = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, min = 0x800, code = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, min = 0x10000, code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0u) != 0x80u) return 0;
+        code = code << 6 | (byte(i) & 0x3fu);
+    }
+    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string EscapeLogText(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (const size_t length = c >= 0x80 ? Utf8CharLength(text.substr(i)) : 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0fu];
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string FormatRequestLine(const RequestRecord& record) {
+    std::string line = std::to_string(record.httpStatus) + " action=" + std::to_string(record.action) + " " +
+                       (record.path.empty() ? std::string("(no path)") : EscapeLogText(record.path));
+    for (const auto& member : record.json)
+        line += " " + EscapeLogText(member.first) + "=" + EscapeLogText(member.second);
+    if (!record.dataStatus.empty()) {
+        line += " -> dataStatus=" + EscapeLogText(record.dataStatus);
+        if (record.errorCode != 0) line += " errorCode=" + std::to_string(record.errorCode);
+        if (!record.errorMessage.empty()) line += " \"" + EscapeLogText(record.errorMessage) + "\"";
+    }
+    if (!record.error.empty() && record.error != record.errorMessage)
+        line += " refused: " + EscapeLogText(record.error);
+    return line;
 }
 
 }  // namespace devserver

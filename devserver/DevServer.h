@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devserver/Protocol.h"
@@ -101,5 +102,14 @@ private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };
+
+// One log line for a request: status, action, path, the decoded JSON members (no form values:
+// "contents" and "uid" identify the player), then what the reply's status header said or why it was
+// refused. Bytes from the request that are not valid UTF-8, control bytes and backslashes are written
+// as \xNN escapes (\\ for a backslash), so the line stays one line of text.
+std::string FormatRequestLine(const RequestRecord& record);
+
+// `text` with every byte that is not part of printable ASCII or a valid UTF-8 character escaped.
+std::string EscapeLogText(std::string_view text);
 
 }  // namespace devserver

@@ -24,19 +24,8 @@ constexpr const char* kUsage =
     "  --resources DIR  files of the resource server (default: none)\n"
     "  --help, -h       this text\n";
 
-// One line per request: status, action, path, the decoded JSON members (no form values: "contents"
-// and "uid" identify the player), then what the reply's status header said or why it was refused.
 void PrintRequest(const devserver::RequestRecord& record) {
-    std::string line = std::to_string(record.httpStatus) + " action=" + std::to_string(record.action) + " " +
-                       (record.path.empty() ? std::string("(no path)") : record.path);
-    for (const auto& member : record.json) line += " " + member.first + "=" + member.second;
-    if (!record.dataStatus.empty()) {
-        line += " -> dataStatus=" + record.dataStatus;
-        if (record.errorCode != 0) line += " errorCode=" + std::to_string(record.errorCode);
-        if (!record.errorMessage.empty()) line += " \"" + record.errorMessage + "\"";
-    }
-    if (!record.error.empty() && record.error != record.errorMessage) line += " refused: " + record.error;
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", devserver::FormatRequestLine(record).c_str());
     std::fflush(stdout);
 }
 

@@ -7,9 +7,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestClient.h"
@@ -242,6 +245,14 @@ public:
     StalledConnection(const StalledConnection&) = delete;
     StalledConnection& operator=(const StalledConnection&) = delete;
     bool IsConnected() const { return mConnected; }
+    // One more byte of the request's header; false when the connection is gone.
+    bool SendByte() const { return send(mSocket, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1; }
+    // Whether the server has answered or closed, without waiting.
+    bool IsDropped() const {
+        char byte = 0;
+        const ssize_t got = recv(mSocket, &byte, 1, MSG_DONTWAIT);
+        return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
     // Whether the server gave up on the request within `limit`: it answers 400 or closes.
     bool DroppedByServerWithin(std::chrono::milliseconds limit) const {
         timeval wait{};
@@ -271,6 +282,73 @@ TEST_F(DevServerTest, StalledConnectionsDoNotHoldUpAGoodRequest) {
     EXPECT_LT(took, std::chrono::seconds(1));
     // The short read time-out gives the stalled workers back (the library's default held them 5 s).
     EXPECT_TRUE(stalled.front()->DroppedByServerWithin(std::chrono::milliseconds(2500)));
+}
+
+// 100 clients that send a byte every half second would hold every worker for as long as they trickle;
+// each is cut when its request has not arrived whole by the deadline, and good requests get through.
+TEST_F(DevServerTest, TricklingClientsAreCutAtTheRequestDeadline) {
+    constexpr int kTricklers = 100;
+    constexpr auto kTrickleStep = std::chrono::milliseconds(500);
+    constexpr auto kLook = std::chrono::milliseconds(50);
+    constexpr auto kTrickleFor = std::chrono::seconds(6);  // bounds the test when nothing cuts them
+    constexpr auto kDeadline = std::chrono::seconds(2);    // the server's, as documented
+    std::vector<std::unique_ptr<StalledConnection>> tricklers;
+    for (int i = 0; i < kTricklers; ++i) {
+        tricklers.push_back(std::make_unique<StalledConnection>(server->GetPort()));
+        ASSERT_TRUE(tricklers.back()->IsConnected()) << i;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::chrono::steady_clock::duration> dropped(kTricklers,
+                                                             std::chrono::steady_clock::duration::max());
+    std::thread trickle([&] {
+        auto nextByte = start + kTrickleStep;
+        for (auto now = start; now - start < kTrickleFor; now = std::chrono::steady_clock::now()) {
+            const bool send = now >= nextByte;
+            if (send) nextByte += kTrickleStep;
+            int live = 0;
+            for (int i = 0; i < kTricklers; ++i) {
+                if (dropped[i] != std::chrono::steady_clock::duration::max()) continue;
+                if (tricklers[i]->IsDropped() || (send && !tricklers[i]->SendByte())) {
+                    dropped[i] = now - start;
+                } else {
+                    ++live;
+                }
+            }
+            if (live == 0) return;
+            std::this_thread::sleep_for(kLook);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the tricklers hold the workers
+    TestClient patient(*server, std::chrono::seconds(4));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(patient.Send(46, {}).DataStatus(), "ok") << i;
+    trickle.join();
+    for (int i = 0; i < kTricklers; ++i) {
+        EXPECT_GE(dropped[i], kDeadline - std::chrono::milliseconds(100)) << i;
+        EXPECT_LE(dropped[i], kDeadline + std::chrono::seconds(1)) << i;
+    }
+}
+
+TEST(DevServerLogTest, LogLinesEscapeBytesThatAreNotUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain /v10000/info?a=1", "plain /v10000/info?a=1"},
+        {"端末-1", "端末-1"},
+        {"bad \xff\xfe end", "bad \\xff\\xfe end"},
+        {"cut \xe7\xab", "cut \\xe7\\xab"},
+        {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"line\nbreak\x1b[31m", "line\\x0abreak\\x1b[31m"},
+        {"back\\slash", "back\\\\slash"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+    };
+    for (const auto& [raw, escaped] : cases) EXPECT_EQ(devserver::EscapeLogText(raw), escaped) << raw;
+    devserver::RequestRecord record;
+    record.httpStatus = 200;
+    record.action = 0;
+    record.path = "/v10000/\xff";
+    record.json = {{"uuid", "device-\xff\xfe"}};
+    record.error = "not \x80 UTF-8";
+    EXPECT_EQ(devserver::FormatRequestLine(record),
+              "200 action=0 /v10000/\\xff uuid=device-\\xff\\xfe refused: not \\x80 UTF-8");
 }
 
 TEST_F(DevServerTest, LogKeepsDecodedMembersInOrder) {
