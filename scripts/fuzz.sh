@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, libFuzzer, AddressSanitizer and UBSan with undefined behaviour fatal),
-# then runs every fuzz target for the given seconds each (default 60), starting from its seeds in
-# fuzz/corpus/<Target>/. Fails when any target reports a finding (crash, undefined behaviour, leak,
+# then runs every fuzz target (or only the targets named after the seconds) for the given seconds each
+# (default 60), starting from its seeds in fuzz/corpus/<Target>/. Runs from any folder. Fails when any target reports a finding (crash, undefined behaviour, leak,
 # an input slower than the per-input limit, memory past the limit); findings are kept in
 # build/fuzz/findings/, each target's log and grown corpus in build/fuzz/fuzz-run/.
 set -euo pipefail
@@ -9,9 +9,16 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: scripts/fuzz.sh [seconds per target]" >&2
+  echo "usage: scripts/fuzz.sh [seconds per target [Target...]]" >&2
   exit 2
 fi
+shift $(( $# > 0 ? 1 : 0 ))
+for name in "$@"; do
+  if [ ! -f "fuzz/$name.cpp" ]; then
+    echo "fuzz.sh: no fuzz target \"$name\" (the targets are the fuzz/*.cpp names)" >&2
+    exit 2
+  fi
+done
 # One input taking longer than this is a finding (a hang), not a slow run.
 per_input_seconds=10
 
@@ -24,8 +31,14 @@ run=build/fuzz/fuzz-run
 findings=build/fuzz/findings
 mkdir -p "$run" "$findings"
 
+targets=()
+if [ $# -gt 0 ]; then
+  for name in "$@"; do targets+=("$bin/fuzz_$name"); done
+else
+  targets=("$bin"/fuzz_*)
+fi
 failed=()
-for target in "$bin"/fuzz_*; do
+for target in "${targets[@]}"; do
   [ -x "$target" ] || continue
   name=${target##*/fuzz_}
   seeds=fuzz/corpus/$name
