@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/JsonValue.h"
+#include "engine/io/ResourceName.h"
 
 namespace {
 
@@ -97,7 +98,9 @@ void CAppUIJsonParser::AddAtlases(const eng::JsonValue& root) {
     if (!textures || !textures->isArray()) return;
     for (size_t i = 0; i < textures->getSize(); ++i) {
         const eng::JsonValue& name = textures->getAt(i);
-        if (!name.isString()) continue;
+        // Names from data stay inside the content: a refused one is logged and not listed.
+        if (!name.isString() || !eng::IsSafeResourceName(name.getString(), "CAppUIJsonParser atlas"))
+            continue;
         const std::string& atlas = name.getString();
         // A name without an extension keeps its whole text as the base.
         const size_t dot = atlas.rfind('.');
@@ -114,7 +117,7 @@ void CAppUIJsonParser::AddPicture(const eng::JsonValue& options, const char* key
     const eng::JsonValue* resourceType = picture->find("resourceType");
     if (!resourceType || !resourceType->isNumber() || resourceType->getNumber() != kResourcePlainFile) return;
     const std::string* path = StringMember(*picture, "path");
-    if (!path || path->empty()) return;
+    if (!path || path->empty() || !eng::IsSafeResourceName(*path, "CAppUIJsonParser picture")) return;
     tTextureOne entry;
     entry.mResourceType = type;
     entry.mPath = mDirectory + *path;

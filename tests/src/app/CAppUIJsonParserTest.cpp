@@ -105,6 +105,23 @@ TEST_F(CAppUIJsonParserTest, UnreadableFilesAreRefused) {
     EXPECT_TRUE(parser.GetTextreArray().empty());
 }
 
+// Names from the layout that would leave the content are logged and not listed for the preloader.
+TEST_F(CAppUIJsonParserTest, NamesLeavingTheContentAreNotListed) {
+    Write("ui/hostile.json",
+          R"({"textures": ["../../outside.plist", "/abs.plist", "ok.plist"], "widgetTree": {"classname":
+              "ImageView", "options": {"fileNameData": {"resourceType": 0, "path": "..\\x.png"}},
+              "children": [{"classname": "ImageView", "options": {"fileNameData": {"resourceType": 0,
+              "path": "sub/../../x.png"}}}]}})");
+    testing_support::LogCapture log;
+    CAppUIJsonParser parser;
+    ASSERT_TRUE(parser.AddJson(mDir.File("ui/hostile.json").c_str()));
+    EXPECT_EQ(List(parser), (std::vector<Entry>{{0, Dir() + "ok.png"}}));
+    EXPECT_TRUE(log.Contains("CAppUIJsonParser atlas: file name refused (leaves its folder)"));
+    EXPECT_TRUE(log.Contains("CAppUIJsonParser atlas: file name refused (absolute)"));
+    EXPECT_TRUE(log.Contains("CAppUIJsonParser picture: file name refused (holds a backslash)"));
+    EXPECT_TRUE(log.Contains("CAppUIJsonParser picture: file name refused (leaves its folder)"));
+}
+
 TEST_F(CAppUIJsonParserTest, NamesAreResolvedThroughTheSearchPaths) {
     eng::FileUtils* files = eng::FileUtils::instance();
     const std::vector<std::string> saved = files->getSearchPaths();
