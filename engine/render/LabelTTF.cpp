@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/RenderFiles.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -86,8 +87,14 @@ public:
         return system;
     }
 
-    ~FontLibrary() {
+    void purge() {
         for (auto& entry : mFaces) Ft().Done_Face(entry.second.face);
+        mFaces.clear();
+        mMissing.clear();
+    }
+
+    ~FontLibrary() {
+        purge();
         if (mLibrary) Ft().Done_FreeType(mLibrary);
     }
 
@@ -162,6 +169,32 @@ TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
     return layout;
 }
 
+// Draws the rendered glyph bitmap with its top-left corner at (originX, originY) into the coverage
+// image of width x height, keeping the larger value where glyphs overlap; what falls outside is cut.
+void BlitGlyph(const FT_Bitmap& bitmap, int originX, int originY, int width, int height,
+               std::vector<uint8_t>* coverage) {
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        int y = originY + static_cast<int>(row);
+        if (y < 0 || y >= height) continue;
+        for (unsigned column = 0; column < bitmap.width; ++column) {
+            int x = originX + static_cast<int>(column);
+            if (x < 0 || x >= width) continue;
+            uint8_t value = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column];
+            uint8_t& out = (*coverage)[static_cast<size_t>(y) * width + x];
+            out = std::max(out, value);
+        }
+    }
+}
+
+// White text with the coverage as alpha, premultiplied.
+std::vector<uint8_t> CoverageToRgba(const std::vector<uint8_t>& coverage) {
+    std::vector<uint8_t> rgba(coverage.size() * 4);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = coverage[i];
+    }
+    return rgba;
+}
+
 bool SetSize(FT_Face face, float fontSize) {
     if (!(fontSize >= kMinFontSize && fontSize <= kMaxFontSize)) {
         LogError("LabelTTF: font size %.1f refused", fontSize);
@@ -234,6 +267,10 @@ void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
     render();
 }
 
+void LabelTTF::purgeFonts() {
+    FontLibrary::instance().purge();
+}
+
 std::string LabelTTF::resolveFontPath(const std::string& fontName) {
     return FontLibrary::instance().resolve(fontName);
 }
@@ -262,6 +299,18 @@ void LabelTTF::render() {
         top = std::floor((box.height - layout.size.height) / 2);
     if (mVerticalAlignment == VerticalTextAlignment::Bottom) top = box.height - layout.size.height;
 
+    if (!mTextTexture) {
+        mTextTexture = new Texture2D();
+        TextureCache::instance().addRebuilder(this);
+    }
+    // The null renderer draws nothing and keeps no pixels: the label gets its size, not its glyphs.
+    const Renderer* renderer = Renderer::get();
+    if (renderer != nullptr && renderer->isNull()) {
+        mTextTexture->initWithData(nullptr, width, height, true);
+        setTexture(mTextTexture);
+        setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false, box);
+        return;
+    }
     std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
     for (const Glyph& glyph : layout.glyphs) {
         if (Ft().Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) continue;
@@ -274,26 +323,9 @@ void LabelTTF::render() {
         int originX = static_cast<int>(std::lround(lineShift + glyph.x)) + face->glyph->bitmap_left;
         int baseline = static_cast<int>(top + layout.lineHeight * glyph.line + layout.ascender);
         int originY = baseline - face->glyph->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            int y = originY + static_cast<int>(row);
-            if (y < 0 || y >= height) continue;
-            for (unsigned column = 0; column < bitmap.width; ++column) {
-                int x = originX + static_cast<int>(column);
-                if (x < 0 || x >= width) continue;
-                uint8_t value = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column];
-                uint8_t& out = coverage[static_cast<size_t>(y) * width + x];
-                out = std::max(out, value);
-            }
-        }
+        BlitGlyph(bitmap, originX, originY, width, height, &coverage);
     }
-    std::vector<uint8_t> rgba(coverage.size() * 4);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = coverage[i];
-    }
-    if (!mTextTexture) {
-        mTextTexture = new Texture2D();
-        TextureCache::instance().addRebuilder(this);
-    }
+    const std::vector<uint8_t> rgba = CoverageToRgba(coverage);
     mTextTexture->initWithData(rgba.data(), width, height, true);
     setTexture(mTextTexture);
     setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false, box);

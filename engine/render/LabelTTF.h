@@ -50,6 +50,9 @@ public:
     // making a label; zero when the font cannot be read.
     static Size measureText(const std::string& text, const std::string& fontName, float fontSize);
 
+    // Closes every font read so far; a label reads its font again when it next renders. Main thread.
+    static void purgeFonts();
+
     // Renders the text again into the same texture (the context it lived in is gone).
     void rebuildTexture() override { render(); }
 
