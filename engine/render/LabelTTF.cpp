@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/RenderFiles.h"
 #include "engine/render/Renderer.h"
@@ -71,7 +73,36 @@ private:
 
 public:
     // A font file through the file utilities (as given, then under "fonts/"), else the system font.
+    // Answers are kept per name and search paths: every label asks on each render.
     std::string resolve(const std::string& fontName) {
+        std::string key = fontName;
+        for (const std::string& folder : FileUtils::instance()->getSearchPaths()) key += '\n' + folder;
+        auto known = mResolved.find(key);
+        if (known != mResolved.end()) return known->second;
+        if (mResolved.size() >= kMaxKept) mResolved.clear();
+        std::string path = lookUp(fontName);
+        mResolved.emplace(std::move(key), path);
+        return path;
+    }
+
+    // The hinted advance of `code` at the face's current size, kept per face, size and character.
+    float advance(FT_Face face, uint32_t code) {
+        const uint64_t key = static_cast<uint64_t>(code) << 32 |
+                             static_cast<uint64_t>(face->size->metrics.x_ppem) << 16 |
+                             face->size->metrics.y_ppem;
+        std::unordered_map<uint64_t, float>& kept = mAdvances[face];
+        auto known = kept.find(key);
+        if (known != kept.end()) return known->second;
+        if (kept.size() >= kMaxKept) kept.clear();
+        const float value = Ft().Load_Char(face, code, FT_LOAD_DEFAULT) != 0
+                                ? 0.0f
+                                : static_cast<float>(face->glyph->advance.x) / 64.0f;
+        kept.emplace(key, value);
+        return value;
+    }
+
+private:
+    std::string lookUp(const std::string& fontName) {
         if (!fontName.empty()) {
             for (const std::string& candidate :
                  {fontName, fontName + ".ttf", "fonts/" + fontName, "fonts/" + fontName + ".ttf"}) {
@@ -87,10 +118,13 @@ public:
         return system;
     }
 
+public:
     void purge() {
         for (auto& entry : mFaces) Ft().Done_Face(entry.second.face);
         mFaces.clear();
         mMissing.clear();
+        mResolved.clear();
+        mAdvances.clear();
     }
 
     ~FontLibrary() {
@@ -98,9 +132,15 @@ public:
         if (mLibrary) Ft().Done_FreeType(mLibrary);
     }
 
+    // Entries past this start the caches over (a run through many fonts, sizes or characters).
+    static constexpr size_t kMaxKept = 65536;
+
     FT_Library mLibrary = nullptr;
     std::map<std::string, Loaded> mFaces;
     std::set<std::string> mMissing;
+    std::map<std::string, std::string> mResolved;
+    // Per face: character << 32 | horizontal pixels << 16 | vertical pixels.
+    std::unordered_map<FT_Face, std::unordered_map<uint64_t, float>> mAdvances;
 };
 
 struct Glyph {
@@ -118,8 +158,7 @@ struct TextLayout {
 };
 
 float Advance(FT_Face face, uint32_t code) {
-    if (Ft().Load_Char(face, code, FT_LOAD_DEFAULT) != 0) return 0.0f;
-    return static_cast<float>(face->glyph->advance.x) / 64.0f;
+    return FontLibrary::instance().advance(face, code);
 }
 
 // Lays the text out at the face's current size, wrapping at `wrapWidth` (0: no wrapping).
