@@ -1,5 +1,6 @@
 // The battle layer as play meets it, over the real boot: a hit stop holds the game for its frames and
-// then lets the battle go on, and a menu pause during one keeps the rest of it for after.
+// then lets the battle go on, and a menu pause during one keeps the rest of it for after; a deck whose
+// first card has no master row aims with its first card that has one.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "battle/CBattleDelegate.h"
 #include "battle/CBattleLayer2.h"
 #include "engine/scene/Director.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -61,6 +63,18 @@ TEST_F(BattleLayerPlayTest, AMenuPauseDuringAHitStopKeepsTheRestOfTheStop) {
     EXPECT_EQ(layer->mSpeed.GetHitStopFrames(), 3u);
     layer->mSpeed.Pause(false);
     EXPECT_EQ(Deltas(4), (std::vector<float>{0.0f, 0.0f, 0.0f, kFrame}));
+}
+
+// The first card of the deck has no master row: the cockpit selects the next card, and the battle's
+// set-up reads that card, not a slot number beyond the cards.
+TEST_F(BattleLayerPlayTest, ADeckWhoseFirstCardIsUnknownAimsWithTheNextCard) {
+    TSingleton<CUserData>::mpInstance->mCard.mCardList[0].mCardId = "cd9999";
+    testing_support::LogCapture log;
+    CBattleLayer2* layer = Build("qu9001");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(log.Contains("CAppArray index")) << "no index past the cards";
+    EXPECT_EQ(layer->mCockpit->GetBullet(0), 1u);
+    EXPECT_EQ(layer->mPullCharacter.CardNumber(), 1u);
 }
 
 }  // namespace
