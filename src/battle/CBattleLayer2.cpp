@@ -242,6 +242,9 @@ bool CBattleLayer2::Initialize(const char* questId, int rank) {
         effects->RegistNode(CEffectManager::kNodeTypeMap, mMap->pNode());
     }
     mShell.Initialize(1.0f);
+    // The mediator is there before the ships: their monsters find their cards through it as they are
+    // made. It is initialised once its parts exist (9).
+    mDelegate = std::make_unique<CBattleDelegate>();
 
     // 5. The player's slot.
     eng::Node* mapNode = mMap->pNode();
@@ -290,7 +293,6 @@ bool CBattleLayer2::Initialize(const char* questId, int rank) {
     // 9. Cut scenes and the mediator.
     mCut = CBattleCut::create();
     if (mCut) addChild(mCut, kZCut);
-    mDelegate = std::make_unique<CBattleDelegate>();
     mDelegate->Initialize(mMap, &mScroll, &mShell, mCockpit, &mSpeed, &mResource, &mScratchItem, &mCombo,
                           mCut, &mContainer, mQuest);
     ResetLengthTo(false);
