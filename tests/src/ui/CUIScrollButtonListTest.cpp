@@ -171,7 +171,7 @@ TEST_F(ScrollListTest, ScrollingToANamedRowPutsItsTopAtTheViewsTopOrTheContentAt
 
 TEST_F(ScrollListTest, PressesReportTheirWordAndTagBeforeTheirSound) {
     CRecordingDelegate delegate;
-    List* list = Make(List::kListIconText4, &delegate);
+    List* list = Make(List::kListIconText1, &delegate);
     Fill(list);
     list->SetScrollPosByItemName("qu00003");
     TakeSounds();
@@ -197,7 +197,7 @@ TEST_F(ScrollListTest, PressesReportTheirWordAndTagBeforeTheirSound) {
 }
 
 TEST_F(ScrollListTest, WithoutADelegateAnItemPlaysItsSoundAndTheFixedButtonsDoNothing) {
-    List* list = Make(List::kListIconText4, nullptr);
+    List* list = Make(List::kListIconText1, nullptr);
     Fill(list, 4);
     TakeSounds();
     Tap(Centre(RowButton(*list, "qu00001")));
@@ -424,11 +424,10 @@ const std::vector<std::string> kScreenNames[List::kListTypeCount] = {
 };
 
 const char* const kListNames[] = {
-    "root",        "scrollview",      "scrollbar",   "button_back",    "button_close",   "button_sort",
-    "panel_title", "image_title",     "text_title",  "panel_category", "image_category", "text_category",
-    "text_sub_1",  "panel_item",      "button_item", "button_icon",    "image_new",      "image_clear",
-    "text_param",  "image_attribute", "text_1",      "text_2",         "text_3",         "text_4",
-    "text_5",      "text_attention"};
+    "root",           "scrollview",     "scrollbar",     "panel_title", "image_title",     "text_title",
+    "panel_category", "image_category", "text_category", "text_sub_1",  "panel_item",      "button_item",
+    "button_icon",    "image_new",      "image_clear",   "text_param",  "image_attribute", "text_1",
+    "text_2",         "text_3",         "text_4",        "text_5",      "text_attention"};
 
 eng::ui::WidgetKind KindOf(const std::string& name) {
     if (name == "root") return eng::ui::WidgetKind::Panel;
@@ -486,9 +485,9 @@ TEST_F(ScrollListTest, BadLayoutsAndTypesGiveLoggedErrorsAndAListThatStillWorks)
     EXPECT_EQ(List::create(mHost->mLayer, nullptr, static_cast<List::nListType>(-1)), nullptr);
     EXPECT_TRUE(log.Contains("no list type 14"));
 
-    OverrideLayout(List::kListIconText1, {{"scrollview", "view"}});
+    OverrideLayout(List::kListDialogIconText1, {{"scrollview", "view"}});
     CRecordingDelegate delegate;
-    List* noView = Make(List::kListIconText1, &delegate);
+    List* noView = Make(List::kListDialogIconText1, &delegate);
     ASSERT_NE(noView, nullptr);
     EXPECT_TRUE(log.Contains("has no scroll view"));
     EXPECT_FALSE(noView->AddButtonItem(Item(0)));
@@ -500,8 +499,8 @@ TEST_F(ScrollListTest, BadLayoutsAndTypesGiveLoggedErrorsAndAListThatStillWorks)
     noView->Terminate();
     mHost->mLayer->getRootWidget()->removeAllChildrenWithCleanup(true);
 
-    OverrideLayout(List::kListIconText2, {{"panel_title", "panel_other"}, {"button_back", "button_other"}});
-    List* noTitle = Make(List::kListIconText2, &delegate);
+    OverrideLayout(List::kListIconText1, {{"panel_title", "panel_other"}, {"button_back", "button_other"}});
+    List* noTitle = Make(List::kListIconText1, &delegate);
     EXPECT_FALSE(noTitle->AddTitleItem({"title", 0, "x", false, false}));
     EXPECT_EQ(noTitle->GetBackButton(), nullptr);
     EXPECT_NE(noTitle->GetSortButton(), nullptr);
