@@ -51,6 +51,17 @@ void EnableRowLongTap(eng::ui::Widget* button, const std::vector<tUIScrollButton
     }
 }
 
+// Clears the touch listeners of a row's buttons and their long taps, but not the icons' long taps,
+// which go to the records' receivers.
+void ForgetRowListeners(eng::ui::Widget* widget) {
+    for (eng::ui::Widget* child : widget->getWidgetChildren()) {
+        child->addTouchEventListener(nullptr, nullptr);
+        if (child->getName() != CUIScrollButtonList::kIconButtonName)
+            child->addLongTapEvent(nullptr, nullptr);
+        ForgetRowListeners(child);
+    }
+}
+
 }  // namespace
 
 const char* CUIScrollButtonList::LayoutFile(int type) {
@@ -162,6 +173,10 @@ eng::ui::Button* CUIScrollButtonList::BindFixed(eng::ui::Widget* root, const cha
 }
 
 void CUIScrollButtonList::Terminate() {
+    // The rows stay in the owner's layer until it goes; their buttons must not call a list that is gone.
+    if (mScrollView) {
+        for (eng::ui::Widget* row : mScrollView->getWidgetChildren()) ForgetRowListeners(row);
+    }
     if (mSlider) mSlider->AddEventListenerScrollView(nullptr, nullptr);
     Release(mSlider);
     Release(mTitleRow);

@@ -28,6 +28,7 @@
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "scene/CMenuCharaScene.h"
 #include "scene/CMenuShipScene.h"
+#include "support/MainThreadPump.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -356,6 +357,9 @@ TEST_F(WidgetTest, AListPictureArrivingAfterTheLoadingPictureWasAskedForAgainIsD
     EXPECT_EQ(part->GetListImage()->getTextureSource().path, CPart::kLoadingPicture);
     part->SetLoadingTex(false);
     EXPECT_EQ(part->GetListImage()->getTextureSource().path, part->GetListTexPath());
+    // The engine's own load, finished synchronously above, still reports before the app goes.
+    EXPECT_TRUE(testing_support::PumpMainThreadUntil(
+        [] { return eng::TextureCache::instance().getPendingCount() == 0; }));
 }
 
 TEST_F(WidgetTest, APartsLongTapOpensItsDetailAndAnUnknownPartHasNone) {

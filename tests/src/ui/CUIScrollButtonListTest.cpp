@@ -13,9 +13,11 @@
 #include "data/CTextureCacheManager.h"
 #include "effect/CCard.h"
 #include "effect/CPart.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIText.h"
+#include "support/MainThreadPump.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -144,8 +146,15 @@ TEST_F(ScrollListTest, WithoutAScrollBarNothingIsCulledAndAnEmptyListCullsToNoth
         << "scrolling to a row still moves the content";
 
     List* empty = Make(List::kListIconText3, nullptr);
+    Fill(empty, 10);
+    empty->CheckScrollEnable();
+    EXPECT_TRUE(empty->GetScrollView()->isTouchEnabled());
+    empty->AllReleaseItem();
+    EXPECT_TRUE(empty->GetRows().empty());
     empty->Adjustment();
     EXPECT_EQ(std::make_pair(empty->GetCullingFirst(), empty->GetCullingLast()), std::make_pair(0, -1));
+    empty->CheckScrollEnable();
+    EXPECT_FALSE(empty->GetScrollView()->isTouchEnabled()) << "nothing to scroll";
 }
 
 TEST_F(ScrollListTest, ScrollingToANamedRowPutsItsTopAtTheViewsTopOrTheContentAtItsEnd) {
@@ -194,6 +203,15 @@ TEST_F(ScrollListTest, PressesReportTheirWordAndTagBeforeTheirSound) {
     LongTap(Centre(RowButton(*list, "qu00004")) + eng::Point(200, 0), 45);
     EXPECT_TRUE(delegate.reports.empty());
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{List::kSoundSelect});
+
+    // Once terminated, the rows left in the layer report nothing.
+    const eng::Point row = Centre(RowButton(*list, "qu00004"));
+    const eng::Point back = Centre(list->GetBackButton());
+    list->Terminate();
+    Tap(row);
+    Tap(back);
+    EXPECT_TRUE(delegate.reports.empty());
+    EXPECT_TRUE(TakeSounds().empty());
 }
 
 TEST_F(ScrollListTest, WithoutADelegateAnItemPlaysItsSoundAndTheFixedButtonsDoNothing) {
@@ -402,6 +420,8 @@ TEST_F(ScrollListPartsTest, HiddenPartRowsShowTheLoadingPictureAndShownOnesLoadT
     ASSERT_GT(list->GetCullingFirst(), firstBefore);
     complete();
     check("after a drag");
+    EXPECT_TRUE(testing_support::PumpMainThreadUntil(
+        [] { return eng::TextureCache::instance().getPendingCount() == 0; }));
 }
 
 // What the later screens look up in each list layout, besides the list's own names.
