@@ -125,6 +125,12 @@ TEST_F(ScrollListTest, ADraggedListShowsOnlyTheRowsOfTheCulledPair) {
             EXPECT_TRUE(rows[i]->isVisible()) << i;
         }
     }
+    // A pass with the same pair touches no row; a forced one lays every row out again.
+    rows[pair.first]->setVisible(false);
+    list->CullingCardPanel(false);
+    EXPECT_FALSE(rows[pair.first]->isVisible());
+    list->CullingCardPanel(true);
+    EXPECT_TRUE(rows[pair.first]->isVisible());
 }
 
 TEST_F(ScrollListTest, WithoutAScrollBarNothingIsCulledAndAnEmptyListCullsToNothing) {
