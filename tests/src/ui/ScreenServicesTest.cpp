@@ -421,12 +421,19 @@ const tServiceRow kRows[] = {
      }},
     {"CAppNotice::create / setToScrollView",
      [](ServiceRowTest&) {
-         CAppNotice* notice = CAppNotice::create("お知らせ[BR][/CENTER]中央の行[BR]三行目");
+         const std::string wide(200, 'w');
+         CAppNotice* notice = CAppNotice::create("お知らせ[BR][/CENTER]中央[BR]" + wide);
          ASSERT_NE(notice, nullptr);
          eng::ui::ScrollView* view = eng::ui::ScrollView::create();
          view->setSize(eng::Size(400, 300));
          notice->setToScrollView(view);
-         EXPECT_EQ(view->getWidgetChildren().size(), 3u);
+         const std::vector<eng::ui::Widget*> lines = view->getWidgetChildren();
+         ASSERT_EQ(lines.size(), 3u);
+         const eng::ui::Widget* centred = lines[1];
+         EXPECT_NEAR(centred->getPositionX() + centred->getSize().width * 0.5f, 200.0f, 0.5f) << "centred";
+         EXPECT_LT(lines[2]->getScaleX(), 1.0f) << "a wide line is scaled down";
+         EXPECT_NEAR(lines[2]->getSize().width * lines[2]->getScaleX(), 400.0f, 0.5f);
+         EXPECT_FLOAT_EQ(lines[0]->getScaleX(), 1.0f);
      }},
     {"CAppTool::RemainingTimeBySecond / StringConvertByComma / StringConvertByBR / StringLenByUtf8",
      [](ServiceRowTest&) {
