@@ -219,9 +219,7 @@ bool CUIScrollButtonList::AddCategoryItem(const tUIScrollCategoryItemData& data)
     if (!mCategoryRow) return false;
     eng::ui::Widget* image = CloneRow(mCategoryRow, mCategoryImage, "category");
     if (!image) return false;
-    CUIScrollItemUtil::SetCategoryData(image, data, this,
-                                       eng::ui::TouchEventSelector(&CUIScrollButtonList::CallbackItem));
-    // The category picture holds only sub-buttons that may take a long tap.
+    // Before the writing, which renames the sub-buttons after their records.
     for (size_t i = 0; i < data.mSubItems.size(); ++i) {
         eng::ui::Widget* sub =
             image->getChildByName(CUIScrollItemUtil::SubButtonName(static_cast<int>(i) + 1));
@@ -230,6 +228,8 @@ bool CUIScrollButtonList::AddCategoryItem(const tUIScrollCategoryItemData& data)
                              eng::CallFuncOSelector(&CUIScrollButtonList::CallbackItemLongTap));
         }
     }
+    CUIScrollItemUtil::SetCategoryData(image, data, this,
+                                       eng::ui::TouchEventSelector(&CUIScrollButtonList::CallbackItem));
     return true;
 }
 
@@ -240,10 +240,11 @@ bool CUIScrollButtonList::AddButtonItem(const tUIScrollButtonItemData& data) {
         eng::LogError("CUIScrollButtonList: the item row's \"%s\" is no button", kItemButtonName);
         return false;
     }
-    CUIScrollItemUtil::SetButtonData(button, data, this,
-                                     eng::ui::TouchEventSelector(&CUIScrollButtonList::CallbackItem));
+    // Before the writing, which renames the sub-buttons after their records.
     EnableRowLongTap(button, data.mSubItems, this,
                      eng::CallFuncOSelector(&CUIScrollButtonList::CallbackItemLongTap));
+    CUIScrollItemUtil::SetButtonData(button, data, this,
+                                     eng::ui::TouchEventSelector(&CUIScrollButtonList::CallbackItem));
     return true;
 }
 

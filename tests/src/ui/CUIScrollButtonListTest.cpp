@@ -265,6 +265,11 @@ TEST_F(ScrollListTest, TouchOffSendsNothingDimmedStillReportsAndSurplusSubItemsA
     Tap(Centre(second));
     ASSERT_EQ(delegate.reports.size(), 2u);
     EXPECT_EQ(delegate.reports[1], std::make_pair(std::string("sub2"), 101));
+    // A sub-button's long tap only plays the select sound too.
+    TakeSounds();
+    LongTap(Centre(second), 45);
+    EXPECT_EQ(delegate.reports.size(), 2u);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{List::kSoundSelect});
 }
 
 // Counts the long taps of icons.
