@@ -444,7 +444,7 @@ void CBattleLayer2::ResetLengthTo(bool /*unused*/) {
 void CBattleLayer2::update(float dt) {
     // 1. Housekeeping of every frame.
     mContainer.Update();
-    mSpeed.Update();
+    mSpeed.Progress();
     // 2. An overlay left over from a recording that stopped goes.
     if (CRecST* rec = CRecST::mpInstance) {
         if (!rec->isRec() && rec->GetOverlay()) rec->recCancel();
