@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,20 @@ struct tRun {
     bool allOpen = false;
     // The seed player's gems on the server at the end (free ones and paid ones).
     int serverGems = -1;
+    // Frames of the trace with a bullet in flight, and the different covered-cell counts it shows.
+    int flightFrames = 0;
+    std::set<std::string> cellCounts;
 };
+
+// What the trace says of flight and scratching.
+void ReadFlight(const std::vector<std::string>& trace, tRun* run) {
+    for (const std::string& line : trace) {
+        if (line.find("\"bullets\":[[") != std::string::npos) ++run->flightFrames;
+        for (size_t at = line.find("\"cells\":"); at != std::string::npos;
+             at = line.find("\"cells\":", at + 1))
+            run->cellCounts.insert(line.substr(at, line.find('}', at) - at));
+    }
+}
 
 // qu00042's slot on its map, the price of the second chance in gems, and the frames from the shot to
 // the result with two scratch phases and the requests between.
@@ -218,6 +232,7 @@ tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const
         recorder.Mark("tips-still-shown");
     run.states = recorder.States();
     run.hash = harness.TraceHash();
+    ReadFlight(harness.Trace(), &run);
     const tQuestGameData* session = tQuestGameData::Instance();
     run.reply = "reward money " + std::to_string(session->mGainMoney) + " exp " +
                 std::to_string(session->mGainExp) + " rewards " + std::to_string(session->mRewardList.size());
@@ -251,6 +266,10 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     seen.insert(seen.end(), first.requests.begin(), first.requests.end());
     seen.push_back("scratch frames " + std::to_string(first.scratchFrames));
     EXPECT_EQ(seen, ReadGolden()) << "states " << Join(seen);
+    // The trace saw the shot fly and the hulls' coatings shrink (the player's, the ship's and the island's
+    // counts and the ship's after the hit at least).
+    EXPECT_GT(first.flightFrames, 0);
+    EXPECT_GE(first.cellCounts.size(), 3u) << ::testing::PrintToString(first.cellCounts);
     // The hash covers the flight and the scratching; the dev and release builds must print the same.
     std::printf("quest to reward: trace hash %016llx\n", static_cast<unsigned long long>(first.hash));
     const tRun second = RunToReward();
