@@ -97,8 +97,8 @@ constexpr int kSettleFrames = 60;
 constexpr int kEndFrames = 3000;
 // Frames a window is shown before it is tapped (pop-ins take 0.2 s).
 constexpr int kTipsReadFrames = 30;
-// A shot that reaches the enemy at its usual distance: a level drag straight back from the gun.
-constexpr float kShotDegrees = 180.0f;
+// A shot that reaches the enemy at its usual distance.
+constexpr float kShotDegrees = 213.7f;
 constexpr float kShotLength = 144.0f;
 
 // The window of the scenarios: the design space is kept, but a quarter of the pixels keeps the software

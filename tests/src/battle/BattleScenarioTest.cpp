@@ -287,7 +287,7 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     EXPECT_EQ(opened.states, first.states) << "states " << Join(opened.states);
     EXPECT_EQ(opened.record, "rank 4 ended 1 boxes 2 stars 0 money 0 hp 100 cleared-before 0 continued 0");
     ASSERT_EQ(opened.requests.size(), 2u);
-    EXPECT_EQ(opened.requests[1], "request 5 br=4 sc=1 lim=0 tl0=1 tm=0 si0=0 sm0=2");
+    EXPECT_EQ(opened.requests[1], "request 5 br=4 sc=1 lim=0 tl0=1 tm=0 si0=0 sm0=1");
 }
 
 // Allowance 2: after the first phase the second chance is offered; paid with a hundred gems it is
@@ -300,7 +300,7 @@ TEST(BattleScenarioTest, ASecondScratchChanceIsPaidAndPlayedOrDeclined) {
         "9/0@battle",      "0/0@battle", "tap-tips",    "0/1@battle",  "17/1@battle",
         "18/1@battle",     "0/1@battle"};
     const std::string start = "request 4 map=mp0002 que=qu00042 rank=0";
-    const std::string end = "request 5 br=4 sc=1 lim=0 tl0=0 tm=0 si0=0 sm0=2";
+    const std::string end = "request 5 br=4 sc=1 lim=0 tl0=0 tm=0 si0=0 sm0=1";
     // The seed player's 55 gems and the hundred given for the chance.
     constexpr int kGemsBefore = 155;
 

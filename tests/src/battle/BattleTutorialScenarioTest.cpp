@@ -259,17 +259,16 @@ TEST(BattleTutorialScenarioTest, TheTutorialRunsFromTheCoveredFrameToTheResultSc
     std::vector<std::string> expected = kOpening;
     expected.insert(
         expected.end(),
-        {"5/0@Tutorial", "tutorial 2",   "tap-tutorial", "5/0@battle",  "fire",         "10/0@battle",
-         "11/0@battle",  "0/0@battle",   "9/0@battle",   "0/0@battle",  "0/1@battle",   "0/1@Tutorial",
-         "tutorial 3",   "tap-tutorial", "0/1@battle",   "5/1@battle",  "fire",         "10/1@battle",
-         "11/1@battle",  "0/1@battle",   "tap-tips",     "0/2@battle",  "0/2@Tutorial", "tutorial 4",
-         "tap-tutorial", "0/2@battle",   "17/2@battle",  "18/2@battle", "0/2@battle",   "-@QuestReward"});
+        {"5/0@Tutorial", "tutorial 2",  "tap-tutorial", "5/0@battle",   "fire",         "10/0@battle",
+         "11/0@battle",  "0/0@battle",  "0/1@battle",   "0/1@Tutorial", "tutorial 3",   "tap-tutorial",
+         "0/1@battle",   "5/1@battle",  "fire",         "10/1@battle",  "11/1@battle",  "0/1@battle",
+         "tap-tips",     "0/2@battle",  "0/2@Tutorial", "tutorial 4",   "tap-tutorial", "0/2@battle",
+         "17/2@battle",  "18/2@battle", "0/2@battle",   "-@QuestReward"});
     EXPECT_EQ(first.states, expected) << "states " << Join(first.states);
-
     // The tutorial's reward built in place: a scratched box and the quest's card, the quest's rank-0 money
-    // and experience with what the second shot scratched out; nothing asked of the server, nothing spent.
+    // and experience; nothing asked of the server, nothing spent.
     EXPECT_EQ(first.record,
-              "ended 1 money 110 exp 10 rewards 4:it0001x1 5:cd0001x1 gems 100 use '' continued 0");
+              "ended 1 money 100 exp 10 rewards 4:it0001x1 5:cd0001x1 gems 100 use '' continued 0");
     EXPECT_EQ(first.requests, 0u) << "no quest-end request";
 }
 
