@@ -11,7 +11,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/RenderFiles.h"
-#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -341,14 +340,6 @@ void LabelTTF::render() {
     if (!mTextTexture) {
         mTextTexture = new Texture2D();
         TextureCache::instance().addRebuilder(this);
-    }
-    // The null renderer draws nothing and keeps no pixels: the label gets its size, not its glyphs.
-    const Renderer* renderer = Renderer::get();
-    if (renderer != nullptr && renderer->isNull()) {
-        mTextTexture->initWithData(nullptr, width, height, true);
-        setTexture(mTextTexture);
-        setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false, box);
-        return;
     }
     std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
     for (const Glyph& glyph : layout.glyphs) {
