@@ -570,7 +570,7 @@ private:
     uint32_t mState;
 };
 
-void Clouds(Painter& p, double y0, double y1, uint32_t seed, int count) {
+void Clouds(Painter& p, double y0, double y1, uint32_t seed, int count, double alpha = 0.75) {
     Scatter s(seed);
     for (int i = 0; i < count; ++i) {
         const double cx = s.Next() * p.w, cy = y0 + s.Next() * (y1 - y0);
@@ -578,7 +578,7 @@ void Clouds(Painter& p, double y0, double y1, uint32_t seed, int count) {
         for (int k = 0; k < 3; ++k) {
             p.Ellipse(cx + (k - 1) * rx * 0.7, cy - (k == 1 ? rx * 0.18 : 0), rx * 0.6, rx * 0.3);
         }
-        p.Fill(WithAlpha(Rgb(0xffffff), 0.75));
+        p.Fill(WithAlpha(Rgb(0xffffff), alpha));
     }
 }
 
@@ -597,22 +597,24 @@ void WaveLines(Painter& p, double y0, double y1, uint32_t seed, Colour c) {
     }
 }
 
-void SeaAndSky(Painter& p, double horizon, uint32_t seed, bool sun) {
+// `deep`: the battle's sky, a deeper blue with faint clouds, since the battle writes its white figures
+// straight over it.
+void SeaAndSky(Painter& p, double horizon, uint32_t seed, bool sun, bool deep = false) {
     // On whole pixels, so that no seam lets the picture's alpha fall below opaque.
     const double w = p.w, h = p.h, y = std::round(h * horizon);
     cairo_rectangle(p.cr, 0, 0, w, y);
-    p.FillVertical(Rgb(0x3d86d4), Rgb(0xb8dff5), 0, y);
+    p.FillVertical(deep ? Rgb(0x173e70) : Rgb(0x3d86d4), deep ? Rgb(0x3a73ad) : Rgb(0xb8dff5), 0, y);
     if (sun) {
-        p.Circle(w * 0.78, y * 0.35, Smaller(p) * 0.07);
+        p.Circle(w * 0.86, y * 0.4, Smaller(p) * 0.07);
         p.Fill(Rgb(0xfff3c0));
-        p.Circle(w * 0.78, y * 0.35, Smaller(p) * 0.1);
+        p.Circle(w * 0.86, y * 0.4, Smaller(p) * 0.1);
         p.Fill(WithAlpha(Rgb(0xfff3c0), 0.3));
     }
-    Clouds(p, y * 0.15, y * 0.8, seed, 5);
+    Clouds(p, y * 0.15, y * 0.8, seed, 5, deep ? 0.22 : 0.75);
     cairo_rectangle(p.cr, 0, y, w, h - y);
     p.FillVertical(Rgb(0x2a82bd), Rgb(0x0f3a63), y, h);
     cairo_rectangle(p.cr, 0, y, w, std::max(1.0, h * 0.006));
-    p.Fill(WithAlpha(Rgb(0xffffff), 0.6));
+    p.Fill(WithAlpha(Rgb(0xffffff), deep ? 0.2 : 0.6));
     WaveLines(p, y + 2, h, seed ^ 0x5bd1e995u, Rgb(0xdff4ff));
 }
 
@@ -1223,8 +1225,14 @@ void Badge(Painter& p, const std::string& stem) {
     }
     if (stem.find("help") != std::string::npos || stem.find("tips") != std::string::npos ||
         stem.find("tutorial") != std::string::npos) {
-        const double scale = std::max(1.0, std::floor(s * 0.5 / kGlyphHeight));
-        PixelText(p, "?", cx - 1.5 * scale, cy - 2.5 * scale, scale, Rgb(0xffffff));
+        // A question mark: a hook, its stem and the dot.
+        const double r = s * 0.13;
+        cairo_arc(p.cr, cx, cy - r * 0.9, r, M_PI * 1.05, M_PI * 2.35);
+        cairo_line_to(p.cr, cx, cy + r * 0.55);
+        cairo_set_line_cap(p.cr, CAIRO_LINE_CAP_ROUND);
+        p.Stroke(Rgb(0xffffff), s * 0.085);
+        p.Circle(cx, cy + r * 1.45, s * 0.05);
+        p.Fill(Rgb(0xffffff));
         return;
     }
     if (stem.find("back") != std::string::npos) {
@@ -1477,12 +1485,15 @@ void TitleView(Painter& p) {
     ShipSilhouette(p, w * 0.08, h * 0.7, Smaller(p) * 0.5, Rgb(0x3a2716));
     // A ribbon with a crest where the title sits.
     const double rw = w * 0.46, rh = h * 0.16, rx = (w - rw) / 2, ry = h * 0.1;
-    p.Poly({{rx - rw * 0.06, ry + rh * 0.2},
-            {rx - rw * 0.06 - rh * 0.6, ry + rh * 0.6},
-            {rx - rw * 0.06, ry + rh}});
-    p.Poly({{rx + rw * 1.06, ry + rh * 0.2},
-            {rx + rw * 1.06 + rh * 0.6, ry + rh * 0.6},
-            {rx + rw * 1.06, ry + rh}});
+    // Swallow tails behind both ends, a little lower.
+    for (int side = 0; side < 2; ++side) {
+        const double edge = side ? rx + rw : rx, out = side ? 1.0 : -1.0;
+        p.Poly({{edge - out * rh * 0.3, ry + rh * 0.3},
+                {edge + out * rh * 0.9, ry + rh * 0.3},
+                {edge + out * rh * 0.55, ry + rh * 0.75},
+                {edge + out * rh * 0.9, ry + rh * 1.2},
+                {edge - out * rh * 0.3, ry + rh * 1.2}});
+    }
     p.Fill(Rgb(0x7a1f1a));
     p.RoundRect(rx, ry, rw, rh, rh * 0.2);
     p.FillVertical(Rgb(0xc23a2a), Rgb(0x8a2418), ry, ry + rh, true);
@@ -1626,7 +1637,7 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             ScrollBar(p);
             break;
         case K::SeaSky:
-            SeaAndSky(p, 0.72, seed, true);
+            SeaAndSky(p, 0.72, seed, false, true);
             break;
         case K::SeaNear:
             SeaNear(p, seed);
