@@ -1637,7 +1637,7 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             ScrollBar(p);
             break;
         case K::SeaSky:
-            SeaAndSky(p, 0.72, seed, false, true);
+            SeaAndSky(p, 0.68, seed, false, true);
             break;
         case K::SeaNear:
             SeaNear(p, seed);

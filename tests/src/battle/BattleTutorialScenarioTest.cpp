@@ -41,6 +41,8 @@ constexpr int32_t kStarter = 0;
 constexpr int32_t kGems = 100;
 // A drag that sends the shot steeply over the enemy and off the screen.
 constexpr float kMissDegrees = 250.0f;
+// Frames of the drag that turns the view from the player's gun to the enemy.
+constexpr int kLookFrames = 20;
 
 // The first-run player: in the tutorial, starter 0, the test's card deck and a ship deck that the
 // preset must replace, no helper, gems to show that none are spent, and a quest the preset replaces.
@@ -295,10 +297,10 @@ TEST(BattleTutorialScenarioTest, ALostTutorialRevivesForFreeAndAimsAgain) {
     EXPECT_EQ(second.hash, first.hash);
 }
 
-// The tutorial on the whole design screen: its first pop-up once it may be closed, and the first aim after
-// it, each written as a screenshot (into $BRIVEL_SHOT_DIR when set, to look at the pictures the content
-// build draws) at the surface's size.
-TEST(BattleTutorialScenarioTest, TheFirstPopUpAndTheFirstAimAreDrawnOnTheWholeScreen) {
+// The tutorial on the whole design screen: its first pop-up once it may be closed, the first aim after it,
+// and the enemy once the player has dragged the view across the sea to it, each written as a screenshot
+// (into $BRIVEL_SHOT_DIR when set, to look at the pictures the content build draws) at the surface's size.
+TEST(BattleTutorialScenarioTest, TheFirstPopUpTheFirstAimAndTheEnemyAreDrawnOnTheWholeScreen) {
     BattleHarness harness;
     CLayerProbe probe;
     CStateRecorder recorder(harness);
@@ -316,6 +318,8 @@ TEST(BattleTutorialScenarioTest, TheFirstPopUpAndTheFirstAimAreDrawnOnTheWholeSc
                                               : harness.App().GetWritable().File("battle-popup.png");
     const std::string aimShot = dir && *dir ? std::string(dir) + "/battle-aim.png"
                                             : harness.App().GetWritable().File("battle-aim.png");
+    const std::string enemyShot = dir && *dir ? std::string(dir) + "/battle-enemy.png"
+                                              : harness.App().GetWritable().File("battle-enemy.png");
     bool popUpTaken = false;
     auto done = [&] {
         const CTutorial* popUp = OpenPopUp();
@@ -328,6 +332,10 @@ TEST(BattleTutorialScenarioTest, TheFirstPopUpAndTheFirstAimAreDrawnOnTheWholeSc
     bool aimTaken = false;
     auto aim = [&](int) {
         aimTaken = eng::ScreenRenderHook::instance().saveScreenshot(aimShot);
+        // A drag over the sea turns the view to the enemy.
+        harness.Drag(eng::Point(1000, 400), eng::Point(200, 400), kLookFrames);
+        harness.StepFrames(kSettleFrames);
+        aimTaken = aimTaken && eng::ScreenRenderHook::instance().saveScreenshot(enemyShot);
         return -1.0f;
     };
     CTutorialDriver driver(harness, probe, recorder);
@@ -335,7 +343,7 @@ TEST(BattleTutorialScenarioTest, TheFirstPopUpAndTheFirstAimAreDrawnOnTheWholeSc
     harness.SetProbe(nullptr);
     ASSERT_TRUE(popUpTaken) << "states " << Join(recorder.States());
     ASSERT_TRUE(aimTaken) << "states " << Join(recorder.States());
-    for (const std::string& shot : {popUpShot, aimShot}) {
+    for (const std::string& shot : {popUpShot, aimShot, enemyShot}) {
         std::ifstream in(shot, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         eng::Image image;
