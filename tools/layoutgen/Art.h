@@ -113,4 +113,9 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
 // The widest caption a fallback picture of that width shows (a tenth of it).
 int MaxCaptionWidth(int pictureWidth);
 
+// The built-in 3 x 5 pixel font of the captions (and of the bitmap font when no TrueType font can be
+// read): five rows of three bits, the top row first, high bit leftmost; a stand-in glyph for characters
+// it lacks.
+const uint8_t* PixelGlyphRows(char c);
+
 }  // namespace layoutgen

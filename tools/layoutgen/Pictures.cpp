@@ -1,7 +1,6 @@
 #include "layoutgen/Pictures.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -16,36 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 3 x 5 pixel font: five rows of three bits per character, top row first.
-struct Glyph {
-    char c;
-    uint8_t rows[5];
-};
-constexpr Glyph kGlyphs[] = {
-    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
-    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
-    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
-    {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
-    {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}},
-    {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
-    {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}},
-    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
-    {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
-    {'_', {0, 0, 0, 0, 7}}, {'.', {0, 0, 0, 0, 2}}, {'-', {0, 0, 7, 0, 0}}, {'/', {1, 1, 2, 4, 4}},
-    {' ', {0, 0, 0, 0, 0}}, {':', {0, 2, 0, 2, 0}}, {'%', {5, 1, 2, 4, 5}}, {'+', {0, 2, 7, 2, 0}},
-    {',', {0, 0, 0, 2, 4}}, {'!', {2, 2, 2, 0, 2}}, {'(', {1, 2, 2, 2, 1}}, {')', {4, 2, 2, 2, 4}},
-};
-constexpr uint8_t kUnknownGlyph[5] = {7, 1, 2, 0, 2};
 constexpr int kGlyphWidth = 3;
 constexpr int kGlyphHeight = 5;
-
-const uint8_t* GlyphRows(char c) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const Glyph& glyph : kGlyphs) {
-        if (glyph.c == upper) return glyph.rows;
-    }
-    return kUnknownGlyph;
-}
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -71,7 +42,7 @@ public:
     // Text at (x, y) (top-left), each font pixel `scale` pixels wide.
     void Text(const std::string& text, int x, int y, int scale, Rgba c) {
         for (size_t n = 0; n < text.size(); ++n) {
-            const uint8_t* rows = GlyphRows(text[n]);
+            const uint8_t* rows = PixelGlyphRows(text[n]);
             const int left = x + static_cast<int>(n) * (kGlyphWidth + 1) * scale;
             for (int row = 0; row < kGlyphHeight; ++row) {
                 for (int col = 0; col < kGlyphWidth; ++col) {
