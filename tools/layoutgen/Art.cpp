@@ -660,7 +660,9 @@ void Mast(Painter& p) {
 
 void Sail(Painter& p, Colour stripe) {
     const double w = p.w, h = p.h;
-    // The yard, the billowing cloth, a stripe of the part's colour.
+    // The mast behind, the yard, the billowing cloth with a stripe of the part's colour, the sheets.
+    cairo_rectangle(p.cr, w / 2 - std::max(1.5, w * 0.012), 0, std::max(3.0, w * 0.024), h);
+    p.Fill(kWoodDark);
     cairo_rectangle(p.cr, w * 0.06, h * 0.04, w * 0.88, std::max(2.0, h * 0.06));
     p.Fill(kWoodDark);
     cairo_move_to(p.cr, w * 0.1, h * 0.1);
@@ -679,6 +681,9 @@ void Sail(Painter& p, Colour stripe) {
     cairo_append_path(p.cr, cloth);
     cairo_path_destroy(cloth);
     p.Stroke(Darker(kCanvas, 0.5), std::max(1.0, Smaller(p) * 0.02));
+    p.Line(w * 0.14, h * 0.94, w * 0.5, h);
+    p.Line(w * 0.86, h * 0.94, w * 0.5, h);
+    p.Stroke(WithAlpha(kWoodDark, 0.8), std::max(1.0, Smaller(p) * 0.015));
 }
 
 void Cannon(Painter& p, Colour band, int count) {
