@@ -155,7 +155,11 @@ TEST(LayoutArtTest, WhiteLabelsKeepAContrastOfFourAndAHalfOnEveryPanelAndButton)
                                                                    {"btn_off.png", 180, 64},
                                                                    {"btn_skill_on.png", 90, 30},
                                                                    {"btn_icon.png", 96, 96},
-                                                                   {"debug/debugmenu/button.png", 100, 60}};
+                                                                   {"debug/debugmenu/button.png", 100, 60},
+                                                                   {"list_frame.png", 820, 540},
+                                                                   {"list_item.png", 736, 104},
+                                                                   {"list_title.png", 736, 56},
+                                                                   {"list_category.png", 736, 72}};
     for (const auto& [path, w, h] : panels) {
         const Pixels p = Draw(path, w, h);
         double worst = 100;

@@ -93,6 +93,10 @@ const ArtRow kArtRows[] = {
     {"", "cutin_chara", "", K::Character},
     {"", "cutin_attribute", "", K::ElementIcon},
     {"", "img_attribute", "", K::ElementIcon},
+    {"", "list_frame", "", K::Window},
+    {"", "list_item", "", K::Plate},
+    {"", "list_title", "", K::Plate},
+    {"", "list_category", "", K::Header},
     {"", "download_window", "", K::Window},
     {"", "notice_list", "", K::Window},
     {"", "dlg_", "", K::Window},
@@ -420,6 +424,10 @@ void Window(Painter& p) {
 void Plate(Painter& p) {
     Panel(p, 0, 0, p.w, p.h, Lighter(kPanelBottom, 0.08), Darker(kPanelBottom, 0.25),
           Mix(kGold, kPanelTop, 0.5));
+}
+
+void Header(Painter& p) {
+    Panel(p, 0, 0, p.w, p.h, Rgb(0x6a4a22), Rgb(0x45301a), kGold);
 }
 
 void Balloon(Painter& p) {
@@ -1629,6 +1637,9 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             break;
         case K::Plate:
             Plate(p);
+            break;
+        case K::Header:
+            Header(p);
             break;
         case K::Balloon:
             Balloon(p);

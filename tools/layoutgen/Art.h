@@ -34,6 +34,7 @@ bool ReadArtFacts(const std::filesystem::path& masterDir, ArtFacts* facts, std::
 enum class ArtKind {
     Window,
     Plate,
+    Header,
     Balloon,
     Bar,
     MenuBar,
