@@ -1363,12 +1363,13 @@ void Spark(Painter& p) {
     p.FillRadial(Rgb(0xffffff), WithAlpha(Rgb(0xffffff), 0), p.w / 2.0, p.h / 2.0, 0, Smaller(p) / 2);
 }
 
+// A solid disc: the finger's scratch line strokes the coating with this picture, opening what it covers.
 void Marker(Painter& p) {
-    const double s = Smaller(p);
-    p.Circle(p.w / 2.0, p.h / 2.0, s * 0.4);
-    p.Stroke(WithAlpha(Rgb(0xffffff), 0.9), s * 0.08);
-    p.Circle(p.w / 2.0, p.h / 2.0, s * 0.14);
-    p.Fill(WithAlpha(Rgb(0xffd84a), 0.9));
+    const double s = Smaller(p), cx = p.w / 2.0, cy = p.h / 2.0;
+    p.Circle(cx, cy, s * 0.48);
+    p.Fill(Rgb(0xffffff));
+    p.Circle(cx, cy, s * 0.36);
+    p.Stroke(Rgb(0xffd84a), s * 0.08);
 }
 
 void PullBand(Painter& p) {
