@@ -102,6 +102,21 @@ void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
     RemoveEntries(mTargeted, mPendingTargeted, delegate, mDispatching > 0);
 }
 
+std::vector<Touch*> TouchDispatcher::takeClaims(TargetedTouchDelegate* delegate) {
+    std::vector<Touch*> taken;
+    for (Targeted& entry : mTargeted) {
+        if (entry.delegate != delegate || entry.removed) continue;
+        for (int id : entry.claimed) {
+            auto it = mTouches.find(id);
+            if (it == mTouches.end()) continue;
+            it->second->retain();
+            taken.push_back(it->second);
+        }
+        entry.claimed.clear();
+    }
+    return taken;
+}
+
 void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
     RemoveEntries(mStandard, mPendingStandard, delegate, mDispatching > 0);
 }

@@ -62,8 +62,11 @@ public:
     // Registering a delegate that is already registered only changes its priority (and swallowing).
     void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
     void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
-    // A removed targeted delegate loses its claims without a cancel.
+    // A removed targeted delegate loses its claims without a cancel (a delegate may be going away).
     void removeDelegate(TargetedTouchDelegate* delegate);
+    // Takes back the touches the delegate has claimed, retained for the caller to cancel and release:
+    // the delegate hears nothing more of them.
+    std::vector<Touch*> takeClaims(TargetedTouchDelegate* delegate);
     void removeDelegate(StandardTouchDelegate* delegate);
     void removeAllDelegates();
     // Moves a registered delegate to `priority` (from the next event when called during one).

@@ -1,5 +1,7 @@
 #include "engine/scene/Layer.h"
 
+#include <vector>
+
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -40,8 +42,22 @@ void Layer::unregisterWithTouchDispatcher() {
 }
 
 void Layer::refreshTouchRegistration() {
+    // A touch held across the change would never hear its end: a gesture would stay half done and
+    // take the next finger for a second one. Its cancel comes after the change, so the handler sees the
+    // layer as it now is.
+    std::vector<Touch*> held;
+    if (mTouchRegistered && mTouchMode == TouchMode::OneByOne)
+        held = TouchDispatcher::instance().takeClaims(this);
     unregisterWithTouchDispatcher();
     if (mTouchEnabled && isRunning()) registerWithTouchDispatcher();
+    if (held.empty()) return;
+    // A cancel may let go of this layer's last holder.
+    retain();
+    for (Touch* touch : held) {
+        touchCancelled(touch);
+        touch->release();
+    }
+    release();
 }
 
 void Layer::setTouchEnabled(bool enabled) {

@@ -21,7 +21,8 @@ public:
     // Content size = window size, anchor the centre, ignored for positioning (like a scene).
     bool init() override;
 
-    // Touch switch (off by default); takes effect at once while running.
+    // Touch switch (off by default); takes effect at once while running. Switched off (or re-registered
+    // in another mode) mid-touch, the layer hears the touches it held cancelled, after the change.
     virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return mTouchEnabled; }
     void setTouchMode(TouchMode mode);

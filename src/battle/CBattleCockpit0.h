@@ -144,8 +144,10 @@ public:
         virtual void Show(bool visible, bool withButtons);
         void SelectCard(eng::Ref* sender);
         void callbackSelectSkill(eng::Ref* sender);
-        // Dims the slots whose bit is set; moves the selection to `slot` unless it is masked.
+        // Dims the slots whose bit is set; moves the selection to `slot` unless it is masked. A slot
+        // without a card is passed over for the next usable one that has a card.
         void SetMask(unsigned slot, unsigned mask);
+        // The selected slot; 0 while no slot has a card.
         unsigned Selected() const;
 
         eng::ui::Widget* mCaption = nullptr;
@@ -156,6 +158,8 @@ public:
 
     private:
         void MoveSelection(unsigned slot);
+        // The first slot from `slot` on (wrapping) with a card and its bit clear in `mask`, or -1.
+        int UsableSlotFrom(unsigned slot, unsigned mask) const;
     };
 
     class CMenu : public CWBase {

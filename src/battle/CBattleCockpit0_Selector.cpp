@@ -167,8 +167,18 @@ void CBattleCockpit0::CBulletSelector::InitializeEx(eng::Node* parent, const tCa
             if (slot.mSkillOff) slot.mSkillOff->setVisible(false);
         }
     }
-    mSelected = mSlots[0].mButton;
+    // A deck whose first card is unknown starts on its first card that is known.
+    const int first = UsableSlotFrom(0, 0);
+    mSelected = mSlots[first < 0 ? 0 : first].mButton;
     if (mSelected) mSelected->setPositionY(mSelected->getPositionY() + kRaise);
+}
+
+int CBattleCockpit0::CBulletSelector::UsableSlotFrom(unsigned slot, unsigned mask) const {
+    for (unsigned step = 0; step < unsigned(kSlots); ++step) {
+        const unsigned i = (slot + step) % unsigned(kSlots);
+        if (mSlots[i].mCard && mSlots[i].mButton && (mask & (1u << i)) == 0) return int(i);
+    }
+    return -1;
 }
 
 void CBattleCockpit0::CBulletSelector::Show(bool visible, bool withButtons) {
@@ -216,11 +226,15 @@ void CBattleCockpit0::CBulletSelector::SetMask(unsigned slot, unsigned mask) {
         if (mSlots[i].mCard) mSlots[i].mCard->SetUse((mask & (1u << i)) == 0);
     }
     mMask = mask;
-    if (slot < unsigned(kSlots) && (mask & (1u << slot)) == 0) MoveSelection(slot);
+    if (slot >= unsigned(kSlots) || (mask & (1u << slot)) != 0) return;
+    const int usable = UsableSlotFrom(slot, mask);
+    if (usable >= 0) MoveSelection(unsigned(usable));
 }
 
 unsigned CBattleCockpit0::CBulletSelector::Selected() const {
-    return mSelected ? unsigned(mSelected->getTag()) : 0;
+    // Only the buttons of slots with a card carry their slot number.
+    const int tag = mSelected ? mSelected->getTag() : -1;
+    return tag >= 0 && tag < kSlots ? unsigned(tag) : 0;
 }
 
 void CBattleCockpit0::_InitializeSelector(CBattleUIDelegate* delegate, const tCards& playerCards) {

@@ -242,6 +242,9 @@ bool CBattleLayer2::Initialize(const char* questId, int rank) {
         effects->RegistNode(CEffectManager::kNodeTypeMap, mMap->pNode());
     }
     mShell.Initialize(1.0f);
+    // The mediator is there before the ships: their monsters find their cards through it as they are
+    // made. It is initialised once its parts exist (9).
+    mDelegate = std::make_unique<CBattleDelegate>();
 
     // 5. The player's slot.
     eng::Node* mapNode = mMap->pNode();
@@ -290,7 +293,6 @@ bool CBattleLayer2::Initialize(const char* questId, int rank) {
     // 9. Cut scenes and the mediator.
     mCut = CBattleCut::create();
     if (mCut) addChild(mCut, kZCut);
-    mDelegate = std::make_unique<CBattleDelegate>();
     mDelegate->Initialize(mMap, &mScroll, &mShell, mCockpit, &mSpeed, &mResource, &mScratchItem, &mCombo,
                           mCut, &mContainer, mQuest);
     ResetLengthTo(false);
@@ -444,7 +446,7 @@ void CBattleLayer2::ResetLengthTo(bool /*unused*/) {
 void CBattleLayer2::update(float dt) {
     // 1. Housekeeping of every frame.
     mContainer.Update();
-    mSpeed.Update();
+    mSpeed.Progress();
     // 2. An overlay left over from a recording that stopped goes.
     if (CRecST* rec = CRecST::mpInstance) {
         if (!rec->isRec() && rec->GetOverlay()) rec->recCancel();

@@ -42,10 +42,24 @@ void CScratchState::Initialize(eng::Node* node, float duration) {
 }
 
 void CScratchState::PreStart(CBattleDelegate* mediator) {
-    if (mEffect) mEffect->Initialize(mediator, mMove ? mMove->Level() : CScratchMove::SettingLevel());
+    // An island gets its surface only from the phase's start cut, after this: its grid waits for Start.
+    CBattleShip* defender = mediator ? mediator->Defender() : nullptr;
+    mPrepareAtStart = defender && !defender->Scratch().IsInitialized();
+    if (!mEffect) return;
+    if (mPrepareAtStart) {
+        mEffect->Terminate();
+        return;
+    }
+    mEffect->Initialize(mediator, Level());
+}
+
+uint8_t CScratchState::Level() const {
+    return mMove ? mMove->Level() : CScratchMove::SettingLevel();
 }
 
 void CScratchState::Start(CBattleDelegate* mediator) {
+    if (mPrepareAtStart && mEffect) mEffect->Initialize(mediator, Level());
+    mPrepareAtStart = false;
     if (mMove) mMove->Show(true);
     CockpitCommand(mediator, CBattleCockpit0::kKindChanceCount, 0);
     CockpitCommand(mediator, CBattleCockpit0::kKindChanceStart, 1);
@@ -92,6 +106,7 @@ void CScratchState::Terminate() {
     mElapsed = 0.0f;
     mDuration = kIdleDuration;
     mHold = false;
+    mPrepareAtStart = false;
 }
 
 int CScratchState::TimerValue(float duration, float elapsed) {

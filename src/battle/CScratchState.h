@@ -38,7 +38,8 @@ public:
     // Puts the (hidden) touch layer into the battle layer `node` and sets the phase's length in seconds.
     // A second call starts over as after Terminate.
     void Initialize(eng::Node* node, float duration);
-    // Lays the sparkle grid over the current defender.
+    // Lays the sparkle grid over the current defender; over one whose surface is not built yet (an
+    // island), Start lays it.
     void PreStart(CBattleDelegate* mediator);
     // The layer shown, the cockpit's count window in and its start window out, the clock from 0, the
     // fixed frame rate on.
@@ -64,6 +65,8 @@ public:
     CScratchMove* Move() const { return mMove; }
 
 private:
+    uint8_t Level() const;
+
     std::unique_ptr<CScratchEffect> mEffect;
     // Retained besides the battle layer, which may drop its children first.
     CScratchMove* mMove = nullptr;
@@ -72,4 +75,6 @@ private:
     bool mHold = false;
     // Between Start and End: the fixed frame rate is ours.
     bool mRunning = false;
+    // PreStart found no surface: Start lays the grid.
+    bool mPrepareAtStart = false;
 };

@@ -26,8 +26,12 @@ public:
         points.push_back(p);
         return true;
     }
-    void xtTouchesMoved(const Point& p) override { log.push_back("moved"); }
+    void xtTouchesMoved(const Point& p) override {
+        log.push_back("moved");
+        if (offOnMove) setTouchEnabled(false);
+    }
     void xtTouchesEnded(const Point& p) override { log.push_back("ended"); }
+    void xtTouchesCancelled(const Point& p) override { log.push_back("cancelled"); }
     void xtTapGesture(const Point&) override { log.push_back("tap"); }
     void xtDoubleTapGesture(const Point&) override { log.push_back("double"); }
     void xtLongTapGesture(const Point&) override { log.push_back("long"); }
@@ -41,6 +45,8 @@ public:
     std::vector<Point> points;
     float lastScale = 0.0f;
     bool viewArea = true;
+    // Switches its own touch off from inside a move, as a screen that stops aiming does.
+    bool offOnMove = false;
 };
 
 class GestureLayerTest : public engine_testing::SceneTest {
@@ -111,6 +117,41 @@ TEST_F(GestureLayerTest, RecognisesTapDoubleTapLongTapAndSwipe) {
     touches().touchMoved(6, Point(300, 50));
     EXPECT_FLOAT_EQ(layer->lastScale, 2.0f);
     touches().touchesEnded({{5, Point(100, 50)}, {6, Point(300, 50)}});
+}
+
+// A layer whose touch is switched off while a finger is down hears that touch cancelled at once, from
+// inside its own move as from outside, and is free for the next finger once switched on again.
+TEST_F(GestureLayerTest, SwitchingTouchOffMidTouchCancelsItsTouchAndFreesTheLayer) {
+    layer->offOnMove = true;
+    touches().touchBegan(1, Point(110, 60));
+    touches().touchMoved(1, Point(150, 60));
+    EXPECT_EQ(layer->log, (std::vector<std::string>{"began", "moved", "cancelled"}));
+    EXPECT_FALSE(layer->isTouching());
+    touches().touchMoved(1, Point(160, 60));
+    touches().touchEnded(1, Point(160, 60));
+    EXPECT_EQ(layer->log.size(), 3u) << "nothing more of the cancelled touch";
+
+    layer->offOnMove = false;
+    layer->setTouchEnabled(true);
+    layer->log.clear();
+    touches().touchBegan(2, Point(110, 60));
+    touches().touchMoved(2, Point(150, 60));
+    touches().touchEnded(2, Point(150, 60));
+    EXPECT_EQ(layer->log, (std::vector<std::string>{"began", "moved", "ended"}))
+        << "the next finger is the layer's first, not a second one";
+
+    // Switched off between events, outside any dispatch.
+    layer->log.clear();
+    touches().touchBegan(3, Point(110, 60));
+    layer->setTouchEnabled(false);
+    EXPECT_EQ(layer->log, (std::vector<std::string>{"began", "cancelled"}));
+    EXPECT_FALSE(layer->isTouching());
+    touches().touchEnded(3, Point(110, 60));
+    layer->setTouchEnabled(true);
+    layer->log.clear();
+    touches().touchBegan(4, Point(110, 60));
+    touches().touchEnded(4, Point(110, 60));
+    EXPECT_EQ(layer->log, (std::vector<std::string>{"began", "ended", "tap"}));
 }
 
 }  // namespace

@@ -144,4 +144,38 @@ TEST_F(BulletSelectorTest, EmptySlotsStayHidden) {
     EXPECT_EQ(selector->mSlots[2].mCard, nullptr);
 }
 
+// A slot whose card has no master row has no button to select: the selection starts on the first slot
+// with a card, SetBullet passes over slots without one, and with no card at all the selection reads 0,
+// never a slot number from an untagged button.
+TEST_F(BulletSelectorTest, ASlotWithoutACardIsSkipped) {
+    CBattleCockpit0::tCards cards;
+    cards.Add(tCardParamEx{});
+    cards.Add(mCards[1]);
+    cards.Add(tCardParamEx{});
+    cards.Add(mCards[0]);
+    mCockpit->_InitializeSelector(&mDelegate, cards);
+    mSelector = mCockpit->GetSelector();
+    mSelector->Show(true, true);
+    const float low = Y(0);
+    EXPECT_EQ(mCockpit->GetBullet(0), 1u);
+    EXPECT_FLOAT_EQ(Y(1), low + 25.0f);
+
+    mDelegate.pulls.clear();
+    mSelector->SelectCard(mSelector->mSlots[3].mButton);
+    mCockpit->ResetBullet(0, 4);  // slot 0 is usable but has no card: the next one with a card
+    EXPECT_EQ(mCockpit->GetBullet(0), 1u);
+    mCockpit->SetBullet(0, 2, 0x31, false);
+    EXPECT_EQ(mCockpit->GetBullet(0), 3u);
+    EXPECT_EQ(mDelegate.pulls, (std::vector<unsigned>{3, 1, 3}));
+    EXPECT_FLOAT_EQ(Y(3), low + 25.0f);
+    EXPECT_FLOAT_EQ(Y(1), low);
+    EXPECT_FLOAT_EQ(Y(0), low);
+    EXPECT_FLOAT_EQ(Y(2), low);
+
+    mCockpit->_InitializeSelector(&mDelegate, CBattleCockpit0::tCards{});
+    EXPECT_EQ(mCockpit->GetBullet(0), 0u);
+    mCockpit->ResetBullet(0, 0);
+    EXPECT_EQ(mCockpit->GetBullet(0), 0u);
+}
+
 }  // namespace
