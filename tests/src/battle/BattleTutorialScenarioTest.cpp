@@ -208,6 +208,8 @@ tRun RunTutorial(bool lose) {
     auto aim = [&](int index) {
         CBattleLayer2* live = CLayerProbe::Layer();
         if (!live) return -1.0f;
+        // The hit points are set by hand: the tutorial's enemy does not sink the player by its shots, and
+        // the run's table follows the tutorial's pop-ups, not the count of shots a sinking takes.
         if (lose) {
             if (index > 0) return -1.0f;
             live->PlayerSlot().mShip->Record().mHp = 0;
