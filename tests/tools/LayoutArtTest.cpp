@@ -73,6 +73,7 @@ TEST(LayoutArtTest, TheTableChoosesTheKindFromTheFolderAndTheName) {
         {"parts/pt0084.png", ArtKind::ShipPart},
         {"parts/pt_sail01.png", ArtKind::Sail},
         {"parts/mn012_1.png", ArtKind::Monster},
+        {"parts/mn000c_001c.png", ArtKind::ChestStrip},
         {"Ship/krkn00/Tex/krkn_b.png", ArtKind::Tentacle},
         {"img_new.png", ArtKind::NewBadge},
         {"res_rank03.png", ArtKind::RankIcon},

@@ -76,6 +76,7 @@ const ArtRow kArtRows[] = {
     {"parts", "ob_flag", "", K::Flag},
     {"parts", "ob_lamp", "", K::Lamp},
     {"parts", "ob_palm", "", K::Palm},
+    {"parts", "mn000c", "", K::ChestStrip},
     {"parts", "mn", "", K::Monster},
     {"parts", "pt", "", K::ShipPart},
     {"debug", "button", "", K::Button, R::Neutral},
@@ -1098,6 +1099,23 @@ void Chest(Painter& p) {
     p.Fill(kGold);
 }
 
+// Square cells side by side (a sheet of sprite frames), a chest in each.
+void ChestStrip(Painter& p) {
+    const int cells = std::max(1, p.w / std::max(1, p.h));
+    for (int i = 0; i < cells; ++i) {
+        cairo_save(p.cr);
+        cairo_rectangle(p.cr, i * p.h, 0, p.h, p.h);
+        cairo_clip(p.cr);
+        cairo_translate(p.cr, i * p.h, 0);
+        Painter cell(p.h, p.h);
+        Chest(cell);
+        cairo_surface_flush(cell.surface);
+        cairo_set_source_surface(p.cr, cell.surface, 0, 0);
+        cairo_paint(p.cr);
+        cairo_restore(p.cr);
+    }
+}
+
 void Coin(Painter& p) {
     const double s = Smaller(p), cx = p.w / 2.0, cy = p.h / 2.0;
     p.Circle(cx, cy, s / 2 - 1);
@@ -1755,6 +1773,9 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             break;
         case K::ItemIcon:
             ItemIcon(p, stem);
+            break;
+        case K::ChestStrip:
+            ChestStrip(p);
             break;
         case K::Chest:
             Chest(p);

@@ -74,6 +74,7 @@ enum class ArtKind {
     RarityIcon,
     ItemIcon,
     Chest,
+    ChestStrip,
     Coin,
     Star,
     RankIcon,
