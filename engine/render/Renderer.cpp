@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QuadDrawer.h"
 
 namespace eng {
 
@@ -32,6 +33,7 @@ void Renderer::bumpContextGeneration() {
 }
 
 bool Renderer::initialize(RendererKind kind, int width, int height) {
+    QuadDrawer::discard();
     Current().reset();
     if (width <= 0 || height <= 0) {
         LogError("Renderer: bad frame buffer size %d x %d", width, height);
@@ -48,11 +50,17 @@ bool Renderer::initialize(RendererKind kind, int width, int height) {
 }
 
 void Renderer::terminate() {
+    QuadDrawer::discard();
     Current().reset();
     bumpContextGeneration();
 }
 
 Renderer* Renderer::get() {
+    if (sQuadsHeld) QuadDrawer::flush();
+    return current();
+}
+
+Renderer* Renderer::current() {
     if (!Current()) Current() = std::make_unique<NullRenderer>(kDefaultWidth, kDefaultHeight);
     return Current().get();
 }
