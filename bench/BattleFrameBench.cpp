@@ -216,7 +216,7 @@ void BattleFrameUpdate(benchmark::State& state) {
     std::vector<Shot> shots(kBullets);
     for (size_t i = 0; i < shots.size(); ++i) shots[i] = {0.0f, 0.0f, 300.0f + 5.0f * i, 200.0f};
     const Box box{900.0f, -50.0f, 1000.0f, 50.0f};
-    const bench::RowSpec spec{6,
+    const bench::RowSpec spec{8,
                               "one battle frame with 20 bullets in flight (layer update, null renderer)",
                               "20 plain point-mass steps",
                               "ms",
@@ -287,12 +287,12 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr double kGles2GoalMs = 8.0;
 
 void BattleFrameNull(benchmark::State& state) {
-    WholeFrameRow(state, eng::RendererKind::Null, 7, kBudgetMs);
+    WholeFrameRow(state, eng::RendererKind::Null, 9, kBudgetMs);
 }
 BENCH_ROW(BattleFrameNull);
 
 void BattleFrameGles2(benchmark::State& state) {
-    WholeFrameRow(state, eng::RendererKind::Gles2, 8, kGles2GoalMs);
+    WholeFrameRow(state, eng::RendererKind::Gles2, 10, kGles2GoalMs);
 }
 BENCH_ROW(BattleFrameGles2);
 

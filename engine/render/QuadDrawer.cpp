@@ -17,6 +17,7 @@ constexpr size_t kQuadVertices = 4;
 constexpr size_t kQuadIndices = 6;
 // Vertex alpha of a fully opaque colour.
 constexpr uint8_t kOpaqueAlpha = 255;
+const Color4B kWhiteColour(255, 255, 255, 255);
 
 // Quads of one program, texture, blend function and matrix, drawn in one go. The program and texture
 // are retained until drawn.
@@ -192,6 +193,11 @@ bool ReplacesPixels(const Quad& quad, Program kind, const Texture2D* texture, co
     return true;
 }
 
+bool IsWhite(const Quad& quad) {
+    return quad.tl.colors == kWhiteColour && quad.bl.colors == kWhiteColour &&
+           quad.tr.colors == kWhiteColour && quad.br.colors == kWhiteColour;
+}
+
 void ReleaseRun(Run& run) {
     if (run.program) run.program->release();
     if (run.texture) run.texture->release();
@@ -294,6 +300,7 @@ void QuadDrawer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, 
     const Program kind = KindOf(program);
     const ClipRect clip = CurrentClip();
     RendererStats& stats = Renderer::current()->editStats();
+    GLProgram* textureOnly = nullptr;
     for (size_t i = 0; i < count; ++i) {
         const Quad& quad = quads[i];
         const double before = stats.pixelsShaded;
@@ -323,13 +330,20 @@ void QuadDrawer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, 
                 held.clear = false;
             }
         }
+        // White opaque vertices leave the texel as it is: the program without the product draws the same
+        // pixels, and Mesa's software renderer has a much faster path for it.
+        GLProgram* drawProgram = program;
+        if (kind == Program::kTextureColor && IsWhite(quad)) {
+            if (!textureOnly) textureOnly = ShaderCache::instance().getProgram(ShaderCache::kPositionTexture);
+            if (textureOnly) drawProgram = textureOnly;
+        }
         Run* last = held.runs.empty() ? nullptr : &held.runs.back();
-        if (!last || last->program != program || last->texture != texture || last->blend != blend ||
+        if (!last || last->program != drawProgram || last->texture != texture || last->blend != blend ||
             last->modelViewProjection != modelViewProjection || last->count >= kMaxQuadsPerDraw) {
             Run run;
-            run.program = program;
+            run.program = drawProgram;
             run.texture = texture;
-            program->retain();
+            drawProgram->retain();
             if (texture) texture->retain();
             run.blend = blend;
             run.modelViewProjection = modelViewProjection;

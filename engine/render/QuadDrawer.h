@@ -3,8 +3,10 @@
 // labels and particles all draw through it. Quads are held back and drawn together: consecutive quads
 // of one program, texture, blend function and matrix go in one draw call, and a quad that changes no
 // pixel (outside the viewport and scissor, fully transparent, or under a later opaque quad covering the
-// whole viewport) is not drawn. Anything reaching GL through Renderer::get() first draws what is held,
-// so GL sees every call in the order the engine made it. Main thread only.
+// whole viewport) is not drawn; a quad of white opaque vertices under the standard program is drawn
+// with the texture-only program, which gives the same pixels faster. Anything reaching GL through
+// Renderer::get() first draws what is held, so GL sees every call in the order the engine made it. Main
+// thread only.
 #pragma once
 
 #include <cstddef>
