@@ -57,8 +57,8 @@ void StartRow(benchmark::State& state, const char* renderer, int order, const ch
     bool failed = false;
     bench::RunRow(
         state, {order, measure.c_str(), anchor, "ms", 0.0, goalKind, goal},
-        [&] { return bench::TimeIt([&] { failed |= !Run(host); }); },
-        [&] { return bench::TimeIt([&] { failed |= !Run(empty); }); });
+        [&] { return bench::WallTimeIt([&] { failed |= !Run(host); }); },
+        [&] { return bench::WallTimeIt([&] { failed |= !Run(empty); }); });
     if (failed) state.SkipWithError("the host or the empty program failed");
     std::error_code error;
     std::filesystem::remove_all(dataDir, error);
