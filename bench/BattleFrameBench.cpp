@@ -1,7 +1,7 @@
 // One battle frame with 20 bullets in flight: a real battle layer built from a fixture quest, the
 // player's volley of 20 slow shots kept in the air (a shot that lands is replaced between frames, outside
-// the timing). Under the null renderer the table's row times the layer's update against 20 plain
-// point-mass steps; under gles2 a plain benchmark times the whole frame (update, visit and draw).
+// the timing). One row times the layer's update against 20 plain point-mass steps; two time the whole
+// frame (update, visit, draw, present) on null and on gles2 against the same frame drawn quad by quad.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
