@@ -4,6 +4,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QuadDrawer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -29,6 +30,8 @@ bool gEndedAtExit = false;
 // ends and every GL name of it is gone.
 void EndCurrent() {
     if (!gCurrent) return;
+    // Held quads belong to this renderer: they are dropped, not drawn into the next one.
+    QuadDrawer::discard();
     if (!gEndedAtExit) {
         TextureCache::instance().stopLoader();
         SpriteFrameCache::instance().purge();
@@ -54,6 +57,7 @@ void ArmEndAtExit() {
     SpriteFrameCache::instance();
     ShaderCache::instance();
     GLStateCache::instance();
+    QuadDrawer::discard();  // makes the held quads' store, so that it too outlives the end at exit
     static EndAtExit end;
 }
 
@@ -96,6 +100,11 @@ void Renderer::terminate() {
 }
 
 Renderer* Renderer::get() {
+    if (sQuadsHeld) QuadDrawer::flush();
+    return current();
+}
+
+Renderer* Renderer::current() {
     if (!gCurrent) MakeCurrent(std::make_unique<NullRenderer>(kDefaultWidth, kDefaultHeight));
     return gCurrent;
 }

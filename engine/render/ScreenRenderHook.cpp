@@ -6,6 +6,7 @@
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
+#include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Director.h"
@@ -66,7 +67,7 @@ void ScreenRenderHook::beginFrame() {
     // The clear covers the whole frame, bars included.
     renderer->setScissorEnabled(false);
     renderer->viewport(0, 0, renderer->getWidth(), renderer->getHeight());
-    renderer->clear(mClear[0], mClear[1], mClear[2], mClear[3]);
+    QuadDrawer::clear(mClear[0], mClear[1], mClear[2], mClear[3]);
     renderer->viewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
 }
 
