@@ -24,6 +24,8 @@ CUIGlobalMenu* CUIGlobalMenu::create(eng::ui::TouchGroup* layer, CUIDelegate* de
         return nullptr;
     }
     auto* menu = new CUIGlobalMenu;
+    // Held so that taking the widget off it stays safe whatever the owner releases first.
+    layer->retain();
     menu->mLayer = layer;
     menu->mDelegate = delegate;
     if (!menu->Build()) {
@@ -36,6 +38,7 @@ CUIGlobalMenu* CUIGlobalMenu::create(eng::ui::TouchGroup* layer, CUIDelegate* de
 
 CUIGlobalMenu::~CUIGlobalMenu() {
     Terminate();
+    if (mLayer) mLayer->release();
 }
 
 bool CUIGlobalMenu::Build() {

@@ -28,8 +28,8 @@ public:
     // Layout placement kind of CAppTool::pWidget.
     static constexpr int kResolutionType = 1;
 
-    // Built on `layer` (retained by the layer, not by the panel); null (logged) without a layer or a
-    // readable layout.
+    // Built on `layer`, which the panel holds until it goes; null (logged) without a layer or a readable
+    // layout.
     static CUIGlobalMenu* create(eng::ui::TouchGroup* layer, CUIDelegate* delegate);
     ~CUIGlobalMenu() override;
     // Removes its widget from the layer and builds it again (after a resource reload).

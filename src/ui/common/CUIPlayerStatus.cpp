@@ -194,6 +194,8 @@ CUIPlayerStatus* CUIPlayerStatus::create(eng::ui::TouchGroup* layer, CUIDelegate
         return nullptr;
     }
     auto* panel = new CUIPlayerStatus;
+    // Held so that taking the widget off it stays safe whatever the owner releases first.
+    layer->retain();
     panel->mLayer = layer;
     panel->mDelegate = delegate;
     if (!panel->Build()) {
@@ -206,6 +208,7 @@ CUIPlayerStatus* CUIPlayerStatus::create(eng::ui::TouchGroup* layer, CUIDelegate
 
 CUIPlayerStatus::~CUIPlayerStatus() {
     Terminate();
+    if (mLayer) mLayer->release();
 }
 
 bool CUIPlayerStatus::Build() {

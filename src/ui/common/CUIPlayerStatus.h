@@ -108,7 +108,8 @@ public:
         eng::ui::Widget* mTextTime = nullptr;
     };
 
-    // Built on `layer`; null (logged) without a layer or a readable layout.
+    // Built on `layer`, which the panel holds until it goes; null (logged) without a layer or a readable
+    // layout.
     static CUIPlayerStatus* create(eng::ui::TouchGroup* layer, CUIDelegate* delegate);
     ~CUIPlayerStatus() override;
     // Deletes both parts, removes the widget and builds again.
