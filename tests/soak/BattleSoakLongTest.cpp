@@ -1,11 +1,13 @@
 // The long battle soak: every shipped quest, BRIVEL_SOAK_SEEDS seeds each (3 unless set), played by the
 // soak's random touches with every frame checked (tests/src/battle/BattleSoak.h). Out of the default
-// run: `ctest --preset soak` or build/ci/tests/soak_tests. Prints one line per battle and the totals.
+// run: `ctest --preset soak` or build/ci/tests/soak_tests (BRIVEL_SOAK_QUESTS=qu00001,qu00002 plays those
+// only). Prints one line per battle and the totals.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,17 @@ constexpr int kDefaultSeeds = 3;
 // Frames one battle may take (about 17 minutes of play: eleven waves of a continued quest).
 constexpr int kLongFrames = 60000;
 
+// BRIVEL_SOAK_QUESTS: a comma-separated list of quest ids to play instead of all.
+std::vector<std::string> Quests() {
+    const char* text = std::getenv("BRIVEL_SOAK_QUESTS");
+    if (!text || !*text) return ShippedQuests();
+    std::vector<std::string> quests;
+    std::stringstream list(text);
+    for (std::string quest; std::getline(list, quest, ',');)
+        if (!quest.empty()) quests.push_back(quest);
+    return quests;
+}
+
 int Seeds() {
     const char* text = std::getenv("BRIVEL_SOAK_SEEDS");
     const int seeds = text ? std::atoi(text) : kDefaultSeeds;
@@ -26,7 +39,7 @@ int Seeds() {
 }
 
 TEST(BattleSoakLongTest, EveryShippedQuestEndsUnderRandomTouches) {
-    const std::vector<std::string> quests = ShippedQuests();
+    const std::vector<std::string> quests = Quests();
     ASSERT_FALSE(quests.empty());
     std::map<std::string, int> ends;
     long long frames = 0;

@@ -42,6 +42,9 @@ constexpr int kMaxStateFrames = 3600;
 constexpr int kMaxTurnFrames = 7200;
 // Turns a battle may take per wave before it counts as endless.
 constexpr int kMaxTurnsPerWave = 120;
+// The longest anything may hold the game: the driver answers windows within half a second and closes
+// its menu within a second and a half.
+constexpr int kMaxHeldFrames = 1800;
 // Frames a shown window is left before the driver answers it, as a player reads it.
 constexpr int kReadFrames = 30;
 // Frames the pause menu stays open at most.
@@ -195,6 +198,29 @@ private:
                mLayer->nState >= kStateDefeat || mHarness.App().CurrentScene() != CBattleScene::kSceneKey;
     }
 
+    std::string HeldBy() const {
+        if (mMenuOpen) return "the menu";
+        if (CutWindow() != nullptr) return "a window of the cut";
+        if (OpenPopUp() != nullptr) return "a tutorial pop-up";
+        if (TipsShown()) return "the tips window";
+        if (mHarness.App().CurrentScene() != CBattleScene::kSceneKey)
+            return "the scene " + mHarness.App().CurrentScene();
+        return "state " + std::to_string(mLayer->nState);
+    }
+
+    // A tap of the harness (down for one frame), counted and checked like a step.
+    bool TapAt(const eng::Point& at) {
+        mHarness.Tap(at);
+        ++mRun->frames;
+        mRecorder.Note();
+        return Check();
+    }
+    bool TapButton(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+        eng::ui::Button* button = dialog ? dialog->GetButtonInstance(kind) : nullptr;
+        if (!button || !button->getParent()) return Step();
+        return TapAt(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+
     bool Check() {
         CBattleLayer2* layer = CLayerProbe::Layer();
         if (layer != mLayer) {
@@ -213,6 +239,8 @@ private:
             return true;
         }
         const bool held = Held();
+        mHeldFrames = held ? mHeldFrames + 1 : 0;
+        if (mHeldFrames > kMaxHeldFrames) return Fail("the battle is held for good by " + HeldBy());
         // The game time.
         mStill = (!held && mHarness.ScaledDelta() <= 0.0f) ? mStill + 1 : 0;
         if (mStill > kMaxStillFrames) return Fail("the game time stands still");
@@ -267,22 +295,18 @@ private:
     bool Act() {
         if (CTutorial* popUp = OpenPopUp()) {
             if (popUp->GetOpenTime() < CTutorial::kCloseDelay) return Step();
-            if (!battle_scenario::TapButton(mHarness, popUp->GetDialog(), CAppModalUI2::kButtonClose))
-                return Step();
-            return Check();
+            return TapButton(popUp->GetDialog(), CAppModalUI2::kButtonClose);
         }
         if (CAppModalUI2* window = CutWindow()) {
             if (++mWindowFrames < kReadFrames) return Step();
             mWindowFrames = 0;
-            if (!battle_scenario::TapButton(mHarness, window, CAppModalUI2::kButton1)) return Step();
-            return Check();
+            return TapButton(window, CAppModalUI2::kButton1);
         }
         if (TipsShown()) {
             if (++mWindowFrames < kReadFrames) return Step();
             mWindowFrames = 0;
             const eng::Size win = CAppTool::WinSize();
-            mHarness.Tap(eng::Point(win.width / 2, win.height / 2));
-            return Check();
+            return TapAt(eng::Point(win.width / 2, win.height / 2));
         }
         mWindowFrames = 0;
         if (mLayer->nState == kStateDefeat) {
@@ -350,8 +374,7 @@ private:
     bool TapSomewhere() {
         const eng::Size win = CAppTool::WinSize();
         ++mRun->taps;
-        mHarness.Tap(eng::Point(Uniform(0.0f, win.width), Uniform(0.0f, win.height)));
-        return Check();
+        return TapAt(eng::Point(Uniform(0.0f, win.width), Uniform(0.0f, win.height)));
     }
 
     // The pause menu opened and closed, or (rarely) left by a retire.
@@ -391,6 +414,7 @@ private:
     int mTurnFrames = 0;
     int mWaveTurns = 0;
     int mStill = 0;
+    int mHeldFrames = 0;
     int mWindowFrames = 0;
     bool mMenuOpen = false;
     bool mRetired = false;
