@@ -170,8 +170,14 @@ private:
     }
 
     bool Fail(const std::string& why) {
-        mRun->failure =
-            why + " (frame " + std::to_string(mRun->frames) + ", turn " + std::to_string(mRun->turns) + ")";
+        std::string where;
+        if (CBattleLayer2* layer = CLayerProbe::Layer()) {
+            where = ", wave " + std::to_string(layer->mWaveIndex);
+            for (CBattleLayer2::tShipSlot* slot : {&layer->PlayerSlot(), &layer->EnemySlot()})
+                if (slot->mShip) where += ", rate " + std::to_string(slot->mShip->AreaRate());
+        }
+        mRun->failure = why + " (frame " + std::to_string(mRun->frames) + ", turn " +
+                        std::to_string(mRun->turns) + where + ")";
         mRun->states = mRecorder.States();
         return false;
     }
