@@ -34,7 +34,7 @@ public:
     void bindTexture2D(GLuint name) { bindTexture2DN(0, name); }
     void bindTexture2DN(GLuint unit, GLuint name);
     GLuint getBoundTexture(GLuint unit) const { return unit < Renderer::kTextureUnits ? mTextures[unit] : 0; }
-    // Deletes the texture and forgets every binding of it.
+    // Deletes the texture and forgets every binding of it; with no renderer left, only forgets.
     void deleteTexture(GLuint name);
     // Enables exactly the flagged standard arrays (attributes 0, 1, 2); other indices are untouched.
     void enableVertexAttribs(uint32_t flags);

@@ -32,10 +32,12 @@ public:
 
     virtual ~Renderer();
 
-    // Makes the process's renderer with a default frame buffer of width x height pixels; replaces any
-    // earlier one. Returns false (and keeps none) when the back-end cannot start.
+    // Makes the process's renderer with a default frame buffer of width x height pixels; an earlier one
+    // ends first as terminate() ends it. Returns false (and keeps none) when the back-end cannot start.
     static bool initialize(RendererKind kind, int width, int height);
-    // Drops the process's renderer and its GL context.
+    // Ends the process's renderer: the caches release their sprite frames, textures and programs first,
+    // then the GL context goes. Runs by itself at process exit, before the caches are destroyed, when
+    // nothing ended the renderer earlier.
     static void terminate();
     // The process's renderer; a null renderer of 1136 x 640 is made on first use when none was chosen.
     static Renderer* get();

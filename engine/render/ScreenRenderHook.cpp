@@ -7,9 +7,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderState.h"
-#include "engine/render/ShaderCache.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -35,10 +33,6 @@ bool ScreenRenderHook::install(RendererKind kind, int width, int height) {
 void ScreenRenderHook::uninstall() {
     Director& director = Director::instance();
     if (director.getRenderHook() == &instance()) director.setRenderHook(nullptr);
-    TextureCache::instance().stopLoader();
-    SpriteFrameCache::instance().purge();
-    TextureCache::instance().removeAllTextures();
-    ShaderCache::instance().purge();
     Renderer::terminate();
 }
 

@@ -22,6 +22,10 @@ void CWidgetBase::Initialize(eng::ui::TouchGroup* layer, const char* name) {
 }
 
 void CWidgetBase::Initialize(eng::ui::Widget* widget, const char* name) {
+    if (widget && name && widget->getName() == name) {
+        Bind(widget, name);
+        return;
+    }
     Bind(widget && name ? widget->getChildByName(name) : nullptr, name);
 }
 

@@ -33,7 +33,8 @@ public:
     virtual int GetZOrder() const;
     virtual bool IsBusy() const { return IsBusyAnim() || IsBusyShake(); }
 
-    // Binds the panel named `name` in the layer (or under `widget`) and takes its position as home.
+    // Binds the panel named `name` in the layer (or `widget` itself, or under it) and takes its position
+    // as home.
     // A missing name, or a widget that is not a panel, is logged and leaves the panel unbound.
     void Initialize(eng::ui::TouchGroup* layer, const char* name);
     void Initialize(eng::ui::Widget* widget, const char* name);

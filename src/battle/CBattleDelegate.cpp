@@ -20,6 +20,7 @@
 #include "battle/CBattleShip.h"
 #include "battle/CBattleShipPoint.h"
 #include "battle/CBattleSpeed.h"
+#include "battle/CScratch3.h"
 #include "battle/IBattleRareCut.h"
 #include "battle/tScratchIconSet.h"
 #include "data/tCurveParam.h"
@@ -174,9 +175,28 @@ bool CBattleDelegate::IsDefenceOpened(const eng::Point& point) {
     return mShips[1] && mMap && mShips[1]->IsHitOpenedW(mMap->toWorld(point), 0);
 }
 
-bool CBattleDelegate::AttackHealMap(unsigned, unsigned, tHealCells*) {
-    // No heal map is kept by the ships yet; the heal layouts then fall back to their plain grid.
-    return false;
+bool CBattleDelegate::AttackHealMap(unsigned columns, unsigned rows, tHealCells* out) {
+    if (!out) return false;
+    *out = tHealCells();
+    CBattleShip* ship = mShips[0];
+    if (!ship || !mMap || !ship->Scratch().IsInitialized()) return false;
+    CScratch3& surface = ship->Scratch();
+    CScratch3::tHealMap map;
+    surface.HealMap(&map, columns, rows);
+    if (map.mCounts.empty()) return false;
+    map.CalcRank(kHealRankRate);
+    out->mRanked = std::move(map.mRanked);
+    out->mHighEnd = map.mHighEnd;
+    out->mLowEnd = map.mLowEnd;
+    // The map may be coarser than asked for: its cells are numbered by its own columns.
+    out->mPoints.reserve(map.mCounts.size());
+    for (size_t index = 0; index < map.mCounts.size(); ++index) {
+        const uint32_t column = static_cast<uint32_t>(index % map.mColumns);
+        const uint32_t row = static_cast<uint32_t>(index / map.mColumns);
+        out->mPoints.push_back(surface.CalcHealMapXY(mMap->pNode(), map.ClipPos(column, row)));
+    }
+    map.Terminate();
+    return true;
 }
 
 int CBattleDelegate::HitMonsterGive(tBulletParam::nMove move, const CBattleMoveAction* monster, int* take) {

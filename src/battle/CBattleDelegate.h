@@ -73,6 +73,8 @@ public:
     static constexpr float kHealRadius = 256.0f;
     static constexpr float kHealEffectScale = 0.5f;
     static constexpr int kHealEffectZ = 110;
+    // A heal cell scratched at least this share of its area ranks in the first group of a heal volley.
+    static constexpr float kHealRankRate = 0.5f;
     static constexpr int kIconZ = 110;
     // The appearing icon grows to twice its size and back, a quarter second each way.
     static constexpr float kIconPulseScale = 2.0f;
@@ -113,6 +115,7 @@ public:
     void ScratchPoint(std::vector<eng::Point>* one, std::vector<eng::Point>* two) override;
     void ScratchPointBoth(std::vector<eng::Point>* out) override;
     bool IsDefenceOpened(const eng::Point& point) override;
+    // From the attacker's scratch surface; false without a ship, a map or a built surface.
     bool AttackHealMap(unsigned columns, unsigned rows, tHealCells* out) override;
     int HitMonsterGive(tBulletParam::nMove move, const CBattleMoveAction* monster, int* take) override;
     int HitMonsterGiveByCard(tBulletParam::nMove move, const tCardParamEx& card, int* take) override;

@@ -111,6 +111,9 @@ void CBattleScratchInfo::ReInitializeIsland(int island) {
 }
 
 void CBattleScratchInfo::Terminate() {
+    // The point sets view the layout's lists, which the ship frees after this.
+    for (CBattleShipPoint& points : mPoints) points.Initialize(nullptr);
+    mNumL = mNumN = 0;
     mData.clear();
     mFound.clear();
     mUsed.clear();

@@ -76,6 +76,7 @@ public:
     void Initialize(const CBattleShipCtrl* layout, const tEnemyParamEx& enemy, bool chain);
     // The same with the contents given (one per cell, L cells first) and the box kind of boxes.
     void InitializeContents(const CBattleShipCtrl* layout, std::vector<int> contents, int box, bool chain);
+    // Empties the targets and the found list and lets go of the layout's point lists (no points after).
     void Terminate();
     void ReInitializeIsland(int island);
     void InitializeCachePosT(const IShip& ship);

@@ -88,6 +88,7 @@ CBattleShipCtrl::~CBattleShipCtrl() {
 
 bool CBattleShipCtrl::Initialize(const char* path) {
     Terminate();
+    BeginRead();
     // The path is formed from the enemy record's layout name.
     const bool safe = path && IsSafeResourceName(path, "CBattleShipCtrl::Initialize");
     eng::ui::Widget* top = safe ? eng::ui::GUIReader::instance().widgetFromJsonFile(path) : nullptr;
@@ -130,6 +131,7 @@ bool CBattleShipCtrl::Initialize(const char* path) {
 
 void CBattleShipCtrl::InitializeNULL() {
     Terminate();
+    BeginRead();
     BuildTree(eng::Point::zero());
     mRoot->retain();
 }
@@ -140,6 +142,13 @@ void CBattleShipCtrl::Terminate() {
         mRoot->release();
         mRoot = nullptr;
     }
+}
+
+void CBattleShipCtrl::BeginRead() {
+    // Terminate keeps the points for the ship that still reads them; a new read must not add to them.
+    for (tPointList& list : mPoints) list.clear();
+    mStop = false;
+    mNumber = 0;
 }
 
 void CBattleShipCtrl::BuildTree(const eng::Point& rootPos) {

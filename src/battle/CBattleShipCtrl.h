@@ -55,7 +55,7 @@ public:
     // the resource-name check or a file that gives no widget tree gives the empty tree, logged, and
     // false: the ship has no pictures.
     bool Initialize(const char* path);
-    // The empty tree, for ships built from ship parts.
+    // The empty tree, for ships built from ship parts. Both start from empty point lists.
     void InitializeNULL();
     // Forgets the gun sprite and releases the root; the point lists stay.
     void Terminate();
@@ -103,6 +103,8 @@ public:
     static char MonsterMark(const std::string& pieceName);
 
 private:
+    // Forgets what an earlier read recorded: the point lists, the stop flag and the number.
+    void BeginRead();
     // The root and its layers, with the root at `rootPos`.
     void BuildTree(const eng::Point& rootPos);
     eng::Node* MonsterLayer() const;

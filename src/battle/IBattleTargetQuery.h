@@ -13,7 +13,7 @@ public:
     // The attacker's heal map ranked from the most scratched cell.
     struct tHealCells {
         // Heal-cell indices (row x columns + column), most scratched first.
-        std::vector<int16_t> mRanked;
+        std::vector<int32_t> mRanked;
         // Last position in mRanked of the cells scratched at least the rank threshold, -1 for none.
         int mHighEnd = -1;
         // Last position of the cells scratched less than that but some, -1 for none.

@@ -41,7 +41,7 @@ std::vector<int> RandOrder(int m) {
 }
 
 // Shuffles a run of heal cells by n swaps, drawn like CAppTool::RandArray draws for bytes.
-void ShuffleCells(int16_t* cells, unsigned length, unsigned n) {
+void ShuffleCells(int32_t* cells, unsigned length, unsigned n) {
     if (length < 2) return;
     const float fLength = static_cast<float>(length);
     for (unsigned round = 0; round < n; ++round) {
@@ -117,7 +117,7 @@ void HealCandidates(const tBulletParam& row, int columns, int rows, int count, I
                       row.Id() ? row.Id() : "(null)");
         return;
     }
-    std::vector<int16_t>& ranked = cells.mRanked;
+    std::vector<int32_t>& ranked = cells.mRanked;
     const int total = static_cast<int>(ranked.size());
     // Most scratched first, shuffled within the high group, the low group and the rest.
     const int highEnd = std::clamp(cells.mHighEnd, -1, total - 1);

@@ -73,6 +73,7 @@ bool CPart::init(const tInitData& data) {
 
 void CPart::SetLoadingTex(bool loading) {
     if (mListImage == nullptr) return;
+    mIsListWanted = !loading;
     if (loading) {
         LoadThroughWidgetCache(mListImage, kLoadingPicture);
         return;
@@ -88,7 +89,9 @@ void CPart::SetLoadingTex(bool loading) {
 }
 
 void CPart::CompleteLoadSmallTexture(eng::Ref* texture) {
-    if (texture == nullptr || mListImage == nullptr) return;
+    // A load that arrives after the loading picture was asked for again (a list row scrolled back out of
+    // view) must not replace it.
+    if (texture == nullptr || mListImage == nullptr || !mIsListWanted) return;
     mListImage->loadTexture(mListTexPath);
     FittingScale(mListSize, kTagList);
 }

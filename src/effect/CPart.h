@@ -86,5 +86,7 @@ private:
     bool mIsNonShaveLoaded = false;
     const tPartsParam* mParam = nullptr;
     bool mIsAsync = false;
+    // The list picture was asked for last (not the loading picture).
+    bool mIsListWanted = false;
     eng::ui::ImageView* mListImage = nullptr;
 };

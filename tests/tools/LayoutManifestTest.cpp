@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/ui/GUIReader.h"
@@ -105,6 +106,28 @@ TEST_F(LayoutManifestTest, ShipLayoutShortFormsAndOptions) {
     eng::AutoreleasePool::current().drain();
 }
 
+TEST_F(LayoutManifestTest, RowsRepeatNamesEachUnderTheLastParentOfItsName) {
+    layoutgen::Layout layout;
+    std::string problem;
+    ASSERT_TRUE(
+        Read("Panel root - 0,0,1136,640 0,0 - -\n"
+             "LabelBMFont text_1 root 0,0,0,0 0.5,0.5 top -\n"
+             "Panel row root 0,0,10,10 0,0 - -\n"
+             "LabelBMFont text_1 row 0,0,0,0 0.5,0.5 first 1\n"
+             "Panel row_2 root 0,0,10,10 0,0 - -\n"
+             "Button button row_2 0,0,10,10 0.5,0.5 - 1\n"
+             "Button sub button 0,0,10,10 0.5,0.5 - 2\n"
+             "Button button sub 0,0,10,10 0.5,0.5 - 3\n"
+             "LabelBMFont text_1 button 0,0,0,0 0.5,0.5 inner 4\n",
+             &layout, &problem))
+        << problem;
+    // The last "button" (under "sub") holds the last label.
+    ASSERT_EQ(layout.widgets.size(), 9u);
+    EXPECT_EQ(layout.widgets[7].children, std::vector<size_t>{8});
+    EXPECT_TRUE(layout.widgets[5].children == std::vector<size_t>{6});
+    EXPECT_EQ(layout.widgets[2].children, std::vector<size_t>{3});
+}
+
 TEST_F(LayoutManifestTest, BadManifestsAreRefusedWithTheLine) {
     const struct {
         const char* text;
@@ -115,6 +138,8 @@ TEST_F(LayoutManifestTest, BadManifestsAreRefusedWithTheLine) {
         {"Panel root - 0,0,1,1 0,0 - -\nButton b nowhere 0,0,1,1 0,0 - -\n",
          "line 2: unknown parent nowhere"},
         {"Panel root - 0,0,1,1 0,0 - -\nButton root root 0,0,1,1 0,0 - -\n", "line 2: name used twice"},
+        {"Panel root - 0,0,1,1 0,0 - -\nButton b root 0,0,1,1 0,0 - -\nButton b root 0,0,1,1 0,0 - -\n",
+         "line 3: name used twice under root: b"},
         {"Panel root - 0,0,1 0,0 - -\n", "line 1: bad rectangle"},
         {"Panel root - 0,0,1,1 0,0 -\n", "line 1: expected 7 fields"},
         {"Gadget root - 0,0,1,1 0,0 - -\n", "line 1: unknown kind Gadget"},

@@ -288,17 +288,27 @@ bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string
                 return false;
             }
         } else {
+            // A parent is the last widget of that name so far: the rows of a scroll list repeat the
+            // names of their labels and buttons, each row under its own parent.
             auto parent = byName.find(w.parent);
             if (parent == byName.end()) {
                 *problem = where + "unknown parent " + w.parent;
                 return false;
             }
-            layout->widgets[parent->second].children.push_back(index);
+            std::vector<size_t>& siblings = layout->widgets[parent->second].children;
+            for (size_t sibling : siblings) {
+                if (layout->widgets[sibling].name == w.name) {
+                    *problem = where + "name used twice under " + w.parent + ": " + w.name;
+                    return false;
+                }
+            }
+            siblings.push_back(index);
         }
-        if (!byName.emplace(w.name, index).second) {
-            *problem = where + "name used twice: " + w.name;
+        if (index > 0 && w.name == layout->widgets[0].name) {
+            *problem = where + "name used twice: " + w.name + " is the root's";
             return false;
         }
+        byName[w.name] = index;
         layout->widgets.push_back(w);
         return true;
     });

@@ -3,7 +3,8 @@
 // "-" is an empty field (the root has parent "-"); "@frame.png" names an atlas frame, any other
 // picture a file next to the layout; texts with spaces are quoted. Options: scale=<s> or <sx>,<sy>,
 // flip=x|y|xy, rotation=<degrees>, title=<text> (buttons). "textures <atlas.plist>" lines list the
-// atlases. Lines starting with "#" are comments. Ship layouts have two short forms:
+// atlases. Lines starting with "#" are comments. Names are unique among siblings (and the root's is
+// unique); a parent is the last widget of its name above the line. Ship layouts have two short forms:
 //   piece <name> <parent> <x>,<y>,<w>,<h> <piece> [scale=.. flip=.. rotation=..] [<script>]
 //   point <name> <parent> <x>,<y>
 // a centred button showing "<piece>.png" with the script as its title, and a label without text.

@@ -145,6 +145,8 @@ tEndRun RunToLoss(BattleHarness& harness, const char* questId, const std::functi
     auto fail = FailWith(run, recorder, harness);
     const std::string opened = OpenToFirstAim(harness, probe, recorder, questId, beforePush, LoadEndRows);
     if (!opened.empty()) return fail(opened);
+    // Set by hand: the player's fixture ship (parts without pictures) has no coating for the enemy's shots to
+    // scratch, and the enemy does not yet scratch a hull to its end; a loss is otherwise out of reach.
     CLayerProbe::Layer()->PlayerSlot().mShip->Record().mHp = 0;
     if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
     CBattleCockpit0* cockpit = CLayerProbe::Layer()->Cockpit();
@@ -217,8 +219,10 @@ TEST(BattleEndsScenarioTest, ALostQuestThatAllowsNoContinueRetiresOnItsOwn) {
     });
     ASSERT_TRUE(run.failure.empty()) << run.failure << "; states " << Join(run.states);
     EXPECT_FALSE(run.continueOffered);
-    // The end cut's own end retires: its lose cut, then the pop.
+    // The shot hits the ship (its cut, 0, and the scratch evaluation, 9) before the turn ends in the loss;
+    // the end cut's own end retires: its lose cut, then the pop.
     std::vector<std::string> expected = kLostAtTheFirstShot;
+    expected.insert(expected.end() - 1, {"0/0@battle", "9/0@battle"});
     expected.insert(expected.end(), {"0/0@battle", "-@scenario_area"});
     EXPECT_EQ(run.states, expected) << "states " << Join(run.states);
     EXPECT_EQ(run.stack, (std::vector<std::string>{"boot", kAreaKey}));

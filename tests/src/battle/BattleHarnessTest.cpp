@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ public:
         trace.turn = mFrames / 10;
         trace.slots.push_back({mValues.empty() ? 0 : mValues.back(), 1234});
         trace.bullets.push_back({mBullet->getPosition().x, mBullet->getPosition().y});
+        trace.bullets.insert(trace.bullets.end(), mMoreBullets.begin(), mMoreBullets.end());
         return trace;
     }
     bool IsReadyToFire() const override { return mFrames >= mReadyAt; }
@@ -96,6 +98,8 @@ public:
     int mFrames = 0;
     int mReadyAt = 0;
     std::vector<int> mValues;
+    // Bullets the test adds to the trace after the shaking one.
+    std::vector<testing_support::battle::tPieceTrace> mMoreBullets;
 };
 CProbeScene* CProbeScene::gLive = nullptr;
 
@@ -295,6 +299,31 @@ TEST_F(BattleHarnessSceneTest, EachTraceLineIsOneJsonRecordOfItsFrame) {
     EXPECT_GE(draws, 60u);
     EXPECT_EQ(sounds, 1u);
     EXPECT_EQ(mHarness.Trace()[0].rfind("{\"frame\":", 0), 0u);
+}
+
+// A shot gone non-finite shows as such, not as a position at the origin, and the hash tells them apart.
+TEST_F(BattleHarnessSceneTest, ANonFinitePositionIsWrittenAsSuch) {
+    mHarness.SetProbe(mScene);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    mScene->mMoreBullets = {{kNaN, kInf}, {-kInf, 0.0f}};
+    mHarness.StepFrame();
+    eng::JsonValue json;
+    std::string error;
+    ASSERT_TRUE(eng::JsonValue::parse(mHarness.Trace().back(), json, &error)) << error;
+    const eng::JsonValue& bullets = Member(Member(json, "battle"), "bullets");
+    ASSERT_EQ(bullets.getSize(), 3u);
+    EXPECT_EQ(bullets.getAt(1).getAt(0).getString(), "nan");
+    EXPECT_EQ(bullets.getAt(1).getAt(1).getString(), "inf");
+    EXPECT_EQ(bullets.getAt(2).getAt(0).getString(), "-inf");
+    EXPECT_EQ(bullets.getAt(2).getAt(1).getNumber(), 0.0);
+
+    const std::string nonFinite = mHarness.Trace().back();
+    const size_t at = nonFinite.find("[\"nan\"");
+    ASSERT_NE(at, std::string::npos) << nonFinite;
+    std::string origin = nonFinite;
+    origin.replace(at, std::string("[\"nan\",\"inf\"]").size(), "[0.000,0.000]");
+    EXPECT_NE(BattleHarness::Fnv1a64(nonFinite), BattleHarness::Fnv1a64(origin));
 }
 
 TEST(BattleHarnessHashTest, TheHashIsSixtyFourBitFnv1a) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CutSceneFixture.h"
+#include "ScratchSurfaceGuard.h"
 #include "app/CGameTool.h"
 #include "battle/CBattleLayer2.h"
 #include "data/CUserData.h"
@@ -63,7 +64,8 @@ protected:
     void SetUp() override {
         testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey,
                                               &CSceneFactory::Make<CPlainBattleBoot>);
-        mApp = std::make_unique<testing_support::TestApp>();
+        mApp = std::make_unique<testing_support::TestApp>(cut_test::ShipAppOptions());
+        ASSERT_TRUE(mApp->IsRendererReady()) << "the ships' scratch surfaces need gles2";
         eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
         mApp->Boot();
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
@@ -106,6 +108,7 @@ protected:
         }
         mApp.reset();
         eng::TouchDispatcher::instance().reset();
+        mScratchGuard.Check();
     }
     static tQuestGameData& Session() { return TSingleton<CUserData>::mpInstance->mQuestGame; }
     eng::Node* Scene() const { return eng::Director::instance().getRunningScene(); }
@@ -120,6 +123,7 @@ protected:
     }
     static tQuestPCEnemy Rival() { return MakeRival("20000001", "cd0300", 0.3f); }
 
+    battle_testing::ScratchSurfaceGuard mScratchGuard;
     std::unique_ptr<testing_support::TestApp> mApp;
     CBattleLayer2* mLayer = nullptr;
 };

@@ -1,4 +1,5 @@
-// What the scripted battles share: a probe over the live battle layer, the small window they run in, the
+// What the scripted battles share: a probe over the live battle layer (states, hit points, covered cells,
+// flying bullets and lying bombs), the small window they run in, the
 // master rows of a two-wave quest ending on an island, a recorder of each new state and scene, and the
 // opening steps from boot to the player's first aim, straight into "battle" or through the quest start
 // request against the dev server.
@@ -15,6 +16,8 @@
 #include "app/CAppModalUI2.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
+#include "battle/CBattleBomCtrl.h"
+#include "battle/CBattleBullet.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleScene.h"
 #include "battle/CBattleShip.h"
@@ -50,10 +53,30 @@ public:
         trace.turn = layer->mTurnCount;
         for (CBattleLayer2::tShipSlot* slot : {&layer->PlayerSlot(), &layer->EnemySlot()}) {
             testing_support::battle::tSlotTrace one;
-            if (slot->mShip) one.hp = slot->mShip->Record().mHp;
+            if (slot->mShip) {
+                one.hp = slot->mShip->Record().mHp;
+                one.coveredCells = static_cast<int32_t>(slot->mShip->Scratch().Hp());
+            }
             trace.slots.push_back(one);
+            // Bombs lying on the ship wait in its two controllers.
+            for (const std::unique_ptr<CBattleBomCtrl>* control : {&slot->mBomA, &slot->mBomB}) {
+                if (!*control) continue;
+                for (size_t i = 0; i < (*control)->SizeOfBullet(); ++i) {
+                    if (auto* bom = dynamic_cast<const CBattleBullet*>((*control)->pAtBullet(i)))
+                        trace.bombs.push_back(Piece(*bom));
+                }
+            }
+        }
+        for (const std::vector<CBattleBullet*>* list :
+             {&layer->Shell().Bullets(), &layer->Shell().Pending()}) {
+            for (const CBattleBullet* bullet : *list) trace.bullets.push_back(Piece(*bullet));
         }
         return trace;
+    }
+    // Where a bullet is, in map space.
+    static testing_support::battle::tPieceTrace Piece(const CBattleBullet& bullet) {
+        const eng::Point at = bullet.PositionL();
+        return {at.x, at.y};
     }
     bool IsReadyToFire() const override {
         CBattleLayer2* layer = Layer();
@@ -94,7 +117,17 @@ inline void LoadBattleRows() {
              R"([{"id":"en9001","type":1,"layout":"ship_small01","baseHp":100,"distance":600,
                   "cardId":["cd0001","cd0001"],"cardValueB":[3,1],"conditionRate":50},
                  {"id":"en9004","type":4,"layout":"island01","baseHp":10}])");
-    LoadRows(eMasterTable::kCard1, R"([{"id":"cd0001"},{"id":"cd0002"}])");
+    // The cards' shot: a straight bullet that scratches where it passes over the hull and bursts into the
+    // shipped bomb bm0001 when its power is spent. cd0235 is the sixth card of a quest without a helper.
+    LoadRows(
+        eMasterTable::kBullet1,
+        R"([{"id":"tm8001","type":0,"speed":600.0,"gravity":0.0,"timeScale":1.0,"bomKind":0,"layoutKind":4,
+                  "spread":0.3,"count":1,"cellSize":32.0,"mpRate":1.0,"bomScaleRate":1.0,"bomElementWeight":0.5,
+                  "bomDefence":100.0,"bomId":"bm0001","picture":["tm010","tm020"],"brushScale":1.0,
+                  "curveId":"cvbs0001","bomPicture":["ef010"],"bomSize":64.0,"biteDelay":0.2,"bomEffect":"bom"}])");
+    LoadRows(eMasterTable::kCard1, R"([{"id":"cd0001","element":2,"attack":100,"bulletId":"tm8001"},
+                                      {"id":"cd0002","element":2,"attack":150,"bulletId":"tm8001"},
+                                      {"id":"cd0235","element":2,"attack":100,"bulletId":"tm8001"}])");
     LoadRows(eMasterTable::kParts, R"([{"id":"pt9001","hp":120,"hardness":7,"element":2},
                                       {"id":"pt9002","hp":80,"hardness":5,"element":2}])");
     LoadRows(eMasterTable::kQuest,

@@ -4,8 +4,10 @@
 // the dev server from the quest start request to the result, one or two scratch phases on the way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,13 +46,28 @@ struct tRun {
     bool allOpen = false;
     // The seed player's gems on the server at the end (free ones and paid ones).
     int serverGems = -1;
+    // Frames of the trace with a bullet in flight, and the different covered-cell counts it shows.
+    int flightFrames = 0;
+    std::set<std::string> cellCounts;
 };
+
+// What the trace says of flight and scratching.
+void ReadFlight(const std::vector<std::string>& trace, tRun* run) {
+    for (const std::string& line : trace) {
+        if (line.find("\"bullets\":[[") != std::string::npos) ++run->flightFrames;
+        for (size_t at = line.find("\"cells\":"); at != std::string::npos;
+             at = line.find("\"cells\":", at + 1))
+            run->cellCounts.insert(line.substr(at, line.find('}', at) - at));
+    }
+}
 
 // qu00042's slot on its map, the price of the second chance in gems, and the frames from the shot to
 // the result with two scratch phases and the requests between.
 constexpr size_t kServedSecondSlot = 3;
 constexpr int32_t kDoubleScratchGems = 100;
 constexpr int kServedEndFrames = 2 * kEndFrames;
+// Shots the scenarios give the player to sink a wave.
+constexpr int kMaxShots = 10;
 // One scratch phase: ten seconds at 60 frames a second.
 constexpr int kPhaseFrames = 600;
 
@@ -156,8 +173,8 @@ tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const
     const std::string opened = OpenThroughQuestStart(harness, probe, recorder, questId, mapId);
     if (!opened.empty()) return fail(opened);
     tUserItem::Instance()->mItemList = {{tUserItem::kGemId, kDoubleScratchGems}};
-    CLayerProbe::Layer()->EnemySlot().mShip->Record().mHp = 0;
-    if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
+    // The first wave is sunk by shots: the player fires at each aim until the island comes.
+    int shots = 0;
     // The final wave's end cut waits on the tips window: tap it once it has popped in.
     int tipsShown = 0;
     int chanceShown = 0;
@@ -195,6 +212,12 @@ tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const
                 second == eSecond::kAccept ? CAppModalUI2::kButton1 : CAppModalUI2::kButton2);
             TapWatched(harness, recorder, button->getParent()->convertToWorldSpace(button->getPosition()),
                        beforeFrame);
+        } else if (layer != nullptr && layer->mWaveIndex == 0 && probe.IsReadyToFire()) {
+            if (++shots > kMaxShots)
+                return fail("the first wave still floats after " + std::to_string(kMaxShots) + " shots");
+            recorder.Mark("fire");
+            harness.StepFrames(kSettleFrames);
+            if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
         } else if (tipsShown == kTipsReadFrames) {
             recorder.Mark("tap-tips");
             // The tips take their tap on a full-screen area over the window.
@@ -209,6 +232,7 @@ tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const
         recorder.Mark("tips-still-shown");
     run.states = recorder.States();
     run.hash = harness.TraceHash();
+    ReadFlight(harness.Trace(), &run);
     const tQuestGameData* session = tQuestGameData::Instance();
     run.reply = "reward money " + std::to_string(session->mGainMoney) + " exp " +
                 std::to_string(session->mGainExp) + " rewards " + std::to_string(session->mRewardList.size());
@@ -242,6 +266,12 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     seen.insert(seen.end(), first.requests.begin(), first.requests.end());
     seen.push_back("scratch frames " + std::to_string(first.scratchFrames));
     EXPECT_EQ(seen, ReadGolden()) << "states " << Join(seen);
+    // The trace saw the shot fly and the hulls' coatings shrink (the player's, the ship's and the island's
+    // counts and the ship's after the hit at least).
+    EXPECT_GT(first.flightFrames, 0);
+    EXPECT_GE(first.cellCounts.size(), 3u) << ::testing::PrintToString(first.cellCounts);
+    // The hash covers the flight and the scratching; the dev and release builds must print the same.
+    std::printf("quest to reward: trace hash %016llx\n", static_cast<unsigned long long>(first.hash));
     const tRun second = RunToReward();
     ASSERT_TRUE(second.ok) << second.failure;
     EXPECT_EQ(second.states, first.states);
@@ -257,7 +287,7 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     EXPECT_EQ(opened.states, first.states) << "states " << Join(opened.states);
     EXPECT_EQ(opened.record, "rank 4 ended 1 boxes 2 stars 0 money 0 hp 100 cleared-before 0 continued 0");
     ASSERT_EQ(opened.requests.size(), 2u);
-    EXPECT_EQ(opened.requests[1], "request 5 br=4 sc=1 lim=0 tl0=1 tm=0 si0=0 sm0=0");
+    EXPECT_EQ(opened.requests[1], "request 5 br=4 sc=1 lim=0 tl0=1 tm=0 si0=0 sm0=1");
 }
 
 // Allowance 2: after the first phase the second chance is offered; paid with a hundred gems it is
@@ -265,11 +295,12 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
 TEST(BattleScenarioTest, ASecondScratchChanceIsPaidAndPlayedOrDeclined) {
     // To the first phase's end cut as in the single phase; the chance is offered from the cut (state 0).
     const std::vector<std::string> firstPhase = {
-        "-@battlestart_t", "-@battle",    "1/0@battle",  "0/-1@battle", "0/0@battle",
-        "5/0@battle",      "10/0@battle", "11/0@battle", "0/0@battle",  "tap-tips",
-        "0/1@battle",      "17/1@battle", "18/1@battle", "0/1@battle"};
+        "-@battlestart_t", "-@battle",   "1/0@battle",  "0/-1@battle", "0/0@battle",
+        "5/0@battle",      "fire",       "10/0@battle", "11/0@battle", "0/0@battle",
+        "9/0@battle",      "0/0@battle", "tap-tips",    "0/1@battle",  "17/1@battle",
+        "18/1@battle",     "0/1@battle"};
     const std::string start = "request 4 map=mp0002 que=qu00042 rank=0";
-    const std::string end = "request 5 br=4 sc=1 lim=0 tl0=0 tm=0 si0=0 sm0=0";
+    const std::string end = "request 5 br=4 sc=1 lim=0 tl0=0 tm=0 si0=0 sm0=1";
     // The seed player's 55 gems and the hundred given for the chance.
     constexpr int kGemsBefore = 155;
 
@@ -320,6 +351,8 @@ tContinueRun RunToContinue(int32_t gems) {
         tUserItem::Instance()->mUseId.clear();
     });
     if (!opened.empty()) return fail(opened);
+    // Set by hand: the player's fixture ship (parts without pictures) has no coating for the enemy's shots to
+    // scratch, and the enemy does not yet scratch a hull to its end; a loss is otherwise out of reach.
     CLayerProbe::Layer()->PlayerSlot().mShip->Record().mHp = 0;
     if (!harness.Fire(kShotDegrees, kShotLength)) return fail("the gun never became ready");
     CBattleCockpit0* cockpit = CLayerProbe::Layer()->Cockpit();
@@ -363,11 +396,12 @@ tContinueRun RunToContinue(int32_t gems) {
 TEST(BattleScenarioTest, ALostBattleContinuesWithAHundredGemsAndSendsToTheShopWithout) {
     const tContinueRun paid = RunToContinue(100);
     ASSERT_TRUE(paid.failure.empty()) << paid.failure << "; states " << Join(paid.states);
-    // Lost at the turn's end (11 → 20 after the end cut, 12 and 13 pass within a frame); the continue cut
-    // runs under the pushed request, and 4 passes within a frame on the way to the player's aim.
-    const std::vector<std::string> lost = {"-@battle",     "1/0@battle",  "0/-1@battle", "0/0@battle",
-                                           "5/0@battle",   "10/0@battle", "11/0@battle", "20/0@battle",
-                                           "tap-continue", "tap-yes"};
+    // The shot hits the enemy (its cut, 0, and the scratch evaluation, 9); lost at the turn's end (20 after
+    // the end cut, 12 and 13 pass within a frame); the continue cut runs under the pushed request, and 4
+    // passes within a frame on the way to the player's aim.
+    const std::vector<std::string> lost = {"-@battle",   "1/0@battle",  "0/-1@battle",  "0/0@battle",
+                                           "5/0@battle", "10/0@battle", "11/0@battle",  "0/0@battle",
+                                           "9/0@battle", "20/0@battle", "tap-continue", "tap-yes"};
     std::vector<std::string> resumed = lost;
     resumed.insert(resumed.end(), {"0/0@menubattlecontinueconsume_t", "5/0@menubattlecontinueconsume_t"});
     EXPECT_EQ(paid.states, resumed) << "states " << Join(paid.states);

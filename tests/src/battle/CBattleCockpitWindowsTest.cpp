@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeUIDelegate.h"
+#include "ScratchSurfaceGuard.h"
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppObserver.h"
@@ -117,6 +118,7 @@ protected:
         fiverocks::FiveRocksBridge::Reset();
         mApp.reset();
         eng::TouchDispatcher::instance().reset();
+        mScratchGuard.Check();
     }
     void SetGems(int32_t n) { tUserItem::Instance()->mItemList = {{tUserItem::kGemId, n}}; }
     // The frames of the treasure list's icons, in list order.
@@ -139,6 +141,8 @@ protected:
     }
     unsigned Dialogs() const { return CAppModalUIManager::mpInstance->Size(); }
 
+    // The windows make no ship: the null renderer serves, and the guard fails a test that would need one.
+    battle_testing::ScratchSurfaceGuard mScratchGuard;
     testing_support::TempDir mSounds;
     std::unique_ptr<TestApp> mApp;
     tEnemyParamEx mParam;

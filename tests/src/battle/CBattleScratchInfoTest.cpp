@@ -315,6 +315,29 @@ TEST_F(CBattleScratchInfoTest, AllOpenedAndPositionLists) {
     EXPECT_FALSE(mInfo.IsAllOpened(cells));
 }
 
+TEST_F(CBattleScratchInfoTest, TerminateLetsGoOfTheLayoutsPointLists) {
+    // The ship frees its layout right after terminating the targets; nothing may read the lists then.
+    auto layout = std::make_unique<C>();
+    ASSERT_TRUE(layout->Initialize("parts/ship_large01.json"));
+    mInfo.InitializeContents(layout.get(), {0, 1, 4, 3}, 2, false);
+    mInfo.InitializeCachePosT(mShip);
+    ASSERT_FALSE(mInfo.IsAllOpened(S::kAllTypes));
+    mInfo.Terminate();
+    layout.reset();
+    for (int type = 0; type < C::ePointTypeNum; ++type) {
+        const CBattleShipPoint& points = mInfo.Points(C::ePointType(type));
+        EXPECT_EQ(points.NumPoints(), 0u) << type;
+        EXPECT_EQ(points.At(0), nullptr) << type;
+        EXPECT_TRUE(points.CachedPositions().empty()) << type;
+    }
+    EXPECT_TRUE(mInfo.Records().empty());
+    EXPECT_FALSE(mInfo.IsExistScratch());
+    EXPECT_FALSE(mInfo.IsExistStar());
+    Visit();
+    // No points are left hidden.
+    EXPECT_TRUE(mInfo.IsAllOpened(S::kAllTypes));
+}
+
 TEST_F(CBattleScratchInfoTest, EmptyIslandSlotIsOpenedButNeverFound) {
     mUser->mQuestGame.mIslandBox[0] = {3, 0, 2};
     mUser->mQuestGame.mIslandBox[1] = {5, 5, 5};

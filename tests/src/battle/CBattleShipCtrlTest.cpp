@@ -200,6 +200,31 @@ TEST_F(CBattleShipCtrlTest, LabelsGiveThePointListsAndChainModeMovesThem) {
               (P{{470, 180}, {500, 200}, {330, 190}, {360, 170}, {390, 150}}));
 }
 
+TEST_F(CBattleShipCtrlTest, ANewReadStartsFromEmptyPointListsAndTerminateKeepsThem) {
+    ASSERT_TRUE(mCtrl.Initialize("parts/ship_middle01.json"));
+    std::vector<std::vector<eng::Point>> first;
+    for (int type = 0; type < C::ePointTypeNum; ++type) first.push_back(Points(mCtrl, C::ePointType(type)));
+    ASSERT_EQ(first[C::ePointWeak].size(), 2u);
+
+    // The ship still reads the points after freeing its tree.
+    mCtrl.Terminate();
+    EXPECT_EQ(mCtrl.Root(), nullptr);
+    for (int type = 0; type < C::ePointTypeNum; ++type)
+        EXPECT_EQ(Points(mCtrl, C::ePointType(type)), first[type]) << type;
+
+    // Read again, with and without a Terminate between: the same lists, not twice them.
+    for (bool terminate : {false, true}) {
+        if (terminate) mCtrl.Terminate();
+        ASSERT_TRUE(mCtrl.Initialize("parts/ship_middle01.json"));
+        for (int type = 0; type < C::ePointTypeNum; ++type)
+            EXPECT_EQ(Points(mCtrl, C::ePointType(type)), first[type]) << type << " " << terminate;
+    }
+    // The empty tree of a ship built from parts holds no point of the layout read before.
+    mCtrl.InitializeNULL();
+    for (int type = 0; type < C::ePointTypeNum; ++type)
+        EXPECT_TRUE(mCtrl.Point(C::ePointType(type)).empty()) << type;
+}
+
 TEST_F(CBattleShipCtrlTest, EveryBuiltLayoutReadsCleanly) {
     const struct {
         const char* name;

@@ -422,4 +422,21 @@ TEST_F(ShipTest, TerminateLeavesNoHandlerRegistered) {
     ship->Terminate();
 }
 
+TEST_F(ShipTest, TargetsAskedAfterTerminateReadNoFreedLayout) {
+    // The program's own targets over ship_small01's points.
+    tBattleShipPartMakers::Get().mTargets = mSavedMakers.mTargets;
+    CBattleShip* ship = Make(1);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(ship->Layout(), nullptr);
+    unsigned points = 0;
+    for (int type = 0; type < CBattleShipCtrl::ePointTypeNum; ++type)
+        points += static_cast<unsigned>(ship->Layout()->Point(CBattleShipCtrl::ePointType(type)).size());
+    ASSERT_GT(points, 0u);
+    EXPECT_FALSE(ship->IsAllPointOpened());
+    ship->Terminate();
+    EXPECT_EQ(ship->Layout(), nullptr);
+    // Under the address sanitizer a read of the freed lists ends the program here.
+    EXPECT_TRUE(ship->IsAllPointOpened());
+}
+
 }  // namespace

@@ -58,7 +58,8 @@ void CutSceneTest::SetUp() {
         ASSERT_TRUE(mServer);
         mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
     }
-    mApp = std::make_unique<testing_support::TestApp>();
+    mApp = std::make_unique<testing_support::TestApp>(ShipAppOptions());
+    ASSERT_TRUE(mApp->IsRendererReady()) << "the ships' scratch surfaces need gles2";
     eng::FileUtils::instance()->setSearchPaths(
         {testing_support::BuiltContentDir().string(), mSounds.GetPath().string()});
     mApp->Boot();
@@ -125,6 +126,7 @@ void CutSceneTest::TearDown() {
     eng::TouchDispatcher::instance().reset();
     if (mServer) mServer->Stop();
     mServer.reset();
+    mScratchGuard.Check();
 }
 
 CBattleShip* CutSceneTest::MakeShip(const char* id, const eng::Point& at, bool player) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FakeUIDelegate.h"
+#include "ScratchSurfaceGuard.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
@@ -141,6 +142,16 @@ inline void Walk(eng::FiniteTimeAction* action, std::vector<std::string>* out) {
     out->push_back(Step(action));
 }
 
+// The test app of a fixture that makes ships: gles2, whose pixels the ships' scratch surfaces read back,
+// in the design space on a quarter of the pixels so that the software rasteriser does not dominate.
+inline testing_support::TestApp::Options ShipAppOptions() {
+    testing_support::TestApp::Options options;
+    options.renderer = eng::RendererKind::Gles2;
+    options.width = 284;
+    options.height = 160;
+    return options;
+}
+
 // The chain running on `node` as text ("" without one).
 std::string Chain(eng::Node* node);
 
@@ -173,6 +184,7 @@ protected:
     // The running engine scene: it outlives the scene changes the boot and the cut scenes make.
     eng::Node* Scene() const { return eng::Director::instance().getRunningScene(); }
 
+    battle_testing::ScratchSurfaceGuard mScratchGuard;
     testing_support::TempDir mSounds;
     eng::jni::JavaRecorder mJava;
     std::unique_ptr<devserver::DevServer> mServer;

@@ -168,6 +168,7 @@ void ServiceRowTest::TearDown() {
     CAppSpeed::SystemPause(false);
     CAppSpeed::IsPauseMode(false);
     CAppSpeed::Speed(1.0f);
+    mScratchGuard.Check();
 }
 
 void PrintTo(const tServiceRow& row, std::ostream* out) {

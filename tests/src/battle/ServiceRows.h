@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchSurfaceGuard.h"
 #include "app/CAppModalUI2.h"
 #include "app/CSceneManager.h"
 #include "data/CResourceData.h"
@@ -86,6 +87,8 @@ protected:
     void TearDown() override;
 
 private:
+    // No row makes a ship: the null renderer serves, and the guard fails a row that would need one.
+    battle_testing::ScratchSurfaceGuard mScratchGuard;
     eng::jni::JavaRecorder mJava;
     std::unique_ptr<devserver::DevServer> mServer;
     testing_support::TempDir mSounds;

@@ -172,6 +172,25 @@ TEST_F(BuiltContentTest, TheBattleFindsItsCardsAndEveryKindOfBulletBuffAndEnemy)
     EXPECT_TRUE(mMissing.empty()) << ::testing::PrintToString(mMissing);
 }
 
+// What a battle loads by name: both backgrounds of every map, and the picture and the shot of every card
+// a player can hold (the helper's and the test players' cards too).
+TEST_F(BuiltContentTest, EveryMapHasItsBackgroundsAndEveryPlayerCardItsPictureAndShot) {
+    const eng::FileUtils* files = eng::FileUtils::instance();
+    for (unsigned i = 0; i < mData.NumMap(); ++i) {
+        const std::string map = mData.pMap(i)->Id();
+        for (const char* layer : {"_0_anime.ssba", "_1_anime.ssba"})
+            Expect(files->isFileExist("BG/" + map + layer), map, ("BG/" + map + layer).c_str());
+    }
+    for (unsigned i = 0; i < mData.NumRows(E::kCard1); ++i) {
+        const tCardParam* card = reinterpret_cast<const tCardParam*>(mData.Row(E::kCard1, i));
+        const std::string picture = std::string("Card/") + (card->Picture() ? card->Picture() : "(none)");
+        Expect(files->isFileExist(picture), card->Id(), picture.c_str());
+        if (!card->IsEvolutionItem())
+            Expect(card->pBullet(tCardParam::kBulletNormal) != nullptr, card->Id(), "shot");
+    }
+    EXPECT_TRUE(mMissing.empty()) << ::testing::PrintToString(mMissing);
+}
+
 TEST_F(BuiltContentTest, RankCurvesCoverRanks0To200AndTheConstantsExist) {
     for (unsigned rank = 1; rank <= 200; ++rank) {
         EXPECT_GE(mData.RankExp(rank), mData.RankExp(rank - 1)) << rank;

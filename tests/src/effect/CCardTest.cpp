@@ -15,6 +15,7 @@
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "data/CResourceData.h"
+#include "data/CTextureCacheManager.h"
 #include "data/tUserCard.h"
 #include "effect/CCard.h"
 #include "effect/CCardDelegate.h"
@@ -27,6 +28,7 @@
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "scene/CMenuCharaScene.h"
 #include "scene/CMenuShipScene.h"
+#include "support/MainThreadPump.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -341,6 +343,23 @@ TEST_F(WidgetTest, ALateArrivalAfterTheReturnToTheListOnlyCleansUp) {
     removed->removeFromParent();
     ASSERT_TRUE(WaitForLoads());
     EXPECT_EQ(eng::TextureCache::instance().textureForKey("parts/pt0004.png"), nullptr);
+}
+
+TEST_F(WidgetTest, AListPictureArrivingAfterTheLoadingPictureWasAskedForAgainIsDropped) {
+    CPart::tInitData init;
+    init.mPartsId = "pt0003";
+    init.mIsAsync = true;
+    CPart* part = Keep(CPart::create(init));
+    EXPECT_EQ(part->GetListImage()->getTextureSource().path, CPart::kLoadingPicture);
+    part->SetLoadingTex(false);  // waits for the list picture
+    part->SetLoadingTex(true);   // the row went out of view meanwhile
+    ASSERT_NE(CTextureCacheManager::mpInstance->LoadTex(part->GetListTexPath()), nullptr);  // arrives now
+    EXPECT_EQ(part->GetListImage()->getTextureSource().path, CPart::kLoadingPicture);
+    part->SetLoadingTex(false);
+    EXPECT_EQ(part->GetListImage()->getTextureSource().path, part->GetListTexPath());
+    // The engine's own load, finished synchronously above, still reports before the app goes.
+    EXPECT_TRUE(testing_support::PumpMainThreadUntil(
+        [] { return eng::TextureCache::instance().getPendingCount() == 0; }));
 }
 
 TEST_F(WidgetTest, APartsLongTapOpensItsDetailAndAnUnknownPartHasNone) {

@@ -65,11 +65,20 @@ void AppendTextList(std::string& out, const std::vector<std::string>& texts) {
     out += ']';
 }
 
-// A position rounded to the trace's resolution, without a negative zero.
+// A position rounded to the trace's resolution, without a negative zero; a non-finite one as the JSON
+// text "nan", "inf" or "-inf", so that a shot gone astray shows in the trace and its hash.
 void AppendRounded(std::string& out, float value) {
+    if (std::isnan(value)) {
+        out += "\"nan\"";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0.0f ? "\"inf\"" : "\"-inf\"";
+        return;
+    }
     double rounded = std::round(static_cast<double>(value) * BattleHarness::kTraceResolution) /
                      BattleHarness::kTraceResolution;
-    if (rounded == 0.0 || !std::isfinite(rounded)) rounded = 0.0;
+    if (rounded == 0.0) rounded = 0.0;
     char text[48];
     std::snprintf(text, sizeof(text), "%.3f", rounded);
     out += text;

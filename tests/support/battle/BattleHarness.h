@@ -65,7 +65,8 @@ public:
     static constexpr int kFireDragFrames = 10;
     // Frames a shot waits at most for the gun to be ready (10 s at 60 frames a second).
     static constexpr int kFireWaitFrames = 600;
-    // Positions in the trace are rounded to this many parts of a unit.
+    // Positions in the trace are rounded to this many parts of a unit; a non-finite one is written "nan",
+    // "inf" or "-inf".
     static constexpr float kTraceResolution = 1000.0f;
     // The one finger of the harness's gestures.
     static constexpr int kFingerId = 0;
