@@ -1,12 +1,13 @@
 // One battle frame with 20 bullets in flight: a real battle layer built from a fixture quest, the
 // player's volley of 20 slow shots kept in the air (a shot that lands is replaced between frames, outside
-// the timing). Under the null renderer the table's row times the layer's update against 20 plain
-// point-mass steps; under gles2 a plain benchmark times the whole frame (update, visit and draw).
+// the timing). One row times the layer's update against 20 plain point-mass steps; two time the whole
+// frame (update, visit, draw, present) on null and on gles2 against the same frame drawn quad by quad.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "data/tCardParam.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/QuadDrawer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "masterdata/MasterTableBuilder.h"
@@ -213,7 +216,7 @@ void BattleFrameUpdate(benchmark::State& state) {
     std::vector<Shot> shots(kBullets);
     for (size_t i = 0; i < shots.size(); ++i) shots[i] = {0.0f, 0.0f, 300.0f + 5.0f * i, 200.0f};
     const Box box{900.0f, -50.0f, 1000.0f, 50.0f};
-    const bench::RowSpec spec{6,
+    const bench::RowSpec spec{8,
                               "one battle frame with 20 bullets in flight (layer update, null renderer)",
                               "20 plain point-mass steps",
                               "ms",
@@ -234,25 +237,63 @@ void BattleFrameUpdate(benchmark::State& state) {
 }
 BENCH_ROW(BattleFrameUpdate);
 
-// The whole director frame on gles2: scheduled updates (the layer's among them), actions, visit and draw.
-void BM_BattleFrameGles2(benchmark::State& state) {
-    BattleFrame frame(eng::RendererKind::Gles2);
+// Draw calls and pixels shaded (as screens) of one whole frame, with the quad drawer's savings on or off.
+std::string FrameCounts(BattleFrame& frame, bool savings) {
+    eng::QuadDrawer::setSavingsEnabled(savings);
+    eng::Renderer* renderer = eng::Renderer::get();
+    const double screen = static_cast<double>(renderer->getWidth()) * renderer->getHeight();
+    renderer->resetStats();
+    frame.App().StepFrames(1);
+    frame.TopUp();
+    const eng::RendererStats& stats = eng::Renderer::get()->getStats();
+    char text[96];
+    std::snprintf(text, sizeof text, "%llu draw calls, %.2f screens shaded",
+                  static_cast<unsigned long long>(stats.drawCalls), stats.pixelsShaded / screen);
+    return text;
+}
+
+// The whole director frame (scheduled updates, the layer's among them, actions, visit, draw and the
+// present's glFinish) against the same frame with every quad drawn as given: what the quad drawer's
+// savings buy, interleaved round by round.
+void WholeFrameRow(benchmark::State& state, eng::RendererKind kind, int order, double goalMs) {
+    BattleFrame frame(kind);
     if (!frame.Error().empty()) {
         state.SkipWithError(frame.Error().c_str());
         return;
     }
-    for (auto _ : state) {
-        frame.App().StepFrames(1);
-        state.PauseTiming();
-        const bool ok = frame.TopUp();
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError(frame.Error().c_str());
-            break;
-        }
-    }
-    state.counters["bullets"] = static_cast<double>(frame.Layer()->Shell().Bullets().size());
+    const std::string ours = FrameCounts(frame, true);
+    const std::string plain = FrameCounts(frame, false);
+    const std::string measure = std::string("one whole battle frame with 20 bullets in flight, ") +
+                                eng::Renderer::kindName(kind) + " at " +
+                                std::to_string(eng::Renderer::get()->getWidth()) + "x" +
+                                std::to_string(eng::Renderer::get()->getHeight()) + " (" + ours + ")";
+    const std::string anchor = "the same frame with every quad drawn as given (" + plain + ")";
+    const bench::RowSpec spec{order, measure.c_str(), anchor.c_str(), "ms", 0.0, "ms", goalMs};
+    auto side = [&](bool savings) {
+        eng::QuadDrawer::setSavingsEnabled(savings);
+        const double seconds = bench::TimeIt([&] { frame.App().StepFrames(1); });
+        frame.TopUp();
+        return seconds;
+    };
+    bench::RunRow(
+        state, spec, [&] { return side(true); }, [&] { return side(false); });
+    eng::QuadDrawer::setSavingsEnabled(true);
+    if (!frame.Error().empty()) state.SkipWithError(frame.Error().c_str());
 }
-BENCHMARK(BM_BattleFrameGles2)->Unit(benchmark::kMicrosecond);
+
+// The frame budget at 60 frames a second, in milliseconds.
+constexpr double kBudgetMs = 1000.0 / 60.0;
+// The software renderer's goal: half the budget, leaving the rest to a slower machine.
+constexpr double kGles2GoalMs = 8.0;
+
+void BattleFrameNull(benchmark::State& state) {
+    WholeFrameRow(state, eng::RendererKind::Null, 9, kBudgetMs);
+}
+BENCH_ROW(BattleFrameNull);
+
+void BattleFrameGles2(benchmark::State& state) {
+    WholeFrameRow(state, eng::RendererKind::Gles2, 10, kGles2GoalMs);
+}
+BENCH_ROW(BattleFrameGles2);
 
 }  // namespace

@@ -171,7 +171,7 @@ void RequestEncrypt(benchmark::State& state) {
     const netBlowFish::BLOWFISH cipher(kKey, sizeof(kKey));
     bench::RunRow(
         state,
-        {8, "request cipher, encipher 64 KB", "OpenSSL EVP BF-ECB with padding", "GB/s",
+        {13, "request cipher, encipher 64 KB", "OpenSSL EVP BF-ECB with padding", "GB/s",
          static_cast<double>(kReplyBytes), "band", 1.10, 0.90},
         [&] {
             return bench::TimeIt([&] {
@@ -197,7 +197,7 @@ void RequestDecrypt(benchmark::State& state) {
     std::vector<uint8_t> out(n + 8);
     bench::RunRow(
         state,
-        {9, "request cipher, decipher 64 KB", "OpenSSL EVP BF-ECB with padding", "GB/s",
+        {14, "request cipher, decipher 64 KB", "OpenSSL EVP BF-ECB with padding", "GB/s",
          static_cast<double>(n), "band", 1.10, 0.90},
         [&] {
             return bench::TimeIt([&] {
@@ -220,7 +220,7 @@ void FileDecode(benchmark::State& state) {
     cipher.Initialize(kKey, sizeof(kKey), false);
     bench::RunRow(
         state,
-        {10, "file cipher, decipher 1 MB in place", "OpenSSL EVP BF-ECB, no padding", "GB/s",
+        {15, "file cipher, decipher 1 MB in place", "OpenSSL EVP BF-ECB, no padding", "GB/s",
          static_cast<double>(kFileBytes), "band", 1.10, 0.90},
         [&] {
             return bench::TimeIt([&] {

@@ -1,9 +1,12 @@
-// One director frame over a tree of 10,000 nodes with running actions: scheduled updates, action steps
-// and the visit (transforms and matrix stack), on the null path (nothing drawn); and the table's row,
-// against a plain loop of one virtual call per node and per action.
+// One director frame over a tree of 10,000 (and 100,000) nodes with running actions: scheduled updates,
+// action steps and the visit (transforms and matrix stack), on the null path (nothing drawn); and the
+// table's rows, against a plain loop doing the same updates, action steps and affine products on plain
+// structs of the same count.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PairedRows.h"
@@ -17,7 +20,7 @@
 namespace {
 
 constexpr int kGroups = 100;
-// 100 groups of one group node and 99 leaves: 10,000 nodes below the scene.
+// Groups of one group node and 99 leaves: 100 groups are 10,000 nodes below the scene.
 constexpr int kLeavesPerGroup = 99;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
@@ -33,10 +36,10 @@ public:
     float mElapsed = 0.0f;
 };
 
-// Builds the tree; returns the number of actions started.
-int BuildTree(eng::Scene* scene) {
+// Builds the tree of `groups` groups; returns the number of actions started.
+int BuildTree(eng::Scene* scene, int groups = kGroups) {
     int actions = 0;
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < groups; ++g) {
         Ticker* group = Ticker::create();
         group->setPosition(static_cast<float>(g % 10) * 110.0f, static_cast<float>(g / 10) * 60.0f);
         group->setContentSize(eng::Size(100, 50));
@@ -77,51 +80,146 @@ void BM_NodeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeFrame)->Unit(benchmark::kMicrosecond);
 
-// The anchor: one virtual call per object, over two kinds so the calls stay indirect.
-struct Stepper {
-    virtual ~Stepper() = default;
-    virtual void Step(float dt) = 0;
+// The anchor: the same frame's work on plain structs, children beside each other in one array. Each
+// node has its update, each leaf its eased move (and every fourth its scale), each group its turn; then
+// every node's affine transform is built from position, rotation, scale and anchor and multiplied by its
+// parent's.
+struct Affine {
+    float a, b, c, d, tx, ty;
 };
-struct Mover final : Stepper {
-    void Step(float dt) override { x += dt; }
-    float x = 0.0f;
+struct PlainNode {
+    float x, y, rotation, scaleX, scaleY, anchorX, anchorY, elapsed;
+    Affine world;
 };
-struct Turner final : Stepper {
-    void Step(float dt) override { angle -= dt; }
-    float angle = 0.0f;
+struct PlainMove {
+    float elapsed, duration, startX, startY, deltaX, deltaY;
+    int forward;
+};
+struct PlainScale {
+    float elapsed, duration, start, delta;
 };
 
-void NodeFrame(benchmark::State& state) {
+struct PlainFrame {
+    std::vector<PlainNode> groups;
+    std::vector<PlainNode> leaves;   // kLeavesPerGroup per group, in group order
+    std::vector<PlainMove> moves;    // one per leaf
+    std::vector<PlainScale> scales;  // one per fourth leaf, with its leaf index
+    std::vector<int> scaled;
+
+    explicit PlainFrame(int groupCount) {
+        for (int g = 0; g < groupCount; ++g) {
+            groups.push_back({static_cast<float>(g % 10) * 110.0f,
+                              static_cast<float>(g / 10) * 60.0f,
+                              0.0f,
+                              1.0f,
+                              1.0f,
+                              50.0f,
+                              25.0f,
+                              0.0f,
+                              {}});
+            for (int i = 0; i < kLeavesPerGroup; ++i) {
+                const float x = static_cast<float>(i % 10) * 10.0f;
+                const float y = static_cast<float>(i / 10) * 5.0f;
+                leaves.push_back({x, y, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, {}});
+                moves.push_back({0.0f, 0.5f + 0.01f * static_cast<float>(i), x, y, 4.0f, 2.0f, 1});
+                if (i % 4 == 0) {
+                    scales.push_back({0.0f, 0.25f, 1.0f, 0.2f});
+                    scaled.push_back(static_cast<int>(leaves.size() - 1));
+                }
+            }
+        }
+    }
+
+    static Affine Local(const PlainNode& n) {
+        float c = 1.0f;
+        float s = 0.0f;
+        if (n.rotation != 0.0f) {
+            const float radians = -n.rotation * 0.017453292519943295f;
+            c = std::cos(radians);
+            s = std::sin(radians);
+        }
+        const float a = c * n.scaleX, b = s * n.scaleX, cc = -s * n.scaleY, d = c * n.scaleY;
+        return {a, b, cc, d, n.x - (a * n.anchorX + cc * n.anchorY), n.y - (b * n.anchorX + d * n.anchorY)};
+    }
+    static Affine Concat(const Affine& t, const Affine& p) {
+        return {t.a * p.a + t.b * p.c, t.a * p.b + t.b * p.d,          t.c * p.a + t.d * p.c,
+                t.c * p.b + t.d * p.d, t.tx * p.a + t.ty * p.c + p.tx, t.tx * p.b + t.ty * p.d + p.ty};
+    }
+
+    void Step(float dt) {
+        for (PlainNode& g : groups) {
+            g.elapsed += dt;
+            g.rotation = std::fmod(g.rotation + 360.0f * dt / 4.0f, 360.0f);
+        }
+        for (size_t i = 0; i < moves.size(); ++i) {
+            PlainMove& m = moves[i];
+            m.elapsed += dt;
+            if (m.elapsed >= m.duration) {
+                m.elapsed -= m.duration;
+                m.forward = -m.forward;
+                m.startX = leaves[i].x;
+                m.startY = leaves[i].y;
+            }
+            float t = m.elapsed / m.duration;
+            // Ease in and out at rate 2.
+            t = t < 0.5f ? 0.5f * (2.0f * t) * (2.0f * t)
+                         : 1.0f - 0.5f * (2.0f - 2.0f * t) * (2.0f - 2.0f * t);
+            leaves[i].x = m.startX + m.deltaX * m.forward * t;
+            leaves[i].y = m.startY + m.deltaY * m.forward * t;
+        }
+        for (size_t k = 0; k < scales.size(); ++k) {
+            PlainScale& sc = scales[k];
+            sc.elapsed = std::fmod(sc.elapsed + dt, sc.duration);
+            const float value = sc.start + sc.delta * (sc.elapsed / sc.duration);
+            leaves[scaled[k]].scaleX = leaves[scaled[k]].scaleY = value;
+        }
+        const Affine screen{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+        for (size_t g = 0; g < groups.size(); ++g) {
+            PlainNode& group = groups[g];
+            group.world = Concat(Local(group), screen);
+            PlainNode* first = &leaves[g * kLeavesPerGroup];
+            for (int i = 0; i < kLeavesPerGroup; ++i) {
+                first[i].elapsed += dt;
+                first[i].world = Concat(Local(first[i]), group.world);
+            }
+        }
+        benchmark::DoNotOptimize(leaves.data());
+        benchmark::ClobberMemory();
+    }
+};
+
+void NodeFrameRow(benchmark::State& state, int groups, int order, double goal) {
     eng::Director& director = eng::Director::instance();
     director.reset();
     director.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
     eng::Scene* scene = eng::Scene::create();
     director.runWithScene(scene);
-    const int actions = BuildTree(scene);
+    const int actions = BuildTree(scene, groups);
     director.mainLoop(kFrameSeconds);
-    const int calls = kGroups * (kLeavesPerGroup + 1) + actions;
-    std::vector<std::unique_ptr<Stepper>> steppers;
-    for (int i = 0; i < calls; ++i) {
-        if (i % 2) {
-            steppers.push_back(std::make_unique<Mover>());
-        } else {
-            steppers.push_back(std::make_unique<Turner>());
-        }
-    }
-    const std::string measure = "one frame of 10,000 nodes and " + std::to_string(actions) +
-                                " actions (update and visit, null renderer)";
-    const std::string anchor = std::to_string(calls) + " plain virtual calls";
-    const bench::RowSpec spec{5, measure.c_str(), anchor.c_str(), "ms", 0.0, "ms", 0.3};
+    const int nodes = groups * (kLeavesPerGroup + 1);
+    PlainFrame plain(groups);
+    const std::string measure = "one frame of " + std::to_string(nodes) + " nodes and " +
+                                std::to_string(actions) + " actions (update and visit, null renderer)";
+    const std::string anchor = "a plain loop of the same updates, action steps and affine products on " +
+                               std::to_string(nodes) + " plain structs";
+    const bench::RowSpec spec{order, measure.c_str(), anchor.c_str(), "ms", 0.0, "ratio", goal};
     bench::RunRow(
         state, spec, [&] { return bench::TimeIt([&] { director.mainLoop(kFrameSeconds); }); },
-        [&] {
-            return bench::TimeIt([&] {
-                for (auto& stepper : steppers) stepper->Step(kFrameSeconds);
-                benchmark::ClobberMemory();
-            });
-        });
+        [&] { return bench::TimeIt([&] { plain.Step(kFrameSeconds); }); });
     director.reset();
 }
+
+// The goal: the engine's frame within one and a half times the plain loop's.
+constexpr double kNodeFrameGoalRatio = 1.5;
+
+void NodeFrame(benchmark::State& state) {
+    NodeFrameRow(state, kGroups, 6, kNodeFrameGoalRatio);
+}
 BENCH_ROW(NodeFrame);
+
+void NodeFrame100k(benchmark::State& state) {
+    NodeFrameRow(state, 10 * kGroups, 7, kNodeFrameGoalRatio);
+}
+BENCH_ROW(NodeFrame100k);
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,12 +37,38 @@ constexpr double kMinBatchSeconds = 0.02;
 // Upper bound on calls per batch, for paths far below a microsecond.
 constexpr int kMaxCallsPerBatch = 1 << 20;
 
-// Seconds that one call of `fn` takes.
+// Seconds that one call of `fn` takes on the wall clock, whatever else the machine runs.
 template <class Fn>
-double TimeIt(Fn&& fn) {
+double WallTimeIt(Fn&& fn) {
     const auto start = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Whether rows time the process's CPU time (all its threads) instead of the wall clock: BENCH_CLOCK=cpu,
+// for a machine so loaded that the pinned core is shared and wall times count other tenants' turns.
+inline bool UseCpuClock() {
+    static const bool cpu = [] {
+        const char* clock = std::getenv("BENCH_CLOCK");
+        return clock && std::string(clock) == "cpu";
+    }();
+    return cpu;
+}
+
+inline double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Seconds that one call of `fn` takes: wall clock, or CPU time under BENCH_CLOCK=cpu. Work done in
+// other processes is not CPU time of this one: rows that time a child process use WallTimeIt.
+template <class Fn>
+double TimeIt(Fn&& fn) {
+    if (!UseCpuClock()) return WallTimeIt(fn);
+    const double start = ProcessCpuSeconds();
+    fn();
+    return ProcessCpuSeconds() - start;
 }
 
 namespace detail {

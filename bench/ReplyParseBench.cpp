@@ -3,10 +3,16 @@
 // reader's own parse of the same text, and the conversion step alone; and the table's rows for both,
 // against RapidJSON's DOM parse of the same text.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <rapidjson/document.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "PairedRows.h"
 #include "data/CCJson.h"
@@ -124,10 +130,49 @@ void BM_JsonConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonConversion);
 
+// RapidJSON's nodes come from one pool kept from call to call, as our reply path keeps its arena: a
+// buffer of this many bytes per byte of text holds the whole tree of the reply (about 3.3 are used).
+constexpr size_t kPoolBytesPerTextByte = 6;
+
+class KeptPool {
+public:
+    // Left untouched: a new process's first parse faults its pages in as it goes, as ours does.
+    explicit KeptPool(size_t textBytes)
+        : mSize(textBytes * kPoolBytesPerTextByte), mBuffer(new char[mSize]) {}
+    // The kept buffer, for an allocator over it (a document's nodes go there; the buffer stays).
+    char* Data() { return mBuffer.get(); }
+    size_t Size() const { return mSize; }
+
+private:
+    size_t mSize;
+    std::unique_ptr<char[]> mBuffer;
+};
+
+KeptPool& Pool() {
+    static KeptPool pool(Reply().size());
+    return pool;
+}
+
+// RapidJSON's DOM parse of the text (copying strings into the pool).
 double RapidJsonDomParse(const std::string& text) {
+    rapidjson::MemoryPoolAllocator<> allocator(Pool().Data(), Pool().Size());
     return bench::TimeIt([&] {
-        rapidjson::Document document;
+        rapidjson::Document document(&allocator);
         document.Parse<rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(document.HasParseError());
+        benchmark::DoNotOptimize(document.MemberCount());
+    });
+}
+
+// RapidJSON's DOM parse in place: strings stay in its own copy of the text, which is put back before
+// each call outside the timing.
+double RapidJsonInSituParse(const std::string& text, std::vector<char>& copy) {
+    copy.assign(text.begin(), text.end());
+    copy.push_back('\0');
+    rapidjson::MemoryPoolAllocator<> allocator(Pool().Data(), Pool().Size());
+    return bench::TimeIt([&] {
+        rapidjson::Document document(&allocator);
+        document.ParseInsitu<rapidjson::kParseStopWhenDoneFlag>(copy.data());
         benchmark::DoNotOptimize(document.HasParseError());
         benchmark::DoNotOptimize(document.MemberCount());
     });
@@ -145,12 +190,12 @@ void ReplyParse(benchmark::State& state) {
     CSaveData save;
     CUserData user;
     const bench::RowSpec spec{1,
-                              "whole reply parse, 205 KB reply into the player records",
-                              "RapidJSON DOM parse of the same text",
+                              "whole reply parse, 205 KB reply into the player records (steady)",
+                              "RapidJSON DOM parse of the same text, kept pool",
                               "ms",
                               0.0,
                               "ratio",
-                              1.5};
+                              1.2};
     bench::RunRow(
         state, spec,
         [&] {
@@ -167,9 +212,10 @@ BENCH_ROW(ReplyParse);
 
 void JsonReader(benchmark::State& state) {
     const std::string& text = Reply();
-    const bench::RowSpec spec{2,
+    std::vector<char> copy;
+    const bench::RowSpec spec{3,
                               "engine JSON reader alone (eng::JsonValue), same reply",
-                              "RapidJSON DOM parse",
+                              "RapidJSON in-situ DOM parse of its own copy, kept pool",
                               "ms",
                               0.0,
                               "ratio",
@@ -183,8 +229,85 @@ void JsonReader(benchmark::State& state) {
                 benchmark::DoNotOptimize(value.getSize());
             });
         },
-        [&] { return RapidJsonDomParse(text); });
+        [&] { return RapidJsonInSituParse(text, copy); });
 }
 BENCH_ROW(JsonReader);
+
+// The first reply of a session: each call runs in a new process of this program (started outside the
+// timing) that parses the reply once and reports the seconds of that one parse, so neither side finds a
+// warm heap, a kept arena or a kept pool.
+constexpr const char* kResultFdVariable = "BENCH_FIRST_REPLY_FD";
+
+void ReportChildSeconds(benchmark::State& state, double seconds) {
+    for (auto _ : state) {
+    }
+    const char* fd = std::getenv(kResultFdVariable);
+    if (!fd) return;
+    const std::string text = std::to_string(seconds) + "\n";
+    benchmark::DoNotOptimize(write(std::atoi(fd), text.data(), text.size()));
+}
+
+void FirstReplyOursChild(benchmark::State& state) {
+    const std::string& text = Reply();
+    CSaveData save;
+    CUserData user;
+    const double seconds = bench::TimeIt([&] {
+        CNetworkAnalyzer::Analyze(text);
+        eng::AutoreleasePool::current().drain();
+    });
+    ReportChildSeconds(state, user.mCard.mCardList.empty() ? -1.0 : seconds);
+}
+BENCHMARK(FirstReplyOursChild)->Name("Child/FirstReplyOurs")->Iterations(1);
+
+void FirstReplyAnchorChild(benchmark::State& state) {
+    const std::string& text = Reply();
+    // The anchor's pool is made in the new process too: its pages are as fresh as ours.
+    ReportChildSeconds(state, RapidJsonDomParse(text));
+}
+BENCHMARK(FirstReplyAnchorChild)->Name("Child/FirstReplyAnchor")->Iterations(1);
+
+// Runs this program's child benchmark `name` in a new process; the seconds it reports (-1 on failure).
+double RunChild(const char* name) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1.0;
+    const std::string filter = std::string("--benchmark_filter=^Child/") + name + "/";
+    const std::string fdText = std::to_string(fds[1]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        setenv(kResultFdVariable, fdText.c_str(), 1);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        execl("/proc/self/exe", "bench", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buffer[64] = {};
+    size_t used = 0;
+    for (ssize_t n; (n = read(fds[0], buffer + used, sizeof(buffer) - 1 - used)) > 0;) used += n;
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    if (pid <= 0 || used == 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return std::atof(buffer);
+}
+
+void FirstReply(benchmark::State& state) {
+    const std::string measure = "whole reply parse, first reply of a process (" +
+                                std::to_string(Reply().size() / 1024) + " KB, a new process per call)";
+    const bench::RowSpec spec{
+        2, measure.c_str(), "RapidJSON DOM parse, first parse of a process", "ms", 0.0, "ratio", 1.2};
+    bool failed = false;
+    auto side = [&](const char* name) {
+        const double seconds = RunChild(name);
+        failed |= seconds < 0.0;
+        return seconds < 0.0 ? 0.0 : seconds;
+    };
+    bench::RunRow(
+        state, spec, [&] { return side("FirstReplyOurs"); }, [&] { return side("FirstReplyAnchor"); });
+    if (failed) state.SkipWithError("a child process failed");
+}
+BENCH_ROW(FirstReply);
 
 }  // namespace

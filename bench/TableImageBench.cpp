@@ -1,9 +1,10 @@
 // Table images: preparing a 5 MB image in place (checks, relocations and, for a big-endian image, the
 // byte swaps), in MB/s, and preparing the same buffer again (checks only); also the downloaded file
 // list's load of 20,000 names with its searches; and the table's rows for both byte orders against a
-// memcpy of the same buffer.
+// plain loop writing the cache lines the prepare writes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,14 +97,40 @@ void BM_FileListLoadAndSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_FileListLoadAndSearch)->Unit(benchmark::kMillisecond);
 
-// Ours restores the written image (untimed) and prepares it; the anchor copies the same bytes.
-void PrepareRow(benchmark::State& state, const bench::RowSpec& base, bool bigEndian) {
+// The goal: the prepare, with its checks and relocations, within twice the plain writes.
+constexpr double kPrepareGoalRatio = 2.0;
+// Cache lines: what the prepare's writes are counted in.
+constexpr size_t kLineBytes = 64;
+
+// Offsets of the cache lines of `image` that preparing it changes (what it writes).
+std::vector<size_t> WrittenLines(const std::vector<uint8_t>& image) {
+    std::vector<uint8_t> prepared = image;
+    RParserImage reader;
+    std::vector<size_t> lines;
+    if (!reader.Init(prepared.data(), prepared.size())) return lines;
+    for (size_t at = 0; at < image.size(); at += kLineBytes) {
+        const size_t n = std::min(kLineBytes, image.size() - at);
+        if (std::memcmp(&image[at], &prepared[at], n) != 0) lines.push_back(at);
+    }
+    return lines;
+}
+
+// Ours restores the written image (untimed) and prepares it; the anchor is a plain loop writing the same
+// cache lines (copying each from the image), so both move the same bytes. The row is labelled and its
+// throughput counted by those bytes, not by the whole file.
+void PrepareRow(benchmark::State& state, const char* order, int row, bool bigEndian) {
     const std::vector<uint8_t> image = MakeImage(bigEndian);
+    const std::vector<size_t> lines = WrittenLines(image);
     std::vector<uint8_t> buffer(image.size());
     std::vector<uint8_t> copy(image.size());
-    bench::RowSpec spec = base;
-    spec.bytes = static_cast<double>(image.size());
-    bool rejected = false;
+    const double touched = static_cast<double>(lines.size() * kLineBytes);
+    char measure[160];
+    std::snprintf(measure, sizeof measure, "table image prepare, %s: writes %.2f MB of a %.1f MB image",
+                  order, touched / 1e6, static_cast<double>(image.size()) / 1e6);
+    const bench::RowSpec spec{
+        row,     measure,          "a plain loop writing the same cache lines", "GB/s", touched,
+        "ratio", kPrepareGoalRatio};
+    bool rejected = lines.empty();
     bench::RunRow(
         state, spec,
         [&] {
@@ -115,7 +142,8 @@ void PrepareRow(benchmark::State& state, const bench::RowSpec& base, bool bigEnd
         },
         [&] {
             return bench::TimeIt([&] {
-                std::memcpy(copy.data(), image.data(), image.size());
+                for (size_t at : lines)
+                    std::memcpy(&copy[at], &image[at], std::min(kLineBytes, image.size() - at));
                 benchmark::ClobberMemory();
             });
         });
@@ -123,17 +151,12 @@ void PrepareRow(benchmark::State& state, const bench::RowSpec& base, bool bigEnd
 }
 
 void TableImageBigEndian(benchmark::State& state) {
-    PrepareRow(state,
-               {3, "table image prepare, big-endian (5 MB)", "memcpy of the buffer", "GB/s", 0, "GB/s", 3.0},
-               true);
+    PrepareRow(state, "big-endian", 4, true);
 }
 BENCH_ROW(TableImageBigEndian);
 
 void TableImageNative(benchmark::State& state) {
-    PrepareRow(
-        state,
-        {4, "table image prepare, native order (5 MB)", "memcpy of the buffer", "GB/s", 0, "GB/s", 10.0},
-        false);
+    PrepareRow(state, "native order", 5, false);
 }
 BENCH_ROW(TableImageNative);
 

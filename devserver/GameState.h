@@ -28,6 +28,8 @@ namespace devserver {
 inline constexpr int kDeckCount = 10;      // card decks a card has a position in
 inline constexpr int kQuestSlotCount = 5;  // quest slots of a map
 inline constexpr int kLibraryWords = 32;   // 1024 collection bits
+// Longest device id a player is made for or moved to: a UUID's 36 characters with room to spare.
+inline constexpr size_t kMaxDeviceIdBytes = 64;
 
 struct Card {
     int serial = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <ctime>
+#include <string>
 
 #include "devserver/GameState.h"
 
@@ -26,6 +27,16 @@ int64_t GameDay(uint32_t time, uint32_t loginHour) {
     std::tm local{};
     localtime_r(&shifted, &local);
     return (static_cast<int64_t>(local.tm_year) * 12 + local.tm_mon) * 32 + local.tm_mday;
+}
+
+// The error to answer for a device id no player may be made for or moved to: none, or over the cap.
+std::optional<Reply> CheckDeviceId(const std::string& device) {
+    if (device.empty()) return Reply::Error(kErrorBadRequest, "no \"uuid\"");
+    if (device.size() > kMaxDeviceIdBytes) {
+        return Reply::Error(kErrorBadRequest,
+                            "\"uuid\" longer than " + std::to_string(kMaxDeviceIdBytes) + " bytes");
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -100,7 +111,7 @@ std::optional<Reply> GameState::OnTitleInfo(const ActionRequest& request, Player
 
 std::optional<Reply> GameState::OnStartUp(const ActionRequest& request, Player* player) {
     std::string device = request.Text("uuid");
-    if (device.empty()) return Reply::Error(kErrorBadRequest, "no \"uuid\"");
+    if (std::optional<Reply> error = CheckDeviceId(device)) return error;
     Player* known = FindByDevice(device);
     Player& target = known ? *known : CreatePlayer(device, request.now);
     target.notificationsOn = request.Int("pue") != 0;
@@ -116,7 +127,7 @@ std::optional<Reply> GameState::OnBuild(const ActionRequest& request, Player* pl
     if (name.empty()) return Reply::Error(kErrorNgName, "empty name");
     if (name.size() > kMaxNameBytes) return Reply::Error(kErrorNameLength, "name too long");
     std::string device = request.Text("uuid");
-    if (device.empty()) return Reply::Error(kErrorBadRequest, "no \"uuid\"");
+    if (std::optional<Reply> error = CheckDeviceId(device)) return error;
     Player* known = FindByDevice(device);
     Player& target = known ? *known : CreatePlayer(device, request.now);
     target.SetText("na", name);
@@ -204,7 +215,9 @@ std::optional<Reply> GameState::OnPreEntryTransferCode(const ActionRequest& requ
 std::optional<Reply> GameState::OnEntryTransferCode(const ActionRequest& request, Player* player) {
     Player* owner = FindByUserId(request.Text("uid"));
     if (std::optional<Reply> error = CheckTransfer(owner, request)) return error;
-    owner->deviceId = request.Text("uuid");
+    std::string device = request.Text("uuid");
+    if (std::optional<Reply> error = CheckDeviceId(device)) return error;
+    owner->deviceId = device;
     owner->networkId = NextNetworkId();
     owner->transferCode.clear();
     owner->transferLimit = 0;
@@ -335,7 +348,7 @@ std::optional<Reply> GameState::OnDevelopCustom(const ActionRequest& request, Pl
     if (name.empty()) return Reply::Error(kErrorNgName, "empty name");
     if (name.size() > kMaxNameBytes) return Reply::Error(kErrorNameLength, "name too long");
     std::string device = request.Text("uuid");
-    if (device.empty()) return Reply::Error(kErrorBadRequest, "no \"uuid\"");
+    if (std::optional<Reply> error = CheckDeviceId(device)) return error;
     // The device moves to this player; whoever held it before keeps the account without a device.
     if (Player* holder = FindByDevice(device); holder && holder != target) holder->deviceId.clear();
     target->deviceId = device;

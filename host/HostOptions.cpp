@@ -251,7 +251,8 @@ Dialogs the game opens are printed with their title and text.
 
 Exit status: 0 when the run ended, 1 when a script step failed, 2 for bad options, a bad script or a
 set-up that cannot start (all checked before the first frame: a step's needs, the content, the
-writable directory, the screenshot folders, the renderer, the Java VM).
+writable directory, the screenshot folders, the renderer, the Java VM); 130 or 143 when SIGINT or SIGTERM
+ended the run, which still removes its temporary writable directory.
 )";
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,24 @@ constexpr const char* kTemporaryDataPattern = "brivel-host-XXXXXX";
 // The dialog labels printed, in order, when a dialog opens.
 constexpr CAppModalUI2::eLabelKind kDialogLabels[] = {CAppModalUI2::kLabelTitle, CAppModalUI2::kLabel1,
                                                       CAppModalUI2::kLabel2, CAppModalUI2::kLabelCaution};
+
+// The signal that asked the run to end, 0 while none did. The handler only stores it: the frame loop
+// ends the run through the same end as a finished one, which removes the temporary folder.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void RecordStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
+// SIGINT and SIGTERM ask for the end; the handler is reset after the first, so that a second one ends
+// a run that does not come to its end.
+void CatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = RecordStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
 
 std::string TypeName(const eng::Node* node) {
     const char* mangled = typeid(*node).name();
@@ -187,6 +206,7 @@ HostRunner::~HostRunner() = default;
 
 bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     mSteps = steps;
+    CatchStopSignals();
     eng::MainThreadQueue::instance().setMainThread();
     // What needs nothing started is checked first.
     if (!CheckOutputs() || (IsGame() && !SetUpFiles())) return false;
@@ -195,6 +215,8 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
         fprintf(stderr, "brivel-host: %s\n", error.c_str());
         return false;
     }
+    // A Java VM puts handlers of its own in place, which would end the process without the run's end.
+    if (mOptions.jvm && gStopSignal == 0) CatchStopSignals();
     eng::Director& director = eng::Director::instance();
     // The renderer's frame buffer takes the director's frame size, so the surface is set first.
     director.setFrameSize(eng::Size(static_cast<float>(mOptions.width), static_cast<float>(mOptions.height)));
@@ -344,6 +366,12 @@ int HostRunner::Run() {
     const ScriptStep* sceneWait = nullptr;
     int sceneWaitLeft = 0;
     for (;;) {
+        if (const int signal = gStopSignal) {
+            fflush(stdout);
+            fprintf(stderr, "brivel-host: SIG%s before frame %d: ending the run\n", sigabbrev_np(signal),
+                    mFrame);
+            return kExitSignalBase + signal;
+        }
         while (waiting == 0 && !sceneWait && !mGesture.active && next < mSteps.size()) {
             const ScriptStep& step = mSteps[next++];
             if (step.kind == ScriptStep::Kind::Tap || step.kind == ScriptStep::Kind::LongTap ||
@@ -435,7 +463,7 @@ void HostRunner::AwaitServerReplies() {
     // longer than the server's lines holds the reply (or something else that is ready).
     auto deadline = std::chrono::steady_clock::now() + kReplyWaitLimit;
     eng::MainThreadQueue& queue = eng::MainThreadQueue::instance();
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline && gStopSignal == 0) {
         size_t pending = queue.getPendingCount();
         if (pending > static_cast<size_t>(mServerLinesQueued->load())) return;
         std::this_thread::sleep_for(kReplyPoll);

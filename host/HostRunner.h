@@ -30,6 +30,8 @@ namespace host {
 constexpr int kExitOk = 0;
 constexpr int kExitStepFailed = 1;
 constexpr int kExitBadUsage = 2;
+// Ended by SIGINT or SIGTERM: 128 + the signal's number (130, 143), as a shell reports a signal's end.
+constexpr int kExitSignalBase = 128;
 
 // What the build knows: where it put the stand-in classes and the content.
 struct HostDefaults {
@@ -59,7 +61,8 @@ public:
 
     // Sets everything up; false with a message on stderr when something cannot start (nothing has run).
     bool Begin(const std::vector<ScriptStep>& steps);
-    // Runs the frames and the steps; the exit status.
+    // Runs the frames and the steps; the exit status. SIGINT or SIGTERM (caught from Begin on) ends it
+    // before the next frame with kExitSignalBase + the signal; a second one ends the process at once.
     int Run();
     // Ends the scene, stops the renderer and removes the run's temporary writable directory.
     void End();

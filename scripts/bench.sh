@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmark table: each row is one of our hot paths beside its
-# anchor (RapidJSON, memcpy, a plain virtual-call loop, plain point-mass steps, plain file reads, OpenSSL's
-# Blowfish), measured in one process, interleaved, pinned to one core; the ratio is the median of the
-# rounds with its spread.
-# BENCH_CPU picks the core (default: the last one). Arguments are passed to every bench program.
+# anchor, the same work done by a well-known implementation or a plain loop (RapidJSON with a kept pool,
+# plain loops over plain structs, the same frame drawn quad by quad, an empty program linked to the same
+# libraries, OpenSSL's Blowfish), measured in one process, interleaved, pinned to one core; the ratio is
+# the median of the rounds with its spread. The machine's load average is printed under the table.
+# BENCH_CPU picks the core (default: the last one); BENCH_CLOCK=cpu times process CPU time instead of the
+# wall clock (start-up rows stay on the wall clock). Arguments are passed to every bench program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 programs=(ReplyParseBench TableImageBench NodeFrameBench BattleFrameBench HostStartBench CipherBench)
-targets=()
+targets=(bench_empty_program)
 for program in "${programs[@]}"; do targets+=("bench_${program}"); done
 cmake --build --preset release -j "${BENCH_JOBS:-8}" --target "${targets[@]}" >/dev/null
 
 cpu="${BENCH_CPU:-$(($(nproc) - 1))}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 for program in "${programs[@]}"; do
   echo "bench.sh: ${program} on cpu ${cpu}" >&2
   taskset -c "$cpu" "build/release/bench/bench_${program}" --benchmark_filter='^Row/' \
@@ -58,3 +61,5 @@ for _, measure, anchor, unit, kind, b in sorted(rows, key=lambda r: r[0]):
                                                   figure(base, unit, size), ratio, text,
                                                   "yes" if met else "no"))
 EOF
+echo
+echo "clock: ${BENCH_CLOCK:-wall}; cpu ${cpu}; load average (1, 5, 15 min) at the start ${load_before}, at the end $(cut -d' ' -f1-3 /proc/loadavg)"

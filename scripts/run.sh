@@ -3,21 +3,47 @@
 # the desktop stand-in booting the game against the local game and resource server started in-process.
 # Arguments go to brivel-host (see --help); the game's default road plays unless they name a --script or
 # a --scene, writing one screenshot per screen into ./brivel-screenshots. Relative paths in them are the
-# caller's: the host runs in the folder this was started from.
+# caller's: the host runs in the folder this was started from. A relative --script not found there is
+# taken from the repository (host/scripts/...), so the examples of the README work from any folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 host="$root/build/release/host/brivel-host"
 
+# The script path as given, or the repository's file of that relative path when the caller has none.
+script_path() {
+  if [[ "$1" != /* && ! -e "$1" && -e "$root/$1" ]]; then
+    printf '%s\n' "$root/$1"
+  else
+    printf '%s\n' "$1"
+  fi
+}
+
 demo=1
+args=()
+script_next=0
 for arg in "$@"; do
+  if [ "$script_next" -eq 1 ]; then
+    arg="$(script_path "$arg")"
+    script_next=0
+  fi
   case "$arg" in
     --help | -h)
       # Nothing to build for the options' text once the host exists.
       if [ -x "$host" ]; then exec "$host" --help; fi
       ;;
-    --script | --script=* | --scene | --scene=*) demo=0 ;;
+    --script)
+      demo=0
+      script_next=1
+      ;;
+    --script=*)
+      demo=0
+      arg="--script=$(script_path "${arg#--script=}")"
+      ;;
+    --scene | --scene=*) demo=0 ;;
   esac
+  args+=("$arg")
 done
+set -- ${args[@]+"${args[@]}"}
 
 (
   cd "$root"

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libcurl4-openssl-dev libssl-dev libzip-dev libpng-dev zlib1g-dev libdeflate-dev libpugixml-dev
-  libfreetype-dev fonts-ipafont-gothic
+  libfreetype-dev fonts-ipafont-gothic libcairo2-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   openjdk-17-jdk-headless
   libcpp-httplib-dev

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Set-up, build of the ci preset (Debug with sanitizers) with all cores, then the whole default test suite.
+# Set-up, then two builds with all cores, each followed by the whole default test suite: the ci preset
+# (Debug with AddressSanitizer and UBSan, warnings as errors), then the release preset (RelWithDebInfo,
+# optimized as the game ships, with the benchmarks), whose faults the sanitizer build can hide.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -7,3 +9,6 @@ jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"

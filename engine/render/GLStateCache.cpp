@@ -61,6 +61,8 @@ void GLStateCache::deleteTexture(GLuint name) {
     for (GLuint& bound : mTextures) {
         if (bound == name) bound = 0;
     }
+    // With no renderer left the name went with its context; none is made again just to delete it.
+    if (!Renderer::isInitialized()) return;
     Renderer::get()->deleteTexture(name);
 }
 

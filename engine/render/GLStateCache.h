@@ -30,16 +30,19 @@ public:
     GLuint getProgram() const { return mProgram; }
     // (GL_ONE, GL_ZERO) switches blending off; anything else switches it on with that function.
     void blendFunc(GLenum source, GLenum destination);
+    GLenum getBlendSource() const { return mBlendSource; }
+    GLenum getBlendDestination() const { return mBlendDestination; }
     // Binds `name` on unit 0.
     void bindTexture2D(GLuint name) { bindTexture2DN(0, name); }
     void bindTexture2DN(GLuint unit, GLuint name);
     GLuint getBoundTexture(GLuint unit) const { return unit < Renderer::kTextureUnits ? mTextures[unit] : 0; }
-    // Deletes the texture and forgets every binding of it.
+    // Deletes the texture and forgets every binding of it; with no renderer left, only forgets.
     void deleteTexture(GLuint name);
     // Enables exactly the flagged standard arrays (attributes 0, 1, 2); other indices are untouched.
     void enableVertexAttribs(uint32_t flags);
     // Raw switch of one attribute array (the second texture coordinates at index 3).
     void setVertexAttribEnabled(GLuint index, bool enabled);
+    bool isVertexAttribEnabled(GLuint index) const { return index < kMaxVertexAttribs && mAttribs[index]; }
 
 private:
     GLStateCache() = default;

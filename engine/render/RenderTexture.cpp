@@ -42,6 +42,7 @@ bool RenderTexture::recreate(const uint8_t* rgba) {
 
 bool RenderTexture::makeFramebuffer() {
     mFramebuffer = Renderer::get()->createFramebuffer(mTexture->getName());
+    mTexture->forgetTexels();
     mGeneration = Renderer::getContextGeneration();
     if (mFramebuffer == 0) {
         LogError("RenderTexture: no frame buffer for %d x %d", mWidth, mHeight);

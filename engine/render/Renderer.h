@@ -23,6 +23,14 @@ struct RendererStats {
     uint64_t blendChanges = 0;
     uint64_t textureBinds = 0;
     uint64_t programSwitches = 0;
+    // Quads given to the quad drawer, and those it left out: outside the viewport or scissor, fully
+    // transparent, or under a later opaque quad covering the viewport.
+    uint64_t quadsSubmitted = 0;
+    uint64_t quadsOffScreen = 0;
+    uint64_t quadsTransparent = 0;
+    uint64_t quadsCovered = 0;
+    // Pixels of the quads drawn, after clipping to the viewport and scissor (their overlaps counted again).
+    double pixelsShaded = 0.0;
 };
 
 class Renderer {
@@ -32,13 +40,20 @@ public:
 
     virtual ~Renderer();
 
-    // Makes the process's renderer with a default frame buffer of width x height pixels; replaces any
-    // earlier one. Returns false (and keeps none) when the back-end cannot start.
+    // Makes the process's renderer with a default frame buffer of width x height pixels; an earlier one
+    // ends first as terminate() ends it. Returns false (and keeps none) when the back-end cannot start.
     static bool initialize(RendererKind kind, int width, int height);
-    // Drops the process's renderer and its GL context.
+    // Ends the process's renderer: the caches release their sprite frames, textures and programs first,
+    // then the GL context goes. Runs by itself at process exit, before the caches are destroyed, when
+    // nothing ended the renderer earlier.
     static void terminate();
     // The process's renderer; a null renderer of 1136 x 640 is made on first use when none was chosen.
+    // Quads the quad drawer holds back are drawn first, so what the caller does next follows them.
     static Renderer* get();
+    // The renderer without drawing held quads: for the quad drawer itself.
+    static Renderer* current();
+    // Set by the quad drawer while it holds quads back.
+    static void setQuadsHeld(bool held) { sQuadsHeld = held; }
     static bool isInitialized();
     // "null" (also for an empty `text`) or "gles2"; false for anything else.
     static bool parseKind(const std::string& text, RendererKind* kind);
@@ -53,6 +68,7 @@ public:
     int getWidth() const { return mWidth; }
     int getHeight() const { return mHeight; }
     const RendererStats& getStats() const { return mStats; }
+    RendererStats& editStats() { return mStats; }
     void resetStats() { mStats = RendererStats(); }
 
     // Textures: RGBA8 pixels, rows bottom first as GL takes them (null data leaves them undefined).
@@ -113,6 +129,7 @@ public:
 protected:
     Renderer(int width, int height) : mWidth(width), mHeight(height) { bumpContextGeneration(); }
     static void bumpContextGeneration();
+    static inline bool sQuadsHeld = false;
 
     int mWidth;
     int mHeight;

@@ -6,10 +6,9 @@
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
+#include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderState.h"
-#include "engine/render/ShaderCache.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -35,10 +34,6 @@ bool ScreenRenderHook::install(RendererKind kind, int width, int height) {
 void ScreenRenderHook::uninstall() {
     Director& director = Director::instance();
     if (director.getRenderHook() == &instance()) director.setRenderHook(nullptr);
-    TextureCache::instance().stopLoader();
-    SpriteFrameCache::instance().purge();
-    TextureCache::instance().removeAllTextures();
-    ShaderCache::instance().purge();
     Renderer::terminate();
 }
 
@@ -72,7 +67,7 @@ void ScreenRenderHook::beginFrame() {
     // The clear covers the whole frame, bars included.
     renderer->setScissorEnabled(false);
     renderer->viewport(0, 0, renderer->getWidth(), renderer->getHeight());
-    renderer->clear(mClear[0], mClear[1], mClear[2], mClear[3]);
+    QuadDrawer::clear(mClear[0], mClear[1], mClear[2], mClear[3]);
     renderer->viewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
 }
 

@@ -18,7 +18,7 @@ public:
     // Starts `kind` with a frame buffer of the director's frame size (width x height when it has none
     // yet) and hooks the renderer into the director's frame. False when the back-end cannot start.
     static bool install(RendererKind kind, int width, int height);
-    // Unhooks and stops the renderer (programs and cached textures are released first).
+    // Unhooks and ends the renderer (Renderer::terminate: the caches are emptied first).
     static void uninstall();
 
     void beginFrame() override;

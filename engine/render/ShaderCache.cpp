@@ -35,6 +35,18 @@ void main() {
 }
 )";
 
+const char* const ShaderCache::kPositionTextureFragment = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* const ShaderCache::kPositionColorVertex = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
@@ -82,6 +94,9 @@ GLProgram* ShaderCache::buildStandard(const std::string& key) {
     if (key == kPositionTextureColor) {
         vertex = kPositionTextureColorVertex;
         fragment = kPositionTextureColorFragment;
+    } else if (key == kPositionTexture) {
+        vertex = kPositionTextureColorVertex;
+        fragment = kPositionTextureFragment;
     } else if (key == kPositionColor) {
         vertex = kPositionColorVertex;
         fragment = kPositionColorFragment;

@@ -14,12 +14,15 @@ class ShaderCache {
 public:
     static constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
     static constexpr const char* kPositionColor = "ShaderPositionColor";
+    // The texel alone: what the position-texture-colour program draws for white opaque vertices.
+    static constexpr const char* kPositionTexture = "ShaderPositionTexture";
 
     // Vertex stage of the position-texture-colour program: a_position, a_color, a_texCoord in;
     // v_fragmentColor, v_texCoord out; u_MVPMatrix.
     static const char* const kPositionTextureColorVertex;
     // Fragment stage: v_fragmentColor x the texel of u_texture at v_texCoord.
     static const char* const kPositionTextureColorFragment;
+    static const char* const kPositionTextureFragment;
     static const char* const kPositionColorVertex;
     static const char* const kPositionColorFragment;
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/QuadDrawer.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/ShaderCache.h"
@@ -226,15 +225,8 @@ void Sprite::draw() {
 }
 
 void Sprite::drawQuad() {
-    GLProgram* program = getShaderProgram();
-    if (!program) return;
-    program->use();
-    program->setUniformsForBuiltins();
-    GLStateCache& cache = GLStateCache::instance();
-    cache.blendFunc(mBlendFunc.src, mBlendFunc.dst);
-    cache.bindTexture2D(mTexture ? mTexture->getName() : 0);
-    QuadDrawer::setQuadAttributes(&mQuad.tl);
-    Renderer::get()->drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    QuadDrawer::drawQuads(&mQuad, 1, mTexture, mBlendFunc, getShaderProgram(),
+                          RenderState::instance().getModelViewProjection());
 }
 
 }  // namespace eng

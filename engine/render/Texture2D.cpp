@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -41,6 +42,7 @@ bool Texture2D::initWithData(const void* rgba, int width, int height, bool premu
     mPixelsHigh = height;
     mContentSize = Size(static_cast<float>(width), static_cast<float>(height));
     mPremultiplied = premultiplied;
+    classifyTexels(rgba);
     renderer->texImage2D(mName, width, height, rgba);
     renderer->texParameters(mName, mParams.minFilter, mParams.magFilter, mParams.wrapS, mParams.wrapT);
     return true;
@@ -53,6 +55,7 @@ bool Texture2D::updateData(int x, int y, int width, int height, const void* rgba
         return false;
     }
     Renderer::get()->texSubImage2D(mName, x, y, width, height, rgba);
+    mAllZero = mAllAlphaZero = mOpaque = false;
     return true;
 }
 
@@ -73,6 +76,25 @@ void Texture2D::setAliasTexParameters() {
     TexParams params = mParams;
     params.minFilter = params.magFilter = GL_NEAREST;
     setTexParameters(params);
+}
+
+void Texture2D::classifyTexels(const void* rgba) {
+    mAllZero = mAllAlphaZero = mOpaque = false;
+    if (!rgba) return;
+    const auto* texel = static_cast<const uint8_t*>(rgba);
+    const size_t count = static_cast<size_t>(mPixelsWide) * static_cast<size_t>(mPixelsHigh);
+    bool allZero = true;
+    bool alphaZero = true;
+    bool opaque = true;
+    for (size_t i = 0; i < count && (alphaZero || opaque); ++i, texel += 4) {
+        const uint8_t alpha = texel[3];
+        alphaZero = alphaZero && alpha == 0;
+        allZero = allZero && alpha == 0 && texel[0] == 0 && texel[1] == 0 && texel[2] == 0;
+        opaque = opaque && alpha == 255;
+    }
+    mAllZero = allZero && alphaZero;
+    mAllAlphaZero = alphaZero;
+    mOpaque = opaque;
 }
 
 GLuint Texture2D::getName() const {

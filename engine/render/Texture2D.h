@@ -47,11 +47,20 @@ public:
     BlendFunc getDefaultBlendFunc() const {
         return mPremultiplied ? BlendFunc::alphaPremultiplied() : BlendFunc::alphaNonPremultiplied();
     }
+    // From the pixels last uploaded whole (unknown after a partial update or for undefined contents):
+    // every texel is (0, 0, 0, 0); every texel's alpha is 0; every texel's alpha is 255. The quad drawer
+    // leaves out quads that cannot change a pixel and those hidden under an opaque one.
+    bool isAllZero() const { return mAllZero; }
+    bool isAllAlphaZero() const { return mAllAlphaZero; }
+    bool isOpaque() const { return mOpaque; }
+    // Its pixels change where the CPU cannot see them (a frame buffer draws into it): nothing is known.
+    void forgetTexels() { mAllZero = mAllAlphaZero = mOpaque = false; }
     // A short label for logs ("64 x 32, name 3").
     std::string describe() const;
 
 private:
     void deleteName();
+    void classifyTexels(const void* rgba);
 
     GLuint mName = 0;
     uint64_t mGeneration = 0;
@@ -59,6 +68,9 @@ private:
     int mPixelsHigh = 0;
     Size mContentSize;
     bool mPremultiplied = false;
+    bool mAllZero = false;
+    bool mAllAlphaZero = false;
+    bool mOpaque = false;
     TexParams mParams;
 };
 

@@ -422,7 +422,10 @@ void CBattleBullet::_UpdateBullet(CBattleDelegate* mediator) {
     const eng::Node* mapNode = mediator ? mediator->MapNode() : nullptr;
     // 5. Sea.
     const eng::Point head = mSprite->HeadPosition(mapNode);
-    if (head.y < kSeaLow || (head.y < kSeaHigh && (mAboveSea || falling))) {
+    // A hull may reach below the sea line (the player's does): a bullet over the defender's hull is
+    // on the hull, not in the sea.
+    const bool overHull = mediator && mediator->ShipColRect(1).containsPoint(head);
+    if (!overHull && (head.y < kSeaLow || (head.y < kSeaHigh && (mAboveSea || falling)))) {
         if (mediator) {
             eng::Point splash = pa.mPos;
             if (mSprite->pNode() && mSprite->pNode()->getParent() && mapNode) {

@@ -45,7 +45,7 @@ bool CBattleLayer2::CBattleAIx::StartShot() {
     layer->mScroll.ToStatePull(side, gunL, gunW);
     layer->State(10);
     layer->mShell.Fire(layer->Mediator(), card, tCardParam::kBulletNormal, pull.createPower(), gunL, nullptr,
-                       nullptr, 0, 0, nullptr);
+                       nullptr, 0, 0, nullptr, &mAimPoint);
     layer->mBulletLine.Enable(false);
     layer->mBulletView.ReleaseBullet();
     shooter.mShip->Pull(pull.mAngle, pull.PullStrength());

@@ -416,12 +416,12 @@ void BattleStart(CBattleLayer2& L) {
         slot->mSelected = 0;
         if (slot->mShip != nullptr) {
             ShipState(slot->mShip, 10);
-            slot->mShip->setVisible(true);
+            slot->mShip->Show(true);
         }
         if (slot->mBomA) slot->mBomA->ReleaseAll();
     }
     L.mTurnSide = -1;
-    if (CBattleShip* first = L.EnemyRing(0).mShip) first->setVisible(false);
+    if (CBattleShip* first = L.EnemyRing(0).mShip) first->Show(false);
     CBattleLayer2::tShipSlot& player = L.PlayerSlot();
     if (L.mCockpit != nullptr) L.mCockpit->ResetBullet(0, static_cast<unsigned>(player.mCardCount));
     player.mTurnCount = 0;
@@ -485,9 +485,9 @@ void NextWave(CBattleLayer2& L) {
         CBattleShip* ship = L.EnemyRing(ring).mShip;
         if (ship == nullptr || ship == enemy.mShip) continue;
         ship->ReTerminate();
-        ship->setVisible(false);
+        ship->Show(false);
     }
-    enemy.mShip->setVisible(true);
+    enemy.mShip->Show(true);
     if (L.mCockpit != nullptr) L.mCockpit->UpdateEnemyParamEx(enemy.mBattleCards, &enemy.mShip->Record());
     for (CBattleLayer2::tShipSlot* slot : {&L.PlayerSlot(), &enemy}) {
         if (slot->mShip == nullptr) continue;
@@ -874,7 +874,7 @@ void CBattleLayer2::callbackContinueProc() {
     if (player.mShip != nullptr) {
         player.mShip->ReTerminate();
         ShipState(player.mShip, 10);
-        player.mShip->setVisible(true);
+        player.mShip->Show(true);
     }
     for (int32_t& left : player.mSkillLeft) left = 0;
     ShowSkills(*this);

@@ -16,9 +16,19 @@ void CBattleShell::Initialize(float direction) {
     mTime.Init(0.0f);
 }
 
+namespace {
+// Volley layouts that put every bullet at the gun (5 part-way along the path, 6 at the muzzle).
+constexpr int kLayoutAtGunPartWay = 5;
+constexpr int kLayoutAtGun = 6;
+bool IsLaidAtGun(const tBulletParam& row) {
+    return row.LayoutKind() == kLayoutAtGunPartWay || row.LayoutKind() == kLayoutAtGun;
+}
+}  // namespace
+
 unsigned CBattleShell::Fire(CBattleDelegate* mediator, const tCardParamEx& card, int kind,
                             const tBattleGunPower& power, const eng::Point& baseL, CBattleMoveAction* monster,
-                            eng::Sprite* sprite, uint8_t a, uint8_t b, const float* sizeRates) {
+                            eng::Sprite* sprite, uint8_t a, uint8_t b, const float* sizeRates,
+                            const eng::Point* aimL) {
     tBulletParamEx bullet = card.BulletEx(kind);
     const tBulletParam* row = bullet.mParam;
     if (!row) return 0;
@@ -33,8 +43,15 @@ unsigned CBattleShell::Fire(CBattleDelegate* mediator, const tCardParamEx& card,
     const tBulletParam::nType type = row->Type();
     const bool targetsDefender = type != tBulletParam::kTypeHeal && type != tBulletParam::kTypeShield;
     const eng::Rect target = mediator ? mediator->ShipColRect(targetsDefender ? 1 : 0) : eng::Rect();
-    const std::vector<tBulletAppear> entries = row->Appear(
-        baseL, target, power.mAngle, power.mStrength, power.mDirection >= 0.0f, targetsDefender, mediator);
+    std::vector<tBulletAppear> entries = row->Appear(baseL, target, power.mAngle, power.mStrength,
+                                                     power.mDirection >= 0.0f, targetsDefender, mediator);
+    // Bullets laid on the target fly from where they appear, so a launch aimed from the gun would miss
+    // the point the enemy chose; the volley keeps its shape and begins there. Volleys at the gun fly
+    // from the gun along the aimed launch.
+    if (aimL && !entries.empty() && !IsLaidAtGun(*row)) {
+        const eng::Point shift = *aimL - entries.front().mPoint;
+        for (tBulletAppear& entry : entries) entry.mPoint = entry.mPoint + shift;
+    }
     unsigned fired = 0;
     for (const tBulletAppear& entry : entries) {
         const tBattleGunPower one{entry.mAngle, entry.mPower, power.mDirection};

@@ -35,10 +35,12 @@ public:
     // At each turn start: +1 on the player's turn, -1 on the enemy's.
     void Initialize(float direction);
     // One volley of the card's bullet `kind` (tCardParam::nBullet); `sizeRates` (two factors, may be
-    // null) replace the bullet's size factors when a monster fires. Answers the bullets fired.
+    // null) replace the bullet's size factors when a monster fires. With `aimL` (map space, the enemy's
+    // aimed shot) a volley laid on the target is moved so that its first bullet begins there. Answers
+    // the bullets fired.
     unsigned Fire(CBattleDelegate* mediator, const tCardParamEx& card, int kind, const tBattleGunPower& power,
                   const eng::Point& baseL, CBattleMoveAction* monster, eng::Sprite* sprite, uint8_t a,
-                  uint8_t b, const float* sizeRates);
+                  uint8_t b, const float* sizeRates, const eng::Point* aimL = nullptr);
     void Update(float dt, CBattleDelegate* mediator);
     // Takes one reference of the bullet; during a step it joins after the step.
     void _PushBack(CBattleBullet* bullet);

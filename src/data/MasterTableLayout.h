@@ -274,9 +274,11 @@ inline constexpr F kParts[] = {
     {"priceItemId", 52, T::kText, 2, 8},
     {"priceItemCount", 56, T::kU32, 2, 8},
     {"priceMoney", 76, T::kU32},
+    {"unlockMapId", 88, T::kText},
     {"termStart", 92, T::kText},
     {"termEnd", 96, T::kText},
     {"bookNo", 100, T::kI32},
+    {"shopOrder", 104, T::kI32},
 };
 
 inline constexpr F kShipbase[] = {

@@ -33,9 +33,13 @@ public:
     const char* PriceItemId(int i) const { return i >= 0 && i < kNumPrices ? Text(52 + 8 * i) : nullptr; }
     unsigned PriceItemCount(int i) const { return i >= 0 && i < kNumPrices ? U32(56 + 8 * i) : 0; }
     unsigned PriceMoney() const { return U32(76); }
+    // The map that must be cleared before the shop offers the part; null when none.
+    const char* UnlockMapId() const { return Text(88); }
     const char* TermStart() const { return Text(92); }
     const char* TermEnd() const { return Text(96); }
     int BookNo() const { return I32(100); }
+    // The shop lists a higher value first within an element.
+    int ShopOrder() const { return I32(104); }
 
     bool IsTermEnable() const { return TermEnable(92, 96); }
     bool IsTermTime(time_t now) const { return TermTime(92, 96, now); }

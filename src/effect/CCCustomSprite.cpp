@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/QuadDrawer.h"
+#include "engine/render/RenderState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
@@ -246,6 +247,8 @@ void CCCustomSprite::draw() {
     }
     eng::GLProgram* program = getShaderProgram();
     if (!program) return;
+    // Every custom program places the quad as the standard one does: one off screen shades nothing.
+    if (!eng::QuadDrawer::countQuad(mQuad, eng::RenderState::instance().getModelViewProjection())) return;
     program->use();
     program->setUniformsForBuiltins();
     eng::GLStateCache& cache = eng::GLStateCache::instance();

@@ -129,6 +129,44 @@ TEST_F(DevServerTest, NewDeviceGetsAPlayerInTutorialAndANetworkId) {
     EXPECT_EQ(Block(status, "status")["id"].GetString(), userId);
 }
 
+// A device id is capped as names are: one of the cap's length still makes a player; a longer one (as a
+// 100 KiB id) is refused with the error reply by each action that makes a player or moves one to a
+// device, and the state stays as it was.
+TEST_F(DevServerTest, ADeviceIdOverItsCapIsRefusedAndMakesOrMovesNoPlayer) {
+    auto players = [this] {
+        size_t count = 0;
+        server->WithState([&](devserver::GameState& state) { count = state.GetPlayers().size(); });
+        return count;
+    };
+    const size_t before = players();
+    Answer issued = SendAsSeedPlayer(30, {{"uuid", kSeedDevice}});
+    ASSERT_TRUE(Block(issued, "trc").IsObject());
+    const std::string code = Block(issued, "trc")["cd"].GetString();
+    for (const std::string& device :
+         {std::string(devserver::kMaxDeviceIdBytes + 1, 'd'), std::string(100 * 1024, 'd')}) {
+        SCOPED_TRACE(device.size());
+        const std::pair<int, Members> requests[] = {
+            {0, {{"uuid", device}, {"ht", "0"}, {"pue", "0"}}},
+            {29, {{"uuid", device}, {"na", "船長"}, {"dt", "1"}, {"ht", "0"}}},
+            {31, {{"uuid", device}, {"uid", kSeedUserId}, {"cd", code}}},
+        };
+        for (const auto& [action, members] : requests) {
+            SCOPED_TRACE(action);
+            Answer answer = client->Send(action, members);
+            EXPECT_EQ(answer.status, 200);
+            EXPECT_EQ(answer.DataStatus(), "ng");
+            EXPECT_EQ(answer.ErrorCode(), devserver::kErrorBadRequest);
+        }
+    }
+    EXPECT_EQ(players(), before);
+    server->WithState([](devserver::GameState& state) {
+        EXPECT_EQ(state.FindByUserId(kSeedUserId)->deviceId, kSeedDevice) << "not moved";
+    });
+    Answer atCap = client->Send(0, {{"uuid", std::string(devserver::kMaxDeviceIdBytes, 'd')}, {"ht", "0"}});
+    EXPECT_EQ(atCap.DataStatus(), "ok");
+    EXPECT_EQ(players(), before + 1);
+}
+
 TEST_F(DevServerTest, RequestsOfAPlayerAreKeyedWithItsNetworkId) {
     Answer ok = SendAsSeedPlayer(15, {{"ke", "deck"}, {"pa", "3"}});
     ASSERT_EQ(ok.DataStatus(), "ok");

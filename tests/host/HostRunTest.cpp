@@ -2,15 +2,22 @@
 // from a new device in every run, exit statuses and the messages of bad set-ups, and screenshots at a
 // surface size of their own, and a picture of the render showcase.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -36,6 +43,104 @@ RunResult RunHost(const std::string& arguments, const std::string& environment =
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+// The host started with its output on a pipe, to be signalled while it runs.
+class BackgroundHost {
+public:
+    // How long the host may take to print a line or to end after a signal (a JVM start under the
+    // sanitizers is slow).
+    static constexpr std::chrono::seconds kPatience{60};
+
+    // Starts the host with `arguments`, its temporary folder in `temporaryFolder`.
+    BackgroundHost(const std::vector<std::string>& arguments, const std::string& temporaryFolder) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        mOutput = pipeEnds[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        std::vector<std::string> texts = {BRIVEL_HOST_BINARY};
+        texts.insert(texts.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& text : texts) argv.push_back(text.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment = {"TMPDIR=" + temporaryFolder};
+        for (char** entry = environ; *entry; ++entry) {
+            if (std::string(*entry).rfind("TMPDIR=", 0) != 0) environment.emplace_back(*entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&mPid, BRIVEL_HOST_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0)
+            mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+    }
+    ~BackgroundHost() {
+        if (mPid > 0) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+        if (mOutput >= 0) close(mOutput);
+    }
+    BackgroundHost(const BackgroundHost&) = delete;
+    BackgroundHost& operator=(const BackgroundHost&) = delete;
+
+    bool IsStarted() const { return mPid > 0; }
+    const std::string& GetOutput() const { return mText; }
+
+    // Reads the output until a line that starts with `start` has come: that line, or "" at the end of
+    // the output or of the patience.
+    std::string WaitForLine(const std::string& start) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        size_t from = 0;
+        for (;;) {
+            for (size_t end; (end = mText.find('\n', from)) != std::string::npos; from = end + 1) {
+                if (mText.compare(from, start.size(), start) == 0) return mText.substr(from, end - from);
+            }
+            if (std::chrono::steady_clock::now() >= deadline || !ReadSome(deadline)) return "";
+        }
+    }
+
+    // Sends `signal` and waits for the end: the exit status, or -1 when the host did not exit by itself
+    // (killed by the signal, or still running after the patience).
+    int SignalAndWait(int signal) {
+        if (kill(mPid, signal) != 0) return -1;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (ReadSome(deadline)) {
+        }
+        int status = 0;
+        for (;;) {
+            pid_t ended = waitpid(mPid, &status, WNOHANG);
+            if (ended == mPid) break;
+            if (ended < 0 || std::chrono::steady_clock::now() >= deadline) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        mPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    // Appends what the host wrote; false at the end of its output or of the time.
+    bool ReadSome(std::chrono::steady_clock::time_point deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd ready = {mOutput, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+        char buffer[4096];
+        ssize_t read = ::read(mOutput, buffer, sizeof buffer);
+        if (read <= 0) return false;
+        mText.append(buffer, static_cast<size_t>(read));
+        return true;
+    }
+
+    pid_t mPid = -1;
+    int mOutput = -1;
+    std::string mText;
+};
 
 bool LoadPng(const std::string& path, eng::Image& image) {
     std::ifstream file(path, std::ios::binary);
@@ -262,6 +367,49 @@ TEST(HostRunTest, AStepThatFailsWhileRunningExitsWithOne) {
     EXPECT_NE(never.output.find("script line 1: scene \"title\" not on top after 5 frames"),
               std::string::npos)
         << never.output;
+}
+
+// Ctrl-C or a kill while the game runs: the run ends through its normal end, so the fresh writable
+// folder with the save files goes, and the status tells which signal ended it.
+TEST(HostRunTest, AnInterruptOrTerminateEndsTheRunAndRemovesItsTemporaryFolder) {
+    struct Case {
+        int signal;
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const std::vector<std::string> endless = {"--frames", "100000000", "--renderer", "null"};
+    std::vector<std::string> withVm = endless;
+    withVm.push_back("--jvm");  // the VM's own handlers of the two signals stay out of the way
+    for (const Case& c : {Case{SIGINT, endless, 130}, Case{SIGTERM, endless, 143}, Case{SIGTERM, withVm, 143},
+                          Case{SIGINT, withVm, 130}}) {
+        SCOPED_TRACE(std::string(sigabbrev_np(c.signal)) +
+                     (c.arguments.size() > endless.size() ? " with the VM" : ""));
+        testing_support::TempDir temporary;
+        BackgroundHost host(c.arguments, temporary.GetPath().string());
+        ASSERT_TRUE(host.IsStarted());
+        const std::string announced = "brivel-host: writable directory ";
+        std::string line = host.WaitForLine(announced);
+        ASSERT_FALSE(line.empty()) << host.GetOutput();
+        const std::filesystem::path folder = line.substr(announced.size(), line.find(',') - announced.size());
+        EXPECT_EQ(folder.parent_path(), temporary.GetPath());
+        // Frames are running, and the game has written its save files into the folder.
+        ASSERT_FALSE(host.WaitForLine("frame 1: ").empty()) << host.GetOutput();
+        const auto deadline = std::chrono::steady_clock::now() + BackgroundHost::kPatience;
+        while (!(std::filesystem::exists(folder / "sv.bin") && std::filesystem::exists(folder / "sy.bin")) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(std::filesystem::exists(folder / "sy.bin")) << folder;
+        EXPECT_TRUE(std::filesystem::exists(folder / "sv.bin")) << folder;
+
+        EXPECT_EQ(host.SignalAndWait(c.signal), c.status) << host.GetOutput();
+        EXPECT_NE(host.GetOutput().find(std::string("brivel-host: SIG") + sigabbrev_np(c.signal) +
+                                        " before frame "),
+                  std::string::npos)
+            << host.GetOutput();
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.GetPath())) << "nothing else left behind";
+    }
 }
 
 // 800 x 600 is not the design's shape: the fit leaves bars above and below, so the picture shows that the

@@ -23,6 +23,7 @@
 #include "scene/CMenuShipScene.h"
 #include "scene/CMenuShopScene.h"
 #include "scene/CSceneAnalytics.h"
+#include "support/DeveloperActionsOn.h"
 
 namespace {
 
@@ -244,6 +245,7 @@ TEST_F(CardShipGachaShopChainTest, TheGemPurchaseReportsItsPriceInYenToBothKitsA
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menushopgemlist"}));
 
     // The development purchase reports the same way.
+    testing_support::DeveloperActionsOn developerActions;
     ClearLogs();
     User().mStatus.mPurchaseGoodsId = "gd0002";
     User().mBuyGoodsId = "gd0002";  // the pack the server grants

@@ -8,6 +8,7 @@
 #include "app/CAppModalUI2.h"
 #include "engine/ui/UIText.h"
 #include "scene/CDebugScene.h"
+#include "support/DeveloperActionsOn.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ protected:
 };
 
 TEST_F(DebugSceneChainTest, ResettingOrDeletingTheUserActsOnTheServerAndRestartsTheBoot) {
+    testing_support::DeveloperActionsOn developerActions;
     struct Case {
         const char* key;
         CNetworkManager::nAction action;
@@ -36,7 +38,7 @@ TEST_F(DebugSceneChainTest, ResettingOrDeletingTheUserActsOnTheServerAndRestarts
                    Case{CDebugDestroyUserNetworkScene::kSceneKey, CNetworkManager::kDebugDelUser, false}}) {
         SCOPED_TRACE(c.key);
         LoadPlayer();
-        ASSERT_TRUE(CAppSettings::Instance().mDeveloperActions) << "on in the developers' presets";
+        ASSERT_TRUE(CAppSettings::Instance().mDeveloperActions) << "the boot keeps the setting";
         ASSERT_NE(Scenes()->_State(c.key, nullptr, true), nullptr);
         ASSERT_TRUE(WaitForScene(CStartup::kBootSceneKey));
         EXPECT_EQ(Stack(), (std::vector<std::string>{menu_chain::kHome, CStartup::kBootSceneKey}));

@@ -24,6 +24,7 @@
 #include "engine/jni/JavaRecorder.h"
 #include "masterdata/MasterTableBuilder.h"
 #include "network/CNetworkManager.h"
+#include "support/DeveloperActionsOn.h"
 #include "support/MainThreadPump.h"
 #include "support/ScratchWritableFolder.h"
 #include "support/SeedServer.h"
@@ -142,6 +143,7 @@ TEST_F(ServerClientDevServerTest, StartUpAndLogInRepliesFillThePlayerData) {
 }
 
 TEST_F(ServerClientDevServerTest, EveryActionArrivesDecipheredWithItsFieldsInOrder) {
+    testing_support::DeveloperActionsOn developerActions;  // the development actions are sent too
     mUser->mStatus.mId = kSeedUserId;
     // The destructive debug actions go last.
     std::vector<int> order;
@@ -223,8 +225,9 @@ TEST_F(ServerClientDevServerTest, ActionParametersComeFromThePlayerDataRecords) 
         user.mDuelRival.mStealKp = 23;
         user.mDuelRival.mUseItemId = "it0012";
         user.mDuelRival.mUseItemNum = 1;
+        // The two refresh flags differ, so that each is seen in its own member.
         user.mDuelRival.mRefreshFlag = true;
-        user.mDuelRival.mRefreshOtherFlag = true;
+        user.mDuelRival.mRefreshOtherFlag = false;
     };
     auto setFriend = [](CUserData& user) { user.mFriend.mTargetUserId = "10000002"; };
     struct Case {
@@ -296,7 +299,14 @@ TEST_F(ServerClientDevServerTest, ActionParametersComeFromThePlayerDataRecords) 
         {CNetworkManager::kPvpEnd,
          [](CUserData& user) { user.mQuestGame.mPvpResult = false; },
          {{"rs", "0"}}},
-        {CNetworkManager::kPvpGetList, setTarget, {{"re", "1"}, {"ii", "it0012"}, {"in", "1"}, {"ot", "1"}}},
+        {CNetworkManager::kPvpGetList, setTarget, {{"re", "1"}, {"ii", "it0012"}, {"in", "1"}, {"ot", "0"}}},
+        {CNetworkManager::kPvpGetList,
+         [setTarget](CUserData& user) {
+             setTarget(user);
+             user.mDuelRival.mRefreshFlag = false;
+             user.mDuelRival.mRefreshOtherFlag = true;
+         },
+         {{"re", "0"}, {"ot", "1"}}},
         {CNetworkManager::kPvpScout,
          setTarget,
          {{"ra", "10000004"}, {"lt", "1767000000"}, {"ii", "it0012"}, {"in", "1"}}},

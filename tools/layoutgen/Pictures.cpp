@@ -1,13 +1,13 @@
 #include "layoutgen/Pictures.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "layoutgen/Art.h"
 #include "layoutgen/FontWriter.h"
 
 namespace layoutgen {
@@ -15,46 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 3 x 5 pixel font: five rows of three bits per character, top row first.
-struct Glyph {
-    char c;
-    uint8_t rows[5];
-};
-constexpr Glyph kGlyphs[] = {
-    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
-    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
-    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
-    {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
-    {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}},
-    {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
-    {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}},
-    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
-    {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
-    {'_', {0, 0, 0, 0, 7}}, {'.', {0, 0, 0, 0, 2}}, {'-', {0, 0, 7, 0, 0}}, {'/', {1, 1, 2, 4, 4}},
-    {' ', {0, 0, 0, 0, 0}}, {':', {0, 2, 0, 2, 0}}, {'%', {5, 1, 2, 4, 5}}, {'+', {0, 2, 7, 2, 0}},
-    {',', {0, 0, 0, 2, 4}}, {'!', {2, 2, 2, 0, 2}}, {'(', {1, 2, 2, 2, 1}}, {')', {4, 2, 2, 2, 4}},
-};
-constexpr uint8_t kUnknownGlyph[5] = {7, 1, 2, 0, 2};
 constexpr int kGlyphWidth = 3;
 constexpr int kGlyphHeight = 5;
-
-const uint8_t* GlyphRows(char c) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const Glyph& glyph : kGlyphs) {
-        if (glyph.c == upper) return glyph.rows;
-    }
-    return kUnknownGlyph;
-}
 
 struct Rgba {
     uint8_t r, g, b, a;
 };
 
-// Family colours, picked by a hash of the family name.
-constexpr Rgba kFamilyColours[] = {
-    {70, 110, 200, 255}, {200, 90, 70, 255},  {70, 160, 90, 255},  {190, 150, 50, 255},
-    {140, 80, 180, 255}, {50, 150, 160, 255}, {180, 80, 130, 255}, {110, 110, 110, 255},
-};
 constexpr Rgba kInk = {255, 255, 255, 255};
 
 class Canvas {
@@ -75,7 +42,7 @@ public:
     // Text at (x, y) (top-left), each font pixel `scale` pixels wide.
     void Text(const std::string& text, int x, int y, int scale, Rgba c) {
         for (size_t n = 0; n < text.size(); ++n) {
-            const uint8_t* rows = GlyphRows(text[n]);
+            const uint8_t* rows = PixelGlyphRows(text[n]);
             const int left = x + static_cast<int>(n) * (kGlyphWidth + 1) * scale;
             for (int row = 0; row < kGlyphHeight; ++row) {
                 for (int col = 0; col < kGlyphWidth; ++col) {
@@ -86,6 +53,7 @@ public:
             }
         }
     }
+    void Take(std::vector<uint8_t> pixels) { mPixels = std::move(pixels); }
     void Blit(const Canvas& from, int x, int y) {
         for (int j = 0; j < from.mHeight; ++j) {
             std::copy_n(&from.mPixels[static_cast<size_t>(j) * from.mWidth * 4], from.mWidth * 4,
@@ -107,33 +75,16 @@ private:
     std::vector<uint8_t> mPixels;
 };
 
-Rgba FamilyColour(const std::string& name) {
-    const std::string base = name.substr(name.find_last_of('/') + 1);
-    const std::string family = base.substr(0, base.find_first_of("_0123456789."));
-    uint32_t hash = 2166136261u;
-    for (char c : family) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    return kFamilyColours[hash % (sizeof(kFamilyColours) / sizeof(kFamilyColours[0]))];
-}
-
-Canvas Placeholder(const std::string& name, int w, int h) {
+// A picture drawn by its kind.
+Canvas Draw(const std::string& name, int w, int h, const ArtFacts& facts) {
     Canvas canvas(w, h);
-    const Rgba colour = FamilyColour(name);
-    const Rgba frame = {static_cast<uint8_t>(colour.r / 2), static_cast<uint8_t>(colour.g / 2),
-                        static_cast<uint8_t>(colour.b / 2), 255};
-    canvas.Fill(0, 0, w, h, frame);
-    canvas.Fill(1, 1, w - 2, h - 2, colour);
-    std::string label = name.substr(name.find_last_of('/') + 1);
-    label = label.substr(0, label.rfind('.'));
-    const int textWidth = static_cast<int>(label.size()) * (kGlyphWidth + 1);
-    const int scale = std::max(1, std::min((w - 4) / std::max(1, textWidth), (h - 4) / (kGlyphHeight + 1)));
-    if (textWidth * scale <= w && kGlyphHeight * scale <= h) {
-        canvas.Text(label, (w - textWidth * scale) / 2, (h - kGlyphHeight * scale) / 2, scale, kInk);
-    }
+    canvas.Take(DrawArt(name, w, h, facts));
     return canvas;
 }
 
 // Shelves of frames, tallest first, in a picture 1,024 pixels wide.
-bool WriteAtlas(const std::map<std::string, Picture>& frames, const fs::path& out, std::string* problem) {
+bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& facts, const fs::path& out,
+                std::string* problem) {
     constexpr int kAtlasWidth = 1024;
     constexpr int kGap = 1;
     std::vector<std::pair<std::string, Picture>> order(frames.begin(), frames.end());
@@ -157,7 +108,7 @@ bool WriteAtlas(const std::map<std::string, Picture>& frames, const fs::path& ou
         shelf = std::max(shelf, size.height);
     }
     Canvas atlas(kAtlasWidth, std::max(1, y + shelf));
-    for (const Placed& p : placed) atlas.Blit(Placeholder(p.name, p.w, p.h), p.x, p.y);
+    for (const Placed& p : placed) atlas.Blit(Draw(p.name, p.w, p.h, facts), p.x, p.y);
     if (!atlas.Save(out / "pack.png")) {
         *problem = "cannot write pack.png";
         return false;
@@ -209,10 +160,10 @@ bool WriteFont(const fs::path& out, std::string* problem) {
 
 }  // namespace
 
-bool WritePictures(const PictureSet& pictures, const fs::path& out, const std::u32string& characters,
-                   const fs::path& ttf, std::string* problem) {
+bool WritePictures(const PictureSet& pictures, const ArtFacts& facts, const fs::path& out,
+                   const std::u32string& characters, const fs::path& ttf, std::string* problem) {
     for (const auto& [name, size] : pictures.files) {
-        if (!Placeholder(name, size.width, size.height).Save(out / name)) {
+        if (!Draw(name, size.width, size.height, facts).Save(out / name)) {
             *problem = "cannot write " + name;
             return false;
         }
@@ -220,12 +171,12 @@ bool WritePictures(const PictureSet& pictures, const fs::path& out, const std::u
     for (const auto& [name, size] : pictures.loose) {
         std::error_code error;
         fs::create_directories((out.parent_path() / name).parent_path(), error);
-        if (!Placeholder(name, size.width, size.height).Save(out.parent_path() / name)) {
+        if (!Draw(name, size.width, size.height, facts).Save(out.parent_path() / name)) {
             *problem = "cannot write " + name;
             return false;
         }
     }
-    if (!WriteAtlas(pictures.frames, out, problem)) return false;
+    if (!WriteAtlas(pictures.frames, facts, out, problem)) return false;
     std::error_code error;
     fs::create_directories(out / "font", error);
     std::string fontProblem;
@@ -238,14 +189,14 @@ bool WritePictures(const PictureSet& pictures, const fs::path& out, const std::u
     white.Fill(0, 0, kWhiteSide, kWhiteSide, kInk);
     constexpr int kTutorialW = 640, kTutorialH = 400;
     if (!white.Save(out / "w4.png") ||
-        !Placeholder("tutorial/tuto00.png", kTutorialW, kTutorialH).Save(out / "tutorial" / "tuto00.png")) {
+        !Draw("tutorial/tuto00.png", kTutorialW, kTutorialH, facts).Save(out / "tutorial" / "tuto00.png")) {
         *problem = "cannot write the white or tutorial picture";
         return false;
     }
     // The start-up logo sits beside the UI folder and is shown turned a quarter, so it is drawn upright
     // in portrait: half the design size each way.
     constexpr int kLogoW = 320, kLogoH = 568;
-    if (!Placeholder("logo.png", kLogoW, kLogoH).Save(out.parent_path() / "logo.png")) {
+    if (!Draw("logo.png", kLogoW, kLogoH, facts).Save(out.parent_path() / "logo.png")) {
         *problem = "cannot write the start-up logo";
         return false;
     }

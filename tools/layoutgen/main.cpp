@@ -1,12 +1,13 @@
 // layoutgen: builds the dialog layouts and their pictures from compact manifests.
-//   layoutgen <manifest dir> <output dir>
+//   layoutgen <manifest dir> <output dir> [<master dir>]
 // Every <name>.ui manifest becomes <output>/UI/<name>.json in the GUI-editor layout format; every plain
 // picture a manifest names becomes a placeholder PNG of the widget's size with its name drawn on it; every
 // atlas frame (named with "@") and every frame listed in frames.txt goes into the atlas UI/pack.plist +
 // UI/pack.png; the bitmap font UI/font/font.fnt (the game's characters from the system TrueType font), the
 // white UI/w4.png, the tutorial picture and the start-up logo (beside UI/) are made too, and every
 // picture listed in pictures.txt (paths under the content root) as a placeholder. Ship layouts, the
-// manifests parts/<name>.ui, become <output>/parts/<name>.json with their pictures beside them.
+// manifests parts/<name>.ui, become <output>/parts/<name>.json with their pictures beside them. The
+// master dir's card and part lists give the cards and parts their element, rarity and kind.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 
 #include "app/CAppFontChecker.h"
 #include "engine/render/LabelTTF.h"
+#include "layoutgen/Art.h"
 #include "layoutgen/FontWriter.h"
 #include "layoutgen/Manifest.h"
 #include "layoutgen/Pictures.h"
@@ -26,8 +28,8 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: layoutgen <manifest dir> <output dir>\n");
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: layoutgen <manifest dir> <output dir> [<master dir>]\n");
         return 2;
     }
     const fs::path source = argv[1];
@@ -86,6 +88,11 @@ int main(int argc, char** argv) {
         }
     }
     std::string problem;
+    layoutgen::ArtFacts facts;
+    if (argc == 4 && !layoutgen::ReadArtFacts(argv[3], &facts, &problem)) {
+        fprintf(stderr, "layoutgen: %s\n", problem.c_str());
+        return 1;
+    }
     if (!layoutgen::ReadFrameList(source / "frames.txt", &pictures, &problem)) {
         fprintf(stderr, "layoutgen: frames.txt: %s\n", problem.c_str());
         return 1;
@@ -98,7 +105,8 @@ int main(int argc, char** argv) {
     std::u32string characters;
     for (char32_t c = U' '; c <= U'~'; ++c) characters.push_back(c);
     characters += layoutgen::DecodeUtf8(CAppFontChecker::kFontCharacters);
-    if (!layoutgen::WritePictures(pictures, out, characters, eng::LabelTTF::kSystemFontPath, &problem)) {
+    if (!layoutgen::WritePictures(pictures, facts, out, characters, eng::LabelTTF::kSystemFontPath,
+                                  &problem)) {
         fprintf(stderr, "layoutgen: %s\n", problem.c_str());
         return 1;
     }

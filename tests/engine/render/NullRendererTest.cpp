@@ -63,7 +63,9 @@ TEST_F(NullRendererTest, QuadsAreBuiltAndCountedButNotDrawn) {
     renderer->resetStats();
     eng::QuadDrawer::drawQuads(quads.data(), quads.size(), texture, eng::BlendFunc::alphaPremultiplied(),
                                nullptr, eng::Mat4::identity());
-    EXPECT_EQ(renderer->getStats().drawCalls, 1u);
+    // Held until the renderer is reached again.
+    EXPECT_EQ(renderer->getStats().drawCalls, 0u);
+    EXPECT_EQ(eng::Renderer::get()->getStats().drawCalls, 1u);
     EXPECT_EQ(renderer->getStats().verticesDrawn, 18u);
     texture->release();
     EXPECT_EQ(renderer->getLiveTextureCount(), 0u);

@@ -22,15 +22,18 @@ constexpr const char* kHealCard = "cd0004";
 // its damage cut.
 constexpr int kHealFrames = 1200;
 
-// The scenario rows with the shipped card table back, the deck's parts pictured, and cd0004 first in the
+// The scenario rows with the shipped card and bullet tables back (the scenario's own bullet rows replace
+// the shipped ones, the heal skill among them), the deck's parts pictured, and cd0004 first in the
 // player's deck.
 void LoadHealRows() {
     LoadBattleRows();
-    const tMasterTableLayout& layout = GetMasterTableLayout(eMasterTable::kCard1);
-    size_t size = 0;
-    eng::FileBytes bytes = eng::FileUtils::instance()->getFileData(layout.mFile, "rb", &size);
-    ASSERT_TRUE(bytes) << layout.mFile;
-    ASSERT_TRUE(CResourceData::Instance()->LoadTable(eMasterTable::kCard1, std::move(bytes), size));
+    for (const eMasterTable table : {eMasterTable::kCard1, eMasterTable::kBullet1}) {
+        const tMasterTableLayout& layout = GetMasterTableLayout(table);
+        size_t size = 0;
+        eng::FileBytes bytes = eng::FileUtils::instance()->getFileData(layout.mFile, "rb", &size);
+        ASSERT_TRUE(bytes) << layout.mFile;
+        ASSERT_TRUE(CResourceData::Instance()->LoadTable(table, std::move(bytes), size));
+    }
     // The deck's two parts with a picture, so that the player's hull has coating to scratch and heal.
     cut_test::LoadRows(eMasterTable::kParts,
                        R"([{"id":"pt9001","hp":120,"hardness":7,"element":2,"picture":"pt0001"},

@@ -21,6 +21,11 @@
 #include "data/tUserItem.h"
 #include "devserver/DevServer.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/QuadDrawer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenRenderHook.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "network/CNetworkManager.h"
 #include "scene/CQuestRewardScene.h"
 #include "support/SeedServer.h"
@@ -49,6 +54,10 @@ struct tRun {
     // Frames of the trace with a bullet in flight, and the different covered-cell counts it shows.
     int flightFrames = 0;
     std::set<std::string> cellCounts;
+    // Frames drawn again both with and without the quad drawer's savings, and those whose pictures
+    // differed.
+    int pictureChecks = 0;
+    int pictureMismatches = 0;
 };
 
 // What the trace says of flight and scratching.
@@ -59,6 +68,25 @@ void ReadFlight(const std::vector<std::string>& trace, tRun* run) {
              at = line.find("\"cells\":", at + 1))
             run->cellCounts.insert(line.substr(at, line.find('}', at) - at));
     }
+}
+
+// Frames between two checks of the picture (a prime, so the checks fall in every kind of moment).
+constexpr int kPictureCheckFrames = 53;
+
+// The running scene drawn again as it stands, with the quad drawer's savings on or off: the screen's
+// pixels.
+std::vector<uint8_t> Redraw(bool savings) {
+    eng::QuadDrawer::setSavingsEnabled(savings);
+    eng::ScreenRenderHook& hook = eng::ScreenRenderHook::instance();
+    hook.beginFrame();
+    eng::Director::instance().getMatrixStack().reset();
+    eng::Director::instance().getRunningScene()->visit();
+    hook.endFrame();
+    eng::QuadDrawer::setSavingsEnabled(true);
+    eng::Renderer* renderer = eng::Renderer::get();
+    std::vector<uint8_t> pixels;
+    renderer->readPixels(0, 0, renderer->getWidth(), renderer->getHeight(), &pixels);
+    return pixels;
 }
 
 // qu00042's slot on its map, the price of the second chance in gems, and the frames from the shot to
@@ -192,6 +220,11 @@ tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const
         recorder.Note();
         CBattleLayer2* layer = CLayerProbe::Layer();
         const bool scratching = layer != nullptr && layer->nState == 17;
+        // Not while scratching: its strokes are drawn into the coating as the frame is drawn.
+        if (i % kPictureCheckFrames == 0 && !scratching) {
+            ++run.pictureChecks;
+            if (Redraw(false) != Redraw(true)) ++run.pictureMismatches;
+        }
         if (scratching && scratchFrom == 0) {
             scratchFrom = harness.Trace().size();
             if (scratchAll) ScratchWholeHull(harness, recorder);
@@ -272,6 +305,9 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     EXPECT_GE(first.cellCounts.size(), 3u) << ::testing::PrintToString(first.cellCounts);
     // The hash covers the flight and the scratching; the dev and release builds must print the same.
     std::printf("quest to reward: trace hash %016llx\n", static_cast<unsigned long long>(first.hash));
+    // Leaving out what changes no pixel and drawing runs together leave every picture as it was.
+    EXPECT_GT(first.pictureChecks, 10);
+    EXPECT_EQ(first.pictureMismatches, 0);
     const tRun second = RunToReward();
     ASSERT_TRUE(second.ok) << second.failure;
     EXPECT_EQ(second.states, first.states);

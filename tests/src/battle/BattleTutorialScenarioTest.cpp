@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@
 #include "data/tBattleTemp.h"
 #include "data/tUserItem.h"
 #include "data/tUserStatus.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenRenderHook.h"
 #include "network/CNetworkManager.h"
 #include "scene/CTutorialScene.h"
 #include "ui/common/CUITips.h"
@@ -36,6 +41,8 @@ constexpr int32_t kStarter = 0;
 constexpr int32_t kGems = 100;
 // A drag that sends the shot steeply over the enemy and off the screen.
 constexpr float kMissDegrees = 250.0f;
+// Frames of the drag that turns the view from the player's gun to the enemy.
+constexpr int kLookFrames = 20;
 
 // The first-run player: in the tutorial, starter 0, the test's card deck and a ship deck that the
 // preset must replace, no helper, gems to show that none are spent, and a quest the preset replaces.
@@ -290,6 +297,63 @@ TEST(BattleTutorialScenarioTest, ALostTutorialRevivesForFreeAndAimsAgain) {
     EXPECT_EQ(second.states, first.states);
     EXPECT_EQ(second.record, first.record);
     EXPECT_EQ(second.hash, first.hash);
+}
+
+// The tutorial on the whole design screen: its first pop-up once it may be closed, the first aim after it,
+// and the enemy once the player has dragged the view across the sea to it, each written as a screenshot
+// (into $BRIVEL_SHOT_DIR when set, to look at the pictures the content build draws) at the surface's size.
+TEST(BattleTutorialScenarioTest, TheFirstPopUpTheFirstAimAndTheEnemyAreDrawnOnTheWholeScreen) {
+    BattleHarness harness;
+    CLayerProbe probe;
+    CStateRecorder recorder(harness);
+    testing_support::TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<CScenarioBoot>);
+    eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
+    ASSERT_TRUE(harness.Boot());
+    ASSERT_TRUE(harness.App().StepUntilScene(CStartup::kBootSceneKey, 5));
+    TutorialPlayer();
+    // A new player's first hull.
+    tUserStatus::Instance()->mShipBaseId = "bd0001";
+    harness.SetProbe(&probe);
+    ASSERT_TRUE(harness.PushScene(CBattleScene::kSceneKey));
+    const char* dir = std::getenv("BRIVEL_SHOT_DIR");
+    const std::string popUpShot = dir && *dir ? std::string(dir) + "/battle-popup.png"
+                                              : harness.App().GetWritable().File("battle-popup.png");
+    const std::string aimShot = dir && *dir ? std::string(dir) + "/battle-aim.png"
+                                            : harness.App().GetWritable().File("battle-aim.png");
+    const std::string enemyShot = dir && *dir ? std::string(dir) + "/battle-enemy.png"
+                                              : harness.App().GetWritable().File("battle-enemy.png");
+    bool popUpTaken = false;
+    auto done = [&] {
+        const CTutorial* popUp = OpenPopUp();
+        if (!popUpTaken && popUp != nullptr && popUp->GetOpenTime() >= CTutorial::kCloseDelay) {
+            popUpTaken = eng::ScreenRenderHook::instance().saveScreenshot(popUpShot);
+            EXPECT_TRUE(popUpTaken) << popUpShot;
+        }
+        return false;
+    };
+    bool aimTaken = false;
+    auto aim = [&](int) {
+        aimTaken = eng::ScreenRenderHook::instance().saveScreenshot(aimShot);
+        // A drag over the sea turns the view to the enemy.
+        harness.Drag(eng::Point(1000, 400), eng::Point(200, 400), kLookFrames);
+        harness.StepFrames(kSettleFrames);
+        aimTaken = aimTaken && eng::ScreenRenderHook::instance().saveScreenshot(enemyShot);
+        return -1.0f;
+    };
+    CTutorialDriver driver(harness, probe, recorder);
+    driver.Run(aim, done, kTutorialFrames);
+    harness.SetProbe(nullptr);
+    ASSERT_TRUE(popUpTaken) << "states " << Join(recorder.States());
+    ASSERT_TRUE(aimTaken) << "states " << Join(recorder.States());
+    for (const std::string& shot : {popUpShot, aimShot, enemyShot}) {
+        std::ifstream in(shot, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        eng::Image image;
+        ASSERT_TRUE(image.initWithPngData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), shot))
+            << shot;
+        EXPECT_EQ(image.getWidth(), 1136);
+        EXPECT_EQ(image.getHeight(), 640);
+    }
 }
 
 }  // namespace

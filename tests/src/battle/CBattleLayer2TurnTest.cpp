@@ -62,6 +62,9 @@ TEST_F(BattleTurnTest, TheStartCutLeadsIntoThePlayersAim) {
     ASSERT_FALSE(tail.empty());
     EXPECT_EQ(tail.back(), 5);
     EXPECT_EQ(mLayer->mTurnCount, 1);
+    // Both ships stand on the sea for the player's first aim: the player's own and the wave's enemy.
+    EXPECT_TRUE(mLayer->PlayerSlot().mShip->IsShow());
+    EXPECT_TRUE(mLayer->EnemySlot().mShip->IsShow());
 }
 
 TEST_F(BattleTurnTest, ATapOnTheGunNeverFiresAndTheMenuHoldsTouchOff) {
@@ -126,6 +129,7 @@ TEST_F(BattleTurnTest, ContinueReadiesEverySkillAndRestartsTheVolley) {
     for (int32_t left : player.mSkillLeft) EXPECT_EQ(left, 0);
     EXPECT_EQ(player.mSelected, 0);
     EXPECT_EQ(player.mUsedMask, CBattleCockpit0::NumBulletMask(static_cast<unsigned>(player.mCardCount)));
+    EXPECT_TRUE(player.mShip->IsShow());
 }
 
 TEST_F(BattleTurnTest, AWonWaveLeadsIntoTheNextWaveWithTheBombsCarriedOver) {
@@ -153,7 +157,8 @@ TEST_F(BattleTurnTest, AWonWaveLeadsIntoTheNextWaveWithTheBombsCarriedOver) {
     ASSERT_TRUE(nextWave) << "states " << trail << " wave " << mLayer->mWaveIndex;
     EXPECT_EQ(mLayer->EnemySlot().mBomA.get(), planted)
         << "the bombs planted on the enemy go on to the next one";
-    EXPECT_EQ(mLayer->EnemyRing(0).mShip->isVisible(), false);
+    EXPECT_FALSE(mLayer->EnemyRing(0).mShip->IsShow());
+    EXPECT_TRUE(mLayer->EnemySlot().mShip->IsShow());
 }
 
 TEST_F(BattleTurnTest, WeakPointMarkersShowOnlyWhileThePlayerAims) {

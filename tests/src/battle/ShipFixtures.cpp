@@ -1,14 +1,19 @@
 #include "ShipFixtures.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "battle/tShipCreate.h"
 #include "data/tEnemyParam.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/ScreenRenderHook.h"
 #include "engine/scene/Director.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "support/TestSupport.h"
 
 namespace ship_test {
 
@@ -18,6 +23,41 @@ std::vector<std::string>* RecordingMonsters::sCalls = nullptr;
 namespace {
 
 std::vector<RecordingGun*>* gGuns = nullptr;
+
+// The ship tests' coatings were worked out on whole rectangles, while the built content draws its hulls,
+// parts and monsters with shaped outlines (the coating follows a picture's alpha). A folder, made once a
+// process, of the built ship layouts and fully opaque pictures of their pictures' sizes keeps the tests on
+// rectangles.
+const std::filesystem::path& OpaqueShipPictures() {
+    static testing_support::TempDir dir;
+    static const bool made = [] {
+        const std::filesystem::path built = testing_support::BuildDir() / "content" / "parts";
+        std::error_code error;
+        std::filesystem::create_directories(dir.GetPath() / "parts", error);
+        for (const auto& entry : std::filesystem::directory_iterator(built, error)) {
+            // The ship layouts name their pictures beside themselves: they come along.
+            if (entry.path().extension() == ".json") {
+                std::filesystem::copy_file(entry.path(), dir.GetPath() / "parts" / entry.path().filename(),
+                                           error);
+                continue;
+            }
+            if (entry.path().extension() != ".png") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            eng::Image image;
+            if (!image.initWithPngData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                       entry.path().string()))
+                continue;
+            const int w = image.getWidth(), h = image.getHeight();
+            eng::Image opaque;
+            if (opaque.initWithRgba(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255), false))
+                opaque.saveToPng((dir.GetPath() / "parts" / entry.path().filename()).string());
+        }
+        return true;
+    }();
+    (void)made;
+    return dir.GetPath();
+}
 
 }  // namespace
 
@@ -62,8 +102,8 @@ void ShipTest::SetUp() {
         ASSERT_TRUE(eng::ScreenRenderHook::install(mRenderer, kFrameSide, kFrameSide));
     }
     // The fixtures written here come before the built content.
-    eng::FileUtils::instance()->setSearchPaths(
-        {mDir.GetPath().string(), (testing_support::BuildDir() / "content").string()});
+    eng::FileUtils::instance()->setSearchPaths({mDir.GetPath().string(), OpaqueShipPictures().string(),
+                                                (testing_support::BuildDir() / "content").string()});
     mApp = std::make_unique<CAppDelegateST>(16u);
     mMaster = std::make_unique<CResourceData>();
     std::string rows = "[";
