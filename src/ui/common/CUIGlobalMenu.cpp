@@ -10,6 +10,7 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
 #include "ui/CUIDelegate.h"
+#include "ui/common/CUILayerPanel.h"
 
 namespace {
 
@@ -19,21 +20,7 @@ constexpr uint32_t kAnyNew = 0xFFFFFFFFu;
 }  // namespace
 
 CUIGlobalMenu* CUIGlobalMenu::create(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return nullptr;
-    }
-    auto* menu = new CUIGlobalMenu;
-    // Held so that taking the widget off it stays safe whatever the owner releases first.
-    layer->retain();
-    menu->mLayer = layer;
-    menu->mDelegate = delegate;
-    if (!menu->Build()) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return CreatePanelOnLayer<CUIGlobalMenu>(layer, delegate, kLogTag);
 }
 
 CUIGlobalMenu::~CUIGlobalMenu() {

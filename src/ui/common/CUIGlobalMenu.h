@@ -44,6 +44,8 @@ public:
     eng::ui::Widget* GetBadge(int tab) const;
 
 private:
+    template <class T>
+    friend T* CreatePanelOnLayer(eng::ui::TouchGroup* layer, CUIDelegate* delegate, const char* tag);
     bool Build();
     void CallbackRelease(eng::Ref* sender);
 

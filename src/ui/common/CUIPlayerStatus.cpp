@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
+#include "ui/common/CUILayerPanel.h"
 
 namespace {
 
@@ -189,21 +190,7 @@ void CUIPlayerStatus::CBpData::UpdateLabels() {
 }
 
 CUIPlayerStatus* CUIPlayerStatus::create(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return nullptr;
-    }
-    auto* panel = new CUIPlayerStatus;
-    // Held so that taking the widget off it stays safe whatever the owner releases first.
-    layer->retain();
-    panel->mLayer = layer;
-    panel->mDelegate = delegate;
-    if (!panel->Build()) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return CreatePanelOnLayer<CUIPlayerStatus>(layer, delegate, kLogTag);
 }
 
 CUIPlayerStatus::~CUIPlayerStatus() {

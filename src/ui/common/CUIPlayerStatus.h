@@ -129,6 +129,8 @@ public:
     const CBpData* GetBpData() const { return mBp.get(); }
 
 private:
+    template <class T>
+    friend T* CreatePanelOnLayer(eng::ui::TouchGroup* layer, CUIDelegate* delegate, const char* tag);
     bool Build();
 
     float mFrameTime = 0.0f;
