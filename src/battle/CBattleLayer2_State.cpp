@@ -345,8 +345,10 @@ void CBattleLayer2::State(int s) {
                 mAISkill = true;
             } else {
                 const int type = EnemyType(enemy);
-                const bool shipEnemy = battle_layer::IsShipEnemyType(type);
-                if (shipEnemy && battle_layer::CountDown(enemy.mTurnCount)) {
+                // A monster group fires its card when its countdown runs out too: the turn decision
+                // hands it this turn for that, and passing it here would leave it never firing.
+                const bool fires = battle_layer::IsShipEnemyType(type) || type == CBattleShip::kKindMonster;
+                if (fires && battle_layer::CountDown(enemy.mTurnCount)) {
                     const bool fired = mAI != nullptr && mAI->StartShot();
                     if (mCockpit != nullptr) mCockpit->SetTurnText(1, enemy.mTurnCount);
                     if (!fired) State(11);

@@ -1,6 +1,7 @@
 // The shipped enemies win a battle left to them: the player fires blanks (a test card whose shot flies
 // from the gun with no brush), so only the enemy's aimed shots scratch, and each one that starts on
-// covered coating opens it until the player's ship sinks. The plain ship en0001 and the boss en0006.
+// covered coating opens it until the player's ship sinks. The plain ship en0001, the boss en0006 and the
+// monster group en0003 (no gun: it fires its card when its countdown runs out).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -119,7 +120,8 @@ TEST_P(BattleEnemyShotsTest, ABattleLeftToTheEnemyEndsInALoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, BattleEnemyShotsTest,
-                         ::testing::Values(tEnemyCase{"en0001", 1}, tEnemyCase{"en0006", 15}),
+                         ::testing::Values(tEnemyCase{"en0001", 1}, tEnemyCase{"en0006", 15},
+                                           tEnemyCase{"en0003", 6}),
                          [](const ::testing::TestParamInfo<tEnemyCase>& info) {
                              return std::string(info.param.enemy);
                          });

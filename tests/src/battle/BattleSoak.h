@@ -20,6 +20,7 @@
 #include "ShownWidget.h"
 #include "app/CAppTool.h"
 #include "app/CTutorial.h"
+#include "data/tQuestPCEnemy.h"
 #include "engine/input/TouchDispatcher.h"
 #include "scene/CTutorialScene.h"
 #include "support/TestSupport.h"
@@ -118,6 +119,16 @@ inline void ShippedPlayer() {
     session.mHelperId.clear();
     user->mFriend.mHelperList.clear();
     user->mFriend.mFriendList.clear();
+    // The quest start names the rival of a friendship battle or a duel; without one the rival's side has
+    // no ship parts, so no coating to open, and its wave could never end. A rival like the player.
+    session.mPCEnemyList.clear();
+    tQuestPCEnemy rival;
+    rival.mUserId = "soak-rival";
+    rival.mName = "rival";
+    for (int i = 0; i < tQuestPCEnemy::kCardNum; ++i)
+        rival.mCardList[static_cast<size_t>(i)] = user->mCard.mCardList[static_cast<size_t>(i)];
+    rival.mShip.mShipList = {deck};
+    session.mPCEnemyList.push_back(rival);
 }
 
 // The ids of the shipped quests, read from the readable source of the quest table.

@@ -31,11 +31,12 @@ TEST_P(BattleSoakTest, ASeededBattleOfRandomTouchesEnds) {
                 run.taps, run.menus);
 }
 
-// A plain ship, a treasure island alone, the tutorial's three waves, and a ship, a ship with monsters and
-// a monster.
+// A plain ship, a treasure island alone, the tutorial's three waves, a ship, a ship with monsters and
+// a monster, and a friendship battle (its rival's ship once had no coating, so its wave never ended).
 INSTANTIATE_TEST_SUITE_P(Shipped, BattleSoakTest,
                          ::testing::Values(tShortCase{"qu00011", 1}, tShortCase{"qu00005", 2},
-                                           tShortCase{"qu00000", 3}, tShortCase{"qu00001", 4}),
+                                           tShortCase{"qu00000", 3}, tShortCase{"qu00001", 4},
+                                           tShortCase{"qu00040", 5}),
                          [](const ::testing::TestParamInfo<tShortCase>& info) {
                              return std::string(info.param.quest);
                          });

@@ -226,14 +226,17 @@ TEST_F(CBattleShipCtrlTest, ANewReadStartsFromEmptyPointListsAndTerminateKeepsTh
 }
 
 TEST_F(CBattleShipCtrlTest, EveryBuiltLayoutReadsCleanly) {
+    // coated: the layout has scratchable pictures, so a battle against it can open coating and end
+    // (the shipped monster group en0003 once had none, and its waves never ended).
     const struct {
         const char* name;
         unsigned monsters;
         bool gun;
+        bool coated;
     } layouts[] = {
-        {"ship_small01", 0, true}, {"ship_middle01", 4, true}, {"ship_middle02", 0, true},
-        {"ship_large01", 0, true}, {"island01", 0, true},      {"monster01", 3, false},
-        {"zako01", 2, false},
+        {"ship_small01", 0, true, true}, {"ship_middle01", 4, true, true}, {"ship_middle02", 0, true, true},
+        {"ship_large01", 0, true, true}, {"island01", 0, true, true},      {"monster01", 3, false, true},
+        {"zako01", 2, false, false},
     };
     for (const auto& l : layouts) {
         testing_support::LogCapture log;
@@ -241,6 +244,7 @@ TEST_F(CBattleShipCtrlTest, EveryBuiltLayoutReadsCleanly) {
         EXPECT_TRUE(ctrl.Initialize(("parts/" + std::string(l.name) + ".json").c_str())) << l.name;
         EXPECT_EQ(ctrl.NumBullet(), l.monsters) << l.name;
         EXPECT_EQ(ctrl.GunSprite() != nullptr, l.gun) << l.name;
+        EXPECT_EQ(ctrl.Ship()->getChildByTag(C::kTagFrontLayer)->getChildrenCount() > 0, l.coated) << l.name;
         EXPECT_FALSE(log.HasErrors()) << l.name;
     }
 }

@@ -234,8 +234,12 @@ TEST_F(ShipTest, StatesDriveTheGunOrRunTheirDoneActionsWithoutOne) {
     for (int s = CBattleShip::kStateGunSetup; s <= CBattleShip::kStateGunShot2; ++s)
         monsters->State(s, Counter(&done), false);
     EXPECT_EQ(done, 6);
-    EXPECT_EQ(monsters->GunHeadW(), monsters->FlipNode()->convertToWorldSpace(
-                                        monsters->FlipNode()->getChildren().back()->getPosition()));
+    // Its shots leave from the fallback node under the flip node (the coating's nodes may follow it there).
+    bool fromFallback = false;
+    for (eng::Node* child : monsters->FlipNode()->getChildren())
+        fromFallback |=
+            monsters->GunHeadW() == monsters->FlipNode()->convertToWorldSpace(child->getPosition());
+    EXPECT_TRUE(fromFallback);
 
     // 11: monsters start, the gun is hidden by force, the targets' turn list ends, one done action.
     mTargetCalls.clear();
