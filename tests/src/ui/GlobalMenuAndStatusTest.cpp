@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ListHostOnGles2.h"
 #include "ScrollListFixture.h"
 #include "app/CGameTool.h"
 #include "data/CResourceData.h"
@@ -39,15 +40,8 @@ public:
 class GlobalMenuAndStatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        using testing_support::TestApp;
-        TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<list_testing::CPlainScene>);
-        TestApp::EnsureScene(CListHostScene::kKey, &CSceneFactory::Make<CListHostScene>);
         mHarness = std::make_unique<testing_support::battle::BattleHarness>();
-        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
-        ASSERT_TRUE(mHarness->Boot());
-        ASSERT_TRUE(mHarness->PushScene(CListHostScene::kKey));
-        mHarness->StepFrames(2);
-        mHost = dynamic_cast<CListHostScene*>(CSceneManager::mpInstance->SearchScene(CListHostScene::kKey));
+        mHost = list_testing::BootListHost(*mHarness);
         ASSERT_NE(mHost, nullptr);
         LoadConst(R"([{"name": "recoverAP", "value": 300}, {"name": "recoverBP", "value": 600}])");
         eng::Clock::setTime(kNow);

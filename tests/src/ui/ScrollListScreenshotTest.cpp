@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ListHostOnGles2.h"
 #include "ScrollListFixture.h"
 #include "app/CAppUIUtil.h"
 #include "engine/ui/UIControls.h"
@@ -22,17 +23,10 @@ using List = CUIScrollButtonList;
 class ScrollListScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        using testing_support::TestApp;
-        TestApp::EnsureScene(CStartup::kBootSceneKey, &CSceneFactory::Make<list_testing::CPlainScene>);
-        TestApp::EnsureScene(CListHostScene::kKey, &CSceneFactory::Make<CListHostScene>);
         mHarness = std::make_unique<testing_support::battle::BattleHarness>();
-        eng::FileUtils::instance()->setSearchPaths({testing_support::BuiltContentDir().string()});
-        ASSERT_TRUE(mHarness->Boot());
-        ASSERT_TRUE(mHarness->App().IsRendererReady());
-        ASSERT_TRUE(mHarness->PushScene(CListHostScene::kKey));
-        mHarness->StepFrames(2);
-        mHost = dynamic_cast<CListHostScene*>(CSceneManager::mpInstance->SearchScene(CListHostScene::kKey));
+        mHost = list_testing::BootListHost(*mHarness);
         ASSERT_NE(mHost, nullptr);
+        ASSERT_TRUE(mHarness->App().IsRendererReady());
     }
     void TearDown() override {
         if (mList) {
