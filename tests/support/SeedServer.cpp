@@ -21,6 +21,7 @@ std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOption
     CAppSettings& settings = CAppSettings::Instance();
     settings.ResetToDefaults();
     settings.mApplicationServerUrl = server->GetBaseUrl();
+    settings.mWebServerUrl = server->GetBaseUrl();
     if (servesResources) settings.mResourceServerUrl = server->GetResourceBaseUrl();
     return server;
 }

@@ -18,7 +18,7 @@ inline constexpr const char* kSeedUserId = "10000001";
 inline constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
 
 // Starts a dev server on "content/server" of the sources (unless `options` names other content), resets
-// the app settings and points the application address at it, and the resource address too when it
+// the app settings and points the application and web addresses at it, and the resource address too when it
 // serves resources. Null, with the server's logged error, when it cannot start.
 std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOptions options = {});
 
