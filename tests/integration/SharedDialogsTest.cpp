@@ -491,6 +491,40 @@ TEST_F(SharedDialogsTest, PartingGiftsListEachRewardAndNothingWithout) {
     EXPECT_EQ(CMenuCharaPartingGift::BuildMessage({{"it9999", 1}}), "it9999 × 1 \n");
 }
 
+// Without the dialog manager no dialog can be made: each controller stands without its dialog and the
+// scene still goes, by the back key where the scene takes it, by itself where it does not.
+TEST_F(SharedDialogsTest, AControllerWithoutItsDialogStillLeaves) {
+    struct Case {
+        const char* key;
+        std::function<eng::Ref*()> param;
+        bool byBack;
+    };
+    const Case cases[] = {
+        {CMenuApRecoveryScene::kSceneKey, nullptr, true},
+        {CMenuGemShortageDialogScene::kSceneKey, nullptr, true},
+        {CMenuExcessCharaCardScene::kSceneKey, nullptr, true},
+        {CMenuMovieScene::kSceneKey, nullptr, true},
+        {CMenuBattleContinueScene::kSceneKey, nullptr, false},
+        {CMenuCommonAnnounceScene::kSceneKey, [] { return CMenuCommonAnnounce::CInitData::create(0); },
+         false},
+        {CAskNumberDialogScene::kSceneKey, nullptr, false},
+        {CMenuCharaCardPartingGiftScene::kSceneKey, nullptr, false},
+        {CMenuWebViewScene::kSceneKey, [] { return CMenuWebView::CParam::create("http://127.0.0.1/", true); },
+         false},
+    };
+    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CAppModalUIManager::mpInstance = nullptr;
+        Scenes()->_State(c.key, c.param ? c.param() : nullptr, true);
+        CAppModalUIManager::mpInstance = dialogs;
+        ASSERT_EQ(mApp->CurrentScene(), c.key);
+        if (c.byBack) mApp->PressBack();
+        mApp->StepFrames(2);
+        EXPECT_EQ(mApp->CurrentScene(), kHome);
+    }
+}
+
 // Small modals.
 
 TEST_F(SharedDialogsTest, TheRecordingBoxesExcludeEachOtherAndTheCommentRecordsWithTheMicrophone) {

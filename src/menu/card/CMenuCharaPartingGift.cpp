@@ -43,7 +43,8 @@ bool CMenuCharaPartingGift::init() {
                                          CAppModalUI2::kZorderNormal, true, nullptr);
     }
     if (mDialog == nullptr) {
-        eng::LogError("CMenuCharaPartingGift: the dialog could not be made");
+        eng::LogError("CMenuCharaPartingGift: the dialog could not be made; the scene leaves");
+        scheduleUpdate();
         return true;
     }
     dialogs->show(mDialog, true, true);
@@ -64,6 +65,14 @@ void CMenuCharaPartingGift::CallbackReleaseButton_Ok(eng::Ref*) {
     CAppSound::PlaySE(kSoundSelect, false);
     // The pop terminates this node.
     if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_PopStable(eng::Node::create());
+}
+
+void CMenuCharaPartingGift::update(float) {
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    if (scenes == nullptr || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
+    unscheduleUpdate();
+    // The pop terminates this node.
+    scenes->_PopStable(nullptr);
 }
 
 void CMenuCharaPartingGift::Terminate() {

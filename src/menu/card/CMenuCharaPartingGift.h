@@ -22,6 +22,8 @@ public:
     ~CMenuCharaPartingGift() override;
     bool init() override;
     const char* GetClassName() const { return "CMenuCharaPartingGift"; }
+    // Without its dialog nothing could close the scene: it leaves once it is on top.
+    void update(float dt) override;
     void Terminate();
 
     // The message for these rewards: one line each, in order; "" for none. An item without a master row is

@@ -25,7 +25,8 @@ bool CMenuAskNumber::init() {
                                          CAppModalUI2::kZorderNormal, false, nullptr);
     }
     if (mDialog == nullptr) {
-        eng::LogError("CMenuAskNumber: the dialog could not be made");
+        eng::LogError("CMenuAskNumber: the dialog could not be made; the scene leaves");
+        scheduleUpdate();
         return true;
     }
     mDialog->SetLabelText(CAppModalUI2::kLabelTitle, gNetworkText_Error_Title);
@@ -55,6 +56,14 @@ void CMenuAskNumber::CallbackReleaseButton_Ask(eng::Ref*) {
     scenes->_PopStable(nullptr);
     scenes->_State(kWebViewScene, page, true);
     page->release();
+}
+
+void CMenuAskNumber::update(float) {
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    if (scenes == nullptr || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
+    unscheduleUpdate();
+    // The pop terminates this node.
+    scenes->_PopStable(nullptr);
 }
 
 void CMenuAskNumber::Terminate() {

@@ -18,6 +18,8 @@ public:
     ~CMenuAskNumber() override;
     bool init() override;
     const char* GetClassName() const { return "CMenuAskNumber"; }
+    // Without its dialog nothing could close the scene: it leaves once it is on top.
+    void update(float dt) override;
     // Shown again: the scene leaves. (Its scene forwards no re-entry, so nothing calls it today.)
     void ReInitialize();
     void Terminate();

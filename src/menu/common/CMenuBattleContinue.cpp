@@ -27,7 +27,8 @@ bool CMenuBattleContinue::init() {
                                          CAppModalUI2::kZorderNormal, true, nullptr);
     }
     if (mDialog == nullptr) {
-        eng::LogError("CMenuBattleContinue: the dialog could not be made");
+        eng::LogError("CMenuBattleContinue: the dialog could not be made; the scene leaves");
+        scheduleUpdate();
         return true;
     }
     mDialog->SetButtonText(CAppModalUI2::kButton1, gCommonText_Buy);
@@ -63,6 +64,14 @@ void CMenuBattleContinue::CallbackReleaseButton_Buy(eng::Ref*) {
 void CMenuBattleContinue::Leave() {
     // The pop terminates this node.
     if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_PopStable(nullptr);
+}
+
+void CMenuBattleContinue::update(float) {
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    if (scenes == nullptr || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
+    unscheduleUpdate();
+    // The pop terminates this node.
+    scenes->_PopStable(nullptr);
 }
 
 void CMenuBattleContinue::Terminate() {

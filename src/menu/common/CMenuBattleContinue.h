@@ -22,6 +22,8 @@ public:
     ~CMenuBattleContinue() override;
     bool init() override;
     const char* GetClassName() const { return "CMenuBattleContinue"; }
+    // Without its dialog nothing could close the scene: it leaves once it is on top.
+    void update(float dt) override;
     // Back from the shop: the scene leaves.
     void ReInitialize();
     void Terminate();

@@ -24,7 +24,8 @@ bool CMenuCommonAnnounce::init(const CInitData* data) {
                                          CAppModalUI2::kZorderNormal, false, nullptr);
     }
     if (mDialog == nullptr) {
-        eng::LogError("CMenuCommonAnnounce: the dialog could not be made");
+        eng::LogError("CMenuCommonAnnounce: the dialog could not be made; the scene leaves");
+        scheduleUpdate();
         return true;
     }
     dialogs->show(mDialog, true, true);
@@ -46,6 +47,14 @@ void CMenuCommonAnnounce::CallbackReleaseButton_Ok(eng::Ref*) {
     CAppSound::PlaySE(kSoundOk, false);
     // The pop terminates this node.
     if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_PopStable(nullptr);
+}
+
+void CMenuCommonAnnounce::update(float) {
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    if (scenes == nullptr || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
+    unscheduleUpdate();
+    // The pop terminates this node.
+    scenes->_PopStable(nullptr);
 }
 
 void CMenuCommonAnnounce::Terminate() {

@@ -33,6 +33,8 @@ public:
     ~CMenuCommonAnnounce() override;
     bool init(const CInitData* data);
     const char* GetClassName() const { return "CMenuCommonAnnounce"; }
+    // Without its dialog nothing could close the scene: it leaves once it is on top.
+    void update(float dt) override;
     void Terminate();
 
     CAppModalUI2* GetDialog() const { return mDialog; }
