@@ -41,6 +41,7 @@
 #include "engine/ui/Widget.h"
 #include "menu/card/CMenuCharaPartingGift.h"
 #include "menu/common/CMenuAskNumber.h"
+#include "menu/common/CMenuCommon.h"
 #include "menu/etc/CMenuEtcBrowser.h"
 #include "network/CNetworkManager.h"
 #include "network/CNetworkSceneBase.h"
@@ -221,6 +222,13 @@ protected:
 
 TEST_F(SharedDialogsTest, AHeldTicketPaysTheRefillEvenWithGemsAndTheResultsOkLeaves) {
     ASSERT_NO_FATAL_FAILURE(SetPurse(80, 2));
+    // Over the menu frame, whose status bar shows the refill at once.
+    Scenes()->_State("menubg", eng::Node::create(), true);
+    Scenes()->_State("menu", nullptr, true);
+    CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance;
+    ASSERT_NE(frame, nullptr);
+    mApp->StepFrames(2);
+    EXPECT_EQ(frame->GetNowAp(), kLowStamina);
     CMenuApRecovery* refill = Enter<CMenuApRecoveryScene>();
     ASSERT_NE(refill, nullptr);
     EXPECT_TRUE(refill->IsPayWithTicket());
@@ -242,6 +250,7 @@ TEST_F(SharedDialogsTest, AHeldTicketPaysTheRefillEvenWithGemsAndTheResultsOkLea
     EXPECT_EQ(User().mItem.ItemNum("it0020"), 1);
     EXPECT_EQ(User().GetGem(), 80) << "the ticket paid";
     EXPECT_EQ(tUserStatus::Instance()->mAp, tUserStatus::Instance()->mApMax);
+    EXPECT_EQ(frame->GetNowAp(), tUserStatus::Instance()->mApMax);
     ASSERT_TRUE(
         WaitFor([] { return std::string(Scenes()->CurrentSceneName()) == CMenuApRecovery::kSceneKey; }));
     CAppModalUI2* result = refill->GetResultDialog();
@@ -253,7 +262,7 @@ TEST_F(SharedDialogsTest, AHeldTicketPaysTheRefillEvenWithGemsAndTheResultsOkLea
     mApp->StepFrames(kSettleFrames);
     const unsigned dialogs = CAppModalUIManager::mpInstance->Size();
     Tap(result, CAppModalUI2::kButton1);
-    EXPECT_EQ(mApp->CurrentScene(), kHome);
+    EXPECT_EQ(mApp->CurrentScene(), "menu");
     EXPECT_EQ(CAppModalUIManager::mpInstance->Size(), dialogs - 2) << "the ticket and result dialogs went";
 }
 

@@ -12,6 +12,7 @@
 #include "data/tUserItem.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/base/Log.h"
+#include "menu/common/CMenuCommon.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "ui/CDialogTexts.h"
 #include "ui/common/CUIUseGemConfirmDialog.h"
@@ -141,6 +142,7 @@ void CMenuApRecovery::OnRequestSuccess() {
     mResultDialog->SetReleaseDelegate(
         CAppModalUI2::kButton1, this,
         eng::CallFuncOSelector(&CMenuApRecovery::CallbackReleaseButton_ResultOk));
+    if (CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance) frame->RefreshStatus();
 }
 
 void CMenuApRecovery::OnRequestFailure() {
