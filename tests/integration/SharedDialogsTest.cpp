@@ -23,6 +23,7 @@
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "bridge/CRec.h"
+#include "bridge/FiveRocksBridge.h"
 #include "bridge/LobiAndroidRec.h"
 #include "data/CSystemData.h"
 #include "data/CUserData.h"
@@ -685,10 +686,13 @@ TEST_F(SharedDialogsTest, AGiftCodePageCallLeavesForTheSerialRequestWithItsKindA
     EXPECT_FALSE(eng::WebView::deliverJavascriptCall(address, "http://other.example/serial", "ivt$ABC"));
     EXPECT_TRUE(view->GetWebView()->injectJavascriptCall(""));
     EXPECT_FALSE(view->GetWebView()->injectJavascriptCall("ivt$A\nB"));
+    EXPECT_FALSE(
+        view->GetWebView()->injectJavascriptCall("ivt$" + std::string(eng::WebView::kMaxCallBytes, 'A')));
     mApp->StepFrames(2);
     EXPECT_EQ(mApp->CurrentScene(), CMenuWebViewScene::kSceneKey);
     EXPECT_FALSE(view->IsJavaScriptReceived());
 
+    fiverocks::FiveRocksBridge::Reset();
     ASSERT_TRUE(view->GetWebView()->injectJavascriptCall("ivt$ABC"));
     // A second call before the frame is refused; the first one goes.
     EXPECT_TRUE(view->GetWebView()->injectJavascriptCall("xyz$999"));
@@ -701,6 +705,7 @@ TEST_F(SharedDialogsTest, AGiftCodePageCallLeavesForTheSerialRequestWithItsKindA
     EXPECT_EQ(SentActions(), std::vector<int>{CNetworkManager::kSerial});
     EXPECT_EQ(Sent("ki"), "ivt");
     EXPECT_EQ(Sent("cd"), "ABC");
+    EXPECT_FALSE(fiverocks::FiveRocksBridge::GetCalls().empty()) << "an invitation code is reported";
     mApp->StepFrames(kSettleFrames);
     Tap(TopDialog(), CAppModalUI2::kButton1);
     EXPECT_EQ(mApp->CurrentScene(), kHome);

@@ -57,7 +57,8 @@ void CMenuBattleContinue::CallbackReleaseButton_Close(eng::Ref*) {
 }
 
 void CMenuBattleContinue::CallbackReleaseButton_Buy(eng::Ref*) {
-    if (mDialog != nullptr) CAppModalUIManager::mpInstance->show(mDialog, false, false);
+    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+    if (mDialog != nullptr && dialogs != nullptr) dialogs->show(mDialog, false, false);
     if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_State(kShopScene, nullptr, true);
 }
 

@@ -56,7 +56,7 @@ void CMenuGemShortageDialog::ReInitialize() {
         Leave();
         return;
     }
-    if (mDialog != nullptr) CAppModalUIManager::mpInstance->show(mDialog, true, true);
+    Show();
 }
 
 void CMenuGemShortageDialog::KeyBackClicked() {
@@ -68,8 +68,13 @@ void CMenuGemShortageDialog::CallbackReleaseButton_Close(eng::Ref*) {
     Leave();
 }
 
+void CMenuGemShortageDialog::Show() {
+    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+    if (mDialog != nullptr && dialogs != nullptr) dialogs->show(mDialog, true, true);
+}
+
 void CMenuGemShortageDialog::CallbackReleaseButton_Buy(eng::Ref*) {
-    if (mDialog != nullptr) CAppModalUIManager::mpInstance->show(mDialog, true, true);
+    Show();
     if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_State(kShopScene, nullptr, true);
 }
 

@@ -33,6 +33,8 @@ public:
 private:
     void CallbackReleaseButton_Close(eng::Ref* sender);
     void CallbackReleaseButton_Buy(eng::Ref* sender);
+    // Visible and touchable again.
+    void Show();
     void Leave();
 
     CAppModalUI2* mDialog = nullptr;

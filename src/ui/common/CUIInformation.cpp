@@ -41,7 +41,8 @@ void CUIInformation::SetInformationText(const char* text) {
 }
 
 void CUIInformation::SetEnabled(bool enabled) {
-    if (mDialog != nullptr) CAppModalUIManager::mpInstance->show(mDialog, enabled, enabled);
+    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+    if (mDialog != nullptr && dialogs != nullptr) dialogs->show(mDialog, enabled, enabled);
 }
 
 bool CUIInformation::IsEnabled() const {

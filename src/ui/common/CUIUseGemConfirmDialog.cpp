@@ -1,5 +1,7 @@
 #include "ui/common/CUIUseGemConfirmDialog.h"
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "app/CAppModalUI2.h"
@@ -20,7 +22,7 @@ struct tKindTexts {
     const char* message;
 };
 
-std::string FormatCount(const char* format, long long count) {
+std::string FormatCount(const char* format, uint32_t count) {
     char text[512];
     std::snprintf(text, sizeof text, format, static_cast<int>(count));
     return text;
