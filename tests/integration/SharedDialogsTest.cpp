@@ -69,6 +69,8 @@ constexpr char kStartUpKey[] = "u3_startup_t";
 constexpr auto kReplyLimit = std::chrono::seconds(15);
 // Frames an animated dialog needs before it takes taps (its scale-in is 0.125 s).
 constexpr int kSettleFrames = 10;
+// Frames a tap marker takes to fade.
+constexpr int kMarkerFrames = 60;
 // Frames of a 0.5 s wipe and a few more.
 constexpr int kWipeFrames = 40;
 
@@ -319,6 +321,8 @@ TEST_F(SharedDialogsTest, OneGemShortOpensTheShortageOverTheConfirmWhichComesBac
     EXPECT_EQ(Label(notice, CAppModalUI2::kLabelTitle), "秘宝石不足");
     EXPECT_EQ(Label(notice, CAppModalUI2::kLabel1), "秘宝石が足りません。\n\n秘宝石所持数：49個");
     EXPECT_EQ(ButtonText(notice, "text_button_1"), "購入");
+    // The tap marker of the press below fades first.
+    mApp->StepFrames(kMarkerFrames);
     Shoot("u3-gem-shortage.png");
 
     // Back from the shop without buying: the notice shows again.
