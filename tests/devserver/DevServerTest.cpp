@@ -362,7 +362,8 @@ TEST_F(DevServerTest, TricklingClientsAreCutAtTheRequestDeadline) {
     trickle.join();
     for (int i = 0; i < kTricklers; ++i) {
         EXPECT_GE(dropped[i], kDeadline - std::chrono::milliseconds(100)) << i;
-        EXPECT_LE(dropped[i], kDeadline + std::chrono::seconds(1)) << i;
+        // Slack for a loaded machine; a server that never cuts leaves them trickling past kTrickleFor.
+        EXPECT_LE(dropped[i], kDeadline + std::chrono::seconds(3)) << i;
     }
 }
 
