@@ -213,7 +213,7 @@ eng::Ref* CCJson::parseValue(const eng::JsonValue& node) {
         case eng::JsonValue::Type::Number:
             return eng::Float::create(static_cast<float>(node.getNumber()));
         case eng::JsonValue::Type::String:
-            return eng::String::create(node.getString());
+            return eng::String::create(std::string(node.getString()));
         case eng::JsonValue::Type::Array:
             return parseArray(node);
         case eng::JsonValue::Type::Object:
