@@ -129,6 +129,28 @@ public:
     }
     // As setObject, taking over the caller's holder of `object` instead of adding one.
     void adoptObject(Ref* object, std::string_view key);
+    // adoptObject for `count` values in order, `entry(i)` giving value i and its key, with room made
+    // first (from `arena` when given). A short key whose hash bit is new to the dictionary cannot be
+    // held yet: it goes in at once, inline, with no search (a parsed object's members, most of them).
+    template <class EntryAt>
+    void adoptEach(size_t count, EntryAt&& entry, RefArena* arena = nullptr) {
+        reserve(mCount + count, arena);
+        for (size_t i = 0; i < count; ++i) {
+            const auto [object, key] = entry(i);
+            if (object && key.size() <= DictionaryKey::kInlineBytes && mIndex.empty() &&
+                mCount < kFlatLimit) {
+                const uint64_t word = DictionaryKey::InlineWord(key.data(), key.size());
+                const uint64_t bit = hashBit(hashOfWord(word));
+                if ((mHashBits & bit) == 0) {
+                    ::new (mEntries + mCount) Entry{DictionaryKey(word, DictionaryKey::FromWord()), object};
+                    mHashBits |= bit;
+                    ++mCount;
+                    continue;
+                }
+            }
+            adoptObject(object, key);
+        }
+    }
     void removeObjectForKey(std::string_view key);
     void removeAllObjects();
     // Keys in insertion order.

@@ -104,15 +104,11 @@ private:
 
 }  // namespace json_detail
 
-// Reads the first complete value of `text` into `handler`, which offers onNull(), onBool(bool),
-// onNumber(double), onString(string_view), onKey(string_view), onStartObject(), onEndObject(size_t),
-// onStartArray() and onEndArray(size_t), each returning false to stop. On malformed text returns false,
-// logs an error and (when given) writes the reason and offset to `error`; the handler may have seen part
-// of the events. The texts handed to the handler live until ReadJson returns.
+// Reads the first complete value of `text`, a writable NUL-terminated text that is decoded in place
+// (the texts handed to the handler point into it), into `handler`, as ReadJson does.
 template <class Handler>
-bool ReadJson(std::string_view text, Handler& handler, std::string* error = nullptr) {
-    json_detail::JsonScratch scratch(text);
-    rapidjson::InsituStringStream stream(scratch.data());
+bool ReadJsonInPlace(char* text, Handler& handler, std::string* error = nullptr) {
+    rapidjson::InsituStringStream stream(text);
     rapidjson::Reader reader;
     json_detail::Events<Handler> events(handler);
     const rapidjson::ParseResult result = reader.Parse<json_detail::kParseFlags>(stream, events);
@@ -126,6 +122,17 @@ bool ReadJson(std::string_view text, Handler& handler, std::string* error = null
     }
     if (error) error->clear();
     return true;
+}
+
+// Reads the first complete value of `text` into `handler`, which offers onNull(), onBool(bool),
+// onNumber(double), onString(string_view), onKey(string_view), onStartObject(), onEndObject(size_t),
+// onStartArray() and onEndArray(size_t), each returning false to stop. On malformed text returns false,
+// logs an error and (when given) writes the reason and offset to `error`; the handler may have seen part
+// of the events. The texts handed to the handler live until ReadJson returns.
+template <class Handler>
+bool ReadJson(std::string_view text, Handler& handler, std::string* error = nullptr) {
+    json_detail::JsonScratch scratch(text);
+    return ReadJsonInPlace(scratch.data(), handler, error);
 }
 
 }  // namespace eng

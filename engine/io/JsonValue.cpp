@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -107,46 +108,28 @@ private:
     size_t mTop = 0;
 };
 
-// Capacity of an empty std::string: a text no longer than this is held inside the string object, so
-// its destructor has nothing to free.
-const size_t kInPlaceText = std::string().capacity();
-
-bool SameText(const std::string& held, std::string_view text) {
-    if (held.size() != text.size()) return false;
-    // Names are a few bytes: a plain loop beats a call.
-    const char* a = held.data();
-    const char* b = text.data();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-// Storage of one tree: nodes (a node's children side by side), the texts of strings and names (each
-// made once, in place) and the name lists of objects (pointers to those texts, in member order), all
-// bump-allocated from chunks that never move. Nodes and in-place texts need no destructor; texts whose
-// characters went to the heap are listed and destroyed with the pool.
+// Storage of one tree: the in-place copy of its text (which its strings and names view), nodes (a
+// node's children side by side), the name lists of objects and, in a copied tree, the copied texts; all
+// bump-allocated from chunks that never move, none with a destructor.
 struct JsonValue::Pool {
     std::vector<void*> chunks;  // kChunkBytes each
     std::vector<void*> blocks;  // single big blocks
     unsigned char* next = nullptr;
     size_t left = 0;
-    std::vector<std::string*> heapTexts;
 
     Pool() = default;
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     ~Pool() {
-        for (std::string* text : heapTexts) std::destroy_at(text);
         for (void* chunk : chunks) GiveChunk(chunk);
         for (void* block : blocks) std::free(block);
     }
 
-    // `bytes` (a multiple of 8) of storage aligned for a node, a pointer or a string.
+    // `bytes` (a multiple of 8) of storage aligned for a node or a view.
     void* allocate(size_t bytes) {
-        static_assert(alignof(JsonValue) <= 8 && alignof(std::string) <= 8);
+        static_assert(alignof(JsonValue) <= 8 && alignof(std::string_view) <= 8);
         if (bytes > left) {
             if (bytes > kChunkBytes / 2) {
                 void* block = std::malloc(bytes);
@@ -170,66 +153,34 @@ struct JsonValue::Pool {
         std::abort();
     }
 
+    char* makeBytes(size_t count) { return static_cast<char*>(allocate((count + 7) & ~size_t{7})); }
     JsonValue* makeNodes(size_t count) {
         return static_cast<JsonValue*>(allocate(count * sizeof(JsonValue)));
     }
-    const std::string** makeNames(size_t count) {
-        return static_cast<const std::string**>(allocate(count * sizeof(const std::string*)));
+    std::string_view* makeNames(size_t count) {
+        return static_cast<std::string_view*>(allocate(count * sizeof(std::string_view)));
     }
-    const std::string* makeText(std::string_view text) {
-        auto* made = ::new (allocate(sizeof(std::string))) std::string(text.data(), text.size());
-        if (made->capacity() > kInPlaceText) heapTexts.push_back(made);
-        return made;
+    std::string_view copyText(std::string_view text) {
+        if (text.empty()) return {};
+        char* copy = makeBytes(text.size());
+        std::memcpy(copy, text.data(), text.size());
+        return {copy, text.size()};
     }
-
-    // Member names, each made once per tree: replies and layouts repeat a handful of names thousands
-    // of times. Open addressing by hash, at most half full.
-    struct NameSlot {
-        uint32_t hash;
-        const std::string* text;  // null when free
-    };
-    std::vector<NameSlot> nameSlots;
-    size_t nameCount = 0;
-    static constexpr size_t kFirstNameSlots = 256;
-
-    static uint32_t hashName(std::string_view text) {
-        uint32_t hash = 2166136261u;  // FNV-1a
-        for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
-        return hash;
-    }
-    const std::string* makeName(std::string_view text) {
-        if (2 * (nameCount + 1) > nameSlots.size()) growNames();
-        const uint32_t hash = hashName(text);
-        const size_t mask = nameSlots.size() - 1;
-        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            NameSlot& held = nameSlots[slot];
-            if (!held.text) {
-                ++nameCount;
-                held = {hash, makeText(text)};
-                return held.text;
-            }
-            if (held.hash == hash && SameText(*held.text, text)) return held.text;
-        }
-    }
-    void growNames() {
-        std::vector<NameSlot> old(std::max(kFirstNameSlots, 2 * nameSlots.size()), NameSlot{0, nullptr});
-        old.swap(nameSlots);
-        const size_t mask = nameSlots.size() - 1;
-        for (const NameSlot& held : old) {
-            if (!held.text) continue;
-            size_t slot = held.hash & mask;
-            while (nameSlots[slot].text) slot = (slot + 1) & mask;
-            nameSlots[slot] = held;
-        }
+    // A NUL-terminated, writable copy of `text` for the in-place reading.
+    char* takeSource(std::string_view text) {
+        char* copy = makeBytes(text.size() + 1);
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        return copy;
     }
 };
 
 JsonValue::JsonValue(const Node& node) : mNode(node) {}
 
-// Builds the tree from the reader's events. Finished values and member names wait on two stacks; a
-// container that closes copies its children off the top into the pool, side by side. Texts go to the
-// pool at once and are never moved. The stacks are the thread's, kept from one text to the next (the
-// builder calls nothing that could read JSON meanwhile).
+// Builds the tree from the reader's events over the pool's copy of the text. Finished values and member
+// names wait on two stacks; a container that closes copies its children off the top into the pool, side
+// by side. Strings and names stay where the reader decoded them. The stacks are the thread's, kept from one
+// text to the next (the builder calls nothing that could read JSON meanwhile).
 class JsonTreeBuilder {
 public:
     using Node = JsonValue::Node;
@@ -262,13 +213,16 @@ public:
         Node& node = mStacks.values.push();
         node = Node();
         node.type = Type::String;
-        node.text = mPool->makeText(text);
+        node.size = static_cast<uint32_t>(text.size());
+        node.chars = text.data();
         return true;
     }
     bool onKey(std::string_view text) {
-        mStacks.names.push(mPool->makeName(text));
+        mStacks.names.push(text);
         return true;
     }
+    // The text the reader reads in place, kept by the tree.
+    char* takeSource(std::string_view text) { return mPool->takeSource(text); }
     bool onStartObject() { return open(Type::Object); }
     bool onEndObject(size_t) { return close(); }
     bool onStartArray() { return open(Type::Array); }
@@ -292,7 +246,7 @@ private:
     };
     struct Stacks {
         Stack<Node> values;
-        Stack<const std::string*> names;
+        Stack<std::string_view> names;
         Stack<Frame> frames;
     };
     static Stacks& ThreadStacks() {
@@ -323,7 +277,7 @@ private:
             for (size_t i = 0; i < count; ++i) ::new (children + i) JsonValue(from[i]);
             container.children = children;
             if (frame.type == Type::Object) {
-                const std::string** names = mPool->makeNames(count);
+                std::string_view* names = mPool->makeNames(count);
                 std::copy_n(mStacks.names.data() + frame.firstName, count, names);
                 container.names = names;
             }
@@ -344,10 +298,6 @@ const JsonValue& NullValue() {
     static const JsonValue value;
     return value;
 }
-const std::string& EmptyText() {
-    static const std::string text;
-    return text;
-}
 
 }  // namespace
 
@@ -360,7 +310,7 @@ JsonValue::JsonValue(Type type) {
 JsonValue::JsonValue(const JsonValue& other) {
     mNode.type = other.mNode.type;
     if (other.mNode.type == Type::Number) mNode.number = other.mNode.number;
-    if (other.mNode.size == 0 && !(other.mNode.type == Type::String && other.mNode.text)) return;
+    if (other.mNode.size == 0) return;
     mPool = std::make_unique<Pool>();
     copyFrom(other, *mPool);
 }
@@ -389,7 +339,9 @@ JsonValue::~JsonValue() = default;
 void JsonValue::copyFrom(const JsonValue& from, Pool& pool) {
     const Node& node = from.mNode;
     if (node.type == Type::String) {
-        if (node.text) mNode.text = pool.makeText(*node.text);
+        const std::string_view text = pool.copyText(from.getString());
+        mNode.size = static_cast<uint32_t>(text.size());
+        mNode.chars = text.data();
         return;
     }
     if (node.size == 0) return;
@@ -404,8 +356,8 @@ void JsonValue::copyFrom(const JsonValue& from, Pool& pool) {
     mNode.size = node.size;
     mNode.children = children;
     if (node.type == Type::Object) {
-        const std::string** names = pool.makeNames(node.size);
-        for (size_t i = 0; i < node.size; ++i) names[i] = pool.makeName(*node.names[i]);
+        std::string_view* names = pool.makeNames(node.size);
+        for (size_t i = 0; i < node.size; ++i) names[i] = pool.copyText(node.names[i]);
         mNode.names = names;
     }
     for (size_t i = 0; i < node.size; ++i) children[i].copyFrom(node.children[i], pool);
@@ -414,27 +366,23 @@ void JsonValue::copyFrom(const JsonValue& from, Pool& pool) {
 bool JsonValue::parse(std::string_view text, JsonValue& out, std::string* error) {
     out = JsonValue();
     JsonTreeBuilder builder;
-    if (!ReadJson(text, builder, error)) return false;
+    if (!ReadJsonInPlace(builder.takeSource(text), builder, error)) return false;
     out = builder.takeRoot();
     return true;
 }
 
-const std::string& JsonValue::getString() const {
-    return mNode.type == Type::String && mNode.text ? *mNode.text : EmptyText();
-}
-
 const JsonValue& JsonValue::getAt(size_t index) const {
-    return index < mNode.size ? mNode.children[index] : NullValue();
+    return index < getSize() ? mNode.children[index] : NullValue();
 }
 
-const std::string& JsonValue::getName(size_t index) const {
-    return mNode.type == Type::Object && index < mNode.size ? *mNode.names[index] : EmptyText();
+std::string_view JsonValue::getName(size_t index) const {
+    return mNode.type == Type::Object && index < mNode.size ? mNode.names[index] : std::string_view();
 }
 
 const JsonValue* JsonValue::find(std::string_view name) const {
     if (mNode.type != Type::Object) return nullptr;
     for (size_t index = 0; index < mNode.size; ++index) {
-        if (*mNode.names[index] == name) return &mNode.children[index];
+        if (mNode.names[index] == name) return &mNode.children[index];
     }
     return nullptr;
 }

@@ -1,8 +1,9 @@
 // The engine's JSON tree and its reader (RapidJSON underneath). Object members keep their text order,
 // numbers are the parser's doubles, and the reader takes the first complete value of a text and ignores
 // what follows it. The game converts the tree into its own objects itself.
-// The nodes below a parsed root live in one pool that the root owns, children of a node side by side;
-// copying a value copies its subtree into a pool of its own.
+// The nodes below a parsed root live in one pool that the root owns, children of a node side by side,
+// with the root's copy of the text, decoded in place: strings and member names are views of it, valid as
+// long as the tree. Copying a value copies its subtree and its texts into a pool of its own.
 #pragma once
 
 #include <cstddef>
@@ -47,15 +48,19 @@ public:
     bool getBool() const { return mNode.type == Type::True; }
     // The number as parsed; 0 for any other kind.
     double getNumber() const { return mNode.type == Type::Number ? mNode.number : 0.0; }
-    // The text of a string (may hold NUL bytes); empty for any other kind.
-    const std::string& getString() const;
+    // The text of a string (may hold NUL bytes); empty for any other kind. Valid while the tree lives.
+    std::string_view getString() const {
+        return mNode.type == Type::String ? std::string_view(mNode.chars, mNode.size) : std::string_view();
+    }
 
     // Elements of an array or members of an object; 0 for any other kind.
-    size_t getSize() const { return mNode.size; }
+    size_t getSize() const {
+        return mNode.type == Type::Array || mNode.type == Type::Object ? mNode.size : 0;
+    }
     // Element or member value `index`, in text order; a null value when out of range.
     const JsonValue& getAt(size_t index) const;
-    // Name of member `index`; empty for arrays and out of range.
-    const std::string& getName(size_t index) const;
+    // Name of member `index`; empty for arrays and out of range. Valid while the tree lives.
+    std::string_view getName(size_t index) const;
     // The first member named `name`, or null.
     const JsonValue* find(std::string_view name) const;
 
@@ -67,15 +72,13 @@ private:
     // copies.
     struct Node {
         Type type = Type::Null;
-        uint32_t size = 0;  // children of an array or object
+        uint32_t size = 0;  // children of an array or object; bytes of a string
         union {
             double number = 0.0;  // a number
             JsonValue* children;  // an array or object with children: `size` nodes in the pool
+            const char* chars;    // a string: its `size` bytes in the pool
         };
-        union {
-            const std::string* text = nullptr;  // a string: its text in the pool
-            const std::string** names;          // an object with members: `size` names, in child order
-        };
+        const std::string_view* names = nullptr;  // an object with members: `size` names, in child order
     };
 
     explicit JsonValue(const Node& node);

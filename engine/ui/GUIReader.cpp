@@ -76,7 +76,7 @@ public:
     }
     std::string text(const char* key, const std::string& fallback = "") const {
         const JsonValue* value = get(key, JsonValue::Type::String);
-        return value ? value->getString() : fallback;
+        return value ? std::string(value->getString()) : fallback;
     }
     Color3B color(const char* r, const char* g, const char* b, const Color3B& fallback) const {
         return Color3B(byte(r, fallback.r), byte(g, fallback.g), byte(b, fallback.b));
@@ -171,13 +171,14 @@ Widget* GUIReader::widgetFromJsonText(const std::string& text, const std::string
     if (const JsonValue* textures = document.find("textures")) {
         if (!textures->isArray()) error("\"textures\" is not an array");
         for (size_t i = 0; textures->isArray() && i < textures->getSize(); ++i) {
-            const JsonValue& atlas = textures->getAt(i);
-            if (!atlas.isString() || !IsSafeResourceName(atlas.getString(), "layout atlas")) {
+            const JsonValue& entry = textures->getAt(i);
+            const std::string atlas(entry.getString());
+            if (!entry.isString() || !IsSafeResourceName(atlas, "layout atlas")) {
                 error("atlas %zu of \"textures\" is not a file name", i);
                 continue;
             }
-            if (!SpriteFrameCache::instance().addSpriteFramesWithFile(directory + atlas.getString())) {
-                error("atlas '%s' cannot be loaded", atlas.getString().c_str());
+            if (!SpriteFrameCache::instance().addSpriteFramesWithFile(directory + atlas)) {
+                error("atlas '%s' cannot be loaded", atlas.c_str());
             }
         }
     }
@@ -194,7 +195,7 @@ Widget* GUIReader::widgetFromJsonText(const std::string& text, const std::string
 Widget* GUIReader::readWidget(const JsonValue& node, int depth) {
     const JsonValue* classValue = node.find("classname");
     const std::string classname =
-        classValue != nullptr && classValue->isString() ? classValue->getString() : "";
+        classValue != nullptr && classValue->isString() ? std::string(classValue->getString()) : "";
     Widget* widget = nullptr;
     if (classname == "Panel")
         widget = Panel::create();

@@ -1,6 +1,8 @@
 #include "app/CAppUIJsonParser.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -39,9 +41,10 @@ const std::vector<tPictureKeys>& PictureKeys() {
     return kTable;
 }
 
-const std::string* StringMember(const eng::JsonValue& object, std::string_view name) {
+std::optional<std::string> StringMember(const eng::JsonValue& object, std::string_view name) {
     const eng::JsonValue* value = object.isObject() ? object.find(name) : nullptr;
-    return value && value->isString() ? &value->getString() : nullptr;
+    if (!value || !value->isString()) return std::nullopt;
+    return std::string(value->getString());
 }
 
 }  // namespace
@@ -98,10 +101,9 @@ void CAppUIJsonParser::AddAtlases(const eng::JsonValue& root) {
     if (!textures || !textures->isArray()) return;
     for (size_t i = 0; i < textures->getSize(); ++i) {
         const eng::JsonValue& name = textures->getAt(i);
+        const std::string atlas(name.getString());
         // Names from data stay inside the content: a refused one is logged and not listed.
-        if (!name.isString() || !eng::IsSafeResourceName(name.getString(), "CAppUIJsonParser atlas"))
-            continue;
-        const std::string& atlas = name.getString();
+        if (!name.isString() || !eng::IsSafeResourceName(atlas, "CAppUIJsonParser atlas")) continue;
         // A name without an extension keeps its whole text as the base.
         const size_t dot = atlas.rfind('.');
         tTextureOne entry;
@@ -116,7 +118,7 @@ void CAppUIJsonParser::AddPicture(const eng::JsonValue& options, const char* key
     if (!picture || !picture->isObject()) return;
     const eng::JsonValue* resourceType = picture->find("resourceType");
     if (!resourceType || !resourceType->isNumber() || resourceType->getNumber() != kResourcePlainFile) return;
-    const std::string* path = StringMember(*picture, "path");
+    const std::optional<std::string> path = StringMember(*picture, "path");
     if (!path || path->empty() || !eng::IsSafeResourceName(*path, "CAppUIJsonParser picture")) return;
     tTextureOne entry;
     entry.mResourceType = type;
@@ -130,7 +132,7 @@ void CAppUIJsonParser::WalkWidget(const eng::JsonValue& widget, unsigned depth) 
                       kMaxWidgetDepth);
         return;
     }
-    const std::string* className = StringMember(widget, "classname");
+    const std::optional<std::string> className = StringMember(widget, "classname");
     const eng::JsonValue* options = widget.find("options");
     if (className && options && options->isObject()) {
         if (mKinds & kParseWidget) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -96,10 +97,11 @@ public:
         std::vector<Pending>& pending = mStacks.pending;
         const Frame frame = mStacks.frames.back();
         eng::Dictionary* dictionary = mArena.make<eng::Dictionary>();
-        dictionary->reserve(pending.size() - frame.firstPending, &mArena);
         // The stack's holder of each value passes to the dictionary.
-        for (size_t i = frame.firstPending; i < pending.size(); ++i)
-            dictionary->adoptObject(pending[i].value, pending[i].key());
+        const Pending* first = pending.data() + frame.firstPending;
+        dictionary->adoptEach(
+            pending.size() - frame.firstPending,
+            [first](size_t i) { return std::pair(first[i].value, first[i].key()); }, &mArena);
         return Close(frame, dictionary);
     }
     bool onStartArray() { return Open(); }
@@ -213,7 +215,7 @@ eng::Ref* CCJson::parseValue(const eng::JsonValue& node) {
         case eng::JsonValue::Type::Number:
             return eng::Float::create(static_cast<float>(node.getNumber()));
         case eng::JsonValue::Type::String:
-            return eng::String::create(node.getString());
+            return eng::String::create(std::string(node.getString()));
         case eng::JsonValue::Type::Array:
             return parseArray(node);
         case eng::JsonValue::Type::Object:

@@ -46,6 +46,8 @@ void CNetworkAnalyzer::AnalyzeCard(const eng::Dictionary* block) {
     tUserCard* cards = tUserCard::Instance();
     if (!cards) return;
     cards->mCardList.clear();
+    // The list is sized once from the block: a start-up reply holds well over a thousand cards.
+    if (block) cards->mCardList.reserve(block->count());
     ForEachObject(block, "card",
                   [&](const eng::Dictionary* entry) { cards->mCardList.push_back(ReadCard(entry)); });
 }

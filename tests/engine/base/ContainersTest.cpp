@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -121,6 +123,49 @@ TEST(ContainersTest, DictionaryFindsEveryKeySizeAndNoNearMiss) {
         EXPECT_NE(dynamic_cast<eng::Bool*>(dict->objectForKey(keys.back())), nullptr);
         eng::AutoreleasePool::current().drain();
         dict->release();
+    }
+}
+
+// Adopting a run of values at once makes the same dictionary as adopting them one by one: repeated
+// names (short, long, and past the size searched in order) replace the value and keep the first place,
+// the value replaced is released, and a null value is refused.
+TEST(ContainersTest, DictionaryAdoptsARunAsOneByOne) {
+    std::vector<std::vector<std::string>> cases = {
+        {"so", "id", "lv", "id", "ex", "so"},
+        {"a", "b", "a long name past seven", "c", "a long name past seven", "b"},
+    };
+    std::vector<std::string> wide;
+    for (int i = 0; i < 40; ++i) wide.push_back("k" + std::to_string(i % 30));
+    cases.push_back(wide);
+    for (const std::vector<std::string>& keys : cases) {
+        SCOPED_TRACE(keys.size());
+        int deaths = 0;
+        auto* bulk = new eng::Dictionary;
+        auto* single = new eng::Dictionary;
+        std::vector<eng::Ref*> values;
+        for (size_t i = 0; i < keys.size(); ++i) values.push_back(new Probe(&deaths));
+        // Each dictionary takes over one holder of every value.
+        for (size_t i = 0; i < keys.size(); ++i) {
+            values[i]->retain();
+            single->adoptObject(values[i], keys[i]);
+        }
+        {
+            testing_support::LogCapture log;
+            bulk->adoptEach(keys.size() + 1, [&](size_t i) {
+                return i < keys.size() ? std::pair(values[i], std::string_view(keys[i]))
+                                       : std::pair(static_cast<eng::Ref*>(nullptr), std::string_view("null"));
+            });
+            EXPECT_TRUE(log.HasErrors()) << "the null value is refused";
+        }
+        EXPECT_EQ(bulk->allKeys(), single->allKeys());
+        for (const auto& [key, value] : *single) EXPECT_EQ(bulk->objectForKey(key), value) << key;
+        EXPECT_FALSE(bulk->hasKey("null"));
+        const int replaced = static_cast<int>(keys.size() - single->count());
+        EXPECT_EQ(deaths, replaced) << "both dictionaries let go of the values they replaced";
+        bulk->release();
+        EXPECT_EQ(deaths, replaced) << "the other dictionary still holds the rest";
+        single->release();
+        EXPECT_EQ(deaths, static_cast<int>(keys.size()));
     }
 }
 

@@ -126,6 +126,27 @@ TEST(JsonValueTest, CopiesAndMovesOutliveTheirSource) {
     }
 }
 
+TEST(JsonValueTest, TextsOutliveTheParsedTextAndOnlyContainersHaveElements) {
+    JsonValue root;
+    {
+        std::string text = R"({"name":"a \"quoted\" text","list":["x\u00e9",""],"n":1})";
+        ASSERT_TRUE(JsonValue::parse(text, root));
+        text.assign(text.size(), '#');  // the tree keeps its own copy
+    }
+    EXPECT_EQ(root.getName(0), "name");
+    EXPECT_EQ(root.find("name")->getString(), "a \"quoted\" text");
+    const JsonValue& list = *root.find("list");
+    EXPECT_EQ(list.getAt(0).getString(), "x\xC3\xA9");
+    EXPECT_EQ(list.getAt(1).getString(), "");
+    // A string's length is not a count of elements.
+    const JsonValue& name = *root.find("name");
+    EXPECT_EQ(name.getSize(), 0u);
+    EXPECT_TRUE(name.getAt(0).isNull());
+    EXPECT_EQ(name.getName(0), "");
+    const JsonValue copy = name;
+    EXPECT_EQ(copy.getString(), "a \"quoted\" text");
+}
+
 TEST(JsonValueTest, NestingIsBounded) {
     const size_t allowed = JsonValue::kMaxDepth;
     const JsonValue deep = ParseOrFail(std::string(allowed, '[') + std::string(allowed, ']'));

@@ -80,10 +80,12 @@ TEST_F(CCJsonTest, TextsThatAreNotAnObjectGiveNull) {
 TEST_F(CCJsonTest, NamedNodeWrapsItsValue) {
     eng::JsonValue node;
     ASSERT_TRUE(eng::JsonValue::parse(R"({"x":[1],"y":null})", node));
-    auto* wrapped = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.getAt(0), node.getName(0).c_str()));
+    auto* wrapped =
+        As<eng::Dictionary>(CCJson::dictionaryWithJson(node.getAt(0), std::string(node.getName(0)).c_str()));
     ASSERT_NE(wrapped, nullptr);
     EXPECT_EQ(As<eng::Array>(wrapped->objectForKey("x"))->count(), 1u);
-    auto* empty = As<eng::Dictionary>(CCJson::dictionaryWithJson(node.getAt(1), node.getName(1).c_str()));
+    auto* empty =
+        As<eng::Dictionary>(CCJson::dictionaryWithJson(node.getAt(1), std::string(node.getName(1)).c_str()));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->count(), 0u);
     EXPECT_EQ(CCJson::dictionaryWithJson(node.getAt(1)), nullptr);
