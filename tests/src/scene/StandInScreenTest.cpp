@@ -88,8 +88,6 @@
 #include "menu/gacha/CMenuGachaFree.h"
 #include "menu/gacha/CMenuGachaGem.h"
 #include "menu/gacha/CMenuGachaGem_Normal.h"
-#include "menu/home/CMenuHome.h"
-#include "menu/home/CMenuLoginBonus.h"
 #include "menu/quest/CMenuApRecovery.h"
 #include "menu/quest/CMenuAreaList.h"
 #include "menu/quest/CMenuHelperList.h"
@@ -191,8 +189,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuCommonAnnounce::create(CMenuCommonAnnounce::CInitData::create(1)); }},
         {"CMenuBattleContinue", [] { return Plain<CMenuBattleContinue>(); }},
         {"CMenuAskNumber", [] { return Plain<CMenuAskNumber>(); }},
-        {"CMenuHome", [] { return Plain<CMenuHome>(); }},
-        {"CMenuLoginBonus", [] { return Plain<CMenuLoginBonus>(); }},
         {"CMenuMapList", [] { return Plain<CMenuMapList>(); }},
         {"CMenuAreaList", [] { return CMenuAreaList::create(CMenuAreaList::CInitializeData::create("x")); }},
         {"CMenuHelperList", [] { return CMenuHelperList::create(); }},
