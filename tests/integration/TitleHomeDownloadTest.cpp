@@ -47,6 +47,8 @@
 #include "engine/ui/UIText.h"
 #include "menu/common/CMenuCommon.h"
 #include "menu/common/CMenuMainBgLayer.h"
+#include "menu/home/CMenuHome.h"
+#include "menu/home/CMenuLoginBonus.h"
 #include "menu/quest/CMenuVsUserList.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
@@ -294,8 +296,11 @@ std::vector<KeyCase> KeyCases() {
 
 const char* HostedClass(CSceneBase* scene) {
     if (scene->getChildrenCount() != 1) return nullptr;
-    auto* standIn = dynamic_cast<CStandInScreen*>(scene->getChildren().at(0));
-    return standIn ? standIn->GetClassName() : "(other)";
+    eng::Node* child = scene->getChildren().at(0);
+    if (auto* standIn = dynamic_cast<CStandInScreen*>(child)) return standIn->GetClassName();
+    if (auto* home = dynamic_cast<CMenuHome*>(child)) return home->GetClassName();
+    if (auto* bonus = dynamic_cast<CMenuLoginBonus*>(child)) return bonus->GetClassName();
+    return "(other)";
 }
 
 TEST_F(TitleHomeDownloadTest, EachKeyMakesItsSceneKindFlagsAndScreenOrItsActionAndNextKey) {
@@ -361,7 +366,8 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         {"titledevicechangecodeinputcomplete", nullptr, false, nullptr},
         {"titlemenu", nullptr, false, nullptr},
         {"menubg", nullptr, false, nullptr},
-        {"menuhome", "ReInitialize", false, nullptr},
+        // The home screen's re-entry (the purchase kit's start, the refresh) has tests of its own.
+        {"menuhome", nullptr, false, nullptr},
         {"menumovie", "ReInitialize", false, "KeyBackClicked"},
         {"menuloginbonus", nullptr, false, nullptr},
         {"menumap", "ReInitialize", true, nullptr},
