@@ -115,7 +115,7 @@ void CUIHome::CBannerView::RefreshCarousel() {
         const float x = static_cast<float>(i) * mSize.width;
         for (float at : {x, x - loopWidth}) {
             eng::Sprite* sprite = eng::Sprite::create(path);
-            if (!sprite) {
+            if (!sprite || !sprite->getTexture()) {
                 eng::LogTagged(eng::LogLevel::Error, kLogTag, "banner picture %s missing, skipped", path);
                 break;
             }

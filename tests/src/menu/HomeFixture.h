@@ -25,6 +25,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/GameState.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "network/CNetworkManager.h"
@@ -58,7 +59,10 @@ protected:
         TestApp::EnsureScene(kAside, &CSceneFactory::Make<CPlainScene>);
         TestApp::EnsureScene(
             kStartUpKey, &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kBase>);
-        mServer = testing_support::StartSeedServer();
+        // The server's days follow the game's pinned clock.
+        devserver::DevServerOptions options;
+        options.clock = [] { return static_cast<uint32_t>(eng::Clock::getTime()); };
+        mServer = testing_support::StartSeedServer(std::move(options));
         ASSERT_TRUE(mServer) << "the dev server did not start";
         mHarness = std::make_unique<testing_support::battle::BattleHarness>();
         testing_support::WriteRequestSceneSounds(mSounds);

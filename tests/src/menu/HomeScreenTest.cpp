@@ -234,6 +234,19 @@ TEST_F(HomeScreenTest, ATermedBannerShowsOnlyInItsTermAndNoneDisablesTheBannerPa
     mHarness->StepFrames(kRotationFrames + 30);
     EXPECT_FALSE(Banners()->IsWaitingRotation());
     EXPECT_EQ(Banners()->GetCarousel()->pContainer()->getPosition().x, still.x);
+    // A banner whose picture is missing, or whose name is a path, is left out with a log line.
+    {
+        testing_support::LogCapture log;
+        master_test::LoadRows(*TSingleton<CResourceData>::mpInstance, eMasterTable::kBanner,
+                              R"([{"id": "bn0001", "picture": "banner_gacha", "jump": "gacha", "enabled": 1},
+                                  {"id": "bn0002", "picture": "no_such_banner", "jump": "shop", "enabled": 1},
+                                  {"id": "bn0003", "picture": "../banner_shop", "jump": "shop", "enabled": 1}])",
+                              true);
+        ReEnterHome();
+        EXPECT_EQ(Banners()->GetCarousel()->pContainer()->getChildrenCount(), 2u);
+        EXPECT_TRUE(log.Contains("notice/no_such_banner.png missing, skipped"));
+        EXPECT_TRUE(log.Contains("bn0003: refused picture name"));
+    }
     // None: an empty carousel, and a tap leads nowhere.
     master_test::LoadRows(*TSingleton<CResourceData>::mpInstance, eMasterTable::kBanner, "[]");
     ReEnterHome();
@@ -243,6 +256,28 @@ TEST_F(HomeScreenTest, ATermedBannerShowsOnlyInItsTermAndNoneDisablesTheBannerPa
     mHarness->StepFrames(3);
     EXPECT_EQ(mHarness->App().CurrentScene(), "menuhome");
     Shoot("home_no_banner.png");
+}
+
+TEST(HomeBannerViewTest, ABannerViewNeedsAParentLayer) {
+    testing_support::LogCapture log;
+    Banner view;
+    EXPECT_FALSE(view.Initialize(nullptr, eng::Point(0, 0), eng::Size(300, 112), nullptr));
+    EXPECT_EQ(view.GetCarousel(), nullptr);
+    EXPECT_TRUE(log.Contains("the banner view needs a parent layer"));
+}
+
+TEST_F(HomeScreenTest, TheWayHomeClosesThePendingNoticeListByATapAndItStaysClosed) {
+    User().mStatus.mIsNoticePending = true;
+    CGameTool::Scene::SceneChangeToHome(false);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome", "menuetcnoticescene"}));
+    EXPECT_TRUE(CGameTool::MenuData::IsNoticeCheck()) << "made, the list clears the pending mark";
+    mHarness->Tap(eng::Point(100.0f, 600.0f));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome"}));
+    CGameTool::Scene::SceneChangeToHome(false);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome"})) << "no notice opens by itself again";
 }
 
 TEST_F(HomeScreenTest, TheTutorialsTwoTrackingEventsGoOutOnceOnTheFirstVisit) {
