@@ -215,11 +215,12 @@ bool ParsePlayer(const JsonValue& seed, Player& player, bool isTemplate, std::st
     auto reward = seed.FindMember("loginRewards");
     if (reward != seed.MemberEnd() && reward->value.IsObject()) {
         const JsonValue& r = reward->value;
-        player.helperReward = {ReadInt(r, "ct", 0), ReadInt(r, "sc", 0), ReadInt(r, "cc", 0), ReadText(r, "ci"),
-                               ReadInt(r, "cn", 0)};
+        player.helperReward = {ReadInt(r, "ct", 0), ReadInt(r, "sc", 0), ReadInt(r, "cc", 0),
+                               ReadText(r, "ci"), ReadInt(r, "cn", 0)};
         if (const JsonValue* shares = ReadArray(r, "frwd")) {
             for (const JsonValue& entry : shares->GetArray()) {
-                player.friendShares.push_back({ReadText(entry, "na"), ReadText(entry, "it"), ReadInt(entry, "nm", 0)});
+                player.friendShares.push_back(
+                    {ReadText(entry, "na"), ReadText(entry, "it"), ReadInt(entry, "nm", 0)});
             }
         }
     }
