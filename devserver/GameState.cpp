@@ -211,6 +211,19 @@ bool ParsePlayer(const JsonValue& seed, Player& player, bool isTemplate, std::st
     }
     player.friends = ReadTextList(seed, "friends");
     player.friendRequests = ReadTextList(seed, "friendRequests");
+    // What the next new day's log-in reports beside the bonus: the "hrwd" values and the friend shares.
+    auto reward = seed.FindMember("loginRewards");
+    if (reward != seed.MemberEnd() && reward->value.IsObject()) {
+        const JsonValue& r = reward->value;
+        player.helperReward = {ReadInt(r, "ct", 0), ReadInt(r, "sc", 0), ReadInt(r, "cc", 0),
+                               ReadText(r, "ci"), ReadInt(r, "cn", 0)};
+        if (const JsonValue* shares = ReadArray(r, "frwd")) {
+            for (const JsonValue& entry : shares->GetArray()) {
+                player.friendShares.push_back(
+                    {ReadText(entry, "na"), ReadText(entry, "it"), ReadInt(entry, "nm", 0)});
+            }
+        }
+    }
     return true;
 }
 

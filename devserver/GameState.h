@@ -169,6 +169,23 @@ struct Player {
     uint32_t transferLimit = 0;
     std::array<int, 2> loginDays{0, 0};  // consecutive, total
     std::vector<LoginBonus> pendingBonus;
+    // What the next new game day's log-in reports beside the calendar bonus (tests set it): players
+    // supported as helper with the silver coins earned, duel attackers beaten back with their reward,
+    // and shares from friends. Given and emptied by that log-in.
+    struct HelperReward {
+        int helped = 0;           // "ct"
+        int coins = 0;            // "sc", silver coins (it0001)
+        int countered = 0;        // "cc"
+        std::string counterItem;  // "ci"
+        int counterNum = 0;       // "cn"
+    };
+    struct FriendShare {
+        std::string name;
+        std::string itemId;
+        int num = 0;
+    };
+    HelperReward helperReward;
+    std::vector<FriendShare> friendShares;
     std::vector<std::string> ownedParts;  // parts received and not placed on a ship
     std::string questMap;                 // the quest session started last; empty when none
     std::string questId;
@@ -239,6 +256,9 @@ private:
                          uint32_t now) const;
     void WriteBuyCounts(const Player& player, Reply& reply) const;
     void WriteLoginBonus(const Player& player, Reply& reply) const;
+    // The helper-reward block ("hrwd") and the friend shares ("frwd") of a log-in.
+    static void WriteHelperReward(const Player::HelperReward& reward,
+                                  const std::vector<Player::FriendShare>& shares, Reply& reply);
     void WriteTitleInfo(Reply& reply) const;
     // "stup" with the tutorial flag, and "ut" with the network id when `withNetworkId`.
     void WriteStartUp(const Player& player, bool withNetworkId, Reply& reply) const;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "devserver/GameState.h"
 
@@ -233,23 +234,39 @@ std::optional<Reply> GameState::OnLogin(const ActionRequest& request, Player* pl
     uint32_t lastLogin = player->GetU32("li");
     int64_t today = GameDay(request.now, mLoginHour);
     int64_t lastDay = GameDay(lastLogin, mLoginHour);
+    Player::HelperReward reward;
+    std::vector<Player::FriendShare> shares;
     if (today != lastDay) {
         bool consecutive = GameDay(request.now - 24 * kSecondsPerHour, mLoginHour) == lastDay;
         player->loginDays[0] = consecutive ? player->loginDays[0] + 1 : 1;
         player->loginDays[1] += 1;
-        for (size_t t = 0; t < mLoginCalendars.size(); ++t) {
-            const auto& calendar = mLoginCalendars[t];
-            if (calendar.empty()) continue;
-            LoginBonus bonus = calendar[static_cast<size_t>(player->loginDays[t] - 1) % calendar.size()];
+        // The seven-day cycle gives its entry for the day in the row, which the bonus carries as its day;
+        // the total-days calendar gives the entry of exactly the total reached, if any.
+        const auto& week = mLoginCalendars[0];
+        if (!week.empty()) {
+            LoginBonus bonus = week[static_cast<size_t>(player->loginDays[0] - 1) % week.size()];
+            bonus.day = player->loginDays[0];
             player->AddItem(bonus.id, bonus.num);
             player->pendingBonus.push_back(bonus);
         }
+        for (const LoginBonus& bonus : mLoginCalendars[1]) {
+            if (bonus.day != player->loginDays[1]) continue;
+            player->AddItem(bonus.id, bonus.num);
+            player->pendingBonus.push_back(bonus);
+        }
+        reward = std::exchange(player->helperReward, {});
+        shares = std::exchange(player->friendShares, {});
+        if (reward.helped > 0) player->AddItem("it0001", reward.coins);
+        if (reward.counterNum > 0 && !reward.counterItem.empty())
+            player->AddItem(reward.counterItem, reward.counterNum);
+        for (const Player::FriendShare& share : shares) player->AddItem(share.itemId, share.num);
     }
     player->SetU32("li", request.now);
     Reply reply;
     WriteStatus(*player, reply);
     WriteItems(*player, reply);
     WriteLoginBonus(*player, reply);
+    WriteHelperReward(reward, shares, reply);
     WritePresents(*player, reply);
     WriteTitleInfo(reply);
     return reply;

@@ -214,6 +214,24 @@ void GameState::WriteLoginBonus(const Player& player, Reply& reply) const {
     reply.SetTop("lgbl", calendars);
 }
 
+void GameState::WriteHelperReward(const Player::HelperReward& reward,
+                                  const std::vector<Player::FriendShare>& shares, Reply& reply) {
+    JsonAllocator& allocator = reply.Allocator();
+    JsonValue helper = MakeObject();
+    PutInt(helper, "ct", reward.helped, allocator);
+    PutInt(helper, "sc", reward.coins, allocator);
+    PutInt(helper, "cc", reward.countered, allocator);
+    PutText(helper, "ci", reward.counterItem, allocator);
+    PutInt(helper, "cn", reward.counterNum, allocator);
+    reply.SetTop("hrwd", helper);
+    JsonValue given = EntryList(shares, allocator, [&](JsonValue& entry, const Player::FriendShare& share) {
+        PutText(entry, "na", share.name, allocator);
+        PutText(entry, "it", share.itemId, allocator);
+        PutInt(entry, "nm", share.num, allocator);
+    });
+    reply.SetTop("frwd", given);
+}
+
 void GameState::WriteStartUp(const Player& player, bool withNetworkId, Reply& reply) const {
     JsonValue startUp = MakeObject();
     PutInt(startUp, "st", player.tutorial ? 1 : 0, reply.Allocator());

@@ -53,10 +53,12 @@ set -- ${args[@]+"${args[@]}"}
 )
 
 if [ "$demo" -eq 1 ]; then
-  # The game's road from a new device: start-up, boot logo, title, server start-up, the download of the
-  # built-in resource set, home.
+  # The game's road as the dev server's seed player (its device): start-up, boot logo, title, server
+  # start-up, the download of the built-in resource set, home, a banner, the login bonus of the new day,
+  # home again.
   shots="$PWD/brivel-screenshots"
   mkdir -p "$shots"
-  set -- --jvm --script "$root/host/scripts/game-road.txt" --screenshot-dir "$shots" "$@"
+  set -- --jvm --java-set getDeviceID=devserver-device-0001 --script "$root/host/scripts/game-road.txt" \
+    --screenshot-dir "$shots" "$@"
 fi
 exec "$host" --devserver "$@"

@@ -211,6 +211,51 @@ TEST_F(DevServerPlayTest, LoginOnANewDayGivesTheCalendarBonus) {
     EXPECT_EQ(At(Send(44), {"lgb"}).MemberCount(), 0u) << "a second log-in the same day gives nothing";
 }
 
+// Day 10 in a row and in all: the cycle's third entry carries day 10, the total calendar's day-10 entry
+// comes with it, and the helper reward and friend shares set for the day go out once.
+TEST_F(DevServerPlayTest, ALoginDayCarriesItsRunningDayTheTotalEntryOfThatDayAndTheRewardsSetForIt) {
+    server->WithState([this](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetU32("li", now);
+        player->loginDays = {9, 9};
+        player->helperReward = {3, 30, 2, "it0002", 4};
+        player->friendShares = {{"ルイ", "it0001", 20}};
+    });
+    const int coins = [&] {
+        int n = 0;
+        server->WithState(
+            [&](devserver::GameState& state) { n = state.FindByUserId(kSeedUserId)->ItemCount("it0001"); });
+        return n;
+    }();
+    now += 86400;
+    Answer login = Send(44);
+    ASSERT_EQ(login.DataStatus(), "ok");
+    ASSERT_EQ(At(login, {"lgb"}).MemberCount(), 2u);
+    EXPECT_STREQ(At(login, {"lgb", "0", "id"}).GetString(), "it0002");
+    EXPECT_EQ(At(login, {"lgb", "0", "ty"}).GetInt(), 0);
+    EXPECT_EQ(At(login, {"lgb", "0", "da"}).GetInt(), 10);
+    EXPECT_EQ(At(login, {"lgb", "1", "ty"}).GetInt(), 1);
+    EXPECT_EQ(At(login, {"lgb", "1", "da"}).GetInt(), 10);
+    EXPECT_EQ(At(login, {"lgbl", "ty1da"}).GetInt(), 10);
+    EXPECT_EQ(At(login, {"hrwd", "ct"}).GetInt(), 3);
+    EXPECT_EQ(At(login, {"hrwd", "sc"}).GetInt(), 30);
+    EXPECT_EQ(At(login, {"hrwd", "cc"}).GetInt(), 2);
+    EXPECT_STREQ(At(login, {"hrwd", "ci"}).GetString(), "it0002");
+    EXPECT_EQ(At(login, {"hrwd", "cn"}).GetInt(), 4);
+    EXPECT_STREQ(At(login, {"frwd", "0", "na"}).GetString(), "ルイ");
+    EXPECT_EQ(At(login, {"frwd", "0", "nm"}).GetInt(), 20);
+    server->WithState([&](devserver::GameState& state) {
+        EXPECT_EQ(state.FindByUserId(kSeedUserId)->ItemCount("it0001"), coins + 30 + 20);
+    });
+    // The next day in a row: day 11 is no total calendar day, and the rewards were given.
+    now += 86400;
+    Answer next = Send(44);
+    ASSERT_EQ(At(next, {"lgb"}).MemberCount(), 1u);
+    EXPECT_EQ(At(next, {"lgb", "0", "da"}).GetInt(), 11);
+    EXPECT_EQ(At(next, {"hrwd", "ct"}).GetInt(), 0);
+    EXPECT_EQ(At(next, {"frwd"}).MemberCount(), 0u);
+}
+
 TEST_F(DevServerPlayTest, DuelListsAndCannedReplies) {
     Answer list = Send(51, {{"re", "0"}, {"ii", ""}, {"in", "0"}, {"ot", "0"}});
     ASSERT_EQ(list.DataStatus(), "ok");

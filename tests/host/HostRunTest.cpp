@@ -262,11 +262,14 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
 
 // The road scripts/run.sh plays by default: a new device from the boot logo through the title, the
 // server start-up and the download of the built-in resource set to home, a picture of each screen.
-TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) {
+TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoHomeAndThroughTheLoginBonusWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
-    RunResult run =
-        RunHost("--devserver --quiet --size 568x320 --screenshot-dir " + shots.GetPath().string() +
-                " --script " + (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
+    // Signed in as the seed player, as scripts/run.sh plays it.
+    RunResult run = RunHost(
+        "--devserver --quiet --size 568x320 --jvm --java-set getDeviceID=devserver-device-0001"
+        " --screenshot-dir " +
+        shots.GetPath().string() + " --script " +
+        (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
     // The host's lines and the server's each in order; the server answers on its own thread, so its
     // lines may come before or after the frame lines around them. The update-end scene is not among
@@ -275,9 +278,14 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) 
     const std::vector<std::vector<const char*>> sequences = {
         {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
          "tap 568,320", "scene startup_t (stack: titlelogo < startup_t)", "scene download\n",
-         "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)", "done"},
+         "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
+         "a tap closes the notice list", "scene menuhome (stack: menubg < menu < menuhome)",
+         "scene menugacha (stack: menubg < menu < menugacha)",
+         "scene menuloginbonus (stack: menubg < menu < menuhome < menuloginbonus)",
+         "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
+         "scene menuhome (stack: menubg < menu < menuhome)", "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
-         "server: action 45 /v10000/user/updateend?opid="}};
+         "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid="}};
     for (const auto& lines : sequences) {
         size_t at = 0;
         for (const char* line : lines) {
@@ -286,16 +294,18 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) 
         }
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
-    eng::Image pictures[5];
-    const char* files[] = {"road-1-boot.png", "road-2-title.png", "road-3-startup.png", "road-4-download.png",
-                           "road-5-home.png"};
-    for (int i = 0; i < 5; ++i) {
+    eng::Image pictures[10];
+    const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",
+                           "road-4-download.png",      "road-5-home.png",        "road-6-bonus-sheet.png",
+                           "road-7-bonus-running.png", "road-8-bonus-total.png", "road-9-bonus-list.png",
+                           "road-10-home.png"};
+    for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(LoadPng(shots.File(files[i]), pictures[i])) << files[i];
         EXPECT_EQ(pictures[i].getWidth(), 568);
         EXPECT_EQ(pictures[i].getHeight(), 320);
     }
     // Home: the menu frame's tab bar across the bottom (one picture at both ends), the full stamina gauge
-    // of its status bar at the top (green), and the notice list between.
+    // of its status bar at the top (green), and the home screen between.
     const eng::Image& home = pictures[4];
     const uint8_t* left = home.pixelAt(2, 300);
     const uint8_t* right = home.pixelAt(566, 300);

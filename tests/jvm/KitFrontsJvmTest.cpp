@@ -4,6 +4,8 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "engine/jni/JniHelper.h"
 #include "engine/ui/GUIReader.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "menu/shop/CMenuShopGemBuy.h"
 #include "network/CNetworkManager.h"
 #include "support/SceneTestFixture.h"
 #include "support/TestSupport.h"
@@ -129,6 +132,28 @@ TEST_F(KitFrontsJvmTest, TheShopsSetUpReachesTheKitInOrderAndPollsItsStartUp) {
     PalvexPurchase::Finalize();
     EXPECT_EQ(PalvexPurchase::GetProductId(), "");
     EXPECT_EQ(restored, "jp.co.brivel.gem10");
+}
+
+// The gem purchase's start-up as the home screen polls it: the stand-in kit busy for two polls, then ready
+// with a purchase to restore; the restore runs once, later polls keep the answer.
+TEST_F(KitFrontsJvmTest, TheGemPurchasesStartUpAnswersBusyThenRestoredOnce) {
+    CResourceData data;
+    LoadGoods(data);
+    SetInt(kActivity, "PalvexPurchaseIsInitializeBusy.polls", 2);
+    SetBool(kActivity, "PalvexPurchaseCheckRestorePurchase", true);
+    CMenuShopGemBuy::InitializePalvexPurchase();
+    std::vector<CMenuShopGemBuy::ePalvexPurchaseInit> polls;
+    for (int frame = 0; frame < 5; ++frame) polls.push_back(CMenuShopGemBuy::PollInitializePalvexPurchase());
+    using G = CMenuShopGemBuy;
+    EXPECT_EQ(polls, (std::vector<G::ePalvexPurchaseInit>{G::kPalvexInitBusy, G::kPalvexInitBusy,
+                                                          G::kPalvexInitRestored, G::kPalvexInitRestored,
+                                                          G::kPalvexInitRestored}));
+    const Calls calls = GetCalls(kActivity);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "PalvexPurchaseFinalize()") << "every start finalises first";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PalvexPurchasekRestoreExec()"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PalvexPurchaseIsInitializeBusy()"), 3);
+    CMenuShopGemBuy::FinalizePalvexPurchase();
 }
 
 TEST_F(KitFrontsJvmTest, APurchasePolledEachFrameFollowsTheKitsStates) {

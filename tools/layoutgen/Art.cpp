@@ -62,6 +62,9 @@ const ArtRow kArtRows[] = {
     {"scratch", "sv_it_", "", K::ItemIcon},
     {"particl", "", "", K::Spark},
     {"UI", "marker", "", K::Marker},
+    {"notice", "banner", "", K::Banner},
+    {"UI", "loginbornus01", "", K::Plate},
+    {"UI", "loginbornus02", "", K::Star},
     {"UI", "pull", "", K::PullBand},
     {"parts", "bd_island", "", K::Island},
     {"parts", "bd", "", K::Hull},
@@ -85,6 +88,8 @@ const ArtRow kArtRows[] = {
     {"", "boot_logo", "", K::Logo},
     {"", "title_logo", "", K::TitleView},
     {"", "home_panel", "", K::HomeView},
+    {"", "home_sea", "", K::SeaSky},
+    {"", "bonus_glow", "", K::Marker},
     {"", "menu_bg", "", K::MenuBack},
     {"", "menu_status_bar", "", K::MenuBar},
     {"", "menu_global_menu", "", K::MenuBar},
@@ -1583,6 +1588,23 @@ void TutorialPicture(Painter& p, const std::string& stem) {
     p.Fill(kGold);
 }
 
+// A home-screen banner: a coloured plate (its colour from the name), an emblem and the banner's word
+// (the name after "banner_") in large pixel letters.
+void Banner(Painter& p, const std::string& stem, uint32_t seed) {
+    const Colour c = ElementColour(1 + static_cast<int>(seed % 5));
+    Panel(p, 0, 0, p.w, p.h, Lighter(c, 0.15), Darker(c, 0.35), kGold);
+    const double s = Smaller(p);
+    Emblem(p, s * 0.55, p.h / 2, s * 0.3, seed, kGold);
+    const size_t cut = stem.find('_');
+    const std::string word = cut == std::string::npos ? stem : stem.substr(cut + 1);
+    // The word fills the plate right of the emblem, as large as it fits.
+    const double room = p.w - s * 1.2;
+    const double fit = room / std::max<double>(1.0, static_cast<double>(word.size() * kGlyphAdvance));
+    const double scale = std::max(1.0, std::floor(std::min(s * 0.09, fit)));
+    const double width = static_cast<double>(word.size() * kGlyphAdvance) * scale;
+    PixelText(p, word, s * 1.1 + (room - width) / 2, (p.h - kGlyphHeight * scale) / 2, scale, Rgb(0xfff4d0));
+}
+
 void Fallback(Painter& p, const std::string& stem) {
     const double w = p.w, h = p.h;
     cairo_rectangle(p.cr, 0, 0, w, h);
@@ -1845,6 +1867,9 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             Target(p, stem);
             break;
         case K::Invisible:
+            break;
+        case K::Banner:
+            Banner(p, stem, seed);
             break;
         case K::Fallback:
             Fallback(p, stem);

@@ -95,6 +95,7 @@ enum class ArtKind {
     SilverCap,
     Target,
     Invisible,
+    Banner,
     Fallback,
 };
 

@@ -75,8 +75,6 @@
 #include "menu/gacha/CMenuGachaFree.h"
 #include "menu/gacha/CMenuGachaGem.h"
 #include "menu/gacha/CMenuGachaGem_Normal.h"
-#include "menu/home/CMenuHome.h"
-#include "menu/home/CMenuLoginBonus.h"
 #include "menu/quest/CMenuAreaList.h"
 #include "menu/quest/CMenuHelperList.h"
 #include "menu/quest/CMenuMapList.h"
@@ -170,8 +168,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
         {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
-        {"CMenuHome", [] { return Plain<CMenuHome>(); }},
-        {"CMenuLoginBonus", [] { return Plain<CMenuLoginBonus>(); }},
         {"CMenuMapList", [] { return Plain<CMenuMapList>(); }},
         {"CMenuAreaList", [] { return CMenuAreaList::create(CMenuAreaList::CInitializeData::create("x")); }},
         {"CMenuHelperList", [] { return CMenuHelperList::create(); }},
