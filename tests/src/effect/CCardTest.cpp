@@ -41,7 +41,7 @@ constexpr char kUnder[] = "s15_widget_under";
 const eng::Ref* DetailData() {
     CSceneBase* top = CSceneManager::mpInstance->GetStack().back();
     if (auto* card = dynamic_cast<CCharaCardDetailScene*>(top))
-        return card->GetController() ? card->GetController()->GetKeptData() : nullptr;
+        return card->GetController() ? card->GetController()->GetInitData() : nullptr;
     if (auto* part = dynamic_cast<CMenuShipPartsReceiveConfirmScene*>(top))
         return part->GetController() ? part->GetController()->GetKeptData() : nullptr;
     return nullptr;

@@ -60,6 +60,15 @@ CSceneBase* MakeGachaProbe(const char* key, eng::Ref* param) {
     return ISceneFactoryMethod<CGachaProbe, kShown>(CMenuGachaScene::kSceneKey, param);
 }
 
+// The class name of a screen that is built (no stand-in); null for any other node.
+const char* BuiltClassName(eng::Node* child) {
+    if (auto* browser = dynamic_cast<CMenuEtcBrowser*>(child)) return browser->GetClassName();
+    if (auto* top = dynamic_cast<CMenuCharacter*>(child)) return top->GetClassName();
+    if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
+    if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
+    return nullptr;
+}
+
 // Which request kind a scene is of (the most derived one).
 std::string KindOf(CSceneBase* scene) {
     if (dynamic_cast<CNetworkSceneAllowTheError*>(scene)) return "AllowTheError";
@@ -410,8 +419,7 @@ TEST_F(MenuSceneTableTest, EveryKeyMakesItsSceneHostsItsScreenAndForwardsAsItsTa
             EXPECT_EQ(CStandInScreen::GetCalls()[0].mArgument, row.made);
             EXPECT_EQ(CStandInScreen::GetCalls()[0].mObject, row.madeFromParam ? param : nullptr);
         } else {
-            ASSERT_NE(dynamic_cast<CMenuEtcBrowser*>(child), nullptr);
-            EXPECT_STREQ(row.hosted, "CMenuEtcBrowser");
+            EXPECT_STREQ(BuiltClassName(child), row.hosted);
         }
         EXPECT_EQ(row.controller(scene), row.kept ? child : nullptr);
 
@@ -436,10 +444,9 @@ TEST_F(MenuSceneTableTest, TheCardListsRebuildWithAParameterAndRedrawTheirMarksW
         const char* key;
         const char* screen;
     };
-    for (const Case& c :
-         {Case{"menucharadecklist", "CMenuDeckEdit"}, Case{"menucharacardpowerup", "CMenuCharaCardPowerUp"},
-          Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
-          Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
+    for (const Case& c : {Case{"menucharacardpowerup", "CMenuCharaCardPowerUp"},
+                          Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
+                          Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
         SCOPED_TRACE(c.key);
         ASSERT_NE(Scenes()->_State(c.key, nullptr, true), nullptr);
         CStandInScreen::ClearCalls();

@@ -29,9 +29,6 @@
 #include "menu/card/CMenuCharaPowerUpEffect.h"
 #include "menu/card/CMenuCharaSaleComplete.h"
 #include "menu/card/CMenuCharaSaleConfirm.h"
-#include "menu/card/CMenuCharacter.h"
-#include "menu/card/CMenuCharactorDetail.h"
-#include "menu/card/CMenuDeckEdit.h"
 #include "menu/common/CMenuAskNumber.h"
 #include "menu/common/CMenuBattleContinue.h"
 #include "menu/common/CMenuCommon.h"
@@ -210,8 +207,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
         {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
         {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
-        {"CMenuCharacter", [] { return Plain<CMenuCharacter>(); }},
-        {"CMenuDeckEdit", [] { return Plain<CMenuDeckEdit>(); }},
         {"CMenuCharaCardPowerUp", [] { return Plain<CMenuCharaCardPowerUp>(); }},
         {"CMenuCharaPowerUpConfirm", [] { return Plain<CMenuCharaPowerUpConfirm>(); }},
         {"CMenuCharaPowerUpEffect", [] { return Plain<CMenuCharaPowerUpEffect>(); }},
@@ -305,11 +300,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
         {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
         {"CMenuRankList", [] { return CMenuRankList::create(nullptr); }},
-        {"CMenuCharactorDetail",
-         [] {
-             return CMenuCharactorDetail::create(
-                 CMenuCharactorDetail::CDetailData::create("cd0001", 1, nullptr, false, false, 1, 1));
-         }},
         {"CMenuShipPartsReceiveConfirm",
          [] {
              return CMenuShipPartsReceiveConfirm::create(
