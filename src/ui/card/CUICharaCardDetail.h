@@ -79,6 +79,7 @@ public:
     eng::ui::Button* GetButton(int i) const { return i >= 0 && i < kButtonNum ? mButtons[i] : nullptr; }
     eng::ui::Widget* GetLabel(int i) const { return i >= 0 && i < kLabelNum ? mLabels[i] : nullptr; }
     eng::ui::Widget* GetExpBar() const { return mExpBar; }
+    eng::ui::Widget* GetNewImage() const { return mNewImage; }
     CCard* GetCard() const { return mCardWidget; }
 
     void CallbackReleaseButton(eng::Ref* sender);

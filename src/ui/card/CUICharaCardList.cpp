@@ -200,7 +200,9 @@ eng::ui::Widget* CUICharaCardList::CreatePanel(int tag, CCard* card) {
     eng::ui::Button* button = PanelButton(panel);
     if (!button) return panel;
     button->addChild(card);
-    card->SetReductionCardSize(button->getSize());
+    const eng::Size size = button->getSize();
+    card->SetReductionCardSize(size);
+    card->SetCardPosition(eng::Point(size.width / 2.0f, size.height / 2.0f));
     // The card's own buttons would take the touch from the panel's button.
     card->setTouchEnables(false, false, false);
     button->setTag(0);

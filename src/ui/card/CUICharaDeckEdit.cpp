@@ -22,6 +22,13 @@ namespace {
 constexpr const char* kLogTag = "CUICharaDeckEdit";
 enum : int { kBack = 0, kLeft = 1, kRight = 2, kMain = 3 };
 
+// The card fitted to the button and centred on it.
+void FitCard(CCard* card, const eng::ui::Widget* button) {
+    const eng::Size size = button->getSize();
+    card->SetReductionCardSize(size);
+    card->SetCardPosition(eng::Point(size.width / 2.0f, size.height / 2.0f));
+}
+
 CCard* CardOf(const eng::ui::Widget* button) {
     if (!button) return nullptr;
     for (eng::Node* child : button->getChildren()) {
@@ -181,7 +188,7 @@ void CUICharaDeckEdit::SetCard(int page, int slot, CCard* card) {
     if (!one.mButton) return;
     if (CCard* old = CardOf(one.mButton)) one.mButton->removeChild(old, true);
     one.mButton->addChild(card);
-    card->SetReductionCardSize(one.mButton->getSize());
+    FitCard(card, one.mButton);
     card->setTouchEnables(false, false, false);
     const tUserCardOne* owned = card->GetUserCard();
     if (one.mStar) one.mStar->setVisible(owned && owned->mIsLock);
@@ -238,11 +245,11 @@ void CUICharaDeckEdit::ChangeCardInDeckCards(int slotA, int slotB) {
     if (cardB) b.mButton->removeChild(cardB, false);
     if (cardB) {
         a.mButton->addChild(cardB);
-        cardB->SetReductionCardSize(a.mButton->getSize());
+        FitCard(cardB, a.mButton);
     }
     if (cardA) {
         b.mButton->addChild(cardA);
-        cardA->SetReductionCardSize(b.mButton->getSize());
+        FitCard(cardA, b.mButton);
     }
     if (cardA) cardA->release();
     if (cardB) cardB->release();
