@@ -294,13 +294,17 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) 
         EXPECT_EQ(pictures[i].getWidth(), 568);
         EXPECT_EQ(pictures[i].getHeight(), 320);
     }
-    // Home: the menu frame's two bars (one colour family) at the top and bottom, the notice list between.
+    // Home: the menu frame's tab bar across the bottom (one picture at both ends), the full stamina gauge
+    // of its status bar at the top (green), and the notice list between.
     const eng::Image& home = pictures[4];
-    const uint8_t* top = home.pixelAt(4, 2);
-    const uint8_t* bottom = home.pixelAt(4, 317);
+    const uint8_t* left = home.pixelAt(2, 300);
+    const uint8_t* right = home.pixelAt(566, 300);
+    const uint8_t* gauge = home.pixelAt(395, 12);
     const uint8_t* middle = home.pixelAt(284, 120);
-    EXPECT_TRUE(std::equal(top, top + 3, bottom));
-    EXPECT_FALSE(std::equal(top, top + 3, middle));
+    EXPECT_TRUE(std::equal(left, left + 3, right));
+    EXPECT_FALSE(std::equal(left, left + 3, middle));
+    EXPECT_GT(gauge[1], gauge[0] + 40);
+    EXPECT_GT(gauge[1], gauge[2] + 40);
 }
 
 // Each bad option, script or set-up stops before the first frame with 2 and says what was wrong.

@@ -14,6 +14,7 @@
 #include "network/CNetworkSceneErrorToTitle.h"
 #include "scene/CMenuEtcScene.h"
 #include "scene/CSceneAnalytics.h"
+#include "ui/common/CUIGlobalMenu.h"
 
 namespace {
 
@@ -209,19 +210,25 @@ TEST_F(EtcFriendChainTest, TheDeviceCodeRequestShowsTheIssuedCode) {
 }
 
 TEST_F(EtcFriendChainTest, LeavingTheOptionsPageLandsOnTheEtcMenuWithItsMenuFrame) {
-    CMenuCommon frame;
+    Scenes()->_State("menubg", eng::Node::create(), true);
+    Scenes()->_State("menu", nullptr, true);
+    CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetGlobalMenu(), nullptr);
     Scenes()->_State("menuetc", nullptr, true);
     Scenes()->_State("menuetcoptionscene", nullptr, true);
+    frame->SetUIEnableByCurrentScene();
+    ASSERT_FALSE(frame->GetGlobalMenu()->IsEnabled()) << "the options page hides the global menu";
     ClearLogs();
     // The options page's back.
     ASSERT_TRUE(RunRequest("menuetcoption_t"));
     EXPECT_EQ(SentActions(), (std::vector<int>{N::kUserOption}));
-    EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menuetc"}));
-    std::vector<std::string> seen;
-    for (const CStandInScreen::tCall& call : CStandInScreen::GetCalls())
-        seen.push_back(call.mClass + " " + call.mOperation + " " + call.mArgument);
-    EXPECT_EQ(seen, (std::vector<std::string>{"CMenuEtc ReInitialize ",
-                                              "CMenuCommon SetUIEnableByCurrentScene menuetc"}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menubg", "menu", "menuetc"}));
+    EXPECT_EQ(CStandInScreen::GetOperations("CMenuEtc"), (std::vector<std::string>{"ReInitialize"}));
+    EXPECT_TRUE(frame->GetGlobalMenu()->IsEnabled()) << "the etc menu shows it again";
+    // Without the frame for the rest.
+    Scenes()->_PopRepeatStable(kHome, nullptr);
+    Scenes()->_State("menuetc", nullptr, true);
 
     // Answered while something covers it, the request goes back alone and the page below stays.
     Scenes()->_State("menuetcoptionscene", nullptr, true);

@@ -76,7 +76,8 @@ protected:
         TestApp::EnsureScene(
             kStartUpKey, &IRequestSceneFactoryMethod<CNetworkSceneBase, CNetworkManager::kStartUp, kHome>);
         mJava.setAnswer("getDeviceID", std::string(kSeedDevice));
-        ASSERT_NO_FATAL_FAILURE(testing_support::BootAgainstSeedServer(mServer, mApp, mSounds));
+        ASSERT_NO_FATAL_FAILURE(
+            testing_support::BootAgainstSeedServer(mServer, mApp, mSounds, ServerOptions()));
         TSingleton<CSystemData>::mpInstance->Data().SetNetworkId(kSeedNetworkId);
         Scenes()->_State(kHome, nullptr, false);
     }
@@ -85,6 +86,9 @@ protected:
         fiverocks::FiveRocksBridge::Reset();
         CStandInScreen::ClearCalls();
     }
+
+    // The dev server's options (a chain that needs the server on the app's clock sets its own).
+    virtual devserver::DevServerOptions ServerOptions() const { return {}; }
 
     // The seed player as the server has it (after any change made with WithPlayer), as the start-up
     // brings it; then the logs are emptied.

@@ -47,6 +47,7 @@
 #include "engine/ui/UIText.h"
 #include "menu/common/CMenuCommon.h"
 #include "menu/common/CMenuMainBgLayer.h"
+#include "menu/common/CMenuMainUILayer.h"
 #include "menu/quest/CMenuVsUserList.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
@@ -64,6 +65,7 @@
 #include "title/CTitleDownloadUpdate.h"
 #include "title/CTitleLogo.h"
 #include "ui/CStandInScreen.h"
+#include "ui/common/CUIGlobalMenu.h"
 
 namespace {
 
@@ -222,8 +224,8 @@ std::vector<KeyCase> KeyCases() {
          "CTitleDeviceCodeComplete", true, kNone, nullptr, nullptr},
         {"titlemenu", typeid(CTitleMenuScene), host, 0, "CTitleMenu", true, kNone, nullptr, nullptr},
         // home, quest and common
-        {"menubg", typeid(CMenuBgScene), host, 2, "CMenuMainBgLayer", false, kNone, nullptr, nullptr},
-        {"menu", typeid(CMenuMainScene), host, 2, "CMenuMainUILayer", true, kNone, nullptr, nullptr},
+        {"menubg", typeid(CMenuBgScene), host, 2, "(other)", false, kNone, nullptr, nullptr},
+        {"menu", typeid(CMenuMainScene), host, 2, "(other)", true, kNone, nullptr, nullptr},
         {"menuhome", typeid(CMenuHomeScene), host, 2, "CMenuHome", true, kNone, nullptr, nullptr},
         {"menumovie", typeid(CMenuMovieScene), host, 0, "CMenuMovie", true, kNone, nullptr, nullptr},
         {"menuloginbonus", typeid(CMenuLonginBonusScene), host, 0, "CMenuLoginBonus", false, kNone, nullptr,
@@ -435,14 +437,16 @@ TEST_F(TitleHomeDownloadTest, TheMenuFrameDrawsAboveLaterScenesAndItsReEntryTell
     };
     for (Case c : {Case{false, "true"}, Case{true, "false"}}) {
         SCOPED_TRACE(c.argument);
-        Scenes()->_PopRepeatStable("menu", nullptr);
+        Scenes()->_PopRepeatStable("menu", eng::Node::create());
         Scenes()->_State(kUnder, nullptr, true);
-        CStandInScreen::ClearCalls();
+        mApp->StepFrames(2);  // the frame's start (two states) is over
+        auto* layer = dynamic_cast<CMenuMainUILayer*>(menu->getChildren().at(0));
+        ASSERT_NE(layer, nullptr);
         Scenes()->_PopStable(c.withParam ? eng::Node::create() : nullptr);
-        ASSERT_EQ(CStandInScreen::GetCalls().size(), 1u);
-        EXPECT_EQ(CStandInScreen::GetCalls()[0].mClass, "CMenuMainUILayer");
-        EXPECT_EQ(CStandInScreen::GetCalls()[0].mOperation, "ReInitialize");
-        EXPECT_EQ(CStandInScreen::GetCalls()[0].mArgument, c.argument);
+        // Without a parameter and without home on the stack, the frame heads home.
+        EXPECT_EQ(layer->IsSwitching(), !c.withParam);
+        EXPECT_EQ(layer->GetTarget(), c.withParam ? "" : "menuhome");
+        layer->callbackLoginNetworkCritical();  // ends the switch here
     }
 }
 
@@ -706,6 +710,8 @@ TEST_F(TitleHomeDownloadTest, WithTheVersionAlreadyThereTheDownloadMakesNoWindow
         CDownloadProbe::gResult = true;
         auto* download = dynamic_cast<CDownloadScene*>(Scenes()->_State(kDownloadProbe, nullptr, true));
         ASSERT_NE(download, nullptr);
+        // "init" rebuilds the menu frame only where it exists: not on this road.
+        EXPECT_EQ(TSingleton<CMenuCommon>::mpInstance, nullptr);
         EXPECT_FALSE(CDownloadProbe::gResult);
         EXPECT_EQ(download->GetWindow(), nullptr);
         EXPECT_TRUE(CStandInScreen::GetOperations("CTitleDownloadUpdate").empty());
@@ -718,9 +724,6 @@ TEST_F(TitleHomeDownloadTest, WithTheVersionAlreadyThereTheDownloadMakesNoWindow
         EXPECT_EQ(ReadTimeout(), kReadTimeoutBefore);
         ASSERT_EQ(mServer->GetRequestLog().size(), 1u) << "only the update end, no resource file";
         EXPECT_EQ(mServer->GetRequestLog()[0].action, CNetworkManager::kUpdateEnd);
-        // "init" rebuilds the menu frame only where it exists: not on this road.
-        const Names frame = CStandInScreen::GetOperations("CMenuCommon");
-        EXPECT_EQ(std::count(frame.begin(), frame.end(), "ReCreateUI"), 0);
     }
 }
 
@@ -729,10 +732,15 @@ TEST_F(TitleHomeDownloadTest, InitRebuildsAnExistingMenuFrameAndGoesOnToTheUpdat
     Scenes()->_State(kUnder, nullptr, false);
     Scenes()->_State("menubg", eng::Node::create(), true);
     Scenes()->_State("menu", nullptr, true);
-    CStandInScreen::ClearCalls();
+    CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance;
+    ASSERT_NE(frame, nullptr);
+    eng::ui::Widget* background = frame->GetBackWidget();
+    ASSERT_NE(background, nullptr);
     User().mStatus.mIsNoticePending = false;
     Scenes()->_State("init", nullptr, true);
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuCommon"), (Names{"ReCreateUI"}));
+    // Rebuilt: a new background widget, and the next scene's picture is set whatever it is.
+    EXPECT_NE(frame->GetBackWidget(), background);
+    EXPECT_EQ(frame->GetBgIndex(), CMenuCommon::kNoBackground);
     EXPECT_EQ(Stack(), (Names{kUnder, "menubg", "menu", "updateend_t"}));
     ASSERT_TRUE(WaitForScene("menuhome"));
     EXPECT_EQ(Stack(), (Names{kUnder, "menubg", "menu", "menuhome"}));
@@ -749,7 +757,7 @@ TEST_F(TitleHomeDownloadTest, TheRestartEmptiesEveryCacheAndBootsAgain) {
     ASSERT_NE(picture, nullptr);
     eng::SpriteFrameCache::instance().addSpriteFrame(
         eng::SpriteFrame::createWithTexture(picture, eng::Rect(0, 0, 8, 8)), "c2_frame");
-    ASSERT_NE(eng::TextureCache::instance().textureForKey("UI/menu_bg.png"), nullptr);
+    ASSERT_NE(eng::TextureCache::instance().textureForKey("UI/bg.png"), nullptr);
     ASSERT_GT(textures->GetEntryCount(), 0u);
 
     CStandInScreen::ClearCalls();
@@ -757,7 +765,7 @@ TEST_F(TitleHomeDownloadTest, TheRestartEmptiesEveryCacheAndBootsAgain) {
     EXPECT_EQ(Stack(), (Names{"boot"}));
     EXPECT_EQ(textures->GetEntryCount(), 0u);
     EXPECT_FALSE(eng::SpriteFrameCache::instance().hasSpriteFrame("c2_frame"));
-    EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/menu_bg.png"), nullptr);
+    EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/bg.png"), nullptr);
     EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/home_panel.png"), nullptr);
     mApp->StepFrames(1);
     EXPECT_EQ(TSingleton<CMenuCommon>::mpInstance, nullptr);
@@ -816,14 +824,22 @@ TEST_F(TitleHomeDownloadTest, TheSharedWaysPopToTheMenuFrameOrEmptyTheStack) {
         User().mDuelRival.mAttackList.resize(2);
         ASSERT_TRUE(rec->recBattle(true));
         CStandInScreen::ClearCalls();
+        if (CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance)
+            frame->SetUIEnable(CMenuCommon::kPartAll, false);
         c.change();
         EXPECT_EQ(Stack(), c.stack);
         EXPECT_EQ(rec->GetOverlay() == nullptr, c.cancelsRecording);
         EXPECT_EQ(User().mDuelRival.mAttackList.empty(), c.cancelsRecording)
             << "the title empties the rivals";
         // The menu frame takes the new scene's parts.
-        const Names frame = CStandInScreen::GetOperations("CMenuCommon");
-        EXPECT_EQ(!frame.empty(), c.withMenu || std::string(c.what) == "home");
+        CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance;
+        EXPECT_EQ(frame != nullptr, c.withMenu || std::string(c.what) == "home");
+        if (frame) {
+            const bool shown = (CMenuCommon::PartsOffForScene(Scenes()->CurrentSceneName()) &
+                                CMenuCommon::kPartGlobalMenu) == 0;
+            ASSERT_NE(frame->GetGlobalMenu(), nullptr);
+            EXPECT_EQ(frame->GetGlobalMenu()->IsEnabled(), shown) << Scenes()->CurrentSceneName();
+        }
         if (rec->GetOverlay()) rec->recCancel();
         mApp->StepFrames(1);
     }

@@ -1,29 +1,31 @@
-// The menu background layer, made with or without its per-frame update; it makes the menu frame
-// CMenuCommon and owns it, so the frame exists exactly while "menubg" is up.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The layer of the scene "menubg": it makes the menu frame CMenuCommon as its child and gives it this
+// layer for the background picture, so the frame lives exactly as long as "menubg". Made with
+// `enterMenu`, it enters the scene "menu" on its first frame. Main thread only.
 #pragma once
 
-#include <memory>
+#include "engine/ui/TouchGroup.h"
+#include "menu/common/CMenuCommonDelegate.h"
 
-#include "menu/common/CMenuCommon.h"
-#include "ui/CStandInScreen.h"
+class CMenuCommon;
 
-class CMenuMainBgLayer : public CStandInScreen {
+class CMenuMainBgLayer : public eng::ui::TouchGroup, public CMenuCommonDelegate {
 public:
-    CMenuMainBgLayer() : CStandInScreen("CMenuMainBgLayer") {}
-    // Null (logged) when made to fail; the menu frame is made only with the layer.
-    static CMenuMainBgLayer* create(bool update) {
-        CMenuMainBgLayer* layer = CreateStandIn<CMenuMainBgLayer>(nullptr, update ? "true" : "false");
-        if (!layer) return nullptr;
-        layer->mUpdate = update;
-        layer->mMenuCommon = std::make_unique<CMenuCommon>();
-        return layer;
-    }
-    bool HasUpdate() const { return mUpdate; }
-    CMenuCommon* GetMenuCommon() const { return mMenuCommon.get(); }
+    static constexpr const char* kMenuScene = "menu";
+
+    // Null (logged) when the layer or the frame cannot be made.
+    static CMenuMainBgLayer* create(bool enterMenu);
+    ~CMenuMainBgLayer() override;
+    bool init(bool enterMenu);
+    void update(float dt) override;
+
+    const char* GetClassName() const { return "CMenuMainBgLayer"; }
+    // Tab presses go to the "menu" layer, never here.
+    void callbackGlobalButtonRelease(const char* sceneKey) override {}
+
+    CMenuCommon* GetMenuCommon() const { return mMenuCommon; }
+    bool HasUpdate() const { return mEnterMenu; }
 
 private:
-    bool mUpdate = false;
-    std::unique_ptr<CMenuCommon> mMenuCommon;
+    CMenuCommon* mMenuCommon = nullptr;
+    bool mEnterMenu = false;
 };

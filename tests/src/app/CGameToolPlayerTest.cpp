@@ -4,7 +4,6 @@
 
 #include "app/CGameTool.h"
 #include "engine/base/Value.h"
-#include "menu/common/CMenuCommon.h"
 #include "support/MasterTestFixture.h"
 #include "support/PlayerDataTestFixture.h"
 
@@ -25,17 +24,10 @@ TEST_F(PlayerDataTest, PlayerLevelGemsAndMenuFrameFigures) {
     EXPECT_TRUE(Data::IsHaveGem(0));
     EXPECT_FALSE(Data::IsHaveGem(1));
 
+    // Without a menu frame; the frame's live values: MenuFrameTest.
     EXPECT_EQ(Data::NowAp(), 0);
-    EXPECT_FALSE(Data::IsBpEmpty());
-    {
-        CMenuCommon menu;
-        EXPECT_TRUE(Data::IsBpEmpty());  // the frame shows no panel yet
-        menu.SetStatusPanel(true, 12, 3);
-        EXPECT_EQ(Data::NowAp(), 12);
-        EXPECT_EQ(Data::NowBp(), 3);
-        EXPECT_FALSE(Data::IsBpEmpty());
-    }
     EXPECT_EQ(Data::NowBp(), 0);
+    EXPECT_FALSE(Data::IsBpEmpty());
 }
 
 TEST_F(PlayerDataTest, LeaderIsPositionZeroOfTheCurrentDeck) {

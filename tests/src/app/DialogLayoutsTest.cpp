@@ -26,7 +26,7 @@ using eng::ui::WidgetKind;
 
 // What the users of each dialog look up (captions included).
 const std::map<int, std::vector<const char*>> kLookedUp = {
-    {1, {"image_back", "text_1", "button_1"}},
+    {1, {"image_back"}},
     {2,
      {"image_card", "image_attribute", "image_bullet", "image_new", "bar_exp", "text_3", "text_attention",
       "button_powerup"}},

@@ -11,6 +11,7 @@
 #include "BattleLayerFixture.h"
 #include "CutSceneFixture.h"
 #include "app/CGameTool.h"
+#include "app/CSceneManager.h"
 #include "battle/CBattleCockpit0.h"
 #include "battle/CBattleLayer2.h"
 #include "battle/CBattleShip.h"
@@ -22,6 +23,8 @@
 #include "engine/base/Value.h"
 #include "menu/common/CMenuCommon.h"
 #include "ui/CStandInScreen.h"
+#include "ui/common/CUIGlobalMenu.h"
+#include "ui/common/CUIPlayerStatus.h"
 
 namespace {
 
@@ -247,16 +250,26 @@ TEST_F(BattleTurnTest, AnAllOpenedScratchPhaseWaitsForThePlayingEffects) {
 }
 
 TEST_F(BattleTurnTest, LeavingTheBattleRefreshesTheMenuFrameForTheNextScene) {
-    CMenuCommon frame;
+    CSceneManager* scenes = CSceneManager::mpInstance;
+    ASSERT_NE(scenes, nullptr);
+    scenes->_State("menubg", eng::Node::create(), true);
+    scenes->_State("menu", nullptr, true);
+    CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetGlobalMenu(), nullptr);
     ASSERT_NE(Build("qu9001"), nullptr);
     ASSERT_TRUE(StepUntilState(5, 0, kCutFrames)) << "state " << mLayer->nState;
-    CStandInScreen::ClearCalls();
+    // As the battle's own scene leaves it: nothing of the frame shown.
+    frame->SetUIEnable(CMenuCommon::kPartAll, false);
     CBattleLayer2* layer = mLayer;
     mLayer = nullptr;  // the lost battle terminates itself and leaves with its scene
     layer->State(21);
     mApp->StepFrames(2);
-    const std::vector<std::string> calls = CStandInScreen::GetOperations("CMenuCommon");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetUIEnableByCurrentScene"), calls.end());
+    ASSERT_EQ(TSingleton<CMenuCommon>::mpInstance, frame);
+    const int off = CMenuCommon::PartsOffForScene(scenes->CurrentSceneName());
+    EXPECT_EQ(frame->GetGlobalMenu()->IsEnabled(), (off & CMenuCommon::kPartGlobalMenu) == 0)
+        << scenes->CurrentSceneName();
+    EXPECT_EQ(frame->GetPlayerStatus()->IsEnabled(), (off & CMenuCommon::kPartStatusBar) == 0);
 }
 
 }  // namespace

@@ -31,12 +31,9 @@
 #include "menu/card/CMenuCharaSaleConfirm.h"
 #include "menu/common/CMenuAskNumber.h"
 #include "menu/common/CMenuBattleContinue.h"
-#include "menu/common/CMenuCommon.h"
 #include "menu/common/CMenuCommonAnnounce.h"
 #include "menu/common/CMenuExcessCharaCard.h"
 #include "menu/common/CMenuGemShortageDialog.h"
-#include "menu/common/CMenuMainBgLayer.h"
-#include "menu/common/CMenuMainUILayer.h"
 #include "menu/duel/CMenuDuelBpRecovery.h"
 #include "menu/duel/CMenuDuelCondition.h"
 #include "menu/duel/CMenuDuelDeckSelect.h"
@@ -181,7 +178,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
         {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
-        {"CMenuMainUILayer", [] { return Plain<CMenuMainUILayer>(); }},
         {"CMenuGemShortageDialog", [] { return Plain<CMenuGemShortageDialog>(); }},
         {"CMenuExcessCharaCard", [] { return Plain<CMenuExcessCharaCard>(); }},
         {"CMenuCommonAnnounce",
@@ -305,7 +301,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
              return CMenuShipPartsReceiveConfirm::create(
                  CMenuShipPartsReceiveConfirm::CInitData::create("pt0001", false));
          }},
-        {"CMenuMainBgLayer", [] { return CMenuMainBgLayer::create(true); }},
         {"CTitleDownloadUpdate", [] { return Plain<CTitleDownloadUpdate>(); }},
     };
     for (const StandIn& s : standIns) {
@@ -343,10 +338,6 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     EXPECT_EQ(list->GetInitData()->mQuestId, "qu80009");
     list->release();
 
-    CMenuMainBgLayer* layer = CMenuMainBgLayer::create(false);
-    ASSERT_NE(layer, nullptr);
-    EXPECT_FALSE(layer->HasUpdate());
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "false");
     CMenuShopGemList* gems = CMenuShopGemList::create(CMenuShopBaseList::kListInDialog);
     ASSERT_NE(gems, nullptr);
     EXPECT_EQ(gems->GetType(), CMenuShopBaseList::kListInDialog);
@@ -373,21 +364,12 @@ TEST_F(StandInScreenTest, TheDownloadRateIsHeldWithinZeroToAHundredAndShown) {
     }
 }
 
-TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntryAndTheMenuFrameRecordsItsRebuilds) {
+TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
     auto* list = static_cast<CMenuMapList*>(Plain<CMenuMapList>());
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->ReInitialize(CMenuQuestListBase::CToBattleParam::create()));
     EXPECT_TRUE(list->ReInitialize(nullptr));
     EXPECT_TRUE(list->ReInitialize(eng::Node::create()));
-
-    CStandInScreen::ClearCalls();
-    CMenuCommon frame;
-    frame.ReCreateUI();
-    frame.SetUIEnableByCurrentScene();
-    ASSERT_EQ(CStandInScreen::GetCalls().size(), 2u);
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuCommon"),
-              (std::vector<std::string>{"ReCreateUI", "SetUIEnableByCurrentScene"}));
-    EXPECT_EQ(CStandInScreen::GetCalls()[1].mArgument, CStartup::kBootSceneKey);
 }
 
 }  // namespace

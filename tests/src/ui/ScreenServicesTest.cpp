@@ -37,7 +37,6 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
-#include "menu/common/CMenuCommon.h"
 #include "support/MainThreadPump.h"
 
 namespace {
@@ -210,13 +209,7 @@ const tServiceRow kRows[] = {
      [](ServiceRowTest&) {
          EXPECT_EQ(CGameTool::Data::NowAp(), 0) << "no menu frame";
          EXPECT_FALSE(CGameTool::Data::IsBpEmpty());
-         CMenuCommon frame;
-         frame.SetStatusPanel(true, 12, 0);
-         EXPECT_EQ(CGameTool::Data::NowAp(), 12);
-         EXPECT_EQ(CGameTool::Data::NowBp(), 0);
-         EXPECT_TRUE(CGameTool::Data::IsBpEmpty());
-         frame.SetStatusPanel(true, 12, 1);
-         EXPECT_FALSE(CGameTool::Data::IsBpEmpty());
+         // With the frame's status bar: MenuFrameTest.
      }},
     {"CGameTool::Data::LonginTimeText",
      [](ServiceRowTest&) {
