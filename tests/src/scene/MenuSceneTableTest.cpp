@@ -6,6 +6,7 @@
 // top moved aside by its scratch screens, and the browser hand-off told when its scene goes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,10 @@
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
+#include "engine/render/TextureCache.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneBase2.h"
@@ -360,6 +363,13 @@ protected:
     void TearDown() override {
         CStandInScreen::ClearCalls();
         CAppSpeed::Speed(1.0f);
+        // The card screens' pictures still loading hold their cards until they arrive.
+        mApp->StepWithPausesUntil(
+            [] {
+                return eng::TextureCache::instance().getPendingCount() == 0 &&
+                       eng::MainThreadQueue::instance().getPendingCount() == 0;
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(2));
         mApp.reset();
     }
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
