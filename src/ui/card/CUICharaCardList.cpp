@@ -360,7 +360,12 @@ void CUICharaCardList::CullingCardPanel(bool force) {
     mFirstVisible = first;
     if (n == 0) return;
     const bool windowed = mRowCount > mVisibleRows;
-    for (unsigned i = 0; i < n; ++i) CullingChangeVisible(panels[i], !windowed || (first <= i && i < last));
+    for (unsigned i = 0; i < n; ++i) {
+        const bool visible = !windowed || (first <= i && i < last);
+        // A panel that keeps its state would only be given the same picture again.
+        if (!force && panels[i]->isVisible() == visible) continue;
+        CullingChangeVisible(panels[i], visible);
+    }
 }
 
 void CUICharaCardList::CullingChangeVisible(eng::ui::Widget* panel, bool visible) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "CardScreensFixture.h"
+#include "app/CAppModalUIManager.h"
 #include "app/CAppTool.h"
 #include "app/CGameTool.h"
 #include "app/UIIndexView.h"
@@ -348,7 +349,12 @@ TEST_F(DeckEditTest, ALockThatMayNotChangeIsADarkInertStarAndACardByIdHasNone) {
 }
 
 TEST_F(DeckEditTest, TheSortCyclesTenTypesWithItsValueLabelsAndNewBadgesLastUntilTheScreenIsLeft) {
-    ASSERT_NO_FATAL_FAILURE(OpenFromTop());
+    {
+        testing_support::LogCapture log;
+        ASSERT_NO_FATAL_FAILURE(OpenFromTop());
+        EXPECT_TRUE(log.Contains("card serial 6 (cd0021) has no master record: left out"));
+    }
+    EXPECT_EQ(Grid()->SeekPanel(6), nullptr) << "a card without a master record gets no panel";
     tSaveData& save = CSaveData::mpInstance->Data();
     EXPECT_EQ(save.GetCardSortType(), 0u);
     EXPECT_EQ(Grid()->GetSelectTypeTag(kFree) & L::kBitNew, L::kBitNew) << "a fresh device has seen nothing";
@@ -570,6 +576,15 @@ TEST_F(GridTest, AtRestAtTheTopRowZeroShowsAndFewerPanelsThanAScreenAllStayVisib
     Fill(12);
     for (eng::ui::Widget* panel : mGrid->GetScrollView()->getWidgetChildren())
         EXPECT_TRUE(panel->isVisible());
+}
+
+// Without the dialog manager the detail has no dialog: its making fails, nothing is left behind.
+TEST(CardDetailPanelTest, WithoutItsDialogTheDetailIsNotMade) {
+    ASSERT_EQ(CAppModalUIManager::mpInstance, nullptr);
+    tUserCardOne card;
+    card.mCardId = "cd0001";
+    EXPECT_EQ(CUICharaCardDetail::create(nullptr, &card, false), nullptr);
+    EXPECT_EQ(CUICharaCardDetail::create(nullptr, "cd0001", 1, false, 1, 1), nullptr);
 }
 
 }  // namespace
