@@ -260,12 +260,14 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
     EXPECT_NE(run.output.find("ran 600 frames"), std::string::npos) << run.output;
 }
 
-// The road scripts/run.sh plays by default: a new device from the boot logo through the title, the
-// server start-up and the download of the built-in resource set to home, a picture of each screen.
+// The road scripts/run.sh plays by default (with the Java VM, whose stand-in names the device): a fresh
+// install from the boot logo through the title, the server start-up and the download of the built-in
+// resource set to home, then the character tab, the deck editor, a card's detail and back without a deck
+// save, a picture of each screen.
 TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
     RunResult run =
-        RunHost("--devserver --quiet --size 568x320 --screenshot-dir " + shots.GetPath().string() +
+        RunHost("--jvm --devserver --quiet --size 568x320 --screenshot-dir " + shots.GetPath().string() +
                 " --script " + (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
     // The host's lines and the server's each in order; the server answers on its own thread, so its
@@ -275,7 +277,9 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) 
     const std::vector<std::vector<const char*>> sequences = {
         {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
          "tap 568,320", "scene startup_t (stack: titlelogo < startup_t)", "scene download\n",
-         "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)", "done"},
+         "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
+         "scene menuchara (stack: menubg < menu < menuchara)", "scene menucharadecklist",
+         "scene characarddetail", "scene menuchara (stack: menubg < menu < menuchara)", "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
          "server: action 45 /v10000/user/updateend?opid="}};
     for (const auto& lines : sequences) {
@@ -286,6 +290,9 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoToHomeWithAPictureOfEachScreen) 
         }
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
+    for (const char* file : {"road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png"})
+        EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[5];
     const char* files[] = {"road-1-boot.png", "road-2-title.png", "road-3-startup.png", "road-4-download.png",
                            "road-5-home.png"};
