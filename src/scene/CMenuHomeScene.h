@@ -202,9 +202,17 @@ public:
     static constexpr char kSceneKey[] = "menugemshortagedialog";
 };
 
-class CMenuWebViewScene
-    : public THostScene<CMenuWebView, tControllerWithData<CMenuWebView, CMenuWebView::CParam>, eKeep::kKept,
-                        &CMenuWebView::ReInitialize, &CMenuWebView::KeyBackClicked> {
+// The web view needs its page; a view that cannot be made leaves its scene too.
+struct tWebViewMaker {
+    static CMenuWebView* Make(CHostSceneBase& scene, eng::Ref* param) {
+        CMenuWebView* view = tControllerNeedingData<CMenuWebView, CMenuWebView::CParam>::Make(scene, param);
+        if (!view && !scene.IsRefused()) scene.Refuse("the web view could not be made");
+        return view;
+    }
+};
+
+class CMenuWebViewScene : public THostScene<CMenuWebView, tWebViewMaker, eKeep::kKept,
+                                            &CMenuWebView::ReInitialize, &CMenuWebView::KeyBackClicked> {
 public:
     static constexpr char kSceneKey[] = "menuwebview";
 };
@@ -277,7 +285,7 @@ private:
 };
 
 class CMenuToLobiScene
-    : public THostScene<CMenuToLobi, tControllerWithData<CMenuToLobi, CMenuToLobi::CInitData>> {
+    : public THostScene<CMenuToLobi, tControllerNeedingData<CMenuToLobi, CMenuToLobi::CInitData>> {
 public:
     static constexpr char kSceneKey[] = "menutolobiscene";
 };

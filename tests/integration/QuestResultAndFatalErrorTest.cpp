@@ -34,6 +34,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
 #include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
@@ -294,8 +295,14 @@ TEST_F(QuestResultAndFatalErrorTest, ADeviceIdErrorOnAnyRequestLeadsToTheInquiry
         ASSERT_EQ(log.size(), 2u);
         EXPECT_EQ(log[1].action, CNetworkManager::kStartUpAsk);
         EXPECT_TRUE(log[1].accepted) << log[1].error;
-        EXPECT_EQ(CStandInScreen::GetOperations("CMenuAskNumber"), (std::vector<std::string>{"init"}));
-        CStandInScreen::ClearCalls();
+        auto* askScene = dynamic_cast<CAskNumberDialogScene*>(Scenes()->GetStack().back());
+        ASSERT_NE(askScene, nullptr);
+        ASSERT_NE(askScene->GetController(), nullptr);
+        CAppModalUI2* inquiry = askScene->GetController()->GetDialog();
+        ASSERT_NE(inquiry, nullptr);
+        EXPECT_TRUE(inquiry->IsShow());
+        EXPECT_EQ(inquiry->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+                  "お問い合わせをしてください。");
         Scenes()->_PopRepeatStable(kHome, nullptr);
     }
 }

@@ -261,7 +261,8 @@ std::vector<KeyCase> KeyCases() {
          kNone, nullptr, nullptr},
         {"menugemshortagedialog", typeid(CMenuGemShortageDialogScene), host, 0, "CMenuGemShortageDialog",
          true, kNone, nullptr, nullptr},
-        {"menuwebview", typeid(CMenuWebViewScene), host, 2, "CMenuWebView", true, kNone, nullptr, nullptr},
+        // The web view and the community hand-off refuse to run without their parameter.
+        {"menuwebview", typeid(CMenuWebViewScene), host, 2, nullptr, true, kNone, nullptr, nullptr},
         {"menucommonannounce", typeid(CMenuCommonAnnounceScene), host, 0, "CMenuCommonAnnounce", true, kNone,
          nullptr, nullptr},
         {"menubattlecontinue", typeid(CMenuBattleContinueScene), host, 0, "CMenuBattleContinue", true, kNone,
@@ -280,7 +281,7 @@ std::vector<KeyCase> KeyCases() {
          N::kStartUpBuild, "startup/build", nullptr},
         {"titlenotice_t", typeid(CTitleNoticeNetworkScene), allow, 0, nullptr, false, N::kTitleInfo,
          "title/info", nullptr},
-        {"menutolobiscene", typeid(CMenuToLobiScene), host, 2, "CMenuToLobi", true, kNone, nullptr, nullptr},
+        {"menutolobiscene", typeid(CMenuToLobiScene), host, 2, nullptr, true, kNone, nullptr, nullptr},
         {"menutoapplipromotionscene", typeid(CMenuToAppliPromotionScene), host, 2, "CMenuToAppliPromotion",
          true, kNone, nullptr, nullptr},
         // the notice list, of the etc group
@@ -296,8 +297,16 @@ std::vector<KeyCase> KeyCases() {
 
 const char* HostedClass(CSceneBase* scene) {
     if (scene->getChildrenCount() != 1) return nullptr;
-    auto* standIn = dynamic_cast<CStandInScreen*>(scene->getChildren().at(0));
-    return standIn ? standIn->GetClassName() : "(other)";
+    eng::Node* child = scene->getChildren().at(0);
+    if (auto* standIn = dynamic_cast<CStandInScreen*>(child)) return standIn->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuExcessCharaCard*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuGemShortageDialog*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuCommonAnnounce*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuBattleContinue*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuToAppliPromotion*>(child)) return screen->GetClassName();
+    return "(other)";
 }
 
 TEST_F(TitleHomeDownloadTest, EachKeyMakesItsSceneKindFlagsAndScreenOrItsActionAndNextKey) {
@@ -364,7 +373,6 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         {"titlemenu", nullptr, false, nullptr},
         {"menubg", nullptr, false, nullptr},
         {"menuhome", "ReInitialize", false, nullptr},
-        {"menumovie", "ReInitialize", false, "KeyBackClicked"},
         {"menuloginbonus", nullptr, false, nullptr},
         {"menumap", "ReInitialize", true, nullptr},
         {"menumapusekeyconfirm", nullptr, false, nullptr},
@@ -375,18 +383,10 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         {"menuvsuser", nullptr, false, "KeyBackClicked"},
         {"menuquestconfirm", nullptr, false, "KeyBackClicked"},
         {"menuquestnewopen", nullptr, false, nullptr},
-        {"menuquest_aprecovery", nullptr, false, "KeyBackClicked"},
-        {"menuexcesscharacard", nullptr, false, "KeyBackClicked"},
-        {"menugemshortagedialog", "ReInitialize", false, "KeyBackClicked"},
-        {"menuwebview", "ReInitialize", false, "KeyBackClicked"},
-        {"menucommonannounce", nullptr, false, nullptr},
-        {"menubattlecontinue", "ReInitialize", false, nullptr},
         {"menufirstpolicy", "ReInitialize", false, nullptr},
         {"menufirstcharaselect", "ReInitialize", false, nullptr},
         {"menufirstcharaselect_confirm", "ReInitialize", false, "KeyBackClicked"},
         {"menufirstnameinpput", "ReInitialize", false, nullptr},
-        {"menutolobiscene", nullptr, false, nullptr},
-        {"menutoapplipromotionscene", nullptr, false, nullptr},
         {"menuetcnoticescene", nullptr, false, nullptr},
     };
     Scenes()->_State(kUnder, nullptr, false);

@@ -21,6 +21,7 @@ std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOption
     CAppSettings& settings = CAppSettings::Instance();
     settings.ResetToDefaults();
     settings.mApplicationServerUrl = server->GetBaseUrl();
+    settings.mWebServerUrl = server->GetBaseUrl();
     if (servesResources) settings.mResourceServerUrl = server->GetResourceBaseUrl();
     return server;
 }
@@ -40,10 +41,11 @@ void WriteRequestSceneSounds(const TempDir& folder) {
 }
 
 void BootAgainstSeedServer(std::unique_ptr<devserver::DevServer>& server, std::unique_ptr<TestApp>& app,
-                           const TempDir& sounds, devserver::DevServerOptions options) {
+                           const TempDir& sounds, devserver::DevServerOptions options,
+                           const TestApp::Options& appOptions) {
     server = StartSeedServer(std::move(options));
     ASSERT_TRUE(server) << "the dev server did not start";
-    app = std::make_unique<TestApp>();
+    app = std::make_unique<TestApp>(appOptions);
     WriteRequestSceneSounds(sounds);
     eng::FileUtils::instance()->setSearchPaths({BuiltContentDir().string(), sounds.GetPath().string()});
     app->Boot();

@@ -18,7 +18,7 @@ inline constexpr const char* kSeedUserId = "10000001";
 inline constexpr const char* kSeedNetworkId = "3f9a6c0e5b7d2148";
 
 // Starts a dev server on "content/server" of the sources (unless `options` names other content), resets
-// the app settings and points the application address at it, and the resource address too when it
+// the app settings and points the application and web addresses at it, and the resource address too when it
 // serves resources. Null, with the server's logged error, when it cannot start.
 std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOptions options = {});
 
@@ -31,10 +31,12 @@ void WriteRequestSceneSounds(const TempDir& folder);
 
 // Starts `server` (StartSeedServer with `options`), makes `app`, writes the request scenes' sounds to
 // `sounds` and searches them after the content, boots and runs to the boot scene. The Java side's
-// answers (the device id) are the caller's, set before. A fatal test failure when the server does not
-// start or the boot scene does not come: call it inside ASSERT_NO_FATAL_FAILURE.
+// answers (the device id) are the caller's, set before. The app is made with `appOptions` (the null
+// renderer at the design size by default). A fatal test failure when the server does not start or the
+// boot scene does not come: call it inside ASSERT_NO_FATAL_FAILURE.
 void BootAgainstSeedServer(std::unique_ptr<devserver::DevServer>& server, std::unique_ptr<TestApp>& app,
-                           const TempDir& sounds, devserver::DevServerOptions options = {});
+                           const TempDir& sounds, devserver::DevServerOptions options = {},
+                           const TestApp::Options& appOptions = {});
 // Undoes it: the app first (its server client may still be talking), then the server when there is one,
 // the app settings and the touch dispatcher.
 void ShutDownSeedBoot(std::unique_ptr<TestApp>& app, devserver::DevServer* server);

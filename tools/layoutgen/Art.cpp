@@ -138,6 +138,9 @@ const ArtRow kArtRows[] = {
     {"", "img_star_off", "", K::StarOff},
     {"", "img_star", "", K::Star},
     {"", "img_coin", "", K::Coin},
+    {"", "icon_gold", "", K::Coin},
+    {"", "icon_new", "", K::NewBadge},
+    {"", "icon_stone", "", K::ItemIcon},
     {"", "img_treasure", "", K::Chest},
     {"", "box", "", K::Chest},
     {"", "img_bullet", "", K::Shot},
@@ -484,13 +487,17 @@ void Button(Painter& p, ButtonRole role) {
     }
 }
 
-void CheckBox(Painter& p) {
+// The empty box; its tick is a picture of its own (the "_cross" frame), shown only while selected.
+void CheckBox(Painter& p, bool tick) {
     const double s = Smaller(p);
+    if (tick) {
+        p.Poly({{s * 0.24, s * 0.52}, {s * 0.42, s * 0.72}, {s * 0.78, s * 0.28}, {s * 0.42, s * 0.6}});
+        p.Fill(Rgb(0x8fe07a));
+        return;
+    }
     p.RoundRect(2, 2, s - 4, s - 4, s * 0.18);
     p.FillVertical(Rgb(0x24364f), Rgb(0x17243a), 0, s, true);
     p.Stroke(kGold, std::max(1.5, s * 0.06));
-    p.Poly({{s * 0.24, s * 0.52}, {s * 0.42, s * 0.72}, {s * 0.78, s * 0.28}, {s * 0.42, s * 0.6}});
-    p.Fill(Rgb(0x8fe07a));
 }
 
 void Bar(Painter& p, const std::string& stem) {
@@ -1682,7 +1689,7 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             Button(p, choice.role);
             break;
         case K::CheckBox:
-            CheckBox(p);
+            CheckBox(p, stem.size() > 6 && stem.compare(stem.size() - 6, 6, "_cross") == 0);
             break;
         case K::ScrollBar:
             ScrollBar(p);

@@ -98,6 +98,13 @@ const char* PictureKey(const std::string& kind) {
     return nullptr;
 }
 
+// A check box's tick picture beside its box: "chk_box.png" -> "chk_box_cross.png".
+std::string CheckBoxCross(const std::string& box) {
+    const size_t dot = box.rfind('.');
+    if (dot == std::string::npos || dot == 0) return box + "_cross";
+    return box.substr(0, dot) + "_cross" + box.substr(dot);
+}
+
 std::string PictureJson(const std::string& value) {
     const bool frame = !value.empty() && value[0] == '@';
     return std::string("{\"resourceType\": ") + (frame ? "1" : "0") + ", \"path\": \"" +
@@ -123,6 +130,8 @@ void WriteWidget(const Layout& layout, size_t index, int depth, std::string* out
         *out += ", \"ignoreSize\": false";
         if (!w.value.empty())
             *out += std::string(", \"") + PictureKey(w.kind) + "\": " + PictureJson(w.value);
+        if (w.kind == "CheckBox" && !w.value.empty())
+            *out += ", \"frontCrossData\": " + PictureJson(CheckBoxCross(w.value));
     } else if (w.kind == "LabelBMFont") {
         *out += ", \"text\": \"" + Escape(w.value) +
                 "\", \"fileNameData\": {\"resourceType\": 0, \"path\": \"" + kFontFile + "\"}";
@@ -339,6 +348,14 @@ void CollectPictures(const Layout& layout, PictureSet* pictures) {
             pictures->frames.emplace(w.value.substr(1), size);
         } else {
             pictures->files.emplace(w.value, size);
+        }
+        if (w.kind == "CheckBox") {
+            const std::string cross = CheckBoxCross(w.value);
+            if (cross[0] == '@') {
+                pictures->frames.emplace(cross.substr(1), size);
+            } else {
+                pictures->files.emplace(cross, size);
+            }
         }
     }
 }

@@ -1,16 +1,22 @@
-// The one-button announcement dialog.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The unlock announcement of the scene "menucommonannounce": a one-button dialog telling, by index, that
+// the ship menu, the map of player ships or the duel was unlocked; its OK leaves the scene. Lives inside
+// its scene; Terminate (also from the destructor) destroys the dialog.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/Ref.h"
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
 
-class CMenuCommonAnnounce : public CStandInScreen {
+class CAppModalUI2;
+
+class CMenuCommonAnnounce : public eng::Node {
 public:
-    // The announcement to show, by index.
+    // "UI/dialog_noiconbutton1.json".
+    static constexpr int kDialogType = 10;
+    static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
+
+    // The announcement to show, by index (0 ship menu, 1 player ships' map, 2 duel).
     class CInitData : public eng::Ref {
     public:
         // Autoreleased.
@@ -22,11 +28,19 @@ public:
         int32_t mIndex = 0;
     };
 
-    CMenuCommonAnnounce() : CStandInScreen("CMenuCommonAnnounce") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuCommonAnnounce* create(const CInitData* data) {
-        return CreateStandIn<CMenuCommonAnnounce>(data);
-    }
-    // The data it was made from; null when none.
-    const CInitData* GetInitData() const { return static_cast<const CInitData*>(GetKeptData()); }
+    // Autoreleased; null data or an unknown index is logged and shows the layout's texts.
+    static CMenuCommonAnnounce* create(const CInitData* data);
+    ~CMenuCommonAnnounce() override;
+    bool init(const CInitData* data);
+    const char* GetClassName() const { return "CMenuCommonAnnounce"; }
+    // Without its dialog nothing could close the scene: it leaves once it is on top.
+    void update(float dt) override;
+    void Terminate();
+
+    CAppModalUI2* GetDialog() const { return mDialog; }
+
+private:
+    void CallbackReleaseButton_Ok(eng::Ref* sender);
+
+    CAppModalUI2* mDialog = nullptr;
 };

@@ -1,14 +1,37 @@
-// The movie menu.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The movie menu of the scene "menumovie": over the movie choice, the recording community's play videos
+// or the official video site in the device browser. Lives inside its scene; Terminate (also from the
+// destructor) releases the panel.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuMovie : public CStandInScreen {
+class CUIMovie;
+namespace eng::ui {
+class TouchGroup;
+}
+
+class CMenuMovie : public eng::Node, public CUIDelegate {
 public:
-    CMenuMovie() : CStandInScreen("CMenuMovie") {}
-    bool init() override { return InitStandIn(); }
-    void KeyBackClicked() { Record("KeyBackClicked"); }
-    void ReInitialize() { Record("ReInitialize"); }
+    static constexpr const char* kLobiScene = "menutolobiscene";
+    static constexpr const char* kBrowserScene = "browserofficial";
+    // The official video site of the browser's site table.
+    static constexpr int kSiteVideo = 3;
+    static constexpr const char* kSoundSelect = "Sound/se/SE_SELECT.mp3";
+    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
+
+    ~CMenuMovie() override;
+    bool init() override;
+    const char* GetClassName() const { return "CMenuMovie"; }
+    // "CLOSE" leaves; "lobi" and "youtube" open their hand-offs; other words are ignored.
+    void callbackMenu(const char* command) override;
+    void ReInitialize();
+    void KeyBackClicked();
+    void Terminate();
+
+    CUIMovie* GetPanel() const { return mPanel; }
+
+private:
+    eng::ui::TouchGroup* mUILayer = nullptr;
+    CUIMovie* mPanel = nullptr;
 };

@@ -1,17 +1,24 @@
-// The hand-off to the recording community.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The hand-off to the recording community (scene "menutolobiscene"): for five frames the game is paused
+// under an empty dimming dialog that takes every touch; the fourth opens, by kind, the play-video page,
+// the post of a recorded video or the official community, and the fifth leaves the scene. Also the
+// scene's parameter object. The game speed comes back on Terminate (also from the destructor).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
 
-class CMenuToLobi : public CStandInScreen {
+class CAppModalUI2;
+
+class CMenuToLobi : public eng::Node {
 public:
-    // What to open (1 a video post, 2 the community) and the post's title and meta text.
+    enum eKind : int32_t { kKindPlay = 0, kKindShare = 1, kKindCommunity = 2 };
+    static constexpr int kStateStackSize = 7;
+    static constexpr int kWaitFrames = 3;
+
+    // What to open (0 the play videos, 1 a video post, 2 the community) and the post's title and text.
     class CInitData : public eng::Ref {
     public:
         // Autoreleased.
@@ -27,9 +34,34 @@ public:
         std::string mMeta;
     };
 
-    CMenuToLobi() : CStandInScreen("CMenuToLobi") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuToLobi* create(CInitData* data) { return CreateStandIn<CMenuToLobi>(data); }
-    // The data it was made from; null when none.
-    const CInitData* GetInitData() const { return static_cast<const CInitData*>(GetKeptData()); }
+    // Autoreleased; null (logged) without data.
+    static CMenuToLobi* create(CInitData* data);
+    ~CMenuToLobi() override;
+    bool Initialize(CInitData* data);
+    void update(float dt) override;
+    const char* GetClassName() const { return "CMenuToLobi"; }
+    // Gives the saved game speed back, releases the data and destroys the overlay; a second call does
+    // nothing.
+    void Terminate();
+
+    // Its own copy of the data it was made from.
+    const CInitData* GetInitData() const { return mData; }
+    CAppModalUI2* GetOverlay() const { return mOverlay; }
+
+private:
+    using State = void (CMenuToLobi::*)();
+
+    void PushState(State state);
+    void PopState();
+    void WaitState();
+    void ToLobiState();
+    void EndState();
+
+    State mStates[kStateStackSize] = {};
+    int mStateCount = 0;
+    State mState = nullptr;
+    CAppModalUI2* mOverlay = nullptr;
+    float mSavedSpeed = 1.0f;
+    CInitData* mData = nullptr;
+    bool mTerminated = false;
 };

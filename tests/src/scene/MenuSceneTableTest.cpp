@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/CAppModalUI2.h"
 #include "app/CAppSpeed.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
@@ -21,6 +22,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/UIText.h"
+#include "menu/card/CMenuCharaPartingGift.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneBase2.h"
@@ -428,6 +431,13 @@ TEST_F(MenuSceneTableTest, EveryKeyMakesItsSceneHostsItsScreenAndForwardsAsItsTa
             ASSERT_FALSE(CStandInScreen::GetCalls().empty());
             EXPECT_EQ(CStandInScreen::GetCalls()[0].mArgument, row.made);
             EXPECT_EQ(CStandInScreen::GetCalls()[0].mObject, row.madeFromParam ? param : nullptr);
+        } else if (auto* gift = dynamic_cast<CMenuCharaPartingGift*>(child)) {
+            EXPECT_STREQ(row.hosted, gift->GetClassName());
+            // The real dialog: open with its title and nothing to list.
+            ASSERT_NE(gift->GetDialog(), nullptr);
+            EXPECT_TRUE(gift->GetDialog()->IsShow());
+            EXPECT_EQ(gift->GetDialog()->GetLabelInstance(CAppModalUI2::kLabelTitle)->getStringValue(),
+                      "船員の置き土産");
         } else {
             EXPECT_STREQ(BuiltClassName(child), row.hosted);
         }

@@ -230,6 +230,7 @@ const char* HostedClass(CSceneBase* scene) {
     if (dynamic_cast<CFatalErrorScene*>(child)) return "CFatalErrorScene";
     if (dynamic_cast<CTutorial*>(child)) return "CTutorial";
     if (dynamic_cast<CDebugDialogLayer*>(child)) return "CDebugDialogLayer";
+    if (dynamic_cast<CMenuAskNumber*>(child)) return "CMenuAskNumber";
     return "(other)";
 }
 
@@ -405,7 +406,8 @@ TEST_F(SceneCatalogueTest, HostsForwardReEntryWithTheParameterAndTheBackKey) {
     Scenes()->_State(kUnder, nullptr, true);
     Scenes()->_PopStable(back);
     mApp->PressBack();
-    EXPECT_TRUE(CStandInScreen::GetOperations("CMenuAskNumber").empty());
+    // The inquiry would leave on re-entry; unreached, it stays on screen.
+    EXPECT_EQ(mApp->CurrentScene(), CAskNumberDialogScene::kSceneKey);
 }
 
 TEST_F(SceneCatalogueTest, AHostWhoseControllerFailsKeepsNoneAddsNoChildAndIgnoresReEntryAndBack) {

@@ -24,16 +24,10 @@
 #include "menu/card/CMenuCharaEvolveComplete.h"
 #include "menu/card/CMenuCharaEvolveConfirm.h"
 #include "menu/card/CMenuCharaEvolveEffect.h"
-#include "menu/card/CMenuCharaPartingGift.h"
 #include "menu/card/CMenuCharaPowerUpConfirm.h"
 #include "menu/card/CMenuCharaPowerUpEffect.h"
 #include "menu/card/CMenuCharaSaleComplete.h"
 #include "menu/card/CMenuCharaSaleConfirm.h"
-#include "menu/common/CMenuAskNumber.h"
-#include "menu/common/CMenuBattleContinue.h"
-#include "menu/common/CMenuCommonAnnounce.h"
-#include "menu/common/CMenuExcessCharaCard.h"
-#include "menu/common/CMenuGemShortageDialog.h"
 #include "menu/duel/CMenuDuelBpRecovery.h"
 #include "menu/duel/CMenuDuelCondition.h"
 #include "menu/duel/CMenuDuelDeckSelect.h"
@@ -68,11 +62,7 @@
 #include "menu/etc/CMenuEtcSerialCode.h"
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
-#include "menu/etc/CMenuMovie.h"
-#include "menu/etc/CMenuToAppliPromotion.h"
-#include "menu/etc/CMenuToLobi.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/etc/CMenuWebView.h"
 #include "menu/first/CMenuFirstCharaSelect.h"
 #include "menu/first/CMenuFirstCharaSelectConfirm.h"
 #include "menu/first/CMenuFirstNameInput.h"
@@ -84,7 +74,6 @@
 #include "menu/gacha/CMenuGachaGem_Normal.h"
 #include "menu/home/CMenuHome.h"
 #include "menu/home/CMenuLoginBonus.h"
-#include "menu/quest/CMenuApRecovery.h"
 #include "menu/quest/CMenuAreaList.h"
 #include "menu/quest/CMenuHelperList.h"
 #include "menu/quest/CMenuMapList.h"
@@ -178,12 +167,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
         {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
-        {"CMenuGemShortageDialog", [] { return Plain<CMenuGemShortageDialog>(); }},
-        {"CMenuExcessCharaCard", [] { return Plain<CMenuExcessCharaCard>(); }},
-        {"CMenuCommonAnnounce",
-         [] { return CMenuCommonAnnounce::create(CMenuCommonAnnounce::CInitData::create(1)); }},
-        {"CMenuBattleContinue", [] { return Plain<CMenuBattleContinue>(); }},
-        {"CMenuAskNumber", [] { return Plain<CMenuAskNumber>(); }},
         {"CMenuHome", [] { return Plain<CMenuHome>(); }},
         {"CMenuLoginBonus", [] { return Plain<CMenuLoginBonus>(); }},
         {"CMenuMapList", [] { return Plain<CMenuMapList>(); }},
@@ -197,7 +180,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuMapUseKeyConfirm::create(CMenuMapUseKeyConfirm::CInitializeData::create("x")); }},
         {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
         {"CMenuQusetNewOpen", [] { return Plain<CMenuQusetNewOpen>(); }},
-        {"CMenuApRecovery", [] { return Plain<CMenuApRecovery>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
         {"CMenuFirstPolicy", [] { return Plain<CMenuFirstPolicy>(); }},
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
@@ -217,7 +199,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuCharaCardSale", [] { return Plain<CMenuCharaCardSale>(); }},
         {"CMenuCharaSaleConfirm", [] { return Plain<CMenuCharaSaleConfirm>(); }},
         {"CMenuCharaSaleComplete", [] { return Plain<CMenuCharaSaleComplete>(); }},
-        {"CMenuCharaPartingGift", [] { return Plain<CMenuCharaPartingGift>(); }},
         {"CMenuShip", [] { return Plain<CMenuShip>(); }},
         {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
         {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
@@ -276,11 +257,7 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuEtcSerialCode", [] { return Plain<CMenuEtcSerialCode>(); }},
         {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
-        {"CMenuWebView", [] { return CMenuWebView::create(CMenuWebView::CParam::create("x", true)); }},
-        {"CMenuToLobi", [] { return CMenuToLobi::create(CMenuToLobi::CInitData::create(1, "x", "x")); }},
-        {"CMenuToAppliPromotion", [] { return Plain<CMenuToAppliPromotion>(); }},
         {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
-        {"CMenuMovie", [] { return Plain<CMenuMovie>(); }},
         {"CMenuDuelTop", [] { return Plain<CMenuDuelTop>(); }},
         {"CMenuDuelCondition", [] { return Plain<CMenuDuelCondition>(); }},
         {"CMenuDuelRivalList", [] { return Plain<CMenuDuelRivalList>(); }},
