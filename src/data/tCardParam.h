@@ -77,6 +77,8 @@ public:
     const char* FoodCurveId() const { return Text(100); }
     const char* SellCurveId() const { return Text(104); }
     bool IsEvolutionItem() const { return I32(108) == 1; }
+    // Any item card (material only or evolution item): never a plain card on the card screens.
+    bool IsItemCard() const { return I32(108) != 0; }
     int OffsetX() const { return I32(112); }
     int OffsetY() const { return I32(116); }
     const char* EvolutionId() const { return Text(120); }

@@ -107,6 +107,8 @@ public:
     const std::string& GetTexPath() const { return mTexPath; }
     const std::string& GetLargeTexPath() const { return mLargeTexPath; }
     const tCardParam* GetParam() const { return mParam; }
+    // The owned card it shows; null for a card made from an id.
+    tUserCardOne* GetUserCard() const { return mUserCard; }
     float GetIconScale() const { return mIconScale; }
     bool IsDetailsShown() const { return mDetailsShown; }
 

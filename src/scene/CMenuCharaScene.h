@@ -29,8 +29,8 @@
 // The card selection screens: re-entry with a parameter rebuilds the card list, without one it redraws
 // the selection marks only; the back key goes to the screen.
 template <class C>
-class TCardSelectScene : public THostScene<C, tPlainController<C>, eKeep::kKept, nullptr,
-                                           &CMenuCharaCardSelectBase::KeyBackClicked> {
+class TCardSelectScene
+    : public THostScene<C, tPlainController<C>, eKeep::kKept, nullptr, &C::KeyBackClicked> {
 public:
     void ReInitialize(eng::Ref* param) override {
         CHostSceneBase::ReInitialize(param);

@@ -92,7 +92,7 @@ TEST_F(DevServerEngineClientTest, StartUpReplyReadsAsAPlayer) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->find("id")->getString(), kSeedUserId);
     EXPECT_EQ(status->find("lv")->getNumber(), 12);
-    EXPECT_EQ(reply.find("card")->getSize(), 6u);
+    EXPECT_EQ(reply.find("card")->getSize(), 40u);
 }
 
 TEST_F(DevServerEngineClientTest, FaultsArriveAsConfigured) {

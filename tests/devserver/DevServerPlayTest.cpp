@@ -127,7 +127,7 @@ TEST_F(DevServerPlayTest, GachaShopAndPartsSpendAndGive) {
     ASSERT_EQ(gacha.DataStatus(), "ok");
     EXPECT_STREQ(At(gacha, {"grwd", "0", "id"}).GetString(), "cd0013");
     EXPECT_STREQ(At(gacha, {"grwd", "1", "id"}).GetString(), "cd0014");
-    EXPECT_EQ(At(gacha, {"status", "us"}).GetInt(), 8);
+    EXPECT_EQ(At(gacha, {"status", "us"}).GetInt(), 42);
     EXPECT_EQ(At(gacha, {"item", "it0003"}).GetInt() + At(gacha, {"item", "it0002"}).GetInt(), 55 - 10);
 
     Answer shop = Send(26, {{"gid", "gd0001"}});

@@ -84,7 +84,7 @@ TEST_F(DevServerTest, StartUpOfTheSeededDeviceReturnsItsPlayer) {
     EXPECT_STREQ(status["id"].GetString(), kSeedUserId);
     EXPECT_STREQ(status["na"].GetString(), "テスト船長");
     EXPECT_EQ(status["lv"].GetInt(), 12);
-    EXPECT_EQ(status["us"].GetInt(), 6);
+    EXPECT_EQ(status["us"].GetInt(), 40);
     EXPECT_TRUE(status["li"].IsString()) << "times travel as decimal text";
     EXPECT_EQ(Block(answer, "stup")["st"].GetInt(), 0);
     EXPECT_FALSE(answer.document.HasMember("ut")) << "a device with a network id keeps it";
@@ -98,10 +98,10 @@ TEST_F(DevServerTest, StartUpOfTheSeededDeviceReturnsItsPlayer) {
     EXPECT_STREQ(ship["p1"].GetString(), "pt0003");
     EXPECT_DOUBLE_EQ(ship["y1"].GetDouble(), -12.5);
     EXPECT_EQ(Block(answer, "item")["it0002"].GetInt(), 40);
-    // Collection words: cards 1, 2, 3, 4, 10 and 21 set bits of word 0.
-    EXPECT_STREQ(
-        Block(answer, "lib")["f0"].GetString(),
-        std::to_string((1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 10) | (1u << 21)).c_str());
+    // Collection words: cards 1 to 14 and 21 set bits of word 0.
+    uint32_t owned = 1u << 21;
+    for (unsigned card = 1; card <= 14; ++card) owned |= 1u << card;
+    EXPECT_STREQ(Block(answer, "lib")["f0"].GetString(), std::to_string(owned).c_str());
     EXPECT_EQ(Block(answer, "quest")["0"]["o1"].GetInt(), 1);
     EXPECT_EQ(Block(answer, "quest")["0"]["o3"].GetInt(), -1);
     EXPECT_EQ(Block(answer, "ver")["rv"].GetInt(), 1);

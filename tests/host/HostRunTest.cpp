@@ -260,9 +260,11 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
     EXPECT_NE(run.output.find("ran 600 frames"), std::string::npos) << run.output;
 }
 
-// The road scripts/run.sh plays by default: a new device from the boot logo through the title, the
-// server start-up and the download of the built-in resource set to home, a picture of each screen.
-TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoHomeAndThroughTheLoginBonusWithAPictureOfEachScreen) {
+// The road scripts/run.sh plays by default: from the boot logo through the title, the server start-up
+// and the download of the built-in resource set to home, the login bonus, then the character tab, the
+// deck editor, a card's detail and back without a deck save, a picture of each screen.
+TEST(HostRunTest,
+     TheGameRoadGoesFromTheBootLogoThroughHomeTheLoginBonusAndTheCardScreensWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
     // Signed in as the seed player, as scripts/run.sh plays it.
     RunResult run = RunHost(
@@ -283,7 +285,9 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoHomeAndThroughTheLoginBonusWithA
          "scene menugacha (stack: menubg < menu < menugacha)",
          "scene menuloginbonus (stack: menubg < menu < menuhome < menuloginbonus)",
          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
-         "scene menuhome (stack: menubg < menu < menuhome)", "done"},
+         "scene menuhome (stack: menubg < menu < menuhome)",
+         "scene menuchara (stack: menubg < menu < menuchara)", "scene menucharadecklist",
+         "scene characarddetail", "scene menuchara (stack: menubg < menu < menuchara)", "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
          "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid="}};
     for (const auto& lines : sequences) {
@@ -294,12 +298,14 @@ TEST(HostRunTest, TheGameRoadGoesFromTheBootLogoHomeAndThroughTheLoginBonusWithA
         }
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
-    eng::Image pictures[10];
+    EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
+    for (const char* file : {"road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png"})
+        EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
+    eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",
                            "road-4-download.png",      "road-5-home.png",        "road-6-bonus-sheet.png",
-                           "road-7-bonus-running.png", "road-8-bonus-total.png", "road-9-bonus-list.png",
-                           "road-10-home.png"};
-    for (int i = 0; i < 10; ++i) {
+                           "road-7-bonus-running.png", "road-8-bonus-total.png", "road-9-bonus-list.png"};
+    for (int i = 0; i < 9; ++i) {
         ASSERT_TRUE(LoadPng(shots.File(files[i]), pictures[i])) << files[i];
         EXPECT_EQ(pictures[i].getWidth(), 568);
         EXPECT_EQ(pictures[i].getHeight(), 320);

@@ -140,6 +140,7 @@ const ArtRow kArtRows[] = {
     {"", "bar_scroll", "", K::ScrollBar},
     {"", "bar_", "", K::Bar},
     {"", "img_new", "", K::NewBadge},
+    {"", "img_star_off", "", K::StarOff},
     {"", "img_star", "", K::Star},
     {"", "img_coin", "", K::Coin},
     {"", "icon_gold", "", K::Coin},
@@ -1145,6 +1146,14 @@ void StarIcon(Painter& p) {
     p.Stroke(Rgb(0xa87412), std::max(1.0, s * 0.05));
 }
 
+// The lock star while unlocked: the same star, hollow and grey.
+void StarOffIcon(Painter& p) {
+    const double s = Smaller(p);
+    p.Star(p.w / 2.0, p.h / 2.0 + s * 0.04, s * 0.48, s * 0.2, 5);
+    p.FillKeep(Rgb(0x3a4656, 0.6));
+    p.Stroke(Rgb(0xb8c2cc), std::max(1.0, s * 0.06));
+}
+
 void ItemIcon(Painter& p, const std::string& stem) {
     const uint32_t seed = Hash(stem);
     const Colour c = ElementColour(1 + static_cast<int>(seed % 5));
@@ -1814,6 +1823,9 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             break;
         case K::Star:
             StarIcon(p);
+            break;
+        case K::StarOff:
+            StarOffIcon(p);
             break;
         case K::RankIcon:
             RankIcon(p, stem);

@@ -77,6 +77,7 @@ enum class ArtKind {
     ChestStrip,
     Coin,
     Star,
+    StarOff,
     RankIcon,
     NewBadge,
     Badge,

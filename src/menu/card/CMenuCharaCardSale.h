@@ -1,13 +1,17 @@
 // The card sale selection.
 // A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// screens call on it (CStandInScreen), with the back key and the two refreshes its scene calls.
 #pragma once
 
-#include "menu/card/CMenuCharaCardSelectBase.h"
+#include "ui/CStandInScreen.h"
 
-class CMenuCharaCardSale : public CMenuCharaCardSelectBase {
+class CMenuCharaCardSale : public CStandInScreen {
 public:
-    CMenuCharaCardSale() : CMenuCharaCardSelectBase("CMenuCharaCardSale") {}
+    CMenuCharaCardSale() : CStandInScreen("CMenuCharaCardSale") {}
     bool init() override { return InitStandIn(); }
-    void RefreshCardMark() override { Record("RefreshCardMark"); }
+    void KeyBackClicked() { Record("KeyBackClicked"); }
+    // Rebuilds the card list and the selection (re-entry with a parameter).
+    void RefreshCard() { Record("RefreshCard"); }
+    // Redraws the card marks (re-entry without a parameter).
+    void RefreshCardMark() { Record("RefreshCardMark"); }
 };

@@ -1,19 +1,24 @@
-// The card detail pop-up: its scene key and its parameter object (an owned card, or a card id with its
-// levels). A stand-in until the screen is built with the card menus: it shows its class name and records
-// what the scenes call on it (CStandInScreen).
+// The card detail pop-up "characarddetail" over any screen: one card's picture and figures, and its
+// lock star, which toggles the owned card's lock when the opener allows it; closing marks the card box
+// as changed when the lock differs from the one at opening. Also its parameter object (an owned card,
+// or a card id with its levels). Lives inside its scene. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
+class CUICharaCardDetail;
 class tUserCardOne;
 
-class CMenuCharactorDetail : public CStandInScreen {
+class CMenuCharactorDetail : public eng::Node, public CUIDelegate {
 public:
     static constexpr const char* kSceneKey = "characarddetail";
+    static constexpr const char* kSoundSelect = "Sound/se/SE_SELECT.mp3";
+    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
 
     class CDetailData : public eng::Ref {
     public:
@@ -31,12 +36,26 @@ public:
         uint32_t mPassiveLevel = 0;
     };
 
-    CMenuCharactorDetail() : CStandInScreen("CMenuCharactorDetail") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuCharactorDetail* create(CDetailData* data) {
-        return CreateStandIn<CMenuCharactorDetail>(data);
-    }
-    void KeyBackClicked() { Record("KeyBackClicked"); }
-    // The data it was made from; null when none.
-    const CDetailData* GetInitData() const { return static_cast<const CDetailData*>(GetKeptData()); }
+    CMenuCharactorDetail() = default;
+    ~CMenuCharactorDetail() override;
+    // Null (logged) without data or when the detail dialog cannot be made.
+    static CMenuCharactorDetail* create(CDetailData* data);
+    bool init(CDetailData* data);
+    const char* GetClassName() const { return "CMenuCharactorDetail"; }
+
+    // "push_lock" toggles the lock when it may change; "CLOSE" marks a changed lock and pops the scene.
+    void callbackMenu(const char* command) override;
+    // Ignored while the dialog opens.
+    void KeyBackClicked();
+    void Terminate();
+
+    // The data it was made from.
+    const CDetailData* GetInitData() const { return mData; }
+    CUICharaCardDetail* GetPanel() const { return mPanel; }
+
+private:
+    CDetailData* mData = nullptr;
+    CUICharaCardDetail* mPanel = nullptr;
+    bool mLockAtOpen = false;
+    bool mClosing = false;
 };

@@ -27,9 +27,11 @@ using eng::ui::WidgetKind;
 // What the users of each dialog look up (captions included).
 const std::map<int, std::vector<const char*>> kLookedUp = {
     {1, {"image_back"}},
-    {2,
-     {"image_card", "image_attribute", "image_bullet", "image_new", "bar_exp", "text_3", "text_attention",
-      "button_powerup"}},
+    {2, {"image_card",    "image_attribute", "image_bullet",   "image_new",       "bar_exp",
+         "text_title",    "button_close",    "button_star_on", "button_star_off", "text_lv_0",
+         "text_lv_1",     "text_exp_0",      "text_exp_1",     "text_bullet",     "text_bullet_attack",
+         "text_bullet_1", "text_skill",      "text_skill_lv",  "text_skill_turn", "text_skill_1",
+         "text_passive",  "text_passive_lv", "text_passive_1", "text_exp_slash"}},
     {3, {"button_1", "text_code", "text_id"}},
     {6, {"button_1", "button_close", "text_title", "text_1", "button_icon", "text_button_1"}},
     {7,

@@ -185,7 +185,8 @@ TEST_F(BuiltContentTest, EveryMapHasItsBackgroundsAndEveryPlayerCardItsPictureAn
         const tCardParam* card = reinterpret_cast<const tCardParam*>(mData.Row(E::kCard1, i));
         const std::string picture = std::string("Card/") + (card->Picture() ? card->Picture() : "(none)");
         Expect(files->isFileExist(picture), card->Id(), picture.c_str());
-        if (!card->IsEvolutionItem())
+        // Item cards (evolution items and material-only cards) never go into a deck.
+        if (!card->IsItemCard())
             Expect(card->pBullet(tCardParam::kBulletNormal) != nullptr, card->Id(), "shot");
     }
     EXPECT_TRUE(mMissing.empty()) << ::testing::PrintToString(mMissing);

@@ -41,7 +41,7 @@ constexpr char kUnder[] = "s15_widget_under";
 const eng::Ref* DetailData() {
     CSceneBase* top = CSceneManager::mpInstance->GetStack().back();
     if (auto* card = dynamic_cast<CCharaCardDetailScene*>(top))
-        return card->GetController() ? card->GetController()->GetKeptData() : nullptr;
+        return card->GetController() ? card->GetController()->GetInitData() : nullptr;
     if (auto* part = dynamic_cast<CMenuShipPartsReceiveConfirmScene*>(top))
         return part->GetController() ? part->GetController()->GetKeptData() : nullptr;
     return nullptr;
@@ -71,7 +71,11 @@ protected:
         ASSERT_TRUE(mApp->StepUntilScene(CStartup::kBootSceneKey, 5));
         CSceneManager::mpInstance->_State(kUnder, nullptr, false);
     }
-    void TearDown() override { mApp.reset(); }
+    void TearDown() override {
+        // A picture still loading holds its card until it arrives (the card detail loads its art too).
+        WaitForLoads();
+        mApp.reset();
+    }
     // Hangs the widget under the current scene so that it lives across frames.
     template <class T>
     T* Keep(T* widget) {

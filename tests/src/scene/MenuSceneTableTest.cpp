@@ -6,6 +6,7 @@
 // top moved aside by its scratch screens, and the browser hand-off told when its scene goes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +18,10 @@
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/UIText.h"
 #include "menu/card/CMenuCharaPartingGift.h"
 #include "network/CNetworkSceneAllowTheError.h"
@@ -61,6 +64,15 @@ public:
 };
 CSceneBase* MakeGachaProbe(const char* key, eng::Ref* param) {
     return ISceneFactoryMethod<CGachaProbe, kShown>(CMenuGachaScene::kSceneKey, param);
+}
+
+// The class name of a screen that is built (no stand-in); null for any other node.
+const char* BuiltClassName(eng::Node* child) {
+    if (auto* browser = dynamic_cast<CMenuEtcBrowser*>(child)) return browser->GetClassName();
+    if (auto* top = dynamic_cast<CMenuCharacter*>(child)) return top->GetClassName();
+    if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
+    if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
+    return nullptr;
 }
 
 // Which request kind a scene is of (the most derived one).
@@ -354,6 +366,13 @@ protected:
     void TearDown() override {
         CStandInScreen::ClearCalls();
         CAppSpeed::Speed(1.0f);
+        // The card screens' pictures still loading hold their cards until they arrive.
+        mApp->StepWithPausesUntil(
+            [] {
+                return eng::TextureCache::instance().getPendingCount() == 0 &&
+                       eng::MainThreadQueue::instance().getPendingCount() == 0;
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(2));
         mApp.reset();
     }
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
@@ -420,8 +439,7 @@ TEST_F(MenuSceneTableTest, EveryKeyMakesItsSceneHostsItsScreenAndForwardsAsItsTa
             EXPECT_EQ(gift->GetDialog()->GetLabelInstance(CAppModalUI2::kLabelTitle)->getStringValue(),
                       "船員の置き土産");
         } else {
-            ASSERT_NE(dynamic_cast<CMenuEtcBrowser*>(child), nullptr);
-            EXPECT_STREQ(row.hosted, "CMenuEtcBrowser");
+            EXPECT_STREQ(BuiltClassName(child), row.hosted);
         }
         EXPECT_EQ(row.controller(scene), row.kept ? child : nullptr);
 
@@ -446,10 +464,9 @@ TEST_F(MenuSceneTableTest, TheCardListsRebuildWithAParameterAndRedrawTheirMarksW
         const char* key;
         const char* screen;
     };
-    for (const Case& c :
-         {Case{"menucharadecklist", "CMenuDeckEdit"}, Case{"menucharacardpowerup", "CMenuCharaCardPowerUp"},
-          Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
-          Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
+    for (const Case& c : {Case{"menucharacardpowerup", "CMenuCharaCardPowerUp"},
+                          Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
+                          Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
         SCOPED_TRACE(c.key);
         ASSERT_NE(Scenes()->_State(c.key, nullptr, true), nullptr);
         CStandInScreen::ClearCalls();

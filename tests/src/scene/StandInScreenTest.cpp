@@ -28,9 +28,6 @@
 #include "menu/card/CMenuCharaPowerUpEffect.h"
 #include "menu/card/CMenuCharaSaleComplete.h"
 #include "menu/card/CMenuCharaSaleConfirm.h"
-#include "menu/card/CMenuCharacter.h"
-#include "menu/card/CMenuCharactorDetail.h"
-#include "menu/card/CMenuDeckEdit.h"
 #include "menu/duel/CMenuDuelBpRecovery.h"
 #include "menu/duel/CMenuDuelCondition.h"
 #include "menu/duel/CMenuDuelDeckSelect.h"
@@ -184,8 +181,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
         {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
         {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
-        {"CMenuCharacter", [] { return Plain<CMenuCharacter>(); }},
-        {"CMenuDeckEdit", [] { return Plain<CMenuDeckEdit>(); }},
         {"CMenuCharaCardPowerUp", [] { return Plain<CMenuCharaCardPowerUp>(); }},
         {"CMenuCharaPowerUpConfirm", [] { return Plain<CMenuCharaPowerUpConfirm>(); }},
         {"CMenuCharaPowerUpEffect", [] { return Plain<CMenuCharaPowerUpEffect>(); }},
@@ -274,11 +269,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
         {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
         {"CMenuRankList", [] { return CMenuRankList::create(nullptr); }},
-        {"CMenuCharactorDetail",
-         [] {
-             return CMenuCharactorDetail::create(
-                 CMenuCharactorDetail::CDetailData::create("cd0001", 1, nullptr, false, false, 1, 1));
-         }},
         {"CMenuShipPartsReceiveConfirm",
          [] {
              return CMenuShipPartsReceiveConfirm::create(
