@@ -529,9 +529,14 @@ TEST_F(GridTest, ACardSetAgainReplacesItsPanelAndItsMarksLeaveTheBlinkQueueWhich
     Fill(10);
     mGrid->SetSelectType(kLocked, L::kBitDeck | L::kBitSelect | L::kBitStar);
     ASSERT_EQ(mGrid->GetBlinkQueue().size(), 2u);
+    // Held, so the new panel cannot reuse the old one's address and pass the comparison by chance.
     eng::ui::Widget* old = mGrid->SeekPanel(kLocked);
+    ASSERT_NE(old, nullptr);
+    old->retain();
     mGrid->SetCard(kLocked, CCard::create(User().mCard.FindCardOne(kLocked), false, true));
     EXPECT_NE(mGrid->SeekPanel(kLocked), old);
+    EXPECT_EQ(old->getParent(), nullptr) << "the old panel left the grid";
+    old->release();
     EXPECT_TRUE(mGrid->GetBlinkQueue().empty());
     EXPECT_EQ(mGrid->GetSelectTypeTag(kLocked), 0);
     EXPECT_EQ(mGrid->GetScrollView()->getWidgetChildren().size(), 10u);
