@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, libFuzzer, AddressSanitizer and UBSan with undefined behaviour fatal),
 # then runs every fuzz target (or only the targets named after the seconds) for the given seconds each
-# (default 60), starting from its seeds in fuzz/corpus/<Target>/. Runs from any folder. Fails when any target reports a finding (crash, undefined behaviour, leak,
+# (default 60), starting from its seeds in fuzz/corpus/<Target>/, FUZZ_JOBS targets at once (default 1).
+# Runs from any folder. Fails when any target reports a finding (crash, undefined behaviour, leak,
 # an input slower than the per-input limit, memory past the limit); findings are kept in
 # build/fuzz/findings/, each target's log and grown corpus in build/fuzz/fuzz-run/.
 set -euo pipefail
@@ -19,6 +20,11 @@ for name in "$@"; do
     exit 2
   fi
 done
+fuzz_jobs=${FUZZ_JOBS:-1}
+if ! [[ "$fuzz_jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz.sh: FUZZ_JOBS must be a whole number of targets to run at once, not \"$fuzz_jobs\"" >&2
+  exit 2
+fi
 # One input taking longer than this is a finding (a hang), not a slow run.
 per_input_seconds=10
 
@@ -37,9 +43,9 @@ if [ $# -gt 0 ]; then
 else
   targets=("$bin"/fuzz_*)
 fi
-failed=()
-for target in "${targets[@]}"; do
-  [ -x "$target" ] || continue
+# One target: its log and grown corpus under $run, its verdict (clean or failed) in $run/<Target>.result.
+fuzz_one() {
+  local target=$1 name seeds corpus log dirs
   name=${target##*/fuzz_}
   seeds=fuzz/corpus/$name
   corpus=$run/$name
@@ -49,14 +55,37 @@ for target in "${targets[@]}"; do
   if [ -d "$seeds" ]; then dirs+=("$seeds"); else echo "fuzz.sh: $name has no seeds in $seeds" >&2; fi
   echo "fuzz.sh: $name for ${seconds} s"
   # New inputs go to the first directory only: the checked-in seeds stay as they are.
-  if "$target" -max_total_time="$seconds" -timeout="$per_input_seconds" -print_final_stats=1 \
-      -artifact_prefix="$findings/$name-" "${dirs[@]}" >"$log" 2>&1; then
+  "$target" -max_total_time="$seconds" -timeout="$per_input_seconds" -print_final_stats=1 \
+    -artifact_prefix="$findings/$name-" "${dirs[@]}" >"$log" 2>&1 &
+  echo $! >"$run/$name.pid"
+  if wait $!; then
     echo "fuzz.sh: $name clean, $(grep -o 'number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$') runs"
+    echo clean >"$run/$name.result"
   else
     echo "fuzz.sh: $name FAILED (log: $log)" >&2
     grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -20 >&2 || tail -20 "$log" >&2
-    failed+=("$name")
+    echo failed >"$run/$name.result"
   fi
+  rm -f "$run/$name.pid"
+}
+
+# Targets run FUZZ_JOBS at a time (default one after the other); each still gets its full seconds.
+# Stopping the script stops the fuzzers it started.
+trap 'cat "$run"/*.pid 2>/dev/null | xargs -r kill 2>/dev/null; exit 130' INT TERM
+names=()
+for target in "${targets[@]}"; do
+  [ -x "$target" ] || continue
+  name=${target##*/fuzz_}
+  names+=("$name")
+  rm -f "$run/$name.result"
+  while [ "$(jobs -rp | wc -l)" -ge "$fuzz_jobs" ]; do wait -n || true; done
+  fuzz_one "$target" &
+done
+wait
+
+failed=()
+for name in "${names[@]}"; do
+  [ "$(cat "$run/$name.result" 2>/dev/null)" = clean ] || failed+=("$name")
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

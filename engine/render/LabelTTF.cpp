@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/RenderFiles.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -320,9 +321,10 @@ Size LabelTTF::measureText(const std::string& text, const std::string& fontName,
 }
 
 void LabelTTF::render() {
-    FT_Face face = FontLibrary::instance().face(mFontName);
     std::u32string codes = DecodeUtf8(mText);
-    if (!face || !SetSize(face, mFontSize) || codes.empty()) {
+    // Set-up renders once per setter before the text arrives: an empty label needs no font.
+    FT_Face face = codes.empty() ? nullptr : FontLibrary::instance().face(mFontName);
+    if (!face || !SetSize(face, mFontSize)) {
         setTexture(nullptr);
         setTextureRect(Rect(0, 0, 0, 0), false, mDimensions);
         return;
@@ -340,6 +342,14 @@ void LabelTTF::render() {
     if (!mTextTexture) {
         mTextTexture = new Texture2D();
         TextureCache::instance().addRebuilder(this);
+    }
+    // The null renderer draws nothing and keeps no pixels: the label gets its size, not its glyphs.
+    const Renderer* renderer = Renderer::get();
+    if (renderer != nullptr && renderer->isNull()) {
+        mTextTexture->initWithData(nullptr, width, height, true);
+        setTexture(mTextTexture);
+        setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false, box);
+        return;
     }
     std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
     for (const Glyph& glyph : layout.glyphs) {

@@ -222,19 +222,26 @@ void TextureCache::reloadAllTextures() {
     // A rebuild may let its owner drop another rebuilder: each is looked up again before its turn.
     std::vector<TextureRebuilder*> rebuilders = mRebuilders;
     for (TextureRebuilder* rebuilder : rebuilders) {
-        if (std::find(mRebuilders.begin(), mRebuilders.end(), rebuilder) != mRebuilders.end())
-            rebuilder->rebuildTexture();
+        if (mRebuilderSlots.count(rebuilder) != 0) rebuilder->rebuildTexture();
     }
 }
 
+// Every label registers while it lives: a screen of many labels must not pay for a search per label.
 void TextureCache::addRebuilder(TextureRebuilder* rebuilder) {
     if (!rebuilder) return;
-    if (std::find(mRebuilders.begin(), mRebuilders.end(), rebuilder) == mRebuilders.end())
-        mRebuilders.push_back(rebuilder);
+    if (mRebuilderSlots.emplace(rebuilder, mRebuilders.size()).second) mRebuilders.push_back(rebuilder);
 }
 
 void TextureCache::removeRebuilder(TextureRebuilder* rebuilder) {
-    mRebuilders.erase(std::remove(mRebuilders.begin(), mRebuilders.end(), rebuilder), mRebuilders.end());
+    auto found = mRebuilderSlots.find(rebuilder);
+    if (found == mRebuilderSlots.end()) return;
+    const size_t slot = found->second;
+    mRebuilderSlots.erase(found);
+    if (slot + 1 != mRebuilders.size()) {
+        mRebuilders[slot] = mRebuilders.back();
+        mRebuilderSlots[mRebuilders[slot]] = slot;
+    }
+    mRebuilders.pop_back();
 }
 
 void TextureCache::stopLoader() {

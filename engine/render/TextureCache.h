@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Dictionary.h"
@@ -99,6 +100,8 @@ private:
     // Encoded pictures of textures made from data rather than files, by key.
     std::map<std::string, std::vector<uint8_t>> mImageData;
     std::vector<TextureRebuilder*> mRebuilders;
+    // Each rebuilder's index in mRebuilders.
+    std::unordered_map<TextureRebuilder*, size_t> mRebuilderSlots;
 
     std::mutex mMutex;
     std::condition_variable mWake;

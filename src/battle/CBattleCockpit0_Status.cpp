@@ -2,6 +2,7 @@
 // and the condition line, the player's counters, the element, turn and bullet pictures.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/CAppFontCode.h"
 #include "app/CAppSprite9.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr const char* gBattleNextAttack = "あと%dターン";
 constexpr const char* kElementPicture = "Card/zk%02d_L.png";
-constexpr const char* kBulletPicture = "Card/Bullet/%s.png";
+constexpr const char* kBulletFolder = "Card/Bullet/";
+constexpr const char* kPictureSuffix = ".png";
 constexpr const char* kNoBulletPicture = "Card/Bullet/tm034.png";
 constexpr const char* kBuffPicture = "%s.png";
 const eng::Color3B kWhite(255, 255, 255);
@@ -294,11 +296,10 @@ void CBattleCockpit0::SetFireBullet(int side, const tCardParamEx& card, bool sho
     if (!panel) return;
     if (panel->mBullet) {
         const char* name = card.mParam ? card.mParam->BulletPicture() : nullptr;
-        char file[128];
+        // Built whole: a name cut to fit a buffer would be another file's name.
+        std::string file = kNoBulletPicture;
         if (name && card.mBulletFlag == 0 && IsSafeResourceName(name, "bullet picture")) {
-            snprintf(file, sizeof file, kBulletPicture, name);
-        } else {
-            snprintf(file, sizeof file, "%s", kNoBulletPicture);
+            file = std::string(kBulletFolder) + name + kPictureSuffix;
         }
         panel->mBullet->loadTexture(file, eng::ui::TextureResType::Local);
     }

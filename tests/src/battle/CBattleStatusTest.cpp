@@ -9,6 +9,7 @@
 #include "data/CResourceData.h"
 #include "data/tEnemyParam.h"
 #include "data/tFriendListData.h"
+#include "engine/io/ResourceName.h"
 #include "engine/ui/UIControls.h"
 #include "masterdata/MasterTableBuilder.h"
 
@@ -171,6 +172,14 @@ TEST_F(StatusPanelTest, TheNextShotPictureIsTheEnemysOnly) {
     mCockpit->SetFireBullet(1, hostile, false);
     EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/tm034.png");
     EXPECT_TRUE(log.Contains("file name refused"));
+    // The longest name the safe-name check takes is kept whole, never cut into another file's name.
+    const std::string longest(eng::kMaxResourceNameBytes, 'b');
+    Load(E::kCard2, R"([{"id":"cd0003","bulletPicture":")" + longest + R"("}])");
+    tCardParamEx named;
+    named.mParam = tCardParam::Find("cd0003");
+    ASSERT_NE(named.mParam, nullptr);
+    mCockpit->SetFireBullet(1, named, false);
+    EXPECT_EQ(enemy->mBullet->getTextureSource().path, "Card/Bullet/" + longest + ".png");
 }
 
 TEST_F(StatusPanelTest, RewardsFlyToTheirPicturesAndPulseThem) {
