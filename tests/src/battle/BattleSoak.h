@@ -206,7 +206,9 @@ private:
         CAppModalUI2* window = dialog ? dialog->GetDialog() : nullptr;
         return window != nullptr && window->IsShow() ? window : nullptr;
     }
-    bool TipsShown() const { return host::FindShownWidget(CUITips::kWindowName) != nullptr; }
+    // The tips window, or a window of the cockpit (a skill's, the level-up's): they share the window's name.
+    static eng::ui::Widget* ShownWindow() { return host::FindShownWidget(CUITips::kWindowName); }
+    bool TipsShown() const { return ShownWindow() != nullptr; }
 
     // What holds the game time on purpose: the pause menu, a window waiting on the player, the defeat
     // and the leaving of the battle, a scene over the battle.
@@ -219,7 +221,7 @@ private:
         if (mMenuOpen) return "the menu";
         if (CutWindow() != nullptr) return "a window of the cut";
         if (OpenPopUp() != nullptr) return "a tutorial pop-up";
-        if (TipsShown()) return "the tips window";
+        if (TipsShown()) return "the tips window or a window of the cockpit";
         if (mHarness.App().CurrentScene() != CBattleScene::kSceneKey)
             return "the scene " + mHarness.App().CurrentScene();
         return "state " + std::to_string(mLayer->nState);
@@ -319,9 +321,14 @@ private:
             mWindowFrames = 0;
             return TapButton(window, CAppModalUI2::kButton1);
         }
-        if (TipsShown()) {
+        if (eng::ui::Widget* window = ShownWindow()) {
             if (++mWindowFrames < kReadFrames) return Step();
             mWindowFrames = 0;
+            // The tips close on a tap anywhere; a window with a close button only by that button.
+            auto* root = dynamic_cast<eng::ui::Widget*>(window->getParent());
+            eng::ui::Widget* close = root ? root->getChildByName("button_close") : nullptr;
+            if (close && close->isVisible() && close->getParent())
+                return TapAt(close->getParent()->convertToWorldSpace(close->getPosition()));
             const eng::Size win = CAppTool::WinSize();
             return TapAt(eng::Point(win.width / 2, win.height / 2));
         }
