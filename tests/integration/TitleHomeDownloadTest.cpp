@@ -758,7 +758,7 @@ TEST_F(TitleHomeDownloadTest, TheRestartEmptiesEveryCacheAndBootsAgain) {
     Scenes()->_State("menuhome", nullptr, true);
     CTextureCacheManager* textures = CTextureCacheManager::mpInstance;
     ASSERT_NE(textures, nullptr);
-    eng::Texture2D* picture = textures->LoadTex("UI/home_panel.png");
+    eng::Texture2D* picture = textures->LoadTex("UI/home_bg.png");
     ASSERT_NE(picture, nullptr);
     eng::SpriteFrameCache::instance().addSpriteFrame(
         eng::SpriteFrame::createWithTexture(picture, eng::Rect(0, 0, 8, 8)), "c2_frame");
@@ -771,7 +771,7 @@ TEST_F(TitleHomeDownloadTest, TheRestartEmptiesEveryCacheAndBootsAgain) {
     EXPECT_EQ(textures->GetEntryCount(), 0u);
     EXPECT_FALSE(eng::SpriteFrameCache::instance().hasSpriteFrame("c2_frame"));
     EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/bg.png"), nullptr);
-    EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/home_panel.png"), nullptr);
+    EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/home_bg.png"), nullptr);
     mApp->StepFrames(1);
     EXPECT_EQ(TSingleton<CMenuCommon>::mpInstance, nullptr);
     // The new boot screen, which goes on to the title as at start-up.
