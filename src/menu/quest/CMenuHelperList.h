@@ -3,10 +3,10 @@
 // screens call on it (CStandInScreen).
 #pragma once
 
-#include "menu/quest/CMenuQuestListBase.h"
+#include "menu/quest/CQuestListStandIn.h"
 
-class CMenuHelperList : public CMenuQuestListBase {
+class CMenuHelperList : public CQuestListStandIn {
 public:
-    CMenuHelperList() : CMenuQuestListBase("CMenuHelperList") {}
+    CMenuHelperList() : CQuestListStandIn("CMenuHelperList") {}
     static CMenuHelperList* create() { return CreateStandIn<CMenuHelperList>(nullptr); }
 };

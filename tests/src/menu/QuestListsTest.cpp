@@ -1,0 +1,336 @@
+// The quest path's lists on the real scene stack against the in-process dev server: the quest tab, the
+// map, area and rank lists and the way to the helper choice, the rows' rules (order, tags, keys,
+// terms, stamina), the area list's announcements and its leaving when the map has gone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <algorithm>
+
+#include "HomeFixture.h"
+#include "app/CAppModalUI2.h"
+#include "app/CGameTool.h"
+#include "data/tCurveParam.h"
+#include "data/tMapListData.h"
+#include "data/tMapParam.h"
+#include "data/tQuestParam.h"
+#include "data/tUserItem.h"
+#include "engine/base/Clock.h"
+#include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
+#include "menu/common/CMenuCommon.h"
+#include "menu/common/CMenuCommonAnnounce.h"
+#include "menu/quest/CMenuAreaList.h"
+#include "menu/quest/CMenuMapList.h"
+#include "menu/quest/CMenuRankList.h"
+#include "scene/CMenuHomeScene.h"
+#include "ui/CDialogTexts.h"
+
+namespace {
+
+using home_testing::HomeFixture;
+using home_testing::Names;
+
+class QuestListsTest : public HomeFixture {
+protected:
+    void SetUp() override {
+        HomeFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(LoadPlayer());
+        ASSERT_NO_FATAL_FAILURE(GoHome());
+    }
+    void OpenMapList() {
+        ASSERT_TRUE(mHarness->TapWidget("button_quest"));
+        ASSERT_TRUE(WaitForScene("menumap"));
+        mHarness->StepFrames(2);
+    }
+    template <class Scene, class Controller>
+    static Controller* Controller_(const char* key) {
+        auto* scene = Find<Scene>(key);
+        return scene ? scene->GetController() : nullptr;
+    }
+    CMenuMapList* MapList() { return Controller_<CMenuQuestScene, CMenuMapList>("menumap"); }
+    CMenuAreaList* AreaList() { return Controller_<CMenuAreaListScene, CMenuAreaList>("menuarea"); }
+    CMenuRankList* RankList() { return Controller_<CMenuRankListScene, CMenuRankList>("menurank"); }
+    // The row names of a list, in order, from the row buttons' names.
+    static Names RowNames(CMenuQuestListBase* list) {
+        Names names;
+        if (!list || !list->GetScrollList()) return names;
+        for (eng::ui::Panel* row : list->GetScrollList()->GetRows()) {
+            names.push_back(RowName(row));
+        }
+        return names;
+    }
+    static std::string RowName(eng::ui::Widget* row) {
+        for (eng::Node* child : row->getChildren()) {
+            auto* widget = dynamic_cast<eng::ui::Widget*>(child);
+            if (widget && dynamic_cast<eng::ui::Button*>(widget)) return widget->getName();
+        }
+        return row->getName();
+    }
+    static std::string LabelText(eng::ui::Widget* label) {
+        if (auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(label)) return bm->getStringValue();
+        if (auto* text = dynamic_cast<eng::ui::Label*>(label)) return text->getStringValue();
+        return "(not a label)";
+    }
+    // Stamina now and at most, as the menu frame shows it.
+    void SetStamina(int now, int max) {
+        User().mStatus.mAp = now;
+        User().mStatus.mApMax = max;
+        User().mStatus.mApTime = static_cast<uint32_t>(eng::Clock::getTime());
+        ASSERT_NE(TSingleton<CMenuCommon>::mpInstance, nullptr);
+        TSingleton<CMenuCommon>::mpInstance->RefreshStatus();
+        ASSERT_EQ(CGameTool::Data::NowAp(), now);
+    }
+};
+
+TEST_F(QuestListsTest, TheQuestTabLeadsThroughMapAreaAndRankToTheHelperChoice) {
+    ASSERT_NO_FATAL_FAILURE(OpenMapList());
+    CMenuMapList* maps = MapList();
+    ASSERT_NE(maps, nullptr);
+    EXPECT_TRUE(maps->isVisible()) << "shown after its first frame";
+    ASSERT_NE(maps->GetScrollList(), nullptr);
+    EXPECT_FALSE(maps->GetScrollList()->GetRows().empty());
+    Shoot("u6-maplist.png");
+
+    ASSERT_TRUE(mHarness->TapWidget("mp0001"));
+    ASSERT_TRUE(WaitForScene("menuarea"));
+    mHarness->StepFrames(2);
+    ASSERT_NE(AreaList(), nullptr);
+    EXPECT_EQ(AreaList()->GetMapId(), "mp0001");
+    Shoot("u6-area.png");
+
+    ASSERT_TRUE(mHarness->TapWidget("qu00001"));
+    ASSERT_TRUE(WaitForScene("menurank"));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(User().mQuestGame.mMapId, "mp0001");
+    EXPECT_EQ(User().mQuestGame.mQuestId, "qu00001");
+    ASSERT_NE(RankList(), nullptr);
+    Shoot("u6-rank.png");
+
+    SetStamina(User().mStatus.mApMax > 0 ? User().mStatus.mApMax : 50,
+               User().mStatus.mApMax > 0 ? User().mStatus.mApMax : 50);
+    User().mFriend.mHelperList.clear();
+    User().mFriend.mRookieList.clear();
+    User().mQuestGame.mRank = -1;
+    ASSERT_TRUE(mHarness->TapWidget("0"));
+    ASSERT_TRUE(WaitForScene("menuhelper"));
+    EXPECT_EQ(User().mQuestGame.mRank, 0);
+    const std::vector<int> actions = ReceivedActions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), 18), 1) << "the helpers were asked for";
+    EXPECT_FALSE(User().mFriend.mHelperList.empty() && User().mFriend.mRookieList.empty());
+
+    // Filled lists and no battle since: the helper choice opens at once.
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(WaitForScene("menurank"));
+    ASSERT_TRUE(mHarness->TapWidget("0"));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuhelper");
+    const std::vector<int> after = ReceivedActions();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 18), 1);
+}
+
+TEST_F(QuestListsTest, MapRowsFollowTheirKeyTermAndWeekdayRules) {
+    ASSERT_NO_FATAL_FAILURE(OpenMapList());
+    // A Saturday, so that the weekend key map is in its days.
+    eng::Clock::setTime(eng::Clock::getTime() + 86400.0);
+    CMenuMapList* maps = MapList();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_TRUE(maps->ReInitialize(nullptr));
+    const uint32_t now = static_cast<uint32_t>(maps->GetTimeStamp());
+    const tConstParam* keyTime = tConstParam::Find("it0011");
+    ASSERT_NE(keyTime, nullptr);
+    const uint32_t hold = static_cast<uint32_t>(keyTime->Value());
+    struct Case {
+        const char* what;
+        const char* map;
+        uint32_t keyUse;
+        int32_t keys;
+        bool listed;
+        int tag;
+        const char* text2;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"key time ends now: open", "mp0012", now - hold, 0, true, 0, "", "que00.png"},
+        {"key time over, no keys", "mp0012", now - hold - 1, 0, false, 0, "", ""},
+        {"key time over, two keys", "mp0012", now - hold - 1, 2, true, 1, "所持数 2", "que02.png"},
+        {"every day", "mp0016", 0, 0, true, 0, "", "que00.png"},
+        {"out of its term", "mp0020", 0, 0, false, 0, "", ""},
+        {"no master record", "mp9999", 0, 0, false, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        User().mItem.mItemList = {tUserItemOne{"it0011", c.keys}};
+        tMapListOne entry;
+        entry.mMapId = c.map;
+        entry.mKeyUseTime = c.keyUse;
+        tUIScrollButtonItemData row;
+        ASSERT_EQ(maps->SetButtonData(row, entry), c.listed);
+        if (!c.listed) continue;
+        EXPECT_EQ(row.mName, c.map);
+        EXPECT_EQ(row.mTag, c.tag);
+        EXPECT_EQ(row.mText[1], c.text2);
+        EXPECT_EQ(row.mIconPicture, c.icon);
+        if (std::string(c.map) == "mp0016") {
+            EXPECT_EQ(row.mText[3], "毎日開催");
+        }
+    }
+}
+
+TEST_F(QuestListsTest, StaminaTagsByCostAndARankShortOfStaminaAsksForARefillUntilItIsRefilled) {
+    ASSERT_NO_FATAL_FAILURE(OpenMapList());
+    ASSERT_NO_FATAL_FAILURE(SetStamina(8, 30));
+    struct Case {
+        unsigned cost;
+        int tag;
+        bool touchable;
+    };
+    for (const Case& c :
+         {Case{12, 2, true}, Case{5, 0, true}, Case{40, 3, false}, Case{8, 0, true}, Case{30, 2, true}}) {
+        SCOPED_TRACE(c.cost);
+        tUIScrollButtonItemData row;
+        CMenuQuestListBase::ApplyStaminaTest(row, c.cost);
+        EXPECT_EQ(row.mTag, c.tag);
+        EXPECT_EQ(row.mIsTouchEnable, c.touchable);
+        EXPECT_EQ(row.mIsBright, c.touchable);
+    }
+
+    // Rank 0 of qu00001 costs 5: short with 3, its tag stays, the live value decides each press.
+    ASSERT_NO_FATAL_FAILURE(SetStamina(3, 30));
+    ASSERT_TRUE(Scenes()->_State("menurank",
+                                 CMenuRankList::CInitializeData::create("mp0001", "qu00001", false), true));
+    mHarness->StepFrames(1);
+    ASSERT_TRUE(mHarness->TapWidget("0"));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuquest_aprecovery");
+    Scenes()->_PopRepeatStable("menurank", nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetStamina(10, 30));
+    tFriendListOne helper;
+    helper.mUserId = "10000002";
+    User().mFriend.mHelperList = {helper};
+    ASSERT_TRUE(mHarness->TapWidget("0"));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuhelper");
+}
+
+TEST_F(QuestListsTest, AreaRowsComeLastFirstAndABossAreaNeedsItsCountAndHasOneRank) {
+    tMapListOne* map = User().mMapList.FindMap("mp0002");
+    if (!map) {
+        tMapListOne added;
+        added.mMapId = "mp0002";
+        User().mMapList.mStoryMapList.push_back(added);
+        map = &User().mMapList.mStoryMapList.back();
+    }
+    map->mQuestList.clear();
+    for (const char* id : {"qu00003", "qu09999", "qu00041"}) {
+        tQuestOne quest;
+        quest.mQuestId = id;
+        quest.mRankList = {tQuestRankOne{0}, tQuestRankOne{1}};
+        map->mQuestList.push_back(quest);
+    }
+    map->mBossHaveNum = 0;
+    ASSERT_TRUE(Scenes()->_State("menuarea", CMenuAreaList::CInitializeData::create("mp0002"), true));
+    mHarness->StepFrames(1);
+    ASSERT_NE(AreaList(), nullptr);
+    EXPECT_EQ(RowNames(AreaList()), (Names{"panel_title", "qu00041", "qu00003"}))
+        << "the row without a record goes";
+
+    map = User().mMapList.FindMap("mp0002");
+    map->mBossHaveNum = 1;
+    map->mBossClear = 0;
+    ASSERT_TRUE(AreaList()->ReInitialize(nullptr));
+    EXPECT_EQ(RowNames(AreaList()), (Names{"panel_title", "qu00041", "qu00003", "qu00005"}));
+
+    ASSERT_TRUE(mHarness->TapWidget("qu00005"));
+    ASSERT_TRUE(WaitForScene("menurank"));
+    ASSERT_NE(RankList(), nullptr);
+    ASSERT_EQ(RowNames(RankList()).size(), 2u);
+    EXPECT_EQ(RowNames(RankList())[1], "0");
+    tUIScrollButtonItemData row;
+    ASSERT_TRUE(RankList()->SetButtonData_BossRank(row, tQuestParam::Find("qu00005"), false));
+    EXPECT_EQ(row.mText[0], "ボス級");
+    EXPECT_TRUE(row.mIsNew);
+
+    // The ordinary quest: its ranks, last first.
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(WaitForScene("menuarea"));
+    ASSERT_TRUE(mHarness->TapWidget("qu00003"));
+    ASSERT_TRUE(WaitForScene("menurank"));
+    EXPECT_EQ(RowNames(RankList()), (Names{"panel_title", "1", "0"}));
+}
+
+TEST_F(QuestListsTest, TheAreaListsReEntryShowsOneGroupOfNoticesAtATime) {
+    ASSERT_TRUE(Scenes()->_State("menuarea", CMenuAreaList::CInitializeData::create("mp0001"), true));
+    mHarness->StepFrames(1);
+    User().mStatus.mIsNoticePending = false;
+    auto announced = [] {
+        std::vector<int> kinds;
+        for (CSceneBase* scene : Scenes()->GetStack()) {
+            auto* host = dynamic_cast<CMenuCommonAnnounceScene*>(scene);
+            if (!host || !host->GetController() || !host->GetController()->GetDialog()) continue;
+            const std::string title = LabelText(host->GetController()->GetDialog()->GetWidgetByName(
+                CAppModalUI2::GetLabelName(CAppModalUI2::kLabelTitle)));
+            for (int i = 0; i < kCommonAnnounceNum; ++i) {
+                if (title == gCommonAnnounce_Title[i]) kinds.push_back(i);
+            }
+        }
+        return kinds;
+    };
+    struct Case {
+        const char* quest;
+        int32_t count;
+        std::vector<int> kinds;
+    };
+    for (const Case& c : {Case{"qu00012", 0, {0, 2}}, Case{"qu00036", 0, {1}}, Case{"qu00012", 1, {}},
+                          Case{"qu00001", 0, {}}}) {
+        SCOPED_TRACE(std::string(c.quest) + " " + std::to_string(c.count));
+        Scenes()->_PopRepeatStable("menuarea", nullptr);
+        User().mMapList.mFirstClearQuestId = c.quest;
+        User().mMapList.mFirstClearNum = c.count;
+        Scenes()->_State(home_testing::kAside, nullptr, true);
+        Scenes()->_PopStable(nullptr);
+        EXPECT_EQ(announced(), c.kinds);
+        EXPECT_TRUE(User().mMapList.mFirstClearQuestId.empty());
+        EXPECT_EQ(User().mMapList.mFirstClearNum, 0);
+        if (c.kinds.empty()) {
+            EXPECT_EQ(mHarness->App().CurrentScene(), "menuarea") << "rebuilt in place";
+        }
+    }
+
+    // A new ship part and a new map: the part notice first, the map notice next time.
+    Scenes()->_PopRepeatStable("menuarea", nullptr);
+    User().mShip.mNewShipOpenId = "pt0001";
+    User().mQuestGame.mNewMapId = "mp0002";
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menushippowerupnewopen");
+    EXPECT_TRUE(User().mShip.mNewShipOpenId.empty());
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuquestnewopen");
+    EXPECT_EQ(Scenes()->SearchScene("menuarea"), nullptr) << "the notice took the list's place";
+    EXPECT_TRUE(User().mQuestGame.mNewMapId.empty());
+}
+
+TEST_F(QuestListsTest, AnAreaListWhoseMapHasGoneLeavesAndTheToBattleMarkerLeavesItAlone) {
+    ASSERT_TRUE(Scenes()->_State("menuarea", CMenuAreaList::CInitializeData::create("mp0001"), true));
+    mHarness->StepFrames(1);
+    User().mStatus.mIsNoticePending = false;
+    const size_t rows = AreaList()->GetScrollList()->GetRows().size();
+    User().mMapList.mStoryMapList.clear();
+    EXPECT_FALSE(AreaList()->ReInitialize(CMenuQuestListBase::CToBattleParam::create()));
+    EXPECT_EQ(AreaList()->GetScrollList()->GetRows().size(), rows) << "untouched on the way into a battle";
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(Scenes()->SearchScene("menuarea"), nullptr);
+
+    // The back key of a list pops it.
+    ASSERT_NO_FATAL_FAILURE(OpenMapList());
+    Scenes()->_State("menurank", CMenuRankList::CInitializeData::create("mp0001", "qu00001", false), true);
+    ASSERT_EQ(mHarness->App().CurrentScene(), "menurank");
+    mHarness->App().PressBack();
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menumap");
+}
+
+}  // namespace
