@@ -134,7 +134,7 @@ public:
 };
 
 class CMenuHelperListScene : public THostScene<CMenuHelperList, tCreatedController<CMenuHelperList>,
-                                               eKeep::kKept, nullptr, kQuestStandInBack> {
+                                               eKeep::kKept, nullptr, kQuestListBack> {
 public:
     static constexpr char kSceneKey[] = "menuhelper";
 };

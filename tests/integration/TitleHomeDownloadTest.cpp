@@ -383,7 +383,6 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         {"menuloginbonus", nullptr, false, nullptr},
         // The map, area and rank lists' re-entry and back key have tests of their own.
         {"menumapusekeyconfirm", nullptr, false, nullptr},
-        {"menuhelper", nullptr, false, "KeyBackClicked"},
         {"menuvsarea", "ReInitialize", true, "KeyBackClicked"},
         {"menuvsuser", nullptr, false, "KeyBackClicked"},
         {"menuquestconfirm", nullptr, false, "KeyBackClicked"},

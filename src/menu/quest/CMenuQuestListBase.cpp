@@ -147,6 +147,8 @@ void CMenuQuestListBase::SetWidgetText(const char* name, const char* text) {
 void CMenuQuestListBase::EndAddItem() {
     if (!mList) return;
     mList->Adjustment();
+    // A rebuilt list starts from its top.
+    mList->ResetScrollPos();
     mList->CheckScrollEnable();
 }
 

@@ -22,6 +22,7 @@
 #include "menu/common/CMenuCommon.h"
 #include "menu/common/CMenuCommonAnnounce.h"
 #include "menu/quest/CMenuAreaList.h"
+#include "menu/quest/CMenuHelperList.h"
 #include "menu/quest/CMenuMapList.h"
 #include "menu/quest/CMenuRankList.h"
 #include "scene/CMenuHomeScene.h"
@@ -92,6 +93,15 @@ TEST_F(QuestListsTest, TheQuestTabLeadsThroughMapAreaAndRankToTheHelperChoice) {
     EXPECT_TRUE(maps->isVisible()) << "shown after its first frame";
     ASSERT_NE(maps->GetScrollList(), nullptr);
     EXPECT_FALSE(maps->GetScrollList()->GetRows().empty());
+    // A fresh start counts the event maps as chosen last: the list opens at its top.
+    EXPECT_TRUE(CGameTool::MenuData::IsLastSelectByEventMap());
+    mHarness->TapWidget("mp0001");
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menumap") << "the story maps are below the view";
+    // After a story map it opens at the story maps (the way home starts a new menu session).
+    ASSERT_NO_FATAL_FAILURE(GoHome());
+    CGameTool::MenuData::SetLastSelectMap(false);
+    ASSERT_NO_FATAL_FAILURE(OpenMapList());
     Shoot("u6-maplist.png");
 
     ASSERT_TRUE(mHarness->TapWidget("mp0001"));
@@ -129,6 +139,100 @@ TEST_F(QuestListsTest, TheQuestTabLeadsThroughMapAreaAndRankToTheHelperChoice) {
     EXPECT_EQ(mHarness->App().CurrentScene(), "menuhelper");
     const std::vector<int> after = ReceivedActions();
     EXPECT_EQ(std::count(after.begin(), after.end(), 18), 1);
+
+    // The helper choice: friends first, the most recently active two leading; a row goes on.
+    auto* helperScene = Find<CMenuHelperListScene>("menuhelper");
+    ASSERT_NE(helperScene, nullptr);
+    CMenuHelperList* helpers = helperScene->GetController();
+    ASSERT_NE(helpers, nullptr);
+    const auto& offered = helpers->GetCandidates();
+    ASSERT_FALSE(offered.empty());
+    Shoot("u6-helper.png");
+    std::vector<uint32_t> friendLogins;
+    for (const tFriendListOne& one : User().mFriend.mFriendList) friendLogins.push_back(one.mLoginElapsed);
+    std::sort(friendLogins.begin(), friendLogins.end());
+    if (friendLogins.size() >= 2 && offered.size() >= 2) {
+        EXPECT_EQ(offered[0].mIsFriend, 1);
+        EXPECT_EQ(offered[0].mPlayer.mLoginElapsed, friendLogins[0]);
+        EXPECT_EQ(offered[1].mPlayer.mLoginElapsed, friendLogins[1]);
+    }
+    EXPECT_EQ(RowNames(helpers).size(), offered.size() + 1) << "a title and one row a candidate";
+    const std::string first = offered[0].mPlayer.mUserId;
+    // By its place: a player in two sources has two rows of one name.
+    eng::ui::Widget* firstRow = helpers->GetScrollList()->GetRows().at(1);
+    mHarness->Tap(firstRow->convertToWorldSpace(
+        eng::Point(firstRow->getSize().width / 2, firstRow->getSize().height / 2)));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuquestconfirm");
+    EXPECT_EQ(User().mQuestGame.mHelperId, first);
+    EXPECT_TRUE(User().mQuestGame.mRivalId.empty());
+}
+
+tFriendListOne Player(const char* id, uint32_t lastHelped, uint32_t loginElapsed) {
+    tFriendListOne one;
+    one.mUserId = id;
+    one.mName = id;
+    one.mLevel = 7;
+    one.mLeaderCardId = "cd0001";
+    one.mHelpValue = lastHelped;
+    one.mLoginElapsed = loginElapsed;
+    return one;
+}
+
+TEST_F(QuestListsTest, TheHelperChoiceDrawsTheMostActiveFriendsFirstThenAtRandom) {
+    User().mFriend.mHelperList.clear();
+    User().mFriend.mRookieList.clear();
+    User().mFriend.mFriendList = {Player("f1", 0, 500), Player("f2", 0, 20), Player("f3", 0, 9000),
+                                  Player("f4", 0, 20), Player("f5", 0, 70)};
+    CMenuHelperList* list = CMenuHelperList::create();
+    ASSERT_NE(list, nullptr);
+    auto ids = [&] {
+        Names names;
+        for (const auto& one : list->GetCandidates()) names.push_back(one.mPlayer.mUserId);
+        return names;
+    };
+    list->ClearCandidates();
+    list->ChoiceByFriend(3, 86400);
+    Names drawn = ids();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], "f2");
+    EXPECT_EQ(drawn[1], "f4");
+    EXPECT_TRUE(drawn[2] == "f1" || drawn[2] == "f3" || drawn[2] == "f5") << drawn[2];
+
+    list->ClearCandidates();
+    list->ChoiceByFriend(1, 86400);
+    EXPECT_EQ(ids(), (Names{"f2"}));
+
+    // Taken as helper an hour ago with a day to wait: not offered.
+    const uint32_t now = static_cast<uint32_t>(list->GetTimeStamp());
+    User().mFriend.mFriendList = {Player("f1", now - 3600, 5), Player("f2", now - 86400, 50)};
+    list->ClearCandidates();
+    list->ChoiceByFriend(3, 86400);
+    EXPECT_EQ(ids(), (Names{"f2"})) << "equal to the wait counts as rested";
+
+    // Two near-level players with room for four: both, in some order, as others.
+    list->ClearCandidates();
+    list->ChoiceByList({Player("h1", 0, 0), Player("h2", 0, 0)}, 4);
+    drawn = ids();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (Names{"h1", "h2"}));
+
+    // The friendship points a row shows; a leader card that cannot be made leaves the row without it.
+    tUIScrollButtonItemData row;
+    ASSERT_TRUE(list->SetButtonData(row, CMenuQuestListBase::tChoiceHelperOne{Player("f9", 0, 0), 1}));
+    EXPECT_EQ(row.mText[3], "友情ポイント 20");
+    EXPECT_EQ(row.mText[0], "f9(ランク 7)");
+    EXPECT_NE(row.mpIconWidget, nullptr);
+    EXPECT_TRUE(row.mIsIconLongTap);
+    tFriendListOne stranger = Player("p1", 0, 0);
+    stranger.mLeaderCardId = "cd9999";
+    tUIScrollButtonItemData bare;
+    ASSERT_TRUE(list->SetButtonData(bare, CMenuQuestListBase::tChoiceHelperOne{stranger, 0}));
+    EXPECT_EQ(bare.mText[3], "友情ポイント 5");
+    EXPECT_EQ(bare.mpIconWidget, nullptr);
+    EXPECT_FALSE(bare.mIsIconLongTap);
+    EXPECT_TRUE(bare.mText[1].empty());
+    EXPECT_TRUE(bare.mParamText.empty());
 }
 
 TEST_F(QuestListsTest, MapRowsFollowTheirKeyTermAndWeekdayRules) {

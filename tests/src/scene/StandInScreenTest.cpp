@@ -72,7 +72,6 @@
 #include "menu/gacha/CMenuGachaFree.h"
 #include "menu/gacha/CMenuGachaGem.h"
 #include "menu/gacha/CMenuGachaGem_Normal.h"
-#include "menu/quest/CMenuHelperList.h"
 #include "menu/quest/CMenuMapUseKeyConfirm.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
@@ -162,7 +161,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
         {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
-        {"CMenuHelperList", [] { return CMenuHelperList::create(); }},
         {"CMenuVsAreaList",
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
