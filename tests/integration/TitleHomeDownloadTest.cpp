@@ -235,8 +235,9 @@ std::vector<KeyCase> KeyCases() {
         {"menurelogin_t", typeid(CMenuReLoginNetworkScene), toTitle, 0, nullptr, false, N::kUserLogin,
          "user/login", nullptr},
         {"menumap", typeid(CMenuQuestScene), host, 0, "CMenuMapList", true, kNone, nullptr, nullptr},
-        {"menumapusekeyconfirm", typeid(CMenuMapUseKeyScene), host, 0, "CMenuMapUseKeyConfirm", true, kNone,
-         nullptr, nullptr},
+        // Not made without its map.
+        {"menumapusekeyconfirm", typeid(CMenuMapUseKeyScene), host, 0, nullptr, true, kNone, nullptr,
+         nullptr},
         {"menumapusekeyconfirm_t", typeid(CMenuMapUseKeyNetworkScene), allow, 0, nullptr, false, N::kQuestKey,
          "quest/key", nullptr},
         // The area and rank lists are not made without their data (their own tests enter them).
@@ -307,6 +308,7 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* bonus = dynamic_cast<CMenuLoginBonus*>(child)) return bonus->GetClassName();
     if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuQusetNewOpen*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuExcessCharaCard*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuGemShortageDialog*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuCommonAnnounce*>(child)) return screen->GetClassName();
@@ -382,11 +384,9 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         {"menuhome", nullptr, false, nullptr},
         {"menuloginbonus", nullptr, false, nullptr},
         // The map, area and rank lists' re-entry and back key have tests of their own.
-        {"menumapusekeyconfirm", nullptr, false, nullptr},
         {"menuvsarea", "ReInitialize", true, "KeyBackClicked"},
         {"menuvsuser", nullptr, false, "KeyBackClicked"},
         {"menuquestconfirm", nullptr, false, "KeyBackClicked"},
-        {"menuquestnewopen", nullptr, false, nullptr},
         {"menufirstpolicy", "ReInitialize", false, nullptr},
         {"menufirstcharaselect", "ReInitialize", false, nullptr},
         {"menufirstcharaselect_confirm", "ReInitialize", false, "KeyBackClicked"},

@@ -24,6 +24,8 @@
 #include "menu/quest/CMenuAreaList.h"
 #include "menu/quest/CMenuHelperList.h"
 #include "menu/quest/CMenuMapList.h"
+#include "menu/quest/CMenuMapUseKeyConfirm.h"
+#include "menu/quest/CMenuQusetNewOpen.h"
 #include "menu/quest/CMenuRankList.h"
 #include "scene/CMenuHomeScene.h"
 #include "ui/CDialogTexts.h"
@@ -435,6 +437,57 @@ TEST_F(QuestListsTest, AnAreaListWhoseMapHasGoneLeavesAndTheToBattleMarkerLeaves
     ASSERT_EQ(mHarness->App().CurrentScene(), "menurank");
     mHarness->App().PressBack();
     EXPECT_EQ(mHarness->App().CurrentScene(), "menumap");
+}
+
+TEST_F(QuestListsTest, AKeyMapRowOpensTheKeyConfirmWhoseOkSendsTheKeyRequestAndShowsTheOpeningMessage) {
+    ASSERT_NO_FATAL_FAILURE(OpenMapList());
+    User().mItem.mItemList = {tUserItemOne{"it0011", 2}};
+    MapList()->callbackCommandExec("mp0012", CMenuQuestListBase::kTagKeyLocked);
+    mHarness->StepFrames(2);
+    ASSERT_EQ(mHarness->App().CurrentScene(), "menumapusekeyconfirm");
+    auto* scene = Find<CMenuMapUseKeyScene>("menumapusekeyconfirm");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetController(), nullptr);
+    ASSERT_NE(scene->GetController()->GetDialog(), nullptr);
+    EXPECT_EQ(LabelText(scene->GetController()->GetDialog()->GetWidgetByName(
+                  CAppModalUI2::GetLabelName(CAppModalUI2::kLabel1))),
+              "鍵を使用して 週末の宝島 を\n開放します");
+    Shoot("u6-usekey.png");
+    scene->GetController()->CallbackReleaseButton_OK(nullptr);
+    EXPECT_EQ(User().mMapList.mUseKeyMapId, "mp0012");
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<int> actions = ReceivedActions();
+        return std::count(actions.begin(), actions.end(), 17) == 1;
+    }));
+
+    // The close goes back to the map list.
+    Scenes()->_PopRepeatStable("menumap", nullptr);
+    Scenes()->_State("menumapusekeyconfirm", CMenuMapUseKeyConfirm::CInitializeData::create("mp0012"), true);
+    Find<CMenuMapUseKeyScene>("menumapusekeyconfirm")->GetController()->CallbackReleaseButton_Close(nullptr);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menumap");
+}
+
+TEST_F(QuestListsTest, TheNewMapNoticeNamesTheMapAndWithoutOneLeavesByItself) {
+    User().mQuestGame.mNewMapId = "mp0002";
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_State("menuquestnewopen", nullptr, true);
+    mHarness->StepFrames(2);
+    auto* scene = Find<CMenuQuestNewOpenScene>("menuquestnewopen");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetController(), nullptr);
+    ASSERT_NE(scene->GetController()->GetDialog(), nullptr);
+    EXPECT_EQ(LabelText(scene->GetController()->GetDialog()->GetWidgetByName(
+                  CAppModalUI2::GetLabelName(CAppModalUI2::kLabel1))),
+              "嵐の岬が\n開放されました");
+    mHarness->StepFrames(30);
+    Shoot("u6-newmap.png");
+    scene->GetController()->callbackReleaseButton_OK(nullptr);
+    EXPECT_EQ(mHarness->App().CurrentScene(), home_testing::kAside);
+
+    User().mQuestGame.mNewMapId = "mp9999";
+    Scenes()->_State("menuquestnewopen", nullptr, true);
+    mHarness->StepFrames(3);
+    EXPECT_EQ(mHarness->App().CurrentScene(), home_testing::kAside) << "no dialog, no stuck screen";
 }
 
 }  // namespace

@@ -72,10 +72,8 @@
 #include "menu/gacha/CMenuGachaFree.h"
 #include "menu/gacha/CMenuGachaGem.h"
 #include "menu/gacha/CMenuGachaGem_Normal.h"
-#include "menu/quest/CMenuMapUseKeyConfirm.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
-#include "menu/quest/CMenuQusetNewOpen.h"
 #include "menu/quest/CMenuVsAreaList.h"
 #include "menu/quest/CMenuVsUserList.h"
 #include "menu/ship/CMenuShip.h"
@@ -165,10 +163,7 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
          [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
-        {"CMenuMapUseKeyConfirm",
-         [] { return CMenuMapUseKeyConfirm::create(CMenuMapUseKeyConfirm::CInitializeData::create("x")); }},
         {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
-        {"CMenuQusetNewOpen", [] { return Plain<CMenuQusetNewOpen>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
         {"CMenuFirstPolicy", [] { return Plain<CMenuFirstPolicy>(); }},
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
