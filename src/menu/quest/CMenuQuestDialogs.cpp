@@ -109,8 +109,11 @@ bool CMenuQusetNewOpen::init() {
         scheduleUpdate();
         return true;
     }
+    // The notice names no title and only its OK closes it.
+    mDialog->SetLabelText(CAppModalUI2::kLabelTitle, "");
     mDialog->SetLabelText(CAppModalUI2::kLabel1, WithName(gMapListData_NewOpen, map).c_str());
     mDialog->SetLabelText(CAppModalUI2::kLabel2, "");
+    mDialog->SetButtonEnable(CAppModalUI2::kButtonClose, false);
     mDialog->SetButtonText(CAppModalUI2::kButton1, gCommonText_OK);
     mDialog->SetReleaseDelegate(CAppModalUI2::kButton1, this,
                                 eng::CallFuncOSelector(&CMenuQusetNewOpen::callbackReleaseButton_OK));
