@@ -253,7 +253,8 @@ std::optional<Reply> GameState::OnQuestEnd(const ActionRequest& request, Player*
     PutText(end, "nm", newMap, allocator);
     PutText(end, "ns", "", allocator);
     PutText(end, "fq", firstClear ? quest->id : "", allocator);
-    PutInt(end, "fr", firstClear ? 1 : 0, allocator);
+    // 0 marks the clear as new: the area list announces what it unlocks.
+    PutInt(end, "fr", 0, allocator);
     reply.SetTop("qend", end);
     JsonValue rewards = EntryList(quest->rewards, allocator, [&](JsonValue& entry, const Reward& reward) {
         PutInt(entry, "ic", reward.kind, allocator);

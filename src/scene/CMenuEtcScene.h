@@ -54,14 +54,14 @@ public:
 
 class CMenuEtcFriendListScene
     : public THostScene<CMenuEtcFriendList, tPlainController<CMenuEtcFriendList>, eKeep::kKept,
-                        &CMenuEtcFriendList::ReInitialize, &CMenuQuestListBase::KeyBackClicked> {
+                        &CMenuEtcFriendList::ReInitialize, &CQuestListStandIn::KeyBackClicked> {
 public:
     static constexpr char kSceneKey[] = "menuetcfriendlistscene";
 };
 
 class CMenuEtcFriendAgreeListScene
     : public THostScene<CMenuEtcFriendAgreeList, tPlainController<CMenuEtcFriendAgreeList>, eKeep::kKept,
-                        &CMenuEtcFriendAgreeList::ReInitialize, &CMenuQuestListBase::KeyBackClicked> {
+                        &CMenuEtcFriendAgreeList::ReInitialize, &CQuestListStandIn::KeyBackClicked> {
 public:
     static constexpr char kSceneKey[] = "menuetcfriendagreelistscene";
 };

@@ -31,6 +31,7 @@
 #include "menu/quest/CMenuRankList.h"
 #include "menu/quest/CMenuVsAreaList.h"
 #include "menu/quest/CMenuVsUserList.h"
+#include "menu/quest/CQuestListStandIn.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneErrorToTitle.h"
@@ -57,8 +58,9 @@ struct tFirstNameInputMaker {
     }
 };
 
-// The quest lists' back key.
+// The quest lists' back key; the lists not built yet forward it to their stand-in.
 inline constexpr auto kQuestListBack = &CMenuQuestListBase::KeyBackClicked;
+inline constexpr auto kQuestStandInBack = &CQuestListStandIn::KeyBackClicked;
 
 class CMenuBgScene : public THostScene<CMenuMainBgLayer, tMenuBgLayerMaker, eKeep::kNotKept> {
 public:
@@ -145,7 +147,7 @@ public:
 class CMenuVsAreaListScene
     : public THostScene<CMenuVsAreaList,
                         tControllerWithData<CMenuVsAreaList, CMenuVsAreaList::CInitializeData>, eKeep::kKept,
-                        &CMenuVsAreaList::ReInitialize, kQuestListBack> {
+                        &CMenuVsAreaList::ReInitialize, kQuestStandInBack> {
 public:
     static constexpr char kSceneKey[] = "menuvsarea";
 };
@@ -158,7 +160,7 @@ public:
 class CMenuVsUserListScene
     : public THostScene<CMenuVsUserList,
                         tControllerWithData<CMenuVsUserList, CMenuVsUserList::CInitializeData>, eKeep::kKept,
-                        nullptr, kQuestListBack> {
+                        nullptr, kQuestStandInBack> {
 public:
     static constexpr char kSceneKey[] = "menuvsuser";
 };

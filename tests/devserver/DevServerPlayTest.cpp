@@ -78,6 +78,7 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
     ASSERT_EQ(end.DataStatus(), "ok");
     EXPECT_EQ(At(end, {"qend", "mo"}).GetInt(), 650);
     EXPECT_STREQ(At(end, {"qend", "fq"}).GetString(), "qu00003");
+    EXPECT_EQ(At(end, {"qend", "fr"}).GetInt(), 0) << "a new first clear";
     EXPECT_STREQ(At(end, {"qend", "nm"}).GetString(), "mp0002") << "a first clear opens the next map once";
     EXPECT_EQ(At(end, {"status", "mo"}).GetInt(), 12500 + 650);
     EXPECT_EQ(At(end, {"quest", "0", "c2"}).GetInt(), 0);

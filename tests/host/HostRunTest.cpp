@@ -262,7 +262,8 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
 
 // The road scripts/run.sh plays by default: from the boot logo through the title, the server start-up
 // and the download of the built-in resource set to home, the login bonus, then the character tab, the
-// deck editor, a card's detail and back without a deck save, a picture of each screen.
+// deck editor, a card's detail and back without a deck save, then the quest tab's map list, an area, its
+// ranks and the helper choice after the helper request, a picture of each screen.
 TEST(HostRunTest,
      TheGameRoadGoesFromTheBootLogoThroughHomeTheLoginBonusAndTheCardScreensWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
@@ -278,18 +279,33 @@ TEST(HostRunTest,
     // the host's: on a loaded machine its reply can land within the frame that pushed it, so no frame
     // starts with it on top; its request shows that it ran.
     const std::vector<std::vector<const char*>> sequences = {
-        {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
-         "tap 568,320", "scene startup_t (stack: titlelogo < startup_t)", "scene download\n",
+        {"resource server: the built-in set, version ",
+         " announced",
+         "scene boot\n",
+         "scene titlelogo\n",
+         "tap 568,320",
+         "scene startup_t (stack: titlelogo < startup_t)",
+         "scene download\n",
          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
-         "a tap closes the notice list", "scene menuhome (stack: menubg < menu < menuhome)",
+         "a tap closes the notice list",
+         "scene menuhome (stack: menubg < menu < menuhome)",
          "scene menugacha (stack: menubg < menu < menugacha)",
          "scene menuloginbonus (stack: menubg < menu < menuhome < menuloginbonus)",
          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
          "scene menuhome (stack: menubg < menu < menuhome)",
-         "scene menuchara (stack: menubg < menu < menuchara)", "scene menucharadecklist",
-         "scene characarddetail", "scene menuchara (stack: menubg < menu < menuchara)", "done"},
+         "scene menuchara (stack: menubg < menu < menuchara)",
+         "scene menucharadecklist",
+         "scene characarddetail",
+         "scene menuchara (stack: menubg < menu < menuchara)",
+         "scene menumap (stack: menubg < menu < menumap)",
+         "scene menuarea",
+         "scene menurank",
+         "scene menuhelper_t",
+         "scene menuhelper (stack: menubg < menu < menumap < menuarea < menurank < menuhelper)",
+         "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
-         "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid="}};
+         "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid=",
+         "server: action 18 /v10000/quest/helper"}};
     for (const auto& lines : sequences) {
         size_t at = 0;
         for (const char* line : lines) {
@@ -299,7 +315,9 @@ TEST(HostRunTest,
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
-    for (const char* file : {"road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png"})
+    for (const char* file :
+         {"road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png", "road-16-maplist.png",
+          "road-17-area.png", "road-18-rank.png", "road-19-helper.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",

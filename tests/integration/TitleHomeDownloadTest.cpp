@@ -235,12 +235,14 @@ std::vector<KeyCase> KeyCases() {
         {"menurelogin_t", typeid(CMenuReLoginNetworkScene), toTitle, 0, nullptr, false, N::kUserLogin,
          "user/login", nullptr},
         {"menumap", typeid(CMenuQuestScene), host, 0, "CMenuMapList", true, kNone, nullptr, nullptr},
-        {"menumapusekeyconfirm", typeid(CMenuMapUseKeyScene), host, 0, "CMenuMapUseKeyConfirm", true, kNone,
-         nullptr, nullptr},
+        // Not made without its map.
+        {"menumapusekeyconfirm", typeid(CMenuMapUseKeyScene), host, 0, nullptr, true, kNone, nullptr,
+         nullptr},
         {"menumapusekeyconfirm_t", typeid(CMenuMapUseKeyNetworkScene), allow, 0, nullptr, false, N::kQuestKey,
          "quest/key", nullptr},
-        {"menuarea", typeid(CMenuAreaListScene), host, 0, "CMenuAreaList", true, kNone, nullptr, nullptr},
-        {"menurank", typeid(CMenuRankListScene), host, 0, "CMenuRankList", true, kNone, nullptr, nullptr},
+        // The area and rank lists are not made without their data (their own tests enter them).
+        {"menuarea", typeid(CMenuAreaListScene), host, 0, nullptr, true, kNone, nullptr, nullptr},
+        {"menurank", typeid(CMenuRankListScene), host, 0, nullptr, true, kNone, nullptr, nullptr},
         {"menuhelper", typeid(CMenuHelperListScene), host, 2, "CMenuHelperList", true, kNone, nullptr,
          nullptr},
         {"menuhelper_t", typeid(CMenuHelperListNetworkScene), base, 0, nullptr, false, N::kQuestHelper,
@@ -302,9 +304,11 @@ const char* HostedClass(CSceneBase* scene) {
     eng::Node* child = scene->getChildren().at(0);
     if (auto* standIn = dynamic_cast<CStandInScreen*>(child)) return standIn->GetClassName();
     if (auto* home = dynamic_cast<CMenuHome*>(child)) return home->GetClassName();
+    if (auto* list = dynamic_cast<CMenuQuestListBase*>(child)) return list->GetClassName();
     if (auto* bonus = dynamic_cast<CMenuLoginBonus*>(child)) return bonus->GetClassName();
     if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuQusetNewOpen*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuExcessCharaCard*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuGemShortageDialog*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuCommonAnnounce*>(child)) return screen->GetClassName();
@@ -379,15 +383,10 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         // The home screen's re-entry (the purchase kit's start, the refresh) has tests of its own.
         {"menuhome", nullptr, false, nullptr},
         {"menuloginbonus", nullptr, false, nullptr},
-        {"menumap", "ReInitialize", true, nullptr},
-        {"menumapusekeyconfirm", nullptr, false, nullptr},
-        {"menuarea", "ReInitialize", true, "KeyBackClicked"},
-        {"menurank", "ReInitialize", true, "KeyBackClicked"},
-        {"menuhelper", nullptr, false, "KeyBackClicked"},
+        // The map, area and rank lists' re-entry and back key have tests of their own.
         {"menuvsarea", "ReInitialize", true, "KeyBackClicked"},
         {"menuvsuser", nullptr, false, "KeyBackClicked"},
         {"menuquestconfirm", nullptr, false, "KeyBackClicked"},
-        {"menuquestnewopen", nullptr, false, nullptr},
         {"menufirstpolicy", "ReInitialize", false, nullptr},
         {"menufirstcharaselect", "ReInitialize", false, nullptr},
         {"menufirstcharaselect_confirm", "ReInitialize", false, "KeyBackClicked"},

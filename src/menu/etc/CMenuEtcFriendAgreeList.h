@@ -3,11 +3,11 @@
 // screens call on it (CStandInScreen).
 #pragma once
 
-#include "menu/quest/CMenuQuestListBase.h"
+#include "menu/quest/CQuestListStandIn.h"
 
-class CMenuEtcFriendAgreeList : public CMenuQuestListBase {
+class CMenuEtcFriendAgreeList : public CQuestListStandIn {
 public:
-    CMenuEtcFriendAgreeList() : CMenuQuestListBase("CMenuEtcFriendAgreeList") {}
+    CMenuEtcFriendAgreeList() : CQuestListStandIn("CMenuEtcFriendAgreeList") {}
     bool init() override { return InitStandIn(); }
-    bool ReInitialize(eng::Ref* param) override { return CMenuQuestListBase::ReInitialize(param); }
+    bool ReInitialize(eng::Ref* param) override { return CQuestListStandIn::ReInitialize(param); }
 };

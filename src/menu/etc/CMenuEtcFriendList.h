@@ -3,11 +3,11 @@
 // screens call on it (CStandInScreen).
 #pragma once
 
-#include "menu/quest/CMenuQuestListBase.h"
+#include "menu/quest/CQuestListStandIn.h"
 
-class CMenuEtcFriendList : public CMenuQuestListBase {
+class CMenuEtcFriendList : public CQuestListStandIn {
 public:
-    CMenuEtcFriendList() : CMenuQuestListBase("CMenuEtcFriendList") {}
+    CMenuEtcFriendList() : CQuestListStandIn("CMenuEtcFriendList") {}
     bool init() override { return InitStandIn(); }
-    bool ReInitialize(eng::Ref* param) override { return CMenuQuestListBase::ReInitialize(param); }
+    bool ReInitialize(eng::Ref* param) override { return CQuestListStandIn::ReInitialize(param); }
 };

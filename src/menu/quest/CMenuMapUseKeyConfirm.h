@@ -1,15 +1,27 @@
-// The dialog that spends a key item to open a locked map.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The dialog that spends a key item to open a locked map: its OK sends the key request (which shows
+// the opening message on success and goes back to the map list), its close goes back.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
 
-class CMenuMapUseKeyConfirm : public CStandInScreen {
+class CAppModalUI2;
+class tMapParam;
+
+extern const char* const gMapUseKey_Title;
+extern const char* const gMapUseKey_Text;
+extern const char* const gMapUseKey_Button;
+extern const char* const gMapListData_NewOpen;
+
+class CMenuMapUseKeyConfirm : public eng::Node {
 public:
+    static constexpr int kDialogType = 6;
+    static constexpr const char* kRequestScene = "menumapusekeyconfirm_t";
+    static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
+    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
+
     // The key-locked map.
     class CInitializeData : public eng::Ref {
     public:
@@ -22,11 +34,17 @@ public:
         std::string mMapId;
     };
 
-    CMenuMapUseKeyConfirm() : CStandInScreen("CMenuMapUseKeyConfirm") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuMapUseKeyConfirm* create(CInitializeData* data) {
-        return CreateStandIn<CMenuMapUseKeyConfirm>(data);
-    }
-    // The data it was made from; null when none.
-    const CInitializeData* GetInitData() const { return static_cast<const CInitializeData*>(GetKeptData()); }
+    // Autoreleased; null without data, a map record or the dialog.
+    static CMenuMapUseKeyConfirm* create(CInitializeData* data);
+    ~CMenuMapUseKeyConfirm() override;
+    bool Initialize(CInitializeData* data);
+    virtual const char* GetClassName() const { return "CMenuMapUseKeyConfirm"; }
+    virtual void CallbackReleaseButton_OK(eng::Ref* sender);
+    virtual void CallbackReleaseButton_Close(eng::Ref* sender);
+    void Terminate();
+    CAppModalUI2* GetDialog() const { return mDialog; }
+
+private:
+    CAppModalUI2* mDialog = nullptr;
+    const tMapParam* mMap = nullptr;
 };

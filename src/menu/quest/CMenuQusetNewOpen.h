@@ -1,12 +1,25 @@
-// The notice that a new map is open.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The notice that a new map is open (the map of the new map id); its OK goes back.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
 
-class CMenuQusetNewOpen : public CStandInScreen {
+class CAppModalUI2;
+
+class CMenuQusetNewOpen : public eng::Node {
 public:
-    CMenuQusetNewOpen() : CStandInScreen("CMenuQusetNewOpen") {}
-    bool init() override { return InitStandIn(); }
+    static constexpr int kDialogType = 14;
+    static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
+
+    CMenuQusetNewOpen() = default;
+    ~CMenuQusetNewOpen() override;
+    // Without a map record for the new map id or without the dialog it leaves on its first frame.
+    bool init() override;
+    void update(float dt) override;
+    virtual const char* GetClassName() const { return "CMenuQusetNewOpen"; }
+    void callbackReleaseButton_OK(eng::Ref* sender);
+    void Terminate();
+    CAppModalUI2* GetDialog() const { return mDialog; }
+
+private:
+    CAppModalUI2* mDialog = nullptr;
 };

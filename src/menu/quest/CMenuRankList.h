@@ -1,7 +1,5 @@
 // The difficulty list of one quest, and the rule by which a chosen difficulty goes on to the helper
 // choice: through the helper request when no helpers are known yet, else straight to the list.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen); the helper rule and the difficulty labels are real.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +30,12 @@ public:
         bool mBoss = false;
     };
 
-    CMenuRankList() : CMenuQuestListBase("CMenuRankList") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuRankList* create(const CInitializeData* data) { return CreateStandIn<CMenuRankList>(data); }
-    const CInitializeData* GetInitData() const { return static_cast<const CInitializeData*>(GetKeptData()); }
+    // Autoreleased; null without data.
+    static CMenuRankList* create(const CInitializeData* data);
+    bool Initialize(const CInitializeData* data);
+    void CreateRankList(const CInitializeData* data);
+    void callbackCommandExec(const char* command, int tag) override;
+    const char* GetClassName() const override { return "CMenuRankList"; }
 
     // kHelperRequestScene when the quest-helper and rookie lists are both empty, else kHelperScene.
     static const char* GetHelperSceneKey();

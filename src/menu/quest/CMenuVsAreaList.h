@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "menu/quest/CMenuQuestListBase.h"
+#include "menu/quest/CQuestListStandIn.h"
 
-class CMenuVsAreaList : public CMenuQuestListBase {
+class CMenuVsAreaList : public CQuestListStandIn {
 public:
     // The map whose duel areas are listed.
     class CInitializeData : public eng::Ref {
@@ -22,12 +22,12 @@ public:
         std::string mMapId;
     };
 
-    CMenuVsAreaList() : CMenuQuestListBase("CMenuVsAreaList") {}
+    CMenuVsAreaList() : CQuestListStandIn("CMenuVsAreaList") {}
     // Null (logged) when made to fail; null data is accepted.
     static CMenuVsAreaList* create(const CInitializeData* data) {
         return CreateStandIn<CMenuVsAreaList>(data);
     }
-    bool ReInitialize(eng::Ref* param) override { return CMenuQuestListBase::ReInitialize(param); }
+    bool ReInitialize(eng::Ref* param) override { return CQuestListStandIn::ReInitialize(param); }
     // The data it was made from; null when none.
     const CInitializeData* GetInitData() const { return static_cast<const CInitializeData*>(GetKeptData()); }
 };

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "menu/quest/CMenuQuestListBase.h"
+#include "menu/quest/CQuestListStandIn.h"
 
-class CMenuVsUserList : public CMenuQuestListBase {
+class CMenuVsUserList : public CQuestListStandIn {
 public:
     // The duel quest whose rivals are listed.
     class CInitializeData : public eng::Ref {
@@ -22,7 +22,7 @@ public:
         std::string mQuestId;
     };
 
-    CMenuVsUserList() : CMenuQuestListBase("CMenuVsUserList") {}
+    CMenuVsUserList() : CQuestListStandIn("CMenuVsUserList") {}
     // Null (logged) when made to fail; null data is accepted.
     static CMenuVsUserList* create(CInitializeData* data) { return CreateStandIn<CMenuVsUserList>(data); }
     // The data it was made from; null when none.

@@ -24,8 +24,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/UIControls.h"
 #include "menu/common/CMenuAskNumber.h"
-#include "menu/quest/CMenuAreaList.h"
 #include "menu/quest/CMenuQuestReward.h"
+#include "menu/quest/CMenuVsAreaList.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneErrorToTitle.h"
 #include "scene/CDebugDialogScene.h"
@@ -129,10 +129,10 @@ class CPlain : public CSceneBase {};
 
 // Host scenes of the shape over a stand-in, with every form of forward.
 using CAreaHost =
-    THostScene<CMenuAreaList, tControllerWithData<CMenuAreaList, CMenuAreaList::CInitializeData>,
-               eKeep::kKept, &CMenuAreaList::ReInitialize, &CMenuQuestListBase::KeyBackClicked>;
+    THostScene<CMenuVsAreaList, tControllerWithData<CMenuVsAreaList, CMenuVsAreaList::CInitializeData>,
+               eKeep::kKept, &CMenuVsAreaList::ReInitialize, &CQuestListStandIn::KeyBackClicked>;
 using CAreaNeedingHost =
-    THostScene<CMenuAreaList, tControllerNeedingData<CMenuAreaList, CMenuAreaList::CInitializeData>>;
+    THostScene<CMenuVsAreaList, tControllerNeedingData<CMenuVsAreaList, CMenuVsAreaList::CInitializeData>>;
 using CRewardHost = THostScene<CMenuQuestReward, tPlainController<CMenuQuestReward>, eKeep::kKept,
                                &CMenuQuestReward::ReInitialize>;
 
@@ -371,7 +371,7 @@ TEST_F(SceneCatalogueTest, TheDebugDialogLayerHidesItsDialogSwingsItsSpritesAndT
 }
 
 TEST_F(SceneCatalogueTest, AHostPassesInitDataOfItsClassAndNullForAnyOtherObject) {
-    CMenuAreaList::CInitializeData* data = CMenuAreaList::CInitializeData::create("mp0001");
+    CMenuVsAreaList::CInitializeData* data = CMenuVsAreaList::CInitializeData::create("mp0001");
     auto* host = dynamic_cast<CAreaHost*>(Scenes()->_State(kAreaKey, data, true));
     ASSERT_NE(host, nullptr);
     ASSERT_NE(host->GetController(), nullptr);
@@ -434,7 +434,8 @@ TEST_F(SceneCatalogueTest, AKeyEnteredTwiceMakesTwoScenes) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder, kAreaKey, kAreaKey}));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuAreaList"), (std::vector<std::string>{"create", "create"}));
+    EXPECT_EQ(CStandInScreen::GetOperations("CMenuVsAreaList"),
+              (std::vector<std::string>{"create", "create"}));
 }
 
 TEST_F(SceneCatalogueTest, ARefusedParameterPopsTheSceneOnTheNextFrame) {
@@ -451,7 +452,8 @@ TEST_F(SceneCatalogueTest, ARefusedParameterPopsTheSceneOnTheNextFrame) {
         mApp->StepFrames(1);
         EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
     }
-    EXPECT_TRUE(CStandInScreen::GetOperations("CMenuAreaList").empty()) << "no screen made without its data";
+    EXPECT_TRUE(CStandInScreen::GetOperations("CMenuVsAreaList").empty())
+        << "no screen made without its data";
 
     // Covered by another scene before its frame, it waits and goes once it is on top again.
     Scenes()->_State(kAreaNeedingKey, nullptr, true);

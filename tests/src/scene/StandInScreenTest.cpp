@@ -72,14 +72,8 @@
 #include "menu/gacha/CMenuGachaFree.h"
 #include "menu/gacha/CMenuGachaGem.h"
 #include "menu/gacha/CMenuGachaGem_Normal.h"
-#include "menu/quest/CMenuAreaList.h"
-#include "menu/quest/CMenuHelperList.h"
-#include "menu/quest/CMenuMapList.h"
-#include "menu/quest/CMenuMapUseKeyConfirm.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
-#include "menu/quest/CMenuQusetNewOpen.h"
-#include "menu/quest/CMenuRankList.h"
 #include "menu/quest/CMenuVsAreaList.h"
 #include "menu/quest/CMenuVsUserList.h"
 #include "menu/ship/CMenuShip.h"
@@ -165,17 +159,11 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
         {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
-        {"CMenuMapList", [] { return Plain<CMenuMapList>(); }},
-        {"CMenuAreaList", [] { return CMenuAreaList::create(CMenuAreaList::CInitializeData::create("x")); }},
-        {"CMenuHelperList", [] { return CMenuHelperList::create(); }},
         {"CMenuVsAreaList",
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
          [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
-        {"CMenuMapUseKeyConfirm",
-         [] { return CMenuMapUseKeyConfirm::create(CMenuMapUseKeyConfirm::CInitializeData::create("x")); }},
         {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
-        {"CMenuQusetNewOpen", [] { return Plain<CMenuQusetNewOpen>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
         {"CMenuFirstPolicy", [] { return Plain<CMenuFirstPolicy>(); }},
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
@@ -268,7 +256,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
         {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
         {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
-        {"CMenuRankList", [] { return CMenuRankList::create(nullptr); }},
         {"CMenuShipPartsReceiveConfirm",
          [] {
              return CMenuShipPartsReceiveConfirm::create(
@@ -338,7 +325,8 @@ TEST_F(StandInScreenTest, TheDownloadRateIsHeldWithinZeroToAHundredAndShown) {
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
-    auto* list = static_cast<CMenuMapList*>(Plain<CMenuMapList>());
+    auto* list =
+        static_cast<CMenuVsAreaList*>(CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")));
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->ReInitialize(CMenuQuestListBase::CToBattleParam::create()));
     EXPECT_TRUE(list->ReInitialize(nullptr));
