@@ -539,6 +539,10 @@ void CUIGachaScratchBase::SkipScratching() {
 }
 
 void CUIGachaScratchBase::StartCardOpen() {
+    // A tap while cards are being revealed is the reveal's tap, not a second reveal beside it.
+    if (mCurrent == &CUIGachaScratchBase::StateOpenCard ||
+        mCurrent == &CUIGachaScratchBase::StateOpenCardWait)
+        return;
     SetPanelState(&CUIGachaScratchBase::StateOpenCard);
 }
 
