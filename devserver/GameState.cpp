@@ -337,7 +337,8 @@ bool GameState::LoadCatalogue(const std::filesystem::path& file, Catalogue& cata
     if (const JsonValue* gachas = ReadArray(document, "gachas")) {
         for (const JsonValue& entry : gachas->GetArray()) {
             catalogue.gachas.push_back({ReadText(entry, "id"), ReadText(entry, "payItem"),
-                                        ReadInt(entry, "payNum", 0), ReadTextList(entry, "pool")});
+                                        ReadInt(entry, "payNum", 0), ReadTextList(entry, "pool"),
+                                        ReadInt(entry, "rate", 0)});
         }
     }
     if (const JsonValue* goods = ReadArray(document, "goods")) {

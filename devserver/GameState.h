@@ -115,6 +115,7 @@ struct GachaOffer {
     std::string payItem;  // "" for friendship points
     int payNum = 0;
     std::vector<std::string> pool;
+    int rate = 0;  // the rate mark the reply's "ty" names (0 normal, 1 rare, 2 top rarity)
 };
 
 struct GoodsOffer {

@@ -25,6 +25,7 @@ constexpr const char* kGemItems[] = {"it0003", "it0002"};  // free gems are spen
 constexpr int kFriendResultDone = 1;
 // The item id of gold: its count is the money of the status ("mo").
 constexpr const char* kGoldItem = "it0000";
+constexpr const char* kFriendPointItem = "it0001";
 
 template <typename Offer>
 const Offer* FindOffer(const std::vector<Offer>& offers, const std::string& id) {
@@ -332,6 +333,8 @@ std::optional<Reply> GameState::OnGacha(const ActionRequest& request, Player* pl
     int draws = std::max<int64_t>(1, request.action == 6 ? request.Int("ct") : 1);
     std::string payItem =
         request.Has("ii") && !request.Text("ii").empty() ? request.Text("ii") : gacha->payItem;
+    // The friend-point gacha names its cost as the friend-point item; the points are the status's "sc".
+    if (payItem == kFriendPointItem) payItem.clear();
     int price = request.Has("in") && request.Int("in") > 0 ? static_cast<int>(request.Int("in"))
                                                            : gacha->payNum * draws;
     if (!Pay(*player, payItem, price)) return Reply::Error(kErrorNotEnough, "not enough to pay the gacha");
@@ -356,7 +359,7 @@ std::optional<Reply> GameState::OnGacha(const ActionRequest& request, Player* pl
     WriteCards(*player, reply);
     WriteItems(*player, reply);
     JsonValue state = MakeObject();
-    PutInt(state, "ty", player->ItemCount(payItem), allocator);
+    PutInt(state, "ty", gacha->rate, allocator);
     PutInt(state, "ct", draws, allocator);
     reply.SetTop("gacha", state);
     reply.SetTop("grwd", drawn);

@@ -1,12 +1,13 @@
-// The friend-point gacha's scratch screen (ten cards).
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The friend-point and weekday gachas' scratch scene: ten cards, as many to uncover as were drawn, the
+// drawn cards in reply order as the seals break. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "menu/gacha/CMenuGachaBase.h"
 
-class CMenuGachaFree : public CStandInScreen {
+class CMenuGachaFree : public CMenuGachaBase {
 public:
-    CMenuGachaFree() : CStandInScreen("CMenuGachaFree") {}
-    bool init() override { return InitStandIn(); }
+    bool init() override;
+    const char* GetClassName() const override { return "CMenuGachaFree"; }
+    void callbackMenu(const char* command) override;
+    void callbackGachaScratchStart(const char* command, unsigned card, unsigned order) override;
 };

@@ -1,12 +1,13 @@
-// The repeatable gem gacha's scratch screen (ten cards).
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The repeatable gem gacha's scratch scene: ten cards, as many to uncover as were drawn, the rate mark of
+// the reply. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "menu/gacha/CMenuGachaBase.h"
 
-class CMenuGachaGem_Normal : public CStandInScreen {
+class CMenuGachaGem_Normal : public CMenuGachaBase {
 public:
-    CMenuGachaGem_Normal() : CStandInScreen("CMenuGachaGem_Normal") {}
-    bool init() override { return InitStandIn(); }
+    bool init() override;
+    const char* GetClassName() const override { return "CMenuGachaGem_Normal"; }
+    void callbackMenu(const char* command) override;
+    void callbackGachaScratchStart(const char* command, unsigned card, unsigned order) override;
 };

@@ -24,6 +24,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UIText.h"
 #include "menu/card/CMenuCharaPartingGift.h"
+#include "menu/gacha/CMenuGachaBase.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneBase2.h"
@@ -72,6 +73,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* top = dynamic_cast<CMenuCharacter*>(child)) return top->GetClassName();
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
     if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
+    if (auto* scratch = dynamic_cast<CMenuGachaBase*>(child)) return scratch->GetClassName();
     return nullptr;
 }
 

@@ -69,9 +69,6 @@
 #include "menu/first/CMenuFirstPolicy.h"
 #include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFirst.h"
-#include "menu/gacha/CMenuGachaFree.h"
-#include "menu/gacha/CMenuGachaGem.h"
-#include "menu/gacha/CMenuGachaGem_Normal.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
 #include "menu/quest/CMenuVsAreaList.h"
@@ -194,10 +191,7 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
         {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
         {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
-        {"CMenuGachaGem", [] { return Plain<CMenuGachaGem>(); }},
-        {"CMenuGachaFree", [] { return Plain<CMenuGachaFree>(); }},
         {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
-        {"CMenuGachaGem_Normal", [] { return Plain<CMenuGachaGem_Normal>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
         {"CMenuShopQuestMapList",
