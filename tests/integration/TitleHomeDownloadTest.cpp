@@ -306,6 +306,7 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* screen = dynamic_cast<CTitleLogo*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CTitleDownloadUpdate*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuFirstPolicy*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleMenu*>(child)) return screen->GetClassName();
     if (auto* bonus = dynamic_cast<CMenuLoginBonus*>(child)) return bonus->GetClassName();
     if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();

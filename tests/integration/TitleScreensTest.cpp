@@ -24,6 +24,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIText.h"
 #include "menu/first/CMenuFirstPolicy.h"
 #include "network/CNetworkManager.h"
@@ -34,7 +35,9 @@
 #include "title/CTitleBoot.h"
 #include "title/CTitleDownloadUpdate.h"
 #include "title/CTitleLogo.h"
+#include "title/CTitleMenu.h"
 #include "ui/title/CUIDownloadUpdate.h"
+#include "ui/title/CUITitleMenu.h"
 
 namespace {
 
@@ -222,6 +225,46 @@ TEST_F(TitleScreensTest, AReturningPlayerWithCurrentResourcesGoesStraightHome) {
     for (const devserver::RequestRecord& record : mServer->GetRequestLog()) {
         EXPECT_NE(record.action, -1) << "no resource fetched: " << record.path;
     }
+}
+
+// The title menu's cache repair sets the saved resource version to 0 and marks the save changed, so the
+// file written next holds it; the title shows it on return and the next start-up downloads again.
+// Declining the repair keeps the version; the title's own buttons do not start play.
+TEST_F(TitleScreensTest, TheCacheRepairOfTheTitleMenuLeadsToADownloadAgain) {
+    tSaveData::Instance()->SetAgreeToPolicy();
+    tSaveData::Instance()->SetResourceVersion(static_cast<int32_t>(mNewest));
+    ASSERT_TRUE(CSaveData::mpInstance->Write(true));
+    CTitleLogo* title = ReachTitle();
+    ASSERT_NE(title, nullptr);
+    TapWidget(title->GetButton(0));
+    ASSERT_EQ(Stack(), (Names{"titlelogo", "titlemenu"}));
+    auto* menu = TopScreen<CTitleMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetPanel(), nullptr);
+    eng::ui::Widget* root = menu->GetPanel()->GetWidget();
+    ASSERT_NE(root, nullptr);
+    for (const char* answer : {"cancel", "ok"}) {
+        SCOPED_TRACE(answer);
+        TapWidget(root->getChildByName("button_reset"));
+        CAppModalUI2* dialog = menu->GetPanel()->GetDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+                  gCleanCache_Confirm_Text);
+        mApp->StepFrames(30);
+        const bool ok = std::string(answer) == "ok";
+        TapWidget(dialog->GetButtonInstance(ok ? CAppModalUI2::kButton1 : CAppModalUI2::kButton2));
+        EXPECT_EQ(menu->GetPanel()->GetDialog(), nullptr);
+        EXPECT_EQ(tSaveData::Instance()->GetResourceVersion(), ok ? 0 : static_cast<int32_t>(mNewest));
+    }
+    EXPECT_TRUE(CSaveData::mpInstance->Write(false)) << "the repair marks the save changed";
+    ASSERT_TRUE(CSaveData::mpInstance->Read());
+    EXPECT_EQ(tSaveData::Instance()->GetResourceVersion(), 0);
+    TapWidget(root->getChildByName("button_close"));
+    EXPECT_EQ(Stack(), (Names{"titlelogo"}));
+    EXPECT_EQ(title->GetVersionLabel()->getStringValue(), "Versions:1.1.2.0");
+    EXPECT_EQ(StartUps(), 0);
+    TapScreen();
+    ASSERT_TRUE(WaitForScene("download"));
 }
 
 // The window's percentage has two decimals, is held within 0..100 and reports "finish" once; taps on

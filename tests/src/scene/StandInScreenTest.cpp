@@ -104,7 +104,6 @@
 #include "title/CTitleDeviceCodeConfirm.h"
 #include "title/CTitleDeviceCodeInput.h"
 #include "title/CTitleMaintenance.h"
-#include "title/CTitleMenu.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -154,7 +153,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CTitleMenu", [] { return Plain<CTitleMenu>(); }},
         {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
