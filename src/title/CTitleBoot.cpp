@@ -1,11 +1,15 @@
 #include "title/CTitleBoot.h"
 
+#include "app/CAppSound.h"
+#include "app/CAppTool.h"
 #include "app/CFade.h"
 #include "app/CSceneManager.h"
 #include "engine/action/ActionColor.h"
 #include "engine/action/ActionComposite.h"
 #include "engine/action/ActionInstant.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/TouchGroup.h"
 
 namespace {
 
@@ -13,8 +17,22 @@ constexpr eng::Color4B kBlack{0, 0, 0, 255};
 
 }  // namespace
 
+CTitleBoot::~CTitleBoot() {
+    if (mLayer) mLayer->release();
+}
+
 bool CTitleBoot::init() {
-    if (!InitStandIn()) return false;
+    if (!eng::Layer::init()) return false;
+    CAppSound::StopBgm(false);
+    mLayer = eng::ui::TouchGroup::create();
+    if (!mLayer) return false;
+    mLayer->retain();
+    addChild(mLayer);
+    if (eng::ui::Widget* logo = CAppTool::pWidget(kLayoutFile, kResolutionType)) {
+        mLayer->addWidget(logo);
+    } else {
+        eng::LogError("the boot logo %s cannot be read; the boot goes on without it", kLayoutFile);
+    }
     mBlack = eng::LayerColor::create(kBlack);
     if (mBlack) addChild(mBlack);
     mState = &CTitleBoot::StateInitializeWait;
@@ -54,7 +72,7 @@ void CTitleBoot::StateNextScene() {
     if (!scenes || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
     unscheduleUpdate();
     mState = nullptr;
-    Record("StateNextScene");
+    mHandedOver = true;
     // The replacement destroys this layer with its scene.
     retain();
     scenes->_State(kNextScene, nullptr, false);

@@ -3,31 +3,66 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSound.h"
-#include "app/CAppUIUtil.h"
 #include "engine/action/ActionInstant.h"
+#include "engine/base/Log.h"
+#include "engine/ui/TouchGroup.h"
 #include "network/CNetworkSceneBase.h"
+#include "ui/title/CUIDownloadUpdate.h"
 
 const char* const gNetworkText_Error_Download = "ダウンロードに失敗しました。\nエラー番号:<%s>\n<%s>";
 
 CTitleDownloadUpdate::~CTitleDownloadUpdate() {
-    DestroyErrorDialog();
+    Terminate();
     if (mRetry) mRetry->release();
+    mRetry = nullptr;
+    if (mLayer) mLayer->release();
+}
+
+bool CTitleDownloadUpdate::init() {
+    if (!CAppModalWindow::init()) return false;
+    setModalPriority(kWindowPriority);
+    IsTouch(true);
+    mLayer = eng::ui::TouchGroup::create();
+    if (!mLayer) return false;
+    mLayer->retain();
+    addChild(mLayer);
+    mLayer->setTouchPriority(kWindowPriority - 1);
+    mPanel = CUIDownloadUpdate::create(mLayer, this);
+    if (mPanel) {
+        mPanel->retain();
+    } else {
+        eng::LogError("the download panel cannot be built; the download goes on without it");
+    }
+    return true;
+}
+
+void CTitleDownloadUpdate::Terminate() {
+    if (mPanel) {
+        mPanel->release();
+        mPanel = nullptr;
+    }
+    DestroyErrorDialog();
+}
+
+void CTitleDownloadUpdate::callbackMenu(const char* command) {
+    if (command && std::string_view(command) == CUIDownloadUpdate::kFinishCommand) {
+        ++mFinishCount;
+        SetNextScene();
+    }
 }
 
 void CTitleDownloadUpdate::SetProgressRate(float percent) {
-    if (!GetLayer()) return;
+    if (!mPanel) return;
     mProgressRate = std::isnan(percent) ? kRateMin : std::clamp(percent, kRateMin, kRateMax);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%%", static_cast<int>(mProgressRate));
-    CAppUIUtil::SetText(GetLayer(), kProgressLabel, text);
+    mPanel->SetProgress(mProgressRate, kRateMax);
 }
 
 void CTitleDownloadUpdate::DownloadError(eng::CallFunc* retry, const char* status, const char* detail) {
-    Record("DownloadError", nullptr, status ? status : "");
     if (retry) retry->retain();
     if (mRetry) mRetry->release();
     mRetry = retry;
@@ -48,7 +83,6 @@ void CTitleDownloadUpdate::DownloadError(eng::CallFunc* retry, const char* statu
 }
 
 void CTitleDownloadUpdate::callbackReleaseButton_Retry(eng::Ref* sender) {
-    Record("callbackReleaseButton_Retry");
     CAppSound::PlaySE(kSoundOK, false);
     if (eng::CallFunc* retry = mRetry) {
         mRetry = nullptr;

@@ -1,34 +1,40 @@
-// The resource-download progress window: the rate it shows, and the error dialog through which the
-// player retries a failed download step.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen); the progress rate and the error dialog with its retry are real.
+// The resource-download window: a touch-swallowing window over the screen, its panel (bar, percentage
+// and tips) and the error dialog through which the player retries a failed download step. The resource
+// manager reports errors to it on the main thread.
 #pragma once
 
+#include "app/CAppModalWindow.h"
 #include "data/CResourceManager.h"
-#include "ui/CStandInScreen.h"
 #include "ui/CUIDelegate.h"
 
 class CAppModalUI2;
+class CUIDownloadUpdate;
+
+namespace eng::ui {
+class TouchGroup;
+}
 
 // The failed download's text: the error number, then the message (UTF-8).
 extern const char* const gNetworkText_Error_Download;
 
-class CTitleDownloadUpdate : public CStandInScreen, public CUIDelegate, public IDownloadErrorView {
+class CTitleDownloadUpdate : public CAppModalWindow, public CUIDelegate, public IDownloadErrorView {
 public:
     static constexpr float kRateMin = 0.0f;
     static constexpr float kRateMax = 100.0f;
-    // The placeholder's label that shows the rate.
-    static constexpr const char* kProgressLabel = "text_progress";
+    // The window swallows what its panel's layer (one ahead) does not take.
+    static constexpr int kWindowPriority = -1000;
     static constexpr float kErrorLabelScale = 0.85f;
     static constexpr const char* kSoundOK = "Sound/se/SE_OK.mp3";
 
-    CTitleDownloadUpdate() : CStandInScreen("CTitleDownloadUpdate") {}
+    CTitleDownloadUpdate() = default;
     // Destroys an open error dialog and lets go of the retry it holds.
     ~CTitleDownloadUpdate() override;
-    bool init() override { return InitStandIn(); }
-    void callbackMenu(const char* command) override {
-        Record("callbackMenu", nullptr, command ? command : "");
-    }
+    bool init() override;
+    // The panel's report: "finish" goes on to SetNextScene.
+    void callbackMenu(const char* command) override;
+    // The hosting scene goes on by itself when the download ends.
+    void SetNextScene() {}
+    void Terminate();
 
     // Percent, held within 0..100 (a value that is not a number counts as 0); nothing without a panel.
     void SetProgressRate(float percent);
@@ -39,11 +45,18 @@ public:
     // The dialog's button: runs the kept retry once and closes the dialog.
     void callbackReleaseButton_Retry(eng::Ref* sender);
     CAppModalUI2* GetErrorDialog() const { return mErrorDialog; }
+    CUIDownloadUpdate* GetPanel() const { return mPanel; }
+    eng::ui::TouchGroup* GetLayer() const { return mLayer; }
+    int GetFinishCount() const { return mFinishCount; }
+    const char* GetClassName() const { return "CTitleDownloadUpdate"; }
 
 private:
     void DestroyErrorDialog();
 
     float mProgressRate = kRateMin;
+    eng::ui::TouchGroup* mLayer = nullptr;
+    CUIDownloadUpdate* mPanel = nullptr;
     CAppModalUI2* mErrorDialog = nullptr;
     eng::CallFunc* mRetry = nullptr;
+    int mFinishCount = 0;
 };

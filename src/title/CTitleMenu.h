@@ -1,12 +1,27 @@
-// The title menu layer hosting the title menu panel.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The title menu, pushed over the title: a layer that takes every touch, so nothing under it reacts,
+// hosting the title menu's panel.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Layer.h"
 
-class CTitleMenu : public CStandInScreen {
+namespace eng::ui {
+class TouchGroup;
+}
+
+class CUITitleMenu;
+
+class CTitleMenu : public eng::Layer {
 public:
-    CTitleMenu() : CStandInScreen("CTitleMenu") {}
-    bool init() override { return InitStandIn(); }
+    CTitleMenu() = default;
+    ~CTitleMenu() override;
+    bool init() override;
+    bool touchBegan(eng::Touch* touch) override { return true; }
+    void ReInitialize() {}
+    void Terminate();
+    const char* GetClassName() const { return "CTitleMenu"; }
+    CUITitleMenu* GetPanel() const { return mPanel; }
+
+private:
+    eng::ui::TouchGroup* mLayer = nullptr;
+    CUITitleMenu* mPanel = nullptr;
 };

@@ -284,6 +284,8 @@ TEST(HostRunTest,
          "scene boot\n",
          "scene titlelogo\n",
          "tap 568,320",
+         "scene menufirstpolicy (stack: titlelogo < menufirstpolicy)",
+         "agreeing to the terms starts play",
          "scene startup_t (stack: titlelogo < startup_t)",
          "scene download\n",
          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
@@ -316,8 +318,8 @@ TEST(HostRunTest,
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
     for (const char* file :
-         {"road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png", "road-16-maplist.png",
-          "road-17-area.png", "road-18-rank.png", "road-19-helper.png"})
+         {"road-2a-terms.png", "road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png",
+          "road-16-maplist.png", "road-17-area.png", "road-18-rank.png", "road-19-helper.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",
@@ -328,6 +330,33 @@ TEST(HostRunTest,
         EXPECT_EQ(pictures[i].getWidth(), 568);
         EXPECT_EQ(pictures[i].getHeight(), 320);
     }
+    // The boot logo: the gold emblem on its dark blue ground.
+    auto count = [](const eng::Image& image, int x0, int y0, int x1, int y1, auto&& match) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += match(image.pixelAt(x, y)) ? 1 : 0;
+        }
+        return n;
+    };
+    auto gold = [](const uint8_t* p) { return p[0] > 190 && p[1] > 150 && p[2] < 130; };
+    auto white = [](const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; };
+    const eng::Image& boot = pictures[0];
+    EXPECT_GT(boot.pixelAt(2, 2)[2], boot.pixelAt(2, 2)[0]);
+    EXPECT_GT(count(boot, 184, 60, 384, 260, gold), 500);
+    // The title: sky at the top, the ID and version labels (white text) in the bottom corners.
+    const eng::Image& title = pictures[1];
+    EXPECT_GT(title.pixelAt(284, 4)[2], title.pixelAt(284, 4)[0] + 60);
+    EXPECT_GT(count(title, 4, 300, 60, 316, white), 5);
+    EXPECT_GT(count(title, 470, 300, 564, 316, white), 5);
+    // The start-up: the wipe's dark stripes over the left of the title.
+    const uint8_t* wipe = pictures[2].pixelAt(20, 160);
+    EXPECT_LT(wipe[0], 60);
+    // The download: the gold-edged window on black, with its title, memo and percentage in white.
+    const eng::Image& download = pictures[3];
+    EXPECT_LT(download.pixelAt(2, 2)[0] + download.pixelAt(2, 2)[1] + download.pixelAt(2, 2)[2], 30);
+    EXPECT_GT(count(download, 100, 40, 470, 280, gold), 300);
+    EXPECT_GT(count(download, 200, 110, 370, 160, white), 20) << "the memo";
+    EXPECT_GT(count(download, 260, 225, 320, 245, white), 10) << "the percentage";
     // Home: the menu frame's tab bar across the bottom (one picture at both ends), the full stamina gauge
     // of its status bar at the top (green), and the home screen between.
     const eng::Image& home = pictures[4];

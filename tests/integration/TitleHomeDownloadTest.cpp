@@ -305,6 +305,11 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* standIn = dynamic_cast<CStandInScreen*>(child)) return standIn->GetClassName();
     if (auto* home = dynamic_cast<CMenuHome*>(child)) return home->GetClassName();
     if (auto* list = dynamic_cast<CMenuQuestListBase*>(child)) return list->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleBoot*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleLogo*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleDownloadUpdate*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuFirstPolicy*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleMenu*>(child)) return screen->GetClassName();
     if (auto* bonus = dynamic_cast<CMenuLoginBonus*>(child)) return bonus->GetClassName();
     if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();
@@ -373,7 +378,8 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
     const std::vector<ForwardCase> cases = {
         {"boot", nullptr, false, nullptr},
         {"maintenance", nullptr, false, nullptr},
-        {"titlelogo", "ReInitialize", false, nullptr},
+        // The title's re-entry (terms, labels) has tests of its own.
+        {"titlelogo", nullptr, false, nullptr},
         {"titledownload", nullptr, false, nullptr},
         {"titledevicechangecodeinput", "ReInitialize", false, nullptr},
         {"titledevicechangeconfirm", nullptr, false, nullptr},
@@ -387,7 +393,7 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         {"menuvsarea", "ReInitialize", true, "KeyBackClicked"},
         {"menuvsuser", nullptr, false, "KeyBackClicked"},
         {"menuquestconfirm", nullptr, false, "KeyBackClicked"},
-        {"menufirstpolicy", "ReInitialize", false, nullptr},
+        {"menufirstpolicy", nullptr, false, nullptr},
         {"menufirstcharaselect", "ReInitialize", false, nullptr},
         {"menufirstcharaselect_confirm", "ReInitialize", false, "KeyBackClicked"},
         {"menufirstnameinpput", "ReInitialize", false, nullptr},
@@ -548,11 +554,10 @@ TEST_F(TitleHomeDownloadTest, TheTitleNoticesGoBackThenOpenTheNoticeList) {
 
 // The road of a new device, as the title's tap starts it.
 TEST_F(TitleHomeDownloadTest, FromTheTitleTheStartUpAndTheDownloadLeadHomeAndUncover) {
-    mRecorder.setAnswer("getDeviceID", std::string(kNewDevice));
+    tSaveData::Instance()->SetAgreeToPolicy();
     eng::HttpClient::instance()->setTimeoutForRead(kReadTimeoutBefore);
     ASSERT_TRUE(mApp->StepUntilScene("titlelogo", 400)) << mApp->CurrentScene();
     EXPECT_EQ(Stack(), (Names{"titlelogo"}));
-    EXPECT_EQ(CStandInScreen::GetOperations("CTitleBoot"), (Names{"StateNextScene"}));
 
     TapScreen();
     ASSERT_EQ(mApp->CurrentScene(), "startup_t");
@@ -639,7 +644,7 @@ TEST_F(TitleHomeDownloadTest, ADownloadErrorShowsTheWindowsDialogWhoseRetryGoesO
 
 // A start-up given up on the title lets the next tap start again.
 TEST_F(TitleHomeDownloadTest, AStartUpGivenUpLetsTheNextTapOnTheTitleStartAgain) {
-    mRecorder.setAnswer("getDeviceID", std::string(kNewDevice));
+    tSaveData::Instance()->SetAgreeToPolicy();
     ASSERT_TRUE(mApp->StepUntilScene("titlelogo", 400));
     devserver::Fault fault = devserver::Fault::ServerError(1000);
     fault.times = 1;
@@ -655,10 +660,9 @@ TEST_F(TitleHomeDownloadTest, AStartUpGivenUpLetsTheNextTapOnTheTitleStartAgain)
     eng::TouchDispatcher::instance().touchBegan(1, at);
     eng::TouchDispatcher::instance().touchEnded(1, at);
     EXPECT_EQ(Stack(), (Names{"titlelogo"}));
-    // The give-up action, then the title's re-entry as the request pops.
-    const Names title = CStandInScreen::GetOperations("CTitleLogo");
-    ASSERT_GE(title.size(), 2u);
-    EXPECT_EQ(Names(title.end() - 2, title.end()), (Names{"callbackNetworkFailed", "ReInitialize"}));
+    auto* title = dynamic_cast<CTitleLogo*>(Top()->getChildren().at(0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->IsStarted());
     TapScreen();
     EXPECT_EQ(Stack(), (Names{"titlelogo", "startup_t"}));
     ASSERT_TRUE(WaitForScene("download"));
@@ -774,7 +778,8 @@ TEST_F(TitleHomeDownloadTest, TheRestartEmptiesEveryCacheAndBootsAgain) {
     mApp->StepFrames(1);
     EXPECT_EQ(TSingleton<CMenuCommon>::mpInstance, nullptr);
     // The new boot screen, which goes on to the title as at start-up.
-    EXPECT_EQ(CStandInScreen::GetOperations("CTitleBoot"), (Names{"init"}));
+    ASSERT_EQ(Top()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<CTitleBoot*>(Top()->getChildren().at(0)), nullptr);
     ASSERT_TRUE(mApp->StepUntilScene("titlelogo", 400));
 }
 

@@ -38,6 +38,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "support/TestApp.h"
+#include "title/CTitleBoot.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -132,8 +133,10 @@ TEST(StartupTest, TheCoreIsMadeOnTheSecondFrameThenBootTakesOver) {
     app.StepFrames(1);
     EXPECT_TRUE(CStartup::IsCoreMade());
     EXPECT_EQ(app.CurrentScene(), "boot");
-    // The boot logo screen was made once.
-    EXPECT_EQ(CStandInScreen::GetOperations("CTitleBoot"), (std::vector<std::string>{"init"}));
+    // The boot scene shows the boot logo screen.
+    CSceneBase* boot = CSceneManager::mpInstance->GetStack().back();
+    ASSERT_EQ(boot->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<CTitleBoot*>(boot->getChildren().at(0)), nullptr);
     // The start-up scene and its logo are gone, and so is the logo's texture.
     // The boot scene, the wipe, the recording layer, the dialog, texture cache and effect managers, and
     // the tap-marker layer with its ten markers.

@@ -66,7 +66,6 @@
 #include "menu/first/CMenuFirstCharaSelect.h"
 #include "menu/first/CMenuFirstCharaSelectConfirm.h"
 #include "menu/first/CMenuFirstNameInput.h"
-#include "menu/first/CMenuFirstPolicy.h"
 #include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFirst.h"
 #include "menu/quest/CMenuQuestConfirm.h"
@@ -92,14 +91,10 @@
 #include "menu/shop/CMenuShopQuestMapList.h"
 #include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
-#include "title/CTitleBoot.h"
 #include "title/CTitleDeviceCodeComplete.h"
 #include "title/CTitleDeviceCodeConfirm.h"
 #include "title/CTitleDeviceCodeInput.h"
-#include "title/CTitleDownloadUpdate.h"
-#include "title/CTitleLogo.h"
 #include "title/CTitleMaintenance.h"
-#include "title/CTitleMenu.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -149,9 +144,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CTitleBoot", [] { return Plain<CTitleBoot>(); }},
-        {"CTitleLogo", [] { return Plain<CTitleLogo>(); }},
-        {"CTitleMenu", [] { return Plain<CTitleMenu>(); }},
         {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
@@ -162,7 +154,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
         {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
-        {"CMenuFirstPolicy", [] { return Plain<CMenuFirstPolicy>(); }},
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
         {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
         {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
@@ -255,7 +246,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
              return CMenuShipPartsReceiveConfirm::create(
                  CMenuShipPartsReceiveConfirm::CInitData::create("pt0001", false));
          }},
-        {"CTitleDownloadUpdate", [] { return Plain<CTitleDownloadUpdate>(); }},
     };
     for (const StandIn& s : standIns) {
         SCOPED_TRACE(s.name);
@@ -296,26 +286,6 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     ASSERT_NE(gems, nullptr);
     EXPECT_EQ(gems->GetType(), CMenuShopBaseList::kListInDialog);
     EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "1");
-}
-
-TEST_F(StandInScreenTest, TheDownloadRateIsHeldWithinZeroToAHundredAndShown) {
-    auto* window = static_cast<CTitleDownloadUpdate*>(Plain<CTitleDownloadUpdate>());
-    ASSERT_NE(window, nullptr);
-    auto* label = dynamic_cast<eng::ui::LabelBMFont*>(
-        window->GetLayer()->getWidgetByName(CTitleDownloadUpdate::kProgressLabel));
-    ASSERT_NE(label, nullptr);
-    struct Case {
-        float in;
-        float held;
-        const char* shown;
-    };
-    for (const Case& c : {Case{42.5f, 42.5f, "42%"}, Case{-3.0f, 0.0f, "0%"}, Case{100.0f, 100.0f, "100%"},
-                          Case{250.0f, 100.0f, "100%"}, Case{std::nanf(""), 0.0f, "0%"}}) {
-        SCOPED_TRACE(c.in);
-        window->SetProgressRate(c.in);
-        EXPECT_EQ(window->GetProgressRate(), c.held);
-        EXPECT_EQ(label->getStringValue(), c.shown);
-    }
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
