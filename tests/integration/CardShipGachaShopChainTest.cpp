@@ -11,6 +11,8 @@
 #include "bridge/CPartyTrack.h"
 #include "data/tShopParam.h"
 #include "engine/action/ActionInstant.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/TextureCache.h"
 #include "menu/common/CMenuCommon.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneErrorToTitle.h"
@@ -103,6 +105,11 @@ TEST_F(CardShipGachaShopChainTest, APowerUpReportsItsMoneyAndEveryEvolveItemInSl
                        ItemUsed("cd0501", "キャラ強化")}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menucharacardpowerup", "menucharacardpowerupconfirm",
                                                  "menucharacardpowerupeffect"}));
+    // The selection's card pictures still loading hold their cards until they arrive.
+    WaitFor([] {
+        return eng::TextureCache::instance().getPendingCount() == 0 &&
+               eng::MainThreadQueue::instance().getPendingCount() == 0;
+    });
 }
 
 TEST_F(CardShipGachaShopChainTest, ASaleOfOrdinaryCardsSendsNothingAndOneOfEvolveItemsReportsThem) {
