@@ -397,6 +397,8 @@ bool GameState::Load(const std::filesystem::path& directory) {
 
     mPlayers = std::move(players);
     mCatalogue = std::move(catalogue);
+    // Without the master tables the card actions refuse every request.
+    LoadCardRules(directory / ".." / "master");
     mNewPlayer.CopyFrom(newPlayer->value, mNewPlayer.GetAllocator());
     mStarterCards.clear();
     if (const JsonValue* starters = ReadArray(seed, "starters")) {

@@ -135,6 +135,26 @@ struct PricedOffer {
     std::string effect;    // what an item use does
 };
 
+// The card master's rules the card actions apply, read from the content's master tables beside the
+// server folder: per card its rarity, element, curves and evolution, the curves, and per rarity the
+// maximum level and the sale gems.
+struct CardRules {
+    struct Card {
+        int rare = 0;
+        int element = 0;
+        bool evolutionItem = false;
+        std::string expCurve, foodCurve, sellCurve, evolutionId;
+        std::vector<std::string> materials;
+    };
+    std::map<std::string, Card> cards;
+    std::map<std::string, std::vector<int>> curves;
+    std::vector<std::pair<int, int>> rarities;  // maximum level, sale gems
+    // The curve's value at index (0 outside it or for an unknown curve).
+    int Curve(const std::string& id, int index) const;
+    int MaxLevel(int rare) const;
+    int SellGem(const Card& card) const;
+};
+
 struct Catalogue {
     std::vector<QuestOffer> quests;
     int maxRank = 4;
@@ -305,6 +325,9 @@ private:
     std::optional<Reply> OnDevelopCustom(const ActionRequest& request, Player* player);
     // Gives a new player's starter cards of choice `choice` (ignored outside the choices).
     void GiveStarterCards(Player& player, int64_t choice, uint32_t now) const;
+    // (GameState_Card.cpp) Power-up, evolve and sale, checked against the player's cards and gold.
+    std::optional<Reply> OnCompositeLevel(const ActionRequest& request, Player* player);
+    bool LoadCardRules(const std::filesystem::path& masterDirectory);
     // (GameState_Share.cpp)
     std::optional<Reply> OnSharePost(const ActionRequest& request, Player* player);
 
@@ -319,6 +342,7 @@ private:
 
     std::vector<std::unique_ptr<Player>> mPlayers;
     Catalogue mCatalogue;
+    CardRules mCardRules;
     rapidjson::Document mNewPlayer;                        // seed of players made by start-up requests
     std::vector<std::vector<std::string>> mStarterCards;   // card ids by starter choice
     std::vector<std::vector<LoginBonus>> mLoginCalendars;  // consecutive, total

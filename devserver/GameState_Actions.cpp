@@ -56,6 +56,7 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {9, &GameState::OnPartOrder},
         {10, &GameState::OnPartOrder},
         {11, &GameState::OnPartOrder},
+        {12, &GameState::OnCompositeLevel},
         {15, &GameState::OnUserSet},
         {16, &GameState::OnUserSet},
         {17, &GameState::OnMapOpen},

@@ -64,6 +64,17 @@ public:
     static constexpr int kFoodNum = 10;
     static constexpr int kViewValueNum = 8;
     static constexpr int32_t kEmptySlot = -1;
+    // The indexes of mViewValue.
+    enum nViewValue : int {
+        kLevelBefore = 0,
+        kExpBefore,
+        kSkillLevelBefore,
+        kPassiveLevelBefore,
+        kLevelAfter,
+        kExpAfter,
+        kSkillLevelAfter,
+        kPassiveLevelAfter,
+    };
 
     tCompositeData();
     static tCompositeData* Instance();

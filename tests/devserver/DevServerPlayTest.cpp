@@ -331,5 +331,48 @@ TEST_F(DevServerPlayTest, TheDevelopmentActionsActOnTheState) {
     EXPECT_EQ(Send(45).ErrorCode(), devserver::kErrorUnknownPlayer);
 }
 
+TEST_F(DevServerPlayTest, APowerUpRefusesCardsItMayNotUseAndShortGoldAndChangesNothing) {
+    // Seed: serial 1 (cd0001, level 15, locked, deck 0) as the base; 20 (cd0087) free; 2 in deck 0.
+    struct Case {
+        const char* name;
+        const char* base;
+        const char* materials;
+        int gold;
+        int error;
+    };
+    for (const Case& c : {Case{"unknown base", "99999", "20", 100000, 1016},
+                          Case{"unknown material", "1", "20,99999", 100000, 1016},
+                          Case{"the base as material", "1", "1", 100000, 1016},
+                          Case{"a material twice", "1", "20,20", 100000, 1016},
+                          Case{"a deck card", "1", "2", 100000, devserver::kErrorBadRequest},
+                          Case{"no materials", "1", "", 100000, devserver::kErrorBadRequest},
+                          Case{"gold one short", "1", "20", 1499, 1012}}) {
+        SCOPED_TRACE(c.name);
+        server->WithState(
+            [&](devserver::GameState& state) { state.FindByUserId(kSeedUserId)->SetInt("mo", c.gold); });
+        const size_t cards = [&] {
+            size_t n = 0;
+            server->WithState(
+                [&](devserver::GameState& state) { n = state.FindByUserId(kSeedUserId)->cards.size(); });
+            return n;
+        }();
+        Answer answer = Send(12, {{"ba", c.base}, {"el", c.materials}});
+        EXPECT_EQ(answer.ErrorCode(), c.error);
+        server->WithState([&](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(kSeedUserId);
+            EXPECT_EQ(player->cards.size(), cards);
+            EXPECT_EQ(player->GetInt("mo"), c.gold);
+        });
+    }
+    // Exactly enough: paid, the material gone, the base grown.
+    server->WithState(
+        [&](devserver::GameState& state) { state.FindByUserId(kSeedUserId)->SetInt("mo", 1500); });
+    Answer answer = Send(12, {{"ba", "1"}, {"el", "20"}});
+    ASSERT_EQ(answer.DataStatus(), "ok") << *answer.json;
+    EXPECT_EQ(At(answer, {"status", "mo"}).GetInt(), 0);
+    EXPECT_EQ(At(answer, {"clrt", "st"}).GetInt(), 0);
+    EXPECT_TRUE(At(answer, {"card"}).IsObject() || At(answer, {"card"}).IsArray());
+}
+
 }  // namespace
 }  // namespace devserver_test

@@ -11,6 +11,8 @@
 #include "bridge/CPartyTrack.h"
 #include "data/tShopParam.h"
 #include "engine/action/ActionInstant.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/TextureCache.h"
 #include "menu/common/CMenuCommon.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneErrorToTitle.h"
@@ -37,6 +39,7 @@ constexpr int32_t kEmpty = tCompositeData::kEmptySlot;
 // evolve items of the content.
 constexpr int32_t kOrdinary = 3;     // cd0003
 constexpr int32_t kOrdinary2 = 4;    // cd0004
+constexpr int32_t kFree = 20;        // cd0087, in no deck and not locked: a power-up material
 constexpr int32_t kEvolveItem = 7;   // cd0013
 constexpr int32_t kEvolveItem2 = 8;  // cd0501
 constexpr int32_t kPowerUpCost = 1800;
@@ -83,25 +86,30 @@ protected:
 };
 
 TEST_F(CardShipGachaShopChainTest, APowerUpReportsItsMoneyAndEveryEvolveItemInSlotOrderPastAHole) {
-    Select({kEvolveItem, kEmpty, kOrdinary, kEvolveItem2, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty});
+    Select({kEvolveItem, kEmpty, kFree, kEvolveItem2, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty});
     Scenes()->_State("menucharacardpowerup", nullptr, true);
     Scenes()->_State("menucharacardpowerupconfirm", nullptr, true);
     // OK of the confirm.
     auto* request = dynamic_cast<CMenuCharaCardPoewrUpNetworkScene*>(
         Scenes()->_State("menucharacardpowerupeffect_t", nullptr, true));
     ASSERT_NE(request, nullptr);
-    const std::array<std::string, 10> expectedIds = {"cd0013", "", "cd0003", "cd0501", "",
+    const std::array<std::string, 10> expectedIds = {"cd0013", "", "cd0087", "cd0501", "",
                                                      "",       "", "",       "",       ""};
     EXPECT_EQ(request->GetCardIds(), expectedIds);
     // The materials are gone by the time the reply is read: the ids were taken on entry.
     User().mCard.mCardList.clear();
     ASSERT_TRUE(WaitForScene("menucharacardpowerupeffect"));
     EXPECT_EQ(SentActions(), (std::vector<int>{N::kCompositeLv}));
-    EXPECT_EQ(LastRequestMember("el"), "7,3,8");
+    EXPECT_EQ(LastRequestMember("el"), "7,20,8");
     EXPECT_SENT((Calls{MoneySpent("強化合成", kPowerUpCost), ItemUsed("cd0013", "キャラ強化"),
                        ItemUsed("cd0501", "キャラ強化")}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menucharacardpowerup", "menucharacardpowerupconfirm",
                                                  "menucharacardpowerupeffect"}));
+    // The selection's card pictures still loading hold their cards until they arrive.
+    WaitFor([] {
+        return eng::TextureCache::instance().getPendingCount() == 0 &&
+               eng::MainThreadQueue::instance().getPendingCount() == 0;
+    });
 }
 
 TEST_F(CardShipGachaShopChainTest, ASaleOfOrdinaryCardsSendsNothingAndOneOfEvolveItemsReportsThem) {

@@ -1,17 +1,43 @@
-// The power-up material selection.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen), with the back key and the two refreshes its scene calls.
+// The power-up screen "menucharacardpowerup": the card grid under the power-up panel. The first card
+// tapped becomes the base, the next ones (not locked, in no deck) its materials; the power-up button
+// writes the composite record and opens the confirm. Lives inside its scene. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "menu/card/CMenuCharaCardSelectBase.h"
 
-class CMenuCharaCardPowerUp : public CStandInScreen {
+class CUICharaPowerUpSelect;
+
+class CMenuCharaCardPowerUp : public CMenuCharaCardSelectBase {
 public:
-    CMenuCharaCardPowerUp() : CStandInScreen("CMenuCharaCardPowerUp") {}
-    bool init() override { return InitStandIn(); }
-    void KeyBackClicked() { Record("KeyBackClicked"); }
-    // Rebuilds the card list and the selection (re-entry with a parameter).
-    void RefreshCard() { Record("RefreshCard"); }
-    // Redraws the card marks (re-entry without a parameter).
-    void RefreshCardMark() { Record("RefreshCardMark"); }
+    static constexpr int kTouchBlockBase = 0x300;
+    static constexpr int kTouchBlockFood = 0x200;
+    static constexpr const char* kWordCardPush = "cardpush";
+    static constexpr const char* kConfirmKey = "menucharacardpowerupconfirm";
+
+    CMenuCharaCardPowerUp() = default;
+    ~CMenuCharaCardPowerUp() override;
+
+    bool init() override;
+    const char* GetClassName() const { return "CMenuCharaCardPowerUp"; }
+
+    void RefreshCardMark() override;
+    void RefreshSelectUI() override;
+    void callbackMenuByUnique(const char* command) override;
+    void callbackScrollCardListByUnique(const char* command) override;
+    void callbackCharaCardSerial(const char* command, int index, int serial) override;
+    void SynchronizeCardList();
+    using CMenuCharaCardSelectBase::SynchronizeCardList;
+    void SynchronizeBlackOutBit();
+
+    CUICharaPowerUpSelect* GetPowerUp() const { return mPowerUp; }
+    int GetGreyMask() const { return mGreyMask; }
+    int GetKeepBrightMask() const { return mKeepBrightMask; }
+
+private:
+    void CreatePowerUp();
+    void SceneChangeToPowerUpCofirm();
+
+    CUICharaPowerUpSelect* mPowerUp = nullptr;
+    int mGreyMask = 0;
+    int mKeepBrightMask = 0;
 };

@@ -74,6 +74,9 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
     if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
     if (auto* scratch = dynamic_cast<CMenuGachaBase*>(child)) return scratch->GetClassName();
+    if (auto* powerUp = dynamic_cast<CMenuCharaCardPowerUp*>(child)) return powerUp->GetClassName();
+    if (auto* confirm = dynamic_cast<CMenuCharaPowerUpConfirm*>(child)) return confirm->GetClassName();
+    if (auto* result = dynamic_cast<CMenuCharaPowerUpEffect*>(child)) return result->GetClassName();
     return nullptr;
 }
 
@@ -466,8 +469,7 @@ TEST_F(MenuSceneTableTest, TheCardListsRebuildWithAParameterAndRedrawTheirMarksW
         const char* key;
         const char* screen;
     };
-    for (const Case& c : {Case{"menucharacardpowerup", "CMenuCharaCardPowerUp"},
-                          Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
+    for (const Case& c : {Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
                           Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
         SCOPED_TRACE(c.key);
         ASSERT_NE(Scenes()->_State(c.key, nullptr, true), nullptr);

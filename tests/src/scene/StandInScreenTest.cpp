@@ -19,13 +19,10 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "menu/card/CMenuCharaCardEvolve.h"
-#include "menu/card/CMenuCharaCardPowerUp.h"
 #include "menu/card/CMenuCharaCardSale.h"
 #include "menu/card/CMenuCharaEvolveComplete.h"
 #include "menu/card/CMenuCharaEvolveConfirm.h"
 #include "menu/card/CMenuCharaEvolveEffect.h"
-#include "menu/card/CMenuCharaPowerUpConfirm.h"
-#include "menu/card/CMenuCharaPowerUpEffect.h"
 #include "menu/card/CMenuCharaSaleComplete.h"
 #include "menu/card/CMenuCharaSaleConfirm.h"
 #include "menu/duel/CMenuDuelBpRecovery.h"
@@ -157,9 +154,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
         {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
         {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
-        {"CMenuCharaCardPowerUp", [] { return Plain<CMenuCharaCardPowerUp>(); }},
-        {"CMenuCharaPowerUpConfirm", [] { return Plain<CMenuCharaPowerUpConfirm>(); }},
-        {"CMenuCharaPowerUpEffect", [] { return Plain<CMenuCharaPowerUpEffect>(); }},
         {"CMenuCharaCardEvolve", [] { return Plain<CMenuCharaCardEvolve>(); }},
         {"CMenuCharaEvolveConfirm", [] { return Plain<CMenuCharaEvolveConfirm>(); }},
         {"CMenuCharaEvolveEffect",
