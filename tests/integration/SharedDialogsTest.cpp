@@ -53,6 +53,7 @@
 #include "scene/CMenuHomeScene.h"
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
+#include "support/TestSupport.h"
 #include "ui/CUIDelegate.h"
 #include "ui/common/CUIInformation.h"
 #include "ui/common/CUIMovie.h"
@@ -208,11 +209,7 @@ protected:
         mApp->StepFrames(1);
         const std::filesystem::path shot = mApp->GetWritable().File(file);
         ASSERT_TRUE(eng::ScreenRenderHook::instance().saveScreenshot(shot.string()));
-        if (const char* dir = std::getenv("BRIVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        testing_support::KeepScreenshot(shot, file);
     }
 
     testing_support::TempDir mSounds;
