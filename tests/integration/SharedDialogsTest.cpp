@@ -135,11 +135,7 @@ protected:
         mJava.clearCalls();
     }
     void WithPlayer(const std::function<void(devserver::Player&)>& change) {
-        mServer->WithState([&](devserver::GameState& state) {
-            devserver::Player* player = state.FindByUserId(testing_support::kSeedUserId);
-            ASSERT_NE(player, nullptr);
-            change(*player);
-        });
+        testing_support::WithSeedPlayer(*mServer, change);
     }
     // The seed player holding `gems` gems (all paid ones) and `tickets` stamina tickets, with 5 stamina
     // that do not refill on the server's clock.

@@ -87,11 +87,7 @@ protected:
         ASSERT_FALSE(User().mCard.mCardList.empty());
     }
     void WithPlayer(const std::function<void(devserver::Player&)>& change) {
-        mServer->WithState([&](devserver::GameState& state) {
-            devserver::Player* player = state.FindByUserId(kSeedUserId);
-            ASSERT_NE(player, nullptr);
-            change(*player);
-        });
+        testing_support::WithSeedPlayer(*mServer, change);
     }
     // Pushes a request key and waits until the client is idle again and the request scene is gone.
     bool RunRequest(const char* key) {
