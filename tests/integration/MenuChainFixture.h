@@ -99,11 +99,7 @@ protected:
         ClearLogs();
     }
     void WithPlayer(const std::function<void(devserver::Player&)>& change) {
-        mServer->WithState([&](devserver::GameState& state) {
-            devserver::Player* player = state.FindByUserId(kSeedUserId);
-            ASSERT_NE(player, nullptr);
-            change(*player);
-        });
+        testing_support::WithSeedPlayer(*mServer, change);
     }
     void ClearLogs() {
         mServer->ClearRequestLog();

@@ -53,6 +53,7 @@
 #include "scene/CMenuHomeScene.h"
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
+#include "support/TestSupport.h"
 #include "ui/CUIDelegate.h"
 #include "ui/common/CUIInformation.h"
 #include "ui/common/CUIMovie.h"
@@ -134,11 +135,7 @@ protected:
         mJava.clearCalls();
     }
     void WithPlayer(const std::function<void(devserver::Player&)>& change) {
-        mServer->WithState([&](devserver::GameState& state) {
-            devserver::Player* player = state.FindByUserId(testing_support::kSeedUserId);
-            ASSERT_NE(player, nullptr);
-            change(*player);
-        });
+        testing_support::WithSeedPlayer(*mServer, change);
     }
     // The seed player holding `gems` gems (all paid ones) and `tickets` stamina tickets, with 5 stamina
     // that do not refill on the server's clock.
@@ -208,11 +205,7 @@ protected:
         mApp->StepFrames(1);
         const std::filesystem::path shot = mApp->GetWritable().File(file);
         ASSERT_TRUE(eng::ScreenRenderHook::instance().saveScreenshot(shot.string()));
-        if (const char* dir = std::getenv("BRIVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        testing_support::KeepScreenshot(shot, file);
     }
 
     testing_support::TempDir mSounds;

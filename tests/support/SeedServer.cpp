@@ -7,6 +7,7 @@
 
 #include "app/CAppSettings.h"
 #include "app/CStartup.h"
+#include "devserver/GameState.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "network/CNetworkSceneBase.h"
@@ -30,6 +31,14 @@ std::vector<int> ReceivedActions(const devserver::DevServer& server) {
     std::vector<int> actions;
     for (const devserver::RequestRecord& record : server.GetRequestLog()) actions.push_back(record.action);
     return actions;
+}
+
+void WithSeedPlayer(devserver::DevServer& server, const std::function<void(devserver::Player&)>& change) {
+    server.WithState([&](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        ASSERT_NE(player, nullptr);
+        change(*player);
+    });
 }
 
 void WriteRequestSceneSounds(const TempDir& folder) {

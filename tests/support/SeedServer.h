@@ -3,12 +3,17 @@
 // app booted against it and taken down again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "devserver/DevServer.h"
 #include "support/TestApp.h"
 #include "support/TestSupport.h"
+
+namespace devserver {
+struct Player;
+}
 
 namespace testing_support {
 
@@ -24,6 +29,10 @@ std::unique_ptr<devserver::DevServer> StartSeedServer(devserver::DevServerOption
 
 // The actions `server` received, in the order they came.
 std::vector<int> ReceivedActions(const devserver::DevServer& server);
+
+// Changes the seed player as `server` holds it (the client sees it at its next start-up request). A
+// failed test assertion when the server has no seed player.
+void WithSeedPlayer(devserver::DevServer& server, const std::function<void(devserver::Player&)>& change);
 
 // Writes a stand-in file for each of the request scenes' three button sounds under `folder`, so that
 // playing them finds a file.

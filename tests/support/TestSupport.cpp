@@ -73,4 +73,12 @@ std::filesystem::path BuiltContentDir() {
     return build / "content";
 }
 
+void KeepScreenshot(const std::filesystem::path& shot, const std::string& file) {
+    const char* dir = std::getenv("BRIVEL_SCREENSHOT_DIR");
+    if (dir == nullptr || *dir == '\0') return;
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(shot, std::filesystem::path(dir) / file,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace testing_support

@@ -1,4 +1,4 @@
-// Small helpers every test program shares: captured log lines and scratch directories.
+// Small helpers every test program shares: captured log lines, scratch directories, kept screenshots.
 #pragma once
 
 #include <filesystem>
@@ -53,5 +53,8 @@ std::filesystem::path BuildDir();
 // The content the build makes (pictures, layouts, tables, sounds): below the build tree, or below its
 // parent when CTest runs a test from <build>/tests without passing the tree on.
 std::filesystem::path BuiltContentDir();
+// Copies a screenshot the test saved into $BRIVEL_SCREENSHOT_DIR under `file` when that is set, so a run
+// can gather the pictures; nothing otherwise.
+void KeepScreenshot(const std::filesystem::path& shot, const std::string& file);
 
 }  // namespace testing_support

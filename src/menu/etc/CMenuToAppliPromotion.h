@@ -4,40 +4,17 @@
 // destructor).
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "menu/etc/CMenuHandOff.h"
 
-class CAppModalUI2;
-
-class CMenuToAppliPromotion : public eng::Node {
+class CMenuToAppliPromotion : public CMenuHandOff {
 public:
-    static constexpr int kStateStackSize = 7;
-    static constexpr int kWaitFrames = 3;
     // The activity's static method that opens the page.
     static constexpr const char* kJavaMethod = "openAppliPromotion";
     static constexpr const char* kJavaSignature = "()V";
 
-    ~CMenuToAppliPromotion() override;
     bool init() override;
-    void update(float dt) override;
     const char* GetClassName() const { return "CMenuToAppliPromotion"; }
-    // Gives the saved game speed back and destroys the overlay; a second call does nothing.
-    void Terminate();
-
-    CAppModalUI2* GetOverlay() const { return mOverlay; }
 
 private:
-    using State = void (CMenuToAppliPromotion::*)();
-
-    void PushState(State state);
-    void PopState();
-    void WaitState();
     void ToAppliPromotionState();
-    void EndState();
-
-    State mStates[kStateStackSize] = {};
-    int mStateCount = 0;
-    State mState = nullptr;
-    CAppModalUI2* mOverlay = nullptr;
-    float mSavedSpeed = 1.0f;
-    bool mTerminated = false;
 };

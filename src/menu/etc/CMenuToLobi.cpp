@@ -1,9 +1,5 @@
 #include "menu/etc/CMenuToLobi.h"
 
-#include "app/CAppModalUI2.h"
-#include "app/CAppModalUIManager.h"
-#include "app/CAppSpeed.h"
-#include "app/CSceneManager.h"
 #include "bridge/LobiInterface.h"
 #include "engine/base/Log.h"
 
@@ -23,38 +19,8 @@ bool CMenuToLobi::Initialize(CInitData* data) {
     }
     mData = CInitData::create(data->mKind, data->mTitle, data->mMeta);
     mData->retain();
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) {
-        mOverlay = dialogs->CreateEmptyModalUI(CAppModalUI2::kZorderNormal);
-        dialogs->show(mOverlay, true, true);
-    }
-    scheduleUpdate();
-    mSavedSpeed = CAppSpeed::Speed();
-    CAppSpeed::Speed(0.0f);
-    PushState(&CMenuToLobi::EndState);
-    PushState(&CMenuToLobi::ToLobiState);
-    for (int i = 0; i < kWaitFrames; ++i) PushState(&CMenuToLobi::WaitState);
+    Begin(static_cast<State>(&CMenuToLobi::ToLobiState));
     return true;
-}
-
-void CMenuToLobi::update(float) {
-    if (mState == nullptr) return;
-    // EndState pops the scene, which may release this node before the state returns.
-    retain();
-    (this->*mState)();
-    release();
-}
-
-void CMenuToLobi::PushState(State state) {
-    if (mState != nullptr && mStateCount < kStateStackSize) mStates[mStateCount++] = mState;
-    mState = state;
-}
-
-void CMenuToLobi::PopState() {
-    mState = mStateCount > 0 ? mStates[--mStateCount] : nullptr;
-}
-
-void CMenuToLobi::WaitState() {
-    PopState();
 }
 
 void CMenuToLobi::ToLobiState() {
@@ -76,24 +42,10 @@ void CMenuToLobi::ToLobiState() {
     PopState();
 }
 
-void CMenuToLobi::EndState() {
-    PopState();
-    // The pop terminates this node.
-    if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_PopStable(nullptr);
-}
-
 void CMenuToLobi::Terminate() {
-    if (mTerminated) return;
-    mTerminated = true;
-    CAppSpeed::Speed(mSavedSpeed);
     if (mData != nullptr) {
         mData->release();
         mData = nullptr;
     }
-    if (mOverlay != nullptr) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mOverlay);
-        mOverlay = nullptr;
-    }
-    mState = nullptr;
-    mStateCount = 0;
+    CMenuHandOff::Terminate();
 }

@@ -8,15 +8,11 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Node.h"
+#include "menu/etc/CMenuHandOff.h"
 
-class CAppModalUI2;
-
-class CMenuToLobi : public eng::Node {
+class CMenuToLobi : public CMenuHandOff {
 public:
     enum eKind : int32_t { kKindPlay = 0, kKindShare = 1, kKindCommunity = 2 };
-    static constexpr int kStateStackSize = 7;
-    static constexpr int kWaitFrames = 3;
 
     // What to open (0 the play videos, 1 a video post, 2 the community) and the post's title and text.
     class CInitData : public eng::Ref {
@@ -38,7 +34,6 @@ public:
     static CMenuToLobi* create(CInitData* data);
     ~CMenuToLobi() override;
     bool Initialize(CInitData* data);
-    void update(float dt) override;
     const char* GetClassName() const { return "CMenuToLobi"; }
     // Gives the saved game speed back, releases the data and destroys the overlay; a second call does
     // nothing.
@@ -46,22 +41,9 @@ public:
 
     // Its own copy of the data it was made from.
     const CInitData* GetInitData() const { return mData; }
-    CAppModalUI2* GetOverlay() const { return mOverlay; }
 
 private:
-    using State = void (CMenuToLobi::*)();
-
-    void PushState(State state);
-    void PopState();
-    void WaitState();
     void ToLobiState();
-    void EndState();
 
-    State mStates[kStateStackSize] = {};
-    int mStateCount = 0;
-    State mState = nullptr;
-    CAppModalUI2* mOverlay = nullptr;
-    float mSavedSpeed = 1.0f;
     CInitData* mData = nullptr;
-    bool mTerminated = false;
 };

@@ -3,9 +3,9 @@
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSound.h"
-#include "engine/base/Log.h"
 #include "ui/CDialogTexts.h"
 #include "ui/CUIDelegate.h"
+#include "ui/common/CUICommonDialog.h"
 
 CUIInformation* CUIInformation::create(CUIDelegate* delegate) {
     return eng::MakeInitialized<CUIInformation>(
@@ -18,16 +18,9 @@ CUIInformation::~CUIInformation() {
 
 bool CUIInformation::init(CUIDelegate* delegate) {
     mDelegate = delegate;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    if (dialogs != nullptr) {
-        mDialog = dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogType),
-                                         CAppModalUI2::kZorderNormal, false, nullptr);
-    }
-    if (mDialog == nullptr) {
-        eng::LogError("CUIInformation: the dialog could not be made");
-        return false;
-    }
-    dialogs->show(mDialog, true, true);
+    mDialog = CUICommonDialog::Create(kDialogType, "CUIInformation");
+    if (mDialog == nullptr) return false;
+    CAppModalUIManager::mpInstance->show(mDialog, true, true);
     mDialog->SetLabelText(CAppModalUI2::kLabelTitle, "");
     mDialog->SetLabelText(CAppModalUI2::kLabel1, "");
     mDialog->SetButtonText(CAppModalUI2::kButton1, gCommonText_OK);
@@ -58,6 +51,5 @@ void CUIInformation::CallbackReleaseButton_Ok(eng::Ref*) {
 
 void CUIInformation::Terminate() {
     if (mDialog == nullptr) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CUICommonDialog::Destroy(mDialog);
 }

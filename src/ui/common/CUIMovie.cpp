@@ -2,9 +2,9 @@
 
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Widget.h"
 #include "ui/CUIDelegate.h"
+#include "ui/common/CUICommonDialog.h"
 
 const char* const CUIMovie::mpButtonNames[kButtonNum] = {"button_close", "button_1", "button_2"};
 const char* const CUIMovie::kButtonWords[kButtonNum] = {"CLOSE", "lobi", "youtube"};
@@ -19,24 +19,11 @@ CUIMovie::~CUIMovie() {
 
 bool CUIMovie::init(CUIDelegate* delegate) {
     mDelegate = delegate;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    if (dialogs != nullptr) {
-        mDialog = dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogType),
-                                         CAppModalUI2::kZorderNormal, false, nullptr);
-    }
-    if (mDialog == nullptr) {
-        eng::LogError("CUIMovie: the dialog could not be made");
-        return false;
-    }
-    dialogs->show(mDialog, true, true);
-    for (int i = 0; i < kButtonNum; ++i) {
-        mButtons[i] = mDialog->GetWidgetByName(mpButtonNames[i]);
-        if (mButtons[i] == nullptr) {
-            eng::LogError("CUIMovie: the layout has no \"%s\"", mpButtonNames[i]);
-            continue;
-        }
-        mButtons[i]->addReleaseEvent(this, eng::CallFuncOSelector(&CUIMovie::CallbackRelease));
-    }
+    mDialog = CUICommonDialog::Create(kDialogType, "CUIMovie");
+    if (mDialog == nullptr) return false;
+    CAppModalUIManager::mpInstance->show(mDialog, true, true);
+    CUICommonDialog::BindRelease(mDialog, mpButtonNames, kButtonNum, mButtons, this,
+                                 eng::CallFuncOSelector(&CUIMovie::CallbackRelease), "CUIMovie");
     return true;
 }
 
@@ -56,7 +43,6 @@ void CUIMovie::CallbackRelease(eng::Ref* sender) {
 
 void CUIMovie::Terminate() {
     if (mDialog == nullptr) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CUICommonDialog::Destroy(mDialog);
     for (eng::ui::Widget*& button : mButtons) button = nullptr;
 }

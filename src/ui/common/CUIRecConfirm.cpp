@@ -1,11 +1,11 @@
 #include "ui/common/CUIRecConfirm.h"
 
 #include "app/CAppModalUI2.h"
-#include "app/CAppModalUIManager.h"
 #include "bridge/CRec.h"
 #include "engine/base/Log.h"
 #include "engine/ui/UIControls.h"
 #include "ui/CUIDelegate.h"
+#include "ui/common/CUICommonDialog.h"
 
 const char* const CUIRecConfirm::gWidgetName[kWidgetNum] = {"checkbox_rec", "checkbox_comment",
                                                             "button_close", "button_1"};
@@ -21,23 +21,10 @@ CUIRecConfirm::~CUIRecConfirm() {
 
 bool CUIRecConfirm::init(CUIDelegate* delegate) {
     mDelegate = delegate;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    if (dialogs != nullptr) {
-        mDialog = dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogType),
-                                         CAppModalUI2::kZorderNormal, false, nullptr);
-    }
-    if (mDialog == nullptr) {
-        eng::LogError("CUIRecConfirm: the dialog could not be made");
-        return false;
-    }
-    for (int i = 0; i < kWidgetNum; ++i) {
-        mWidgets[i] = mDialog->GetWidgetByName(gWidgetName[i]);
-        if (mWidgets[i] == nullptr) {
-            eng::LogError("CUIRecConfirm: the layout has no \"%s\"", gWidgetName[i]);
-            continue;
-        }
-        mWidgets[i]->addReleaseEvent(this, eng::CallFuncOSelector(&CUIRecConfirm::CallbackRelease));
-    }
+    mDialog = CUICommonDialog::Create(kDialogType, "CUIRecConfirm");
+    if (mDialog == nullptr) return false;
+    CUICommonDialog::BindRelease(mDialog, gWidgetName, kWidgetNum, mWidgets, this,
+                                 eng::CallFuncOSelector(&CUIRecConfirm::CallbackRelease), "CUIRecConfirm");
     Initialize(mDialog->GetWidgetByName("root"), "root");
     return true;
 }
@@ -73,7 +60,6 @@ void CUIRecConfirm::CallbackRelease(eng::Ref* sender) {
 
 void CUIRecConfirm::Terminate() {
     if (mDialog == nullptr) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CUICommonDialog::Destroy(mDialog);
     for (eng::ui::Widget*& widget : mWidgets) widget = nullptr;
 }

@@ -87,11 +87,7 @@ protected:
         ASSERT_FALSE(User().mCard.mCardList.empty());
     }
     void WithPlayer(const std::function<void(devserver::Player&)>& change) {
-        mServer->WithState([&](devserver::GameState& state) {
-            devserver::Player* player = state.FindByUserId(kSeedUserId);
-            ASSERT_NE(player, nullptr);
-            change(*player);
-        });
+        testing_support::WithSeedPlayer(*mServer, change);
     }
     // Pushes a request key and waits until the client is idle again and the request scene is gone.
     bool RunRequest(const char* key) {
@@ -130,11 +126,7 @@ protected:
         ASSERT_TRUE(mHarness->RunScript("screenshot " + file + "\n", &error)) << error;
         const std::filesystem::path shot = mHarness->App().GetWritable().File(file);
         ASSERT_TRUE(std::filesystem::exists(shot));
-        if (const char* dir = std::getenv("BRIVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        testing_support::KeepScreenshot(shot, file);
     }
     // Sound effects played since the audio record was cleared.
     static Names Effects() {

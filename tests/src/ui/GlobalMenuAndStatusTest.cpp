@@ -20,6 +20,7 @@
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "masterdata/MasterTableBuilder.h"
+#include "support/TestSupport.h"
 #include "support/battle/BattleHarness.h"
 #include "ui/common/CUIGlobalMenu.h"
 #include "ui/common/CUIPlayerStatus.h"
@@ -110,11 +111,7 @@ protected:
         ASSERT_TRUE(mHarness->RunScript("screenshot " + file + "\n", &error)) << error;
         const std::filesystem::path shot = mHarness->App().GetWritable().File(file);
         ASSERT_TRUE(std::filesystem::exists(shot));
-        if (const char* dir = std::getenv("BRIVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        testing_support::KeepScreenshot(shot, file);
     }
 
     std::unique_ptr<testing_support::battle::BattleHarness> mHarness;

@@ -13,6 +13,7 @@
 #include "app/CAppUIUtil.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
+#include "support/TestSupport.h"
 #include "support/battle/BattleHarness.h"
 
 namespace {
@@ -48,11 +49,7 @@ protected:
         const std::filesystem::path shot = mHarness->App().GetWritable().File(file);
         ASSERT_TRUE(std::filesystem::exists(shot));
         EXPECT_GT(std::filesystem::file_size(shot), 0u);
-        if (const char* dir = std::getenv("BRIVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        testing_support::KeepScreenshot(shot, file);
     }
 
     std::unique_ptr<testing_support::battle::BattleHarness> mHarness;
