@@ -1,5 +1,6 @@
 #include "app/CWidgetBase.h"
 
+#include "app/CAppTool.h"
 #include "app/CAppUIUtil.h"
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
@@ -19,6 +20,22 @@ CWidgetBase::~CWidgetBase() {
 
 void CWidgetBase::Initialize(eng::ui::TouchGroup* layer, const char* name) {
     Bind(layer && name ? layer->getWidgetByName(name) : nullptr, name);
+}
+
+eng::ui::Widget* CWidgetBase::BuildOnLayer(eng::ui::TouchGroup* layer, const char* file, int resolutionType,
+                                           const char* tag) {
+    if (!layer) {
+        eng::LogTagged(eng::LogLevel::Error, tag, "no layer to build on");
+        return nullptr;
+    }
+    eng::ui::Widget* root = CAppTool::pWidget(file, resolutionType);
+    if (!root) {
+        eng::LogTagged(eng::LogLevel::Error, tag, "the layout %s cannot be read", file);
+        return nullptr;
+    }
+    layer->addWidget(root);
+    Initialize(root, "root");
+    return root;
 }
 
 void CWidgetBase::Initialize(eng::ui::Widget* widget, const char* name) {

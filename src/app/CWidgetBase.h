@@ -38,6 +38,10 @@ public:
     // A missing name, or a widget that is not a panel, is logged and leaves the panel unbound.
     void Initialize(eng::ui::TouchGroup* layer, const char* name);
     void Initialize(eng::ui::Widget* widget, const char* name);
+    // Reads the layout `file`, adds it to `layer` and binds its "root"; null, logged under `tag`, when there
+    // is no layer or the file cannot be read.
+    eng::ui::Widget* BuildOnLayer(eng::ui::TouchGroup* layer, const char* file, int resolutionType,
+                                  const char* tag);
 
     // Slides from `from` to `to` over `duration` seconds; `action` (may be null) runs once at the end.
     void MoveTo(float duration, const eng::Point& from, const eng::Point& to, eng::FiniteTimeAction* action);

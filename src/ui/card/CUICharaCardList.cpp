@@ -71,18 +71,9 @@ CUICharaCardList::~CUICharaCardList() {
 
 bool CUICharaCardList::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
     CUICharaBase::Init(layer, delegate);
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return false;
-    }
-    mRoot = CAppTool::pWidget(kLayoutFile, kResolutionType);
-    if (!mRoot) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", kLayoutFile);
-        return false;
-    }
+    mRoot = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    if (!mRoot) return false;
     mLayer = layer;
-    layer->addWidget(mRoot);
-    Initialize(mRoot, "root");
 
     mSortButton = eng::ui::WidgetAs<eng::ui::Button>(mRoot->getChildByName("button_sort"));
     mSortLabel = mRoot->getChildByName("text_sort");

@@ -94,18 +94,9 @@ int CUICharaDeckEdit::ClampSlot(int slot) {
 bool CUICharaDeckEdit::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate, int currentDeck,
                             int mainDeck) {
     CUICharaBase::Init(layer, delegate);
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return false;
-    }
-    mRoot = CAppTool::pWidget(kLayoutFile, kResolutionType);
-    if (!mRoot) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", kLayoutFile);
-        return false;
-    }
+    mRoot = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    if (!mRoot) return false;
     mLayer = layer;
-    layer->addWidget(mRoot);
-    Initialize(mRoot, "root");
     for (int i = 0; i < kButtonNum; ++i) {
         mButtons[i] = eng::ui::WidgetAs<eng::ui::Button>(mRoot->getChildByName(kButtonNames[i]));
         if (!mButtons[i]) {

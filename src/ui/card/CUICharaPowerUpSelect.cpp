@@ -122,17 +122,8 @@ CUICharaPowerUpSelect::~CUICharaPowerUpSelect() {
 
 bool CUICharaPowerUpSelect::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
     CUICharaBase::Init(layer, delegate);
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return false;
-    }
-    mRoot = CAppTool::pWidget(kLayoutFile, kResolutionType);
-    if (!mRoot) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", kLayoutFile);
-        return false;
-    }
-    layer->addWidget(mRoot);
-    Initialize(mRoot, "root");
+    mRoot = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    if (!mRoot) return false;
     for (const char* name : {kButtonNames[0], "button_1"}) {
         auto* button = eng::ui::WidgetAs<eng::ui::Button>(Find(mRoot, name));
         if (!button) continue;

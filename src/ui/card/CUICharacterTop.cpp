@@ -34,17 +34,8 @@ CUICharacterTop::~CUICharacterTop() {
 bool CUICharacterTop::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate, time_t now) {
     mDelegate = delegate;
     mNow = now;
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return false;
-    }
-    mRoot = CAppTool::pWidget(kLayoutFile, kResolutionType);
-    if (!mRoot) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", kLayoutFile);
-        return false;
-    }
-    layer->addWidget(mRoot);
-    Initialize(mRoot, "root");
+    mRoot = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    if (!mRoot) return false;
     for (int i = 0; i < kButtonNum; ++i) {
         mButtons[i] = eng::ui::WidgetAs<eng::ui::Button>(mRoot->getChildByName(kButtonName[i]));
         if (!mButtons[i]) {

@@ -351,17 +351,8 @@ bool CUIGachaScratchBase::InitBase(eng::ui::TouchGroup* layer, CUIDelegate* dele
                                    unsigned count) {
     mLayer = layer;
     mDelegate = delegate;
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return false;
-    }
-    mRoot = CAppTool::pWidget(layout, CAppTool::kResolutionCenter);
-    if (!mRoot) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", layout);
-        return false;
-    }
-    layer->addWidget(mRoot);
-    Initialize(mRoot, "root");
+    mRoot = BuildOnLayer(layer, layout, CAppTool::kResolutionCenter, kLogTag);
+    if (!mRoot) return false;
     mTimers.assign(count, CAppEasyTimer());
     for (unsigned n = 0; n < count; ++n) {
         char sealName[32];

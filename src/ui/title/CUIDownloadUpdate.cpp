@@ -34,17 +34,8 @@ CUIDownloadUpdate::~CUIDownloadUpdate() = default;
 
 bool CUIDownloadUpdate::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
     mDelegate = delegate;
-    if (!layer) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "no layer to build on");
-        return false;
-    }
-    eng::ui::Widget* root = CAppTool::pWidget(kLayoutFile, kResolutionType);
-    if (!root) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", kLayoutFile);
-        return false;
-    }
-    layer->addWidget(root);
-    Initialize(root, "root");
+    eng::ui::Widget* root = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    if (!root) return false;
     auto find = [root](const char* name) {
         eng::ui::Widget* widget = root->getChildByName(name);
         if (!widget)
