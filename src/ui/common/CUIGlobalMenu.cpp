@@ -29,13 +29,8 @@ CUIGlobalMenu::~CUIGlobalMenu() {
 }
 
 bool CUIGlobalMenu::Build() {
-    mRoot = CAppTool::pWidget(kLayoutFile, kResolutionType);
-    if (!mRoot) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", kLayoutFile);
-        return false;
-    }
-    mLayer->addWidget(mRoot);
-    Initialize(mRoot, "root");
+    mRoot = BuildOnLayer(mLayer, kLayoutFile, kResolutionType, kLogTag);
+    if (!mRoot) return false;
     for (int tab = 0; tab < kTabNum; ++tab) {
         mButtons[tab] = eng::ui::WidgetAs<eng::ui::Button>(mRoot->getChildByName(kButtonNames[tab]));
         mBadges[tab] = nullptr;

@@ -199,13 +199,8 @@ CUIPlayerStatus::~CUIPlayerStatus() {
 }
 
 bool CUIPlayerStatus::Build() {
-    mRoot = CAppTool::pWidget(kLayoutFile, kResolutionType);
-    if (!mRoot) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the layout %s cannot be read", kLayoutFile);
-        return false;
-    }
-    mLayer->addWidget(mRoot);
-    Initialize(mRoot, "root");
+    mRoot = BuildOnLayer(mLayer, kLayoutFile, kResolutionType, kLogTag);
+    if (!mRoot) return false;
     mTextName = mRoot->getChildByName("text_name");
     mTextStone = mRoot->getChildByName("text_stone");
     mTextGold = mRoot->getChildByName("text_gold");
