@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/ScreenRenderHook.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/Widget.h"
 #include "network/CNetworkManager.h"
 #include "network/CNetworkSceneBase.h"
@@ -36,6 +38,7 @@
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
 #include "support/battle/BattleHarness.h"
+#include "ui/card/CUICharaCardList.h"
 
 namespace card_screens {
 
@@ -112,6 +115,20 @@ protected:
             return mHarness->App().CurrentScene() == key && (!fade || !fade->IsBusy()) &&
                    CNetworkManager::mpInstance->GetAction() == CNetworkManager::kActionNone;
         });
+    }
+    // The button of `serial`'s card in `grid`, its row scrolled into view.
+    eng::ui::Widget* ScrollToGridCard(CUICharaCardList* grid, int serial) {
+        eng::ui::Widget* panel = grid ? grid->SeekPanel(serial) : nullptr;
+        if (!panel) return nullptr;
+        eng::ui::ScrollView* view = grid->GetScrollView();
+        const float viewHeight = view->getSize().height;
+        const float low = viewHeight - view->getInnerContainerSize().height;
+        const float y =
+            std::clamp(-panel->getPositionY() + (viewHeight - panel->getSize().height) / 2.0f, low, 0.0f);
+        view->setInnerContainerPosition(eng::Point(0.0f, y));
+        grid->CullingCardPanel(true);
+        mHarness->StepFrame();
+        return panel->getChildByName("button_icon");
     }
     std::vector<int> SentActions() const {
         std::vector<int> actions;

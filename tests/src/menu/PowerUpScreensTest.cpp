@@ -89,19 +89,7 @@ protected:
         return scene ? scene->GetController() : nullptr;
     }
     // The grid card's button, its row scrolled into view.
-    eng::ui::Widget* GridCard(int serial) {
-        eng::ui::Widget* panel = Grid()->SeekPanel(serial);
-        if (!panel) return nullptr;
-        eng::ui::ScrollView* view = Grid()->GetScrollView();
-        const float viewHeight = view->getSize().height;
-        const float low = viewHeight - view->getInnerContainerSize().height;
-        const float y =
-            std::clamp(-panel->getPositionY() + (viewHeight - panel->getSize().height) / 2.0f, low, 0.0f);
-        view->setInnerContainerPosition(eng::Point(0.0f, y));
-        Grid()->CullingCardPanel(true);
-        mHarness->StepFrame();
-        return panel->getChildByName("button_icon");
-    }
+    eng::ui::Widget* GridCard(int serial) { return ScrollToGridCard(Grid(), serial); }
     void Open() {
         // The first power-up's tutorial has its own test.
         CSaveData::mpInstance->Data().SetTutorialFlag(CMenuCharacter::kPowerUpTutorial);
