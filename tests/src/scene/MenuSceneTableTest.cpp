@@ -77,6 +77,9 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* powerUp = dynamic_cast<CMenuCharaCardPowerUp*>(child)) return powerUp->GetClassName();
     if (auto* confirm = dynamic_cast<CMenuCharaPowerUpConfirm*>(child)) return confirm->GetClassName();
     if (auto* result = dynamic_cast<CMenuCharaPowerUpEffect*>(child)) return result->GetClassName();
+    if (auto* sale = dynamic_cast<CMenuCharaCardSale*>(child)) return sale->GetClassName();
+    if (auto* saleConfirm = dynamic_cast<CMenuCharaSaleConfirm*>(child)) return saleConfirm->GetClassName();
+    if (auto* saleDone = dynamic_cast<CMenuCharaSaleComplete*>(child)) return saleDone->GetClassName();
     return nullptr;
 }
 
@@ -220,10 +223,8 @@ const std::vector<Row>& Rows() {
                                               kNotKept, {}, {}, &EvolveData),
         Host<CMenuCharaCardEvolveCompleteScene>("menucharacardevolvecomplete", 0, "CMenuCharaEvolveComplete",
                                                 kNotKept),
-        Host<CMenuCharaCardSaleScene>("menucharacardsale", kShown, "CMenuCharaCardSale", kKept,
-                                      {"RefreshCard"}, kBack),
-        Host<CMenuCharaCardSaleConfirmScene>("menucharacardsaleconfirm", 0, "CMenuCharaSaleConfirm", kKept,
-                                             {}, kBack),
+        Host<CMenuCharaCardSaleScene>("menucharacardsale", kShown, "CMenuCharaCardSale", kKept),
+        Host<CMenuCharaCardSaleConfirmScene>("menucharacardsaleconfirm", 0, "CMenuCharaSaleConfirm", kKept),
         Request<CMenuCharaCardSaleNetworkScene>("menucharacardsalecomplete_t", "Base", N::kSell,
                                                 "menucharacardsalecomplete"),
         Host<CMenuCharaCardSaleCompleteScene>("menucharacardsalecomplete", 0, "CMenuCharaSaleComplete",
@@ -469,8 +470,7 @@ TEST_F(MenuSceneTableTest, TheCardListsRebuildWithAParameterAndRedrawTheirMarksW
         const char* key;
         const char* screen;
     };
-    for (const Case& c : {Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
-                          Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
+    for (const Case& c : {Case{"menucharacardevolve", "CMenuCharaCardEvolve"}}) {
         SCOPED_TRACE(c.key);
         ASSERT_NE(Scenes()->_State(c.key, nullptr, true), nullptr);
         CStandInScreen::ClearCalls();
