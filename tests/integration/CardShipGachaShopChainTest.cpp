@@ -159,8 +159,12 @@ TEST_F(CardShipGachaShopChainTest, AnEvolveReportsTheMaterialsOfItsDataAndRunsOn
     EXPECT_SENT((Calls{MoneySpent("進化合成", kPowerUpCost), ItemUsed("cd0013", "キャラ進化"),
                        ItemUsed("cd0501", "キャラ進化")}));
     // The effect is made from the same data.
-    ASSERT_EQ(CStandInScreen::GetOperations("CMenuCharaEvolveEffect"), (std::vector<std::string>{"create"}));
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mObject, data);
+    CMenuCharaEvolveEffect* effect = nullptr;
+    for (eng::Node* child : Top()->getChildren()) {
+        if (auto* found = dynamic_cast<CMenuCharaEvolveEffect*>(child)) effect = found;
+    }
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetInitData(), data);
     EXPECT_EQ(Stack(),
               (std::vector<std::string>{kHome, "menucharacardevolveconfirm", "menucharacardevolveeffect"}));
     data->release();
