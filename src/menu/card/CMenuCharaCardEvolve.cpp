@@ -12,6 +12,7 @@
 #include "data/tUserStatus.h"
 #include "effect/CCard.h"
 #include "engine/base/Log.h"
+#include "engine/ui/UIControls.h"
 #include "ui/CDialogTexts.h"
 #include "ui/card/CUICharaCardList.h"
 #include "ui/card/CUICharaEvolveSelect.h"
@@ -77,7 +78,13 @@ void CMenuCharaCardEvolve::SynchronizeSerialCard() {
         CCard* card = nullptr;
         if (serial == CAppCharaCardDeckUtil::kEmptySerial) {
             card = CCard::createFromCardId(base->MaterialId(i), 1, false, false, false);
-            if (card) card->SetColor(CAppUIUtil::GetColor(CAppUIUtil::kColorGray));
+            if (card) {
+                const eng::Color3B grey = CAppUIUtil::GetColor(CAppUIUtil::kColorGray);
+                card->SetColor(grey);
+                // A widget's colour reaches its own drawing only: the art is tinted too, so that the
+                // placeholder looks grey.
+                if (card->GetCardButton()) card->GetCardButton()->setColor(grey);
+            }
         } else if (tUserCardOne* owned = mDeckUtil->GetCardData(serial)) {
             card = CCard::create(owned, false, false);
         }

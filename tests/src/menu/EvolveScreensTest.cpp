@@ -303,6 +303,8 @@ TEST_F(EvolveTest, TheWarningNamesTheFirstUnmetConditionOneAtATimeAndMissingMate
     EXPECT_EQ(FoodSerials(), (std::vector<int>{kItemA, -1, kSeedOrb, -1, kOrbD}));
     const std::vector<CCard*> cards = Panel()->GetFoodCards();
     EXPECT_EQ(Rgb(cards[1]->getColor()), std::make_tuple(100, 100, 100));
+    EXPECT_EQ(Rgb(cards[1]->GetCardButton()->getColor()), std::make_tuple(100, 100, 100));
+    EXPECT_EQ(Rgb(cards[0]->GetCardButton()->getColor()), std::make_tuple(255, 255, 255)) << "found: bright";
     EXPECT_STREQ(cards[1]->GetParam()->Id(), "cd0013");
     EXPECT_EQ(Label(E::tFoodWidgets::kFound), "3");
     EXPECT_EQ(Label(E::tFoodWidgets::kRequired), "5");
