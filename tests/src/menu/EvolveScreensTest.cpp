@@ -139,6 +139,15 @@ protected:
         ASSERT_NE(Effect(), nullptr);
         ASSERT_NE(Effect()->GetSyntheticEffect(), nullptr);
     }
+    // The effects run on frame time: stepped frame by frame (not bounded by the clock, which a loaded
+    // machine makes slow), at most `frames`.
+    bool StepUntil(const std::function<bool()>& done, int frames = 1500) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            mHarness->StepFrame();
+        }
+        return done();
+    }
     size_t ParticleRules() const { return Effect()->GetSyntheticEffect()->GetParticles().size(); }
 };
 
@@ -211,7 +220,7 @@ TEST_F(EvolveTest, AMaxLevelBaseTakesTwoOfTheSameMaterialEvolvesInPlaceThroughFu
               std::make_tuple(std::string("ptcl_01"), std::string("alfa0"), std::string("ptcl_02"),
                               std::string("alfa0"), std::string("alfa1")));
     EXPECT_EQ(Effect()->GetTapPanel(), nullptr);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(StepUntil([&] {
         CEffect* effect =
             Effect()->GetSyntheticEffect() ? Effect()->GetSyntheticEffect()->GetEffect() : nullptr;
         return effect && effect->PlayingFrame() >= 50.0f;
@@ -223,13 +232,13 @@ TEST_F(EvolveTest, AMaxLevelBaseTakesTwoOfTheSameMaterialEvolvesInPlaceThroughFu
     EXPECT_EQ(mHarness->App().CurrentScene(), "menucharacardevolveeffect");
 
     // The result loops from 115 back to 75 until a tap.
-    ASSERT_TRUE(WaitFor([&] { return Effect()->GetResultEffect() != nullptr; }));
+    ASSERT_TRUE(StepUntil([&] { return Effect()->GetResultEffect() != nullptr; }));
     EXPECT_EQ(Effect()->GetSyntheticEffect(), nullptr);
     EXPECT_EQ(Effect()->GetResultEffect()->GetLoopRuleCount(), 1u);
     ASSERT_NE(Effect()->GetTapPanel(), nullptr);
     float highest = 0.0f;
     bool wentBack = false;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(StepUntil([&] {
         CEffect* effect = Effect()->GetResultEffect()->GetEffect();
         if (!effect) return false;
         const float frame = effect->PlayingFrame();
@@ -331,7 +340,7 @@ TEST_F(EvolveTest, FiveMaterialsRunEveryParticleRowAndUnknownCardsGoBack) {
     EXPECT_EQ(ParticleRules(), 11u);
     EXPECT_EQ(Effect()->GetInitData()->mMaterialId5, "cd0014");
     EXPECT_EQ(User().mCard.FindCardOne(kFiveBase)->mCardId, "cd0261");
-    ASSERT_TRUE(WaitFor([&] { return Effect()->GetTapPanel() != nullptr; }));
+    ASSERT_TRUE(StepUntil([&] { return Effect()->GetTapPanel() != nullptr; }));
     Tap(Effect()->GetTapPanel());
     ASSERT_TRUE(WaitForScene("menucharacardevolvecomplete"));
     ASSERT_TRUE(WaitFor([&] { return !Complete()->GetDialog()->IsScalingAnime(); }));
