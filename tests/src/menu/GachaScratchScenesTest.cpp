@@ -14,12 +14,15 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
+#include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFree.h"
 #include "menu/gacha/CMenuGachaGem.h"
 #include "network/CNetworkSceneFade.h"
 #include "scene/CMenuGachaScene.h"
 #include "ui/gacha/CUIGachaContinueConfirm.h"
 #include "ui/gacha/CUIGachaScratchBase.h"
+#include "ui/gacha/CUIGachaTop.h"
 
 namespace {
 
@@ -139,13 +142,16 @@ TEST_F(GachaScratchScenesTest, SealsBrokenOnSevenTwoNineTakeTheResultsInOrderAnd
     EXPECT_FALSE(scene->isTouchEnabled()) << "after the reveal only the buttons answer";
     EXPECT_FALSE(Shot("gacha-scratch-revealed.png").empty());
 
-    // A stroke that starts on the shown close button goes to the button.
-    CStandInScreen::ClearCalls();
+    // A stroke that starts on the shown close button goes to the button; the gacha top shows the points
+    // left.
     ASSERT_TRUE(TapName("button_2"));
     ASSERT_TRUE(WaitForScene("menugacha"));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menugacha"}));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuGacha"), (std::vector<std::string>{"ReInitialize"}));
     EXPECT_EQ(User().mStatus.mFriendPoint, 70);
+    auto* top = dynamic_cast<CMenuGacha*>(
+        dynamic_cast<CHostSceneBase*>(Scenes()->GetStack().back())->GetKeptController());
+    ASSERT_TRUE(top && top->GetTop());
+    EXPECT_EQ(eng::ui::WidgetAs<eng::ui::LabelBMFont>(top->GetTop()->GetLabel(1))->getStringValue(), "70");
 }
 
 TEST_F(GachaScratchScenesTest, OverTheCardLimitTheClosePushesTheExcessScreen) {
