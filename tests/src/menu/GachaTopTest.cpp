@@ -7,6 +7,7 @@
 
 #include "CardScreensFixture.h"
 #include "app/CAppModalUI2.h"
+#include "bridge/FiveRocksBridge.h"
 #include "data/tItemParam.h"
 #include "engine/base/Clock.h"
 #include "engine/ui/UIControls.h"
@@ -77,6 +78,16 @@ protected:
         const eng::ui::Widget* badge = gacha->GetTop()->GetBadge(n);
         if (!badge) return "(no badge)";
         return badge->isVisible() ? Text(gacha->GetTop()->GetBadgeLabel(n)) : "(hidden)";
+    }
+    // Whether an analytics event holding every one of `parts` went to the kit.
+    bool Tracked(const std::vector<std::string>& parts) {
+        for (const std::string& call : fiverocks::FiveRocksBridge::GetCalls()) {
+            if (call.find("trackEvent") == std::string::npos) continue;
+            bool all = true;
+            for (const std::string& part : parts) all = all && call.find(part) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
     }
     std::vector<std::string> DrawFields() const {
         std::vector<std::string> fields;
@@ -149,6 +160,7 @@ TEST_F(GachaTopTest, SeveralDrawsSendTheDrawRequestAndTheScratchSceneTakesItsPla
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menugacha", "menugachascratchfree"}));
     EXPECT_EQ(User().mGacha.mRewardList.size(), 3u);
     EXPECT_EQ(Played().front(), Top::kSoundSelect);
+    EXPECT_TRUE(Tracked({"消費詳細", "友情ガチャ", "3回削る"}));
 }
 
 TEST_F(GachaTopTest, OverTheCardLimitADrawPushesTheExcessScreenAndSendsNothing) {
@@ -218,6 +230,7 @@ TEST_F(GachaTopTest, WithGemsTheConfirmSendsTheDrawAndTheOnceOnlyGachaOpensTheFi
     ASSERT_TRUE(WaitForScene("menugachascratchgem"));
     EXPECT_EQ(DrawFields(), (std::vector<std::string>{"1", "s0002", "1", "it0002", "50"}));
     EXPECT_FALSE(confirm->IsEnabled());
+    EXPECT_TRUE(Tracked({"消費詳細", "秘宝石ガチャ", "1回削る"}));
 }
 
 TEST_F(GachaTopTest, ATermsTenDrawOfferSendsTenScratchesAndOpensTheTenCardScene) {
