@@ -63,7 +63,6 @@
 #include "menu/first/CMenuFirstCharaSelect.h"
 #include "menu/first/CMenuFirstCharaSelectConfirm.h"
 #include "menu/first/CMenuFirstNameInput.h"
-#include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFirst.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
@@ -175,7 +174,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
         {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
-        {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
         {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
