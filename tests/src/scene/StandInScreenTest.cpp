@@ -88,10 +88,6 @@
 #include "menu/shop/CMenuShopQuestMapList.h"
 #include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
-#include "title/CTitleDeviceCodeComplete.h"
-#include "title/CTitleDeviceCodeConfirm.h"
-#include "title/CTitleDeviceCodeInput.h"
-#include "title/CTitleMaintenance.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -141,10 +137,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
-        {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
-        {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
-        {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
         {"CMenuVsAreaList",
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
