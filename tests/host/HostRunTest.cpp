@@ -322,6 +322,8 @@ TEST(HostRunTest,
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
+    // Every sound the road plays is in the built content (content/sound/sounds.txt).
+    EXPECT_EQ(run.output.find("file not found"), std::string::npos) << run.output;
     for (const char* file :
          {"road-2a-terms.png", "road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png",
           "road-13-gacha.png", "road-14-scratch.png", "road-15-reveal.png", "road-16-maplist.png",

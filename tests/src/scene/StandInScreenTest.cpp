@@ -87,10 +87,6 @@
 #include "menu/shop/CMenuShopQuestMapList.h"
 #include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
-#include "title/CTitleDeviceCodeComplete.h"
-#include "title/CTitleDeviceCodeConfirm.h"
-#include "title/CTitleDeviceCodeInput.h"
-#include "title/CTitleMaintenance.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -140,10 +136,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
-        {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
-        {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
-        {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
         {"CMenuVsAreaList",
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
