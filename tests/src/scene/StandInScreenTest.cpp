@@ -56,7 +56,6 @@
 #include "menu/first/CMenuFirstCharaSelect.h"
 #include "menu/first/CMenuFirstCharaSelectConfirm.h"
 #include "menu/first/CMenuFirstNameInput.h"
-#include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFirst.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
@@ -81,10 +80,6 @@
 #include "menu/shop/CMenuShopQuestMapList.h"
 #include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
-#include "title/CTitleDeviceCodeComplete.h"
-#include "title/CTitleDeviceCodeConfirm.h"
-#include "title/CTitleDeviceCodeInput.h"
-#include "title/CTitleMaintenance.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -134,10 +129,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
-        {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
-        {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
-        {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
         {"CMenuVsAreaList",
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
@@ -157,7 +148,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
         {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
-        {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
         {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
