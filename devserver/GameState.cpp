@@ -294,6 +294,10 @@ Card* Player::FindCard(int serial) {
     return nullptr;
 }
 
+const Card* Player::FindCard(int serial) const {
+    return const_cast<Player*>(this)->FindCard(serial);
+}
+
 GameState::GameState() {
     mNewPlayer.SetObject();
 }

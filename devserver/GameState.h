@@ -224,6 +224,7 @@ struct Player {
     int ItemCount(std::string_view itemId) const;
     void AddItem(std::string_view itemId, int delta);
     Card* FindCard(int serial);
+    const Card* FindCard(int serial) const;
 };
 
 class GameState {
@@ -327,6 +328,16 @@ private:
     void GiveStarterCards(Player& player, int64_t choice, uint32_t now) const;
     // (GameState_Card.cpp) Power-up, evolve and sale, checked against the player's cards and gold.
     std::optional<Reply> OnCompositeLevel(const ActionRequest& request, Player* player);
+    // Evolves the base at its maximum level into its target at level 1 (same serial), consuming exactly
+    // the recipe's materials and maximum level x materials x 100 gold.
+    std::optional<Reply> OnCompositeEvolve(const ActionRequest& request, Player* player);
+    // Sells one to ten free cards for their sale-curve gold and their gems.
+    std::optional<Reply> OnSell(const ActionRequest& request, Player* player);
+    // Null when every serial of the comma-joined list is an owned, known card, not `base`, not repeated,
+    // not locked and in no deck (the parsed serials in `serials`); else the refusal.
+    std::optional<Reply> CheckUsableCards(const Player& player, const std::string& list, int base,
+                                          std::vector<int>& serials) const;
+    static void RemoveCards(Player& player, const std::vector<int>& serials);
     bool LoadCardRules(const std::filesystem::path& masterDirectory);
     // (GameState_Share.cpp)
     std::optional<Reply> OnSharePost(const ActionRequest& request, Player* player);

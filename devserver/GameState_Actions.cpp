@@ -57,6 +57,8 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {10, &GameState::OnPartOrder},
         {11, &GameState::OnPartOrder},
         {12, &GameState::OnCompositeLevel},
+        {13, &GameState::OnCompositeEvolve},
+        {14, &GameState::OnSell},
         {15, &GameState::OnUserSet},
         {16, &GameState::OnUserSet},
         {17, &GameState::OnMapOpen},

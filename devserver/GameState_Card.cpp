@@ -131,6 +131,32 @@ bool GameState::LoadCardRules(const std::filesystem::path& masterDirectory) {
     return true;
 }
 
+std::optional<Reply> GameState::CheckUsableCards(const Player& player, const std::string& list, int base,
+                                                 std::vector<int>& serials) const {
+    if (!ParseSerials(list, serials) || serials.empty() || static_cast<int>(serials.size()) > kMaterialMax)
+        return Reply::Error(kErrorBadRequest, "the card list is not one to ten serials");
+    std::set<int> seen;
+    for (int serial : serials) {
+        const Card* card = player.FindCard(serial);
+        if (!card || serial == base || !seen.insert(serial).second)
+            return Reply::Error(kErrorUnknownId, "card " + std::to_string(serial) + " cannot be used");
+        const bool inDeck = std::any_of(card->decks.begin(), card->decks.end(), [](int p) { return p >= 0; });
+        if (card->locked || inDeck)
+            return Reply::Error(kErrorBadRequest,
+                                "card " + std::to_string(serial) + " is locked or in a deck");
+        if (mCardRules.cards.find(card->id) == mCardRules.cards.end())
+            return Reply::Error(kErrorUnknownId, "no master card " + card->id);
+    }
+    return std::nullopt;
+}
+
+void GameState::RemoveCards(Player& player, const std::vector<int>& serials) {
+    const std::set<int> gone(serials.begin(), serials.end());
+    player.cards.erase(std::remove_if(player.cards.begin(), player.cards.end(),
+                                      [&](const Card& card) { return gone.count(card.serial) != 0; }),
+                       player.cards.end());
+}
+
 std::optional<Reply> GameState::OnCompositeLevel(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
     Card* base = player->FindCard(static_cast<int>(request.Int("ba")));
@@ -139,38 +165,22 @@ std::optional<Reply> GameState::OnCompositeLevel(const ActionRequest& request, P
     if (baseRule == mCardRules.cards.end())
         return Reply::Error(kErrorUnknownId, "no master card " + base->id);
     std::vector<int> serials;
-    if (!ParseSerials(request.Text("el"), serials) || serials.empty() ||
-        static_cast<int>(serials.size()) > kMaterialMax) {
-        return Reply::Error(kErrorBadRequest, "\"el\" is not one to ten serials");
-    }
-    std::set<int> seen;
+    if (auto refused = CheckUsableCards(*player, request.Text("el"), base->serial, serials)) return refused;
     int64_t gain = 0;
     int gifts = 0;
     for (int serial : serials) {
-        const Card* material = player->FindCard(serial);
-        if (!material || serial == base->serial || !seen.insert(serial).second)
-            return Reply::Error(kErrorUnknownId, "material " + std::to_string(serial) + " cannot be used");
-        const bool inDeck =
-            std::any_of(material->decks.begin(), material->decks.end(), [](int p) { return p >= 0; });
-        if (material->locked || inDeck)
-            return Reply::Error(kErrorBadRequest,
-                                "material " + std::to_string(serial) + " is locked or in a deck");
-        auto rule = mCardRules.cards.find(material->id);
-        if (rule == mCardRules.cards.end())
-            return Reply::Error(kErrorUnknownId, "no master card " + material->id);
-        const int food = mCardRules.Curve(rule->second.foodCurve, material->level);
-        gain += rule->second.element == baseRule->second.element
+        const CardRules::Card& rule = mCardRules.cards.at(player->FindCard(serial)->id);
+        const int food = mCardRules.Curve(rule.foodCurve, player->FindCard(serial)->level);
+        gain += rule.element == baseRule->second.element
                     ? static_cast<int64_t>(std::floor(static_cast<double>(food) * kSameElementFoodRate))
                     : food;
-        gifts += mCardRules.SellGem(rule->second);
+        gifts += mCardRules.SellGem(rule);
     }
     const int64_t price =
         static_cast<int64_t>(base->level) * static_cast<int64_t>(serials.size()) * kPricePerLevel;
     if (player->GetInt("mo") < price) return Reply::Error(kErrorNotEnough, "not enough money");
     player->SetInt("mo", player->GetInt("mo") - price);
-    player->cards.erase(std::remove_if(player->cards.begin(), player->cards.end(),
-                                       [&](const Card& card) { return seen.count(card.serial) != 0; }),
-                        player->cards.end());
+    RemoveCards(*player, serials);
     base = player->FindCard(static_cast<int>(request.Int("ba")));
     const int maxLevel = mCardRules.MaxLevel(baseRule->second.rare);
     int64_t left = static_cast<int64_t>(base->exp) + gain;
@@ -189,6 +199,69 @@ std::optional<Reply> GameState::OnCompositeLevel(const ActionRequest& request, P
     JsonValue& result = reply.Block("clrt");
     PutInt(result, "st", 0, reply.Allocator());
     PutInt(result, "ex", gain, reply.Allocator());
+    if (gifts > 0) {
+        JsonValue& gift = reply.Block("sellrwd");
+        PutInt(gift, kGiftItem, gifts, reply.Allocator());
+    }
+    return reply;
+}
+
+std::optional<Reply> GameState::OnCompositeEvolve(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    Card* base = player->FindCard(static_cast<int>(request.Int("ba")));
+    if (!base) return Reply::Error(kErrorUnknownId, "no base card with serial " + request.Text("ba"));
+    auto baseRule = mCardRules.cards.find(base->id);
+    if (baseRule == mCardRules.cards.end())
+        return Reply::Error(kErrorUnknownId, "no master card " + base->id);
+    const CardRules::Card& rule = baseRule->second;
+    if (rule.evolutionId.empty() || mCardRules.cards.find(rule.evolutionId) == mCardRules.cards.end())
+        return Reply::Error(kErrorBadRequest, base->id + " does not evolve");
+    const int maxLevel = mCardRules.MaxLevel(rule.rare);
+    if (base->level < maxLevel) return Reply::Error(kErrorBadRequest, "the base is below its maximum level");
+    std::vector<int> serials;
+    if (auto refused = CheckUsableCards(*player, request.Text("el"), base->serial, serials)) return refused;
+    // The materials must be the recipe's cards, each as often as the recipe names it.
+    std::multiset<std::string> wanted(rule.materials.begin(), rule.materials.end());
+    std::multiset<std::string> given;
+    for (int serial : serials) given.insert(player->FindCard(serial)->id);
+    if (given != wanted)
+        return Reply::Error(kErrorBadRequest, "the materials are not the recipe of " + base->id);
+    const int64_t price =
+        static_cast<int64_t>(maxLevel) * static_cast<int64_t>(serials.size()) * kPricePerLevel;
+    if (player->GetInt("mo") < price) return Reply::Error(kErrorNotEnough, "not enough money");
+    player->SetInt("mo", player->GetInt("mo") - price);
+    RemoveCards(*player, serials);
+    base = player->FindCard(static_cast<int>(request.Int("ba")));
+    base->id = rule.evolutionId;
+    base->level = 1;
+    base->exp = 0;
+    Reply reply;
+    WriteStatus(*player, reply);
+    WriteCards(*player, reply);
+    JsonValue& result = reply.Block("crlt");
+    PutInt(result, "ne", 1, reply.Allocator());
+    return reply;
+}
+
+std::optional<Reply> GameState::OnSell(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    std::vector<int> serials;
+    if (auto refused = CheckUsableCards(*player, request.Text("sl"), -1, serials)) return refused;
+    int64_t money = 0;
+    int gifts = 0;
+    for (int serial : serials) {
+        const Card* card = player->FindCard(serial);
+        const CardRules::Card& rule = mCardRules.cards.at(card->id);
+        money += mCardRules.Curve(rule.sellCurve, card->level);
+        gifts += mCardRules.SellGem(rule);
+    }
+    player->SetInt("mo", player->GetInt("mo") + money);
+    RemoveCards(*player, serials);
+    if (gifts > 0) player->AddItem(kGiftItem, gifts);
+    Reply reply;
+    WriteStatus(*player, reply);
+    WriteCards(*player, reply);
+    WriteItems(*player, reply);
     if (gifts > 0) {
         JsonValue& gift = reply.Block("sellrwd");
         PutInt(gift, kGiftItem, gifts, reply.Allocator());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "TestClient.h"
 
@@ -47,13 +48,15 @@ TEST_F(DevServerPlayTest, EveryActionIsAnswered) {
     for (int action = 0; action < devserver::kActionCount; ++action) {
         Members members = {{"uuid", kSeedDevice}};
         if (action == 1 || action == 15 || action == 16) members = {{"ke", "deck"}, {"pa", "0"}};
+        // A sale names the cards it sells: serial 20 of the seed is free.
+        if (action == 14) members = {{"sl", "20"}};
         Answer answer = action == 29 || action == 59
                             ? client->Send(action, {{"uuid", kSeedDevice}, {"na", "船長"}})
                             : Send(action, members);
         EXPECT_EQ(answer.status, 200) << action;
         ASSERT_TRUE(answer.document.IsObject()) << action;
         EXPECT_NE(answer.ErrorCode(), devserver::kErrorUnknownAction) << action;
-        EXPECT_NE(answer.ErrorCode(), devserver::kErrorBadRequest) << action;
+        EXPECT_NE(answer.ErrorCode(), devserver::kErrorBadRequest) << action << *answer.json;
     }
     for (const auto& record : server->GetRequestLog())
         EXPECT_TRUE(record.accepted) << record.path << record.error;
@@ -372,6 +375,85 @@ TEST_F(DevServerPlayTest, APowerUpRefusesCardsItMayNotUseAndShortGoldAndChangesN
     EXPECT_EQ(At(answer, {"status", "mo"}).GetInt(), 0);
     EXPECT_EQ(At(answer, {"clrt", "st"}).GetInt(), 0);
     EXPECT_TRUE(At(answer, {"card"}).IsObject() || At(answer, {"card"}).IsArray());
+}
+
+TEST_F(DevServerPlayTest, AnEvolveNeedsTheMaximumLevelAndExactlyItsRecipeAndASaleOnlyFreeCards) {
+    // Added: 901 (cd0001 at its maximum, 30), 902 and 903 (cd0013, the recipe names it twice), 904 (cd0006,
+    // SR, level 4). Seed: 1 is cd0001 at level 15; 18 a locked cd0013; 20 (cd0087, level 14) free; 2 in a
+    // deck.
+    server->WithState([&](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        for (const auto& [serial, id, level] : {std::tuple{901, "cd0001", 30}, std::tuple{902, "cd0013", 1},
+                                                std::tuple{903, "cd0013", 1}, std::tuple{904, "cd0006", 4}}) {
+            devserver::Card card;
+            card.serial = serial;
+            card.id = id;
+            card.level = level;
+            player->cards.push_back(card);
+        }
+    });
+    struct Case {
+        const char* name;
+        int action;
+        Members members;
+        int gold;
+        int error;
+    };
+    const int bad = devserver::kErrorBadRequest;
+    for (const Case& c : {Case{"evolve below the maximum", 13, {{"ba", "1"}, {"el", "902,903"}}, 100000, bad},
+                          Case{"one material of two", 13, {{"ba", "901"}, {"el", "902"}}, 100000, bad},
+                          Case{"another card", 13, {{"ba", "901"}, {"el", "902,20"}}, 100000, bad},
+                          Case{"a locked material", 13, {{"ba", "901"}, {"el", "902,18"}}, 100000, bad},
+                          Case{"the same card twice", 13, {{"ba", "901"}, {"el", "902,902"}}, 100000, 1016},
+                          Case{"evolve gold one short", 13, {{"ba", "901"}, {"el", "902,903"}}, 5999, 1012},
+                          Case{"sell a deck card", 14, {{"sl", "2"}}, 0, bad},
+                          Case{"sell a locked card", 14, {{"sl", "18"}}, 0, bad},
+                          Case{"sell nothing", 14, {{"sl", ""}}, 0, bad},
+                          Case{"sell an unknown card", 14, {{"sl", "20,99999"}}, 0, 1016}}) {
+        SCOPED_TRACE(c.name);
+        size_t cards = 0;
+        server->WithState([&](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(kSeedUserId);
+            player->SetInt("mo", c.gold);
+            cards = player->cards.size();
+        });
+        Answer answer = Send(c.action, c.members);
+        EXPECT_EQ(answer.ErrorCode(), c.error);
+        server->WithState([&](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(kSeedUserId);
+            EXPECT_EQ(player->cards.size(), cards);
+            EXPECT_EQ(player->GetInt("mo"), c.gold);
+            EXPECT_EQ(player->FindCard(901)->id, "cd0001");
+        });
+    }
+
+    // Exactly enough gold (maximum level 30 x 2 materials x 100): the base evolves in place.
+    server->WithState(
+        [&](devserver::GameState& state) { state.FindByUserId(kSeedUserId)->SetInt("mo", 6000); });
+    Answer evolved = Send(13, {{"ba", "901"}, {"el", "903,902"}});
+    ASSERT_EQ(evolved.DataStatus(), "ok") << *evolved.json;
+    EXPECT_EQ(At(evolved, {"status", "mo"}).GetInt(), 0);
+    server->WithState([&](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        ASSERT_NE(player->FindCard(901), nullptr);
+        EXPECT_EQ(player->FindCard(901)->id, "cd0002");
+        EXPECT_EQ(player->FindCard(901)->level, 1);
+        EXPECT_EQ(player->FindCard(902), nullptr);
+        EXPECT_EQ(player->FindCard(903), nullptr);
+    });
+
+    // A sale: the sale curves' gold at each level (cd0087 at 14: 380, cd0006 at 4: 500) and the SR's 3 gems.
+    server->WithState(
+        [&](devserver::GameState& state) { state.FindByUserId(kSeedUserId)->SetInt("mo", 100); });
+    Answer sold = Send(14, {{"sl", "20,904"}});
+    ASSERT_EQ(sold.DataStatus(), "ok") << *sold.json;
+    EXPECT_EQ(At(sold, {"status", "mo"}).GetInt(), 100 + 380 + 500);
+    EXPECT_EQ(At(sold, {"sellrwd", "it0003"}).GetInt(), 3);
+    server->WithState([&](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        EXPECT_EQ(player->FindCard(20), nullptr);
+        EXPECT_EQ(player->FindCard(904), nullptr);
+    });
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // next keys.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "MenuChainFixture.h"
 #include "bridge/C5Rocks.h"
 #include "bridge/CPartyTrack.h"
@@ -37,11 +39,10 @@ using menu_chain::Recorded;
 using N = CNetworkManager;
 
 constexpr int32_t kEmpty = tCompositeData::kEmptySlot;
-// Owned cards of the seed player: serials 1 to 6 are ordinary cards, 7 and 8 are given here as the two
-// evolve items of the content.
-constexpr int32_t kOrdinary = 3;     // cd0003
-constexpr int32_t kOrdinary2 = 4;    // cd0004
+// Owned cards of the seed player: serials 1 to 6 are ordinary cards in decks, 7 and 8 are given here as the
+// two evolve items of the content.
 constexpr int32_t kFree = 20;        // cd0087, in no deck and not locked: a power-up material
+constexpr int32_t kFree2 = 21;       // cd0089, free as well
 constexpr int32_t kEvolveItem = 7;   // cd0013
 constexpr int32_t kEvolveItem2 = 8;  // cd0501
 constexpr int32_t kPowerUpCost = 1800;
@@ -115,7 +116,8 @@ TEST_F(CardShipGachaShopChainTest, APowerUpReportsItsMoneyAndEveryEvolveItemInSl
 }
 
 TEST_F(CardShipGachaShopChainTest, ASaleOfOrdinaryCardsSendsNothingAndOneOfEvolveItemsReportsThem) {
-    Select({kOrdinary, kOrdinary2, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty});
+    // Only cards in no deck may be sold.
+    Select({kFree, kFree2, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty});
     Scenes()->_State("menucharacardsaleconfirm", nullptr, true);
     Scenes()->_State("menucharacardsalecomplete_t", nullptr, true);
     ASSERT_TRUE(WaitForScene("menucharacardsalecomplete"));
@@ -134,7 +136,21 @@ TEST_F(CardShipGachaShopChainTest, ASaleOfOrdinaryCardsSendsNothingAndOneOfEvolv
 }
 
 TEST_F(CardShipGachaShopChainTest, AnEvolveReportsTheMaterialsOfItsDataAndRunsOnlyWithIt) {
-    Select({kEvolveItem, kEvolveItem2, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty});
+    // The server evolves only a base at its maximum level with exactly its recipe's materials.
+    constexpr int32_t kEvolveBase = 901;
+    constexpr int32_t kEvolveItemAgain = 902;
+    WithPlayer([&](devserver::Player& player) {
+        for (const auto& [serial, id, level] :
+             {std::tuple{kEvolveBase, "cd0001", 30}, std::tuple{kEvolveItemAgain, "cd0013", 1}}) {
+            devserver::Card card;
+            card.serial = serial;
+            card.id = id;
+            card.level = level;
+            player.cards.push_back(card);
+        }
+    });
+    Select({kEvolveItem, kEvolveItemAgain, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty});
+    User().mComposite.mBaseSerial = kEvolveBase;
     Scenes()->_State("menucharacardevolveconfirm", nullptr, true);
     auto* data = CMenuCharaEvolveEffect::CInitializeData::create("cd0001", "cd0002", "cd0013", "cd0003",
                                                                  "cd0501", "", "");
@@ -145,8 +161,12 @@ TEST_F(CardShipGachaShopChainTest, AnEvolveReportsTheMaterialsOfItsDataAndRunsOn
     EXPECT_SENT((Calls{MoneySpent("進化合成", kPowerUpCost), ItemUsed("cd0013", "キャラ進化"),
                        ItemUsed("cd0501", "キャラ進化")}));
     // The effect is made from the same data.
-    ASSERT_EQ(CStandInScreen::GetOperations("CMenuCharaEvolveEffect"), (std::vector<std::string>{"create"}));
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mObject, data);
+    CMenuCharaEvolveEffect* effect = nullptr;
+    for (eng::Node* child : Top()->getChildren()) {
+        if (auto* found = dynamic_cast<CMenuCharaEvolveEffect*>(child)) effect = found;
+    }
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetInitData(), data);
     EXPECT_EQ(Stack(),
               (std::vector<std::string>{kHome, "menucharacardevolveconfirm", "menucharacardevolveeffect"}));
     data->release();

@@ -1,13 +1,33 @@
-// The sale confirmation.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The sale confirm "menucharacardsaleconfirm", pushed over the sale screen after it wrote the composite
+// record: the cards, the gold, the rare warning and the parting gift. OK goes on to the sale request,
+// CLOSE back to the selection. A card missing from the card box is logged and the scene goes back to a
+// rebuilt selection. Lives inside its scene. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuCharaSaleConfirm : public CStandInScreen {
+class CUICharaSaleConfirm;
+
+class CMenuCharaSaleConfirm : public eng::Node, public CUIDelegate {
 public:
-    CMenuCharaSaleConfirm() : CStandInScreen("CMenuCharaSaleConfirm") {}
-    bool init() override { return InitStandIn(); }
-    void KeyBackClicked() { Record("KeyBackClicked"); }
+    static constexpr const char* kRequestKey = "menucharacardsalecomplete_t";
+    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
+
+    CMenuCharaSaleConfirm() = default;
+    ~CMenuCharaSaleConfirm() override;
+
+    bool init() override;
+    void update(float dt) override;
+    const char* GetClassName() const { return "CMenuCharaSaleConfirm"; }
+    void callbackMenu(const char* command) override;
+    void KeyBackClicked();
+
+    CUICharaSaleConfirm* GetPanel() const { return mPanel; }
+
+private:
+    void ReleasePanel();
+
+    CUICharaSaleConfirm* mPanel = nullptr;
+    bool mLeaving = false;
 };

@@ -5,10 +5,12 @@
 
 #include "app/CWidgetBase.h"
 
+class CCard;
 class CUIDelegate;
 namespace eng::ui {
 class TouchGroup;
-}
+class Widget;
+}  // namespace eng::ui
 
 class CUICharaBase : public CWidgetBase {
 public:
@@ -25,6 +27,11 @@ public:
     int GetPrevSelectSlot() const { return mPrevSelectSlot; }
 
 protected:
+    // The card widget among the holder's children, or null.
+    static CCard* CardOf(const eng::ui::Widget* holder);
+    // Sizes the card to the holder and centres it in it.
+    static void FitCard(CCard* card, const eng::ui::Widget* holder);
+
     CUIDelegate* mDelegate = nullptr;
     int mSelectSlot = kNoSlot;
     int mPrevSelectSlot = kNoSlot;

@@ -22,21 +22,6 @@ namespace {
 constexpr const char* kLogTag = "CUICharaDeckEdit";
 enum : int { kBack = 0, kLeft = 1, kRight = 2, kMain = 3 };
 
-// The card fitted to the button and centred on it.
-void FitCard(CCard* card, const eng::ui::Widget* button) {
-    const eng::Size size = button->getSize();
-    card->SetReductionCardSize(size);
-    card->SetCardPosition(eng::Point(size.width / 2.0f, size.height / 2.0f));
-}
-
-CCard* CardOf(const eng::ui::Widget* button) {
-    if (!button) return nullptr;
-    for (eng::Node* child : button->getChildren()) {
-        if (auto* card = dynamic_cast<CCard*>(child)) return card;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void CUICharaDeckEdit::tDeckOne::Initialize(CUICharaDeckEdit* owner, eng::ui::Widget* page, int pageNo) {

@@ -24,20 +24,6 @@ namespace {
 constexpr const char* kLogTag = "CUICharaPowerUpSelect";
 constexpr const char* kMax = "MAX";
 
-void FitCard(CCard* card, const eng::ui::Widget* holder) {
-    const eng::Size size = holder->getSize();
-    card->SetReductionCardSize(size);
-    card->SetCardPosition(eng::Point(size.width / 2.0f, size.height / 2.0f));
-}
-
-CCard* CardOf(const eng::ui::Widget* holder) {
-    if (!holder) return nullptr;
-    for (eng::Node* child : holder->getChildren()) {
-        if (auto* card = dynamic_cast<CCard*>(child)) return card;
-    }
-    return nullptr;
-}
-
 eng::ui::Widget* Find(eng::ui::Widget* root, const char* name) {
     eng::ui::Widget* widget = root ? root->getChildByName(name) : nullptr;
     if (!widget)

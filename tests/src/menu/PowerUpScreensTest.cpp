@@ -12,6 +12,7 @@
 #include "data/CSaveData.h"
 #include "data/tCardParam.h"
 #include "data/tUserStatus.h"
+#include "effect/CCard.h"
 #include "effect/CEffectParticlePlayer.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIScrollView.h"
@@ -300,6 +301,31 @@ TEST_F(PowerUpTest, TheCountStopsAtTheMaximumWithMaxAndAnUnknownBaseGoesBack) {
     ASSERT_NE(Scenes()->_State("menucharacardpowerupeffect", nullptr, true), nullptr);
     ASSERT_TRUE(WaitForScene("menucharacardpowerup"));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menuchara", "menucharacardpowerup"}));
+}
+
+TEST_F(PowerUpTest, TenMaterialsAreTheLimitTheEleventhIsRefusedAndEveryOtherCardGreys) {
+    // Free cards of the seed player (in no deck, not locked).
+    constexpr int kSeedFree[] = {20, 21, 22, 24, 25, 26, 27, 29, 30, 31, 32};
+    ASSERT_NO_FATAL_FAILURE(SetUpWith(5, 10, 100000));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Choose({kBase});
+    for (size_t i = 0; i < 10; ++i) Choose({kSeedFree[i]});
+    ASSERT_EQ(Panel()->GetFoodCardNum(), 10);
+    EXPECT_TRUE(Panel()->IsFoodCardMax());
+    EXPECT_EQ(Label(P::tFoodWidgets::kPay), "5000");
+    EXPECT_NE(Grid()->GetSelectTypeTag(kSeedFree[10]) & CUICharaCardList::kBitGray, 0);
+    EXPECT_EQ(Grid()->GetSelectTypeTag(kSeedFree[0]) & CUICharaCardList::kBitGray, 0) << "a material";
+    EXPECT_EQ(Grid()->GetSelectTypeTag(kBase) & CUICharaCardList::kBitGray, 0) << "the base";
+    Choose({kSeedFree[10]});
+    EXPECT_EQ(Panel()->GetFoodCardNum(), 10);
+    // Handed in anyway, the panel refuses it with "foodcardmax", which the screen ignores.
+    Panel()->AddCard(CCard::create(User().mCard.FindCardOne(kSeedFree[10]), false, false), 0);
+    EXPECT_EQ(Panel()->GetFoodCardNum(), 10);
+    EXPECT_EQ(Panel()->GetFoodSerial(9), kSeedFree[9]);
+    // A chosen material still goes back out.
+    Choose({kSeedFree[0]});
+    EXPECT_EQ(Panel()->GetFoodCardNum(), 9);
+    EXPECT_TRUE(SentActions().empty());
 }
 
 }  // namespace

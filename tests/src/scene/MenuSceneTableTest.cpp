@@ -90,6 +90,14 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* powerUp = dynamic_cast<CMenuCharaCardPowerUp*>(child)) return powerUp->GetClassName();
     if (auto* confirm = dynamic_cast<CMenuCharaPowerUpConfirm*>(child)) return confirm->GetClassName();
     if (auto* result = dynamic_cast<CMenuCharaPowerUpEffect*>(child)) return result->GetClassName();
+    if (auto* sale = dynamic_cast<CMenuCharaCardSale*>(child)) return sale->GetClassName();
+    if (auto* saleConfirm = dynamic_cast<CMenuCharaSaleConfirm*>(child)) return saleConfirm->GetClassName();
+    if (auto* saleDone = dynamic_cast<CMenuCharaSaleComplete*>(child)) return saleDone->GetClassName();
+    if (auto* evolve = dynamic_cast<CMenuCharaCardEvolve*>(child)) return evolve->GetClassName();
+    if (auto* evolveConfirm = dynamic_cast<CMenuCharaEvolveConfirm*>(child))
+        return evolveConfirm->GetClassName();
+    if (auto* effect = dynamic_cast<CMenuCharaEvolveEffect*>(child)) return effect->GetClassName();
+    if (auto* evolveDone = dynamic_cast<CMenuCharaEvolveComplete*>(child)) return evolveDone->GetClassName();
     return nullptr;
 }
 
@@ -223,20 +231,17 @@ const std::vector<Row>& Rows() {
                                                    "menucharacardpowerupeffect"),
         Host<CMenuCharaCardPoewrUpEffectScene>("menucharacardpowerupeffect", 0, "CMenuCharaPowerUpEffect",
                                                kNotKept),
-        Host<CMenuCharaCardEvolveScene>("menucharacardevolve", kShown, "CMenuCharaCardEvolve", kKept,
-                                        {"RefreshCard"}, kBack),
+        Host<CMenuCharaCardEvolveScene>("menucharacardevolve", kShown, "CMenuCharaCardEvolve", kKept),
         Host<CMenuCharaCardEvolveConfirmScene>("menucharacardevolveconfirm", 0, "CMenuCharaEvolveConfirm",
-                                               kKept, {}, kBack),
+                                               kKept),
         Request<CMenuCharaCardEvolveNetworkScene>("menucharacardevolveeffect_t", "Base", N::kCompositeEvo,
                                                   "menucharacardevolveeffect"),
         Host<CMenuCharaCardEvolveEffectScene>("menucharacardevolveeffect", 0, "CMenuCharaEvolveEffect",
                                               kNotKept, {}, {}, &EvolveData),
         Host<CMenuCharaCardEvolveCompleteScene>("menucharacardevolvecomplete", 0, "CMenuCharaEvolveComplete",
                                                 kNotKept),
-        Host<CMenuCharaCardSaleScene>("menucharacardsale", kShown, "CMenuCharaCardSale", kKept,
-                                      {"RefreshCard"}, kBack),
-        Host<CMenuCharaCardSaleConfirmScene>("menucharacardsaleconfirm", 0, "CMenuCharaSaleConfirm", kKept,
-                                             {}, kBack),
+        Host<CMenuCharaCardSaleScene>("menucharacardsale", kShown, "CMenuCharaCardSale", kKept),
+        Host<CMenuCharaCardSaleConfirmScene>("menucharacardsaleconfirm", 0, "CMenuCharaSaleConfirm", kKept),
         Request<CMenuCharaCardSaleNetworkScene>("menucharacardsalecomplete_t", "Base", N::kSell,
                                                 "menucharacardsalecomplete"),
         Host<CMenuCharaCardSaleCompleteScene>("menucharacardsalecomplete", 0, "CMenuCharaSaleComplete",
@@ -473,23 +478,6 @@ TEST_F(MenuSceneTableTest, EveryKeyMakesItsSceneHostsItsScreenAndForwardsAsItsTa
             EXPECT_EQ(back, row.back);
             EXPECT_EQ(Scenes()->GetStack().back(), scene) << "nothing here leaves by itself";
         }
-        Scenes()->_PopRepeatStable(kUnder, nullptr);
-    }
-}
-
-TEST_F(MenuSceneTableTest, TheCardListsRebuildWithAParameterAndRedrawTheirMarksWithout) {
-    struct Case {
-        const char* key;
-        const char* screen;
-    };
-    for (const Case& c : {Case{"menucharacardevolve", "CMenuCharaCardEvolve"},
-                          Case{"menucharacardsale", "CMenuCharaCardSale"}}) {
-        SCOPED_TRACE(c.key);
-        ASSERT_NE(Scenes()->_State(c.key, nullptr, true), nullptr);
-        CStandInScreen::ClearCalls();
-        Uncover(nullptr);
-        Uncover(eng::Node::create());
-        EXPECT_EQ(CStandInScreen::GetOperations(c.screen), (Ops{"RefreshCardMark", "RefreshCard"}));
         Scenes()->_PopRepeatStable(kUnder, nullptr);
     }
 }

@@ -18,13 +18,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
-#include "menu/card/CMenuCharaCardEvolve.h"
-#include "menu/card/CMenuCharaCardSale.h"
-#include "menu/card/CMenuCharaEvolveComplete.h"
-#include "menu/card/CMenuCharaEvolveConfirm.h"
-#include "menu/card/CMenuCharaEvolveEffect.h"
-#include "menu/card/CMenuCharaSaleComplete.h"
-#include "menu/card/CMenuCharaSaleConfirm.h"
 #include "menu/duel/CMenuDuelBpRecovery.h"
 #include "menu/duel/CMenuDuelCondition.h"
 #include "menu/duel/CMenuDuelDeckSelect.h"
@@ -145,17 +138,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
         {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
         {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
-        {"CMenuCharaCardEvolve", [] { return Plain<CMenuCharaCardEvolve>(); }},
-        {"CMenuCharaEvolveConfirm", [] { return Plain<CMenuCharaEvolveConfirm>(); }},
-        {"CMenuCharaEvolveEffect",
-         [] {
-             return CMenuCharaEvolveEffect::create(
-                 CMenuCharaEvolveEffect::CInitializeData::create("x", "x", "x", "x", "x", "x", "x"));
-         }},
-        {"CMenuCharaEvolveComplete", [] { return Plain<CMenuCharaEvolveComplete>(); }},
-        {"CMenuCharaCardSale", [] { return Plain<CMenuCharaCardSale>(); }},
-        {"CMenuCharaSaleConfirm", [] { return Plain<CMenuCharaSaleConfirm>(); }},
-        {"CMenuCharaSaleComplete", [] { return Plain<CMenuCharaSaleComplete>(); }},
         {"CMenuShip", [] { return Plain<CMenuShip>(); }},
         {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
         {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
