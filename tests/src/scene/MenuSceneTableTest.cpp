@@ -77,6 +77,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* powerUp = dynamic_cast<CMenuCharaCardPowerUp*>(child)) return powerUp->GetClassName();
     if (auto* confirm = dynamic_cast<CMenuCharaPowerUpConfirm*>(child)) return confirm->GetClassName();
     if (auto* result = dynamic_cast<CMenuCharaPowerUpEffect*>(child)) return result->GetClassName();
+    if (auto* editor = dynamic_cast<CConstractRoot*>(child)) return editor->GetClassName();
     return nullptr;
 }
 
@@ -167,7 +168,7 @@ eng::Ref* BrowserData() {
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         // construction
-        Host<CConstractNeoScene>("constract", kShown, "CConstractRoot", kKept, kReInit),
+        Host<CConstractNeoScene>("constract", kShown, "CConstractRoot", kKept),
         Request<CConstractSaveNetworkScene>("constractsave_t", "Base", N::kShipSetup, "constract_deckselect"),
         Host<CConstractDeckSelectScene>("constract_deckselect", kShown, "CMenuShipDeckSelect", kKept),
         Request<CConstractMainSaveNetworkScene>("constractmainsave_t", "GiveUpError", N::kUserSetShip),
