@@ -187,6 +187,7 @@ void CConstractSlideMenu::AddParts(const char* partsId) {
     data.mIsAsync = true;
     CPart* part = CPart::create(data);
     if (icon && part) {
+        part->setPosition(eng::Point(icon->getSize().width * 0.5f, icon->getSize().height * 0.5f));
         icon->addChild(part);
         part->ShowSize(icon->getSize());
     }
