@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,7 +131,8 @@ protected:
     std::string mShipBase;
 };
 
-TEST_F(ConstractEditorTest, APaletteDragPlacesThePartUnderTheFingerAndTheReleaseInsideTheGridReopensIt) {
+TEST_F(ConstractEditorTest,
+       APaletteDragPlacesThePartUnderTheFingerItsReleaseInTheGridReopensThePaletteAndSavingSendsIt) {
     CConstractRoot* root = Enter(1);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetDeckNo(), 1);
@@ -180,6 +182,31 @@ TEST_F(ConstractEditorTest, APaletteDragPlacesThePartUnderTheFingerAndTheRelease
     EXPECT_EQ(PalettePart("pt0001")->getOpacity(), CConstractSlideMenu::kDimOpacity);
     EXPECT_TRUE(root->IsChanged());
     Shoot("u12-palette-dimmed.png");
+
+    // Saved through the finish dialog: deck 1 with both parts, bottom-most first, relative to the base.
+    ASSERT_TRUE(TapName("partsbutton"));
+    mHarness->StepFrames(30);
+    ASSERT_TRUE(TapName("button_end"));
+    mHarness->StepFrames(15);
+    ASSERT_TRUE(TapName("button_1"));
+    ASSERT_TRUE(WaitForScene(CConstractRoot::kDeckSelectScene));
+    ASSERT_EQ(SentActions(), std::vector<int>{3});
+    const eng::Point at = part->mNode->getPosition() - root->GetEdit()->GetBaseOrigin();
+    char x[32];
+    char y[32];
+    std::snprintf(x, sizeof(x), "%.1f", static_cast<double>(at.x));
+    std::snprintf(y, sizeof(y), "%.1f", static_cast<double>(at.y));
+    EXPECT_EQ(LastRequestMember("sl"), "1");
+    EXPECT_EQ(LastRequestMember("p0"), "pt0002");
+    EXPECT_EQ(LastRequestMember("x0"), "0.0");
+    EXPECT_EQ(LastRequestMember("p1"), "pt0001");
+    EXPECT_EQ(LastRequestMember("x1"), x);
+    EXPECT_EQ(LastRequestMember("y1"), y);
+    EXPECT_EQ(LastRequestMember("i1"), "0");
+    const tUserShipOne* deck = User().mShip.Find(1);
+    ASSERT_NE(deck, nullptr);
+    ASSERT_EQ(deck->mPartsList.size(), 2u);
+    EXPECT_EQ(deck->mPartsList[1].mPartsId, "pt0001");
 }
 
 TEST_F(ConstractEditorTest,
