@@ -145,6 +145,7 @@ TEST_F(ConstractEditorTest,
     OpenPalette(0);
     EXPECT_EQ(PalettePart("pt0002")->getOpacity(), CConstractSlideMenu::kDimOpacity);
     EXPECT_EQ(PalettePart("pt0001")->getOpacity(), 255);
+    Shoot("u12-palette-open.png");
     // A drag that stays right of the threshold adds nothing and leaves the palette open.
     eng::ui::Button* button = PaletteButton("pt0001");
     ASSERT_NE(button, nullptr);
@@ -182,6 +183,15 @@ TEST_F(ConstractEditorTest,
     EXPECT_EQ(PalettePart("pt0001")->getOpacity(), CConstractSlideMenu::kDimOpacity);
     EXPECT_TRUE(root->IsChanged());
     Shoot("u12-palette-dimmed.png");
+    // A finger that only scrolls the list ends off its button: the part dropped last (still the area's
+    // dragged part) stays where it lies and nothing is added.
+    const eng::Point dropped = part->mNode->getPosition();
+    Palette()->ChangeCategory(1);
+    mHarness->StepFrame();
+    const eng::Point row = CardScreensTest::Centre(PaletteButton("pt0004"));
+    mHarness->Drag(row, row + eng::Point(0.0f, -150.0f), 10);
+    EXPECT_EQ(part->mNode->getPosition(), dropped);
+    EXPECT_EQ(Area()->GetPartsNum(), 2u);
 
     // Saved through the finish dialog: deck 1 with both parts, bottom-most first, relative to the base.
     ASSERT_TRUE(TapName("partsbutton"));
