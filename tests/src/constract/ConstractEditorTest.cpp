@@ -249,6 +249,7 @@ TEST_F(ConstractEditorTest,
     mHarness->Drag(on, on + eng::Point(-80.0f, 30.0f), 6);
     EXPECT_EQ(pinned->mNode->getPosition(), pinnedAt);
     EXPECT_GT(pinned->mPriority, first->mPriority);
+    Shoot("u12-pinned-on-top.png");
 
     // Zoom to full size, then hold the last part 20 points from the view's left edge: the content moves
     // right 10 a frame until its left edge reaches the view's.
@@ -509,6 +510,14 @@ TEST_F(ConstractEditorTest, GridAndAreaRulesPinsAndResetsOfThePlacementArea) {
     EXPECT_TRUE(Area()->At(corner)->mIsFix);
     root->PushFix();
     EXPECT_FALSE(Area()->At(corner)->mIsFix);
+
+    // A saved deck may hold one id twice: removing the focused twin keeps the other.
+    const int twin = root->GetEdit()->AddParts("pt0001", eng::Point(), false);
+    Object* kept = Area()->At(corner);
+    Area()->SwitchA(Area()->At(twin), CConstractObjectCtrl3::kSwitchFocus, true);
+    root->PushErase();
+    ASSERT_EQ(Area()->GetPartsNum(), 3u);
+    EXPECT_EQ(Area()->Find("pt0001"), kept);
 
     // Reset: both sets empty and the status shows zeros.
     root->PushReset();
