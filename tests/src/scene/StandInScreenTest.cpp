@@ -62,7 +62,6 @@
 #include "menu/first/CMenuFirstCharaSelect.h"
 #include "menu/first/CMenuFirstCharaSelectConfirm.h"
 #include "menu/first/CMenuFirstNameInput.h"
-#include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFirst.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
@@ -87,10 +86,6 @@
 #include "menu/shop/CMenuShopQuestMapList.h"
 #include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
-#include "title/CTitleDeviceCodeComplete.h"
-#include "title/CTitleDeviceCodeConfirm.h"
-#include "title/CTitleDeviceCodeInput.h"
-#include "title/CTitleMaintenance.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -140,10 +135,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
-        {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
-        {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
-        {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
         {"CMenuVsAreaList",
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
@@ -173,7 +164,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
-        {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
         {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
