@@ -48,7 +48,15 @@ protected:
             if (!mShipBase.empty()) player.SetText("bd", mShipBase);
         };
         CardScreensTest::SetUp();
-        if (const char* dir = std::getenv("BRIVEL_U12_SHOTS")) setenv("BRIVEL_SCREENSHOT_DIR", dir, 1);
+        if (const char* dir = std::getenv("BRIVEL_U12_SHOTS")) {
+            setenv("BRIVEL_SCREENSHOT_DIR", dir, 1);
+            mShotsRedirected = true;
+        }
+    }
+    void TearDown() override {
+        // The other screens' tests in this program keep their own shot folder.
+        if (mShotsRedirected) unsetenv("BRIVEL_SCREENSHOT_DIR");
+        CardScreensTest::TearDown();
     }
 
     // Enters the editor as the ship menu does (the deck selection on top), then picks `deck`.
@@ -129,6 +137,7 @@ protected:
     eng::Point mFinger;
     // Set before SetUp to give the player another ship base.
     std::string mShipBase;
+    bool mShotsRedirected = false;
 };
 
 TEST_F(ConstractEditorTest,
