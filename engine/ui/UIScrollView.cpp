@@ -287,9 +287,14 @@ void ScrollView::interceptTouchEvent(int phase, Widget* sender, const Point& wor
             handlePressLogic(world);
             break;
         case 1:
-            if (sender->isPressed() && world.distance(mPressPoint) > kChildFocusCancelOffset)
-                sender->cancelPress();
-            if (!sender->isPressed()) handleMoveLogic(world);
+            if (sender->isPressed() && world.distance(mPressPoint) > kChildFocusCancelOffset) {
+                if (sender->isKeepsTouchOnScroll()) {
+                    sender->losePressToScroll();
+                } else {
+                    sender->cancelPress();
+                }
+            }
+            if (!sender->isPressed() || sender->isPressLostToScroll()) handleMoveLogic(world);
             break;
         default:
             handleReleaseLogic(world);

@@ -286,6 +286,7 @@ void Widget::copyProperties(const Widget* model) {
     mReleaseListener = model->mReleaseListener;
     mCancelListener = model->mCancelListener;
     mLongTapListener = model->mLongTapListener;
+    mKeepsTouchOnScroll = model->mKeepsTouchOnScroll;
 }
 
 bool Widget::hitTest(const Point& world) const {
@@ -336,6 +337,7 @@ bool Widget::onTouchBegan(const Point& world) {
     mTouchStart = world;
     mTouchMove = world;
     mPressed = true;
+    mPressLost = false;
     mLongTapped = false;
     setHighlighted(true);
     retain();  // listeners may drop the widget from its tree
@@ -357,7 +359,7 @@ void Widget::onTouchMoved(const Point& world) {
     retain();
     passToAncestors(1, world);
     if (mPressed) {
-        const bool inside = hitTest(world) && isReachableAt(world);
+        const bool inside = !mPressLost && hitTest(world) && isReachableAt(world);
         setHighlighted(inside);
         if (!inside) stopLongTapTimer();
         Call(mMoveListener, static_cast<Ref*>(this));
@@ -375,7 +377,7 @@ void Widget::onTouchEnded(const Point& world) {
         stopLongTapTimer();
         setHighlighted(false);
         if (!mLongTapped) {
-            if (hitTest(world) && isReachableAt(world)) {
+            if (!mPressLost && hitTest(world) && isReachableAt(world)) {
                 fireTouch(TouchEventType::Ended);
                 fireRelease();
             } else {
@@ -401,6 +403,13 @@ void Widget::onTouchCancelled(const Point& world) {
         }
     }
     release();
+}
+
+void Widget::losePressToScroll() {
+    if (!mPressed || mPressLost) return;
+    mPressLost = true;
+    stopLongTapTimer();
+    setHighlighted(false);
 }
 
 void Widget::cancelPress() {

@@ -172,6 +172,13 @@ public:
     // Ends the current press without a release (an ancestor took the touch over).
     void cancelPress();
     bool isPressed() const { return mPressed; }
+    // When set, a scroll view that takes the drag over scrolls without ending the press: the widget goes
+    // on getting its move events and the touch ends with its cancel event, never a release.
+    void setKeepsTouchOnScroll(bool keep) { mKeepsTouchOnScroll = keep; }
+    bool isKeepsTouchOnScroll() const { return mKeepsTouchOnScroll; }
+    // The press an enclosing scroll view took over (kept while isKeepsTouchOnScroll).
+    void losePressToScroll();
+    bool isPressLostToScroll() const { return mPressLost; }
     // Ancestors see their descendants' touches first-hand; scroll views take over drags here.
     // `phase` 0 began, 1 moved, 2 ended, 3 cancelled.
     virtual void interceptTouchEvent(int phase, Widget* sender, const Point& world);
@@ -225,6 +232,8 @@ private:
     Point mPositionPercent;
 
     bool mPressed = false;
+    bool mKeepsTouchOnScroll = false;
+    bool mPressLost = false;
     bool mLongTapEnabled = false;
     bool mLongTapped = false;
     bool mLongTapTimerOn = false;

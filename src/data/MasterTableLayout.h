@@ -282,9 +282,16 @@ inline constexpr F kParts[] = {
 };
 
 inline constexpr F kShipbase[] = {
-    {"id", 0, T::kText},      {"picture", 8, T::kText}, {"hullSize", 16, T::kU32},
-    {"offsetX", 24, T::kF32}, {"offsetY", 28, T::kF32}, {"elementThreshold", 36, T::kU32},
-    {"nextId", 40, T::kText}, {"price", 44, T::kU32},   {"needQuestId", 48, T::kText},
+    {"id", 0, T::kText},
+    {"picture", 8, T::kText},
+    {"hullSize", 16, T::kU32},
+    {"offsetX", 24, T::kF32},
+    {"offsetY", 28, T::kF32},
+    {"partCount", 32, T::kU32},  // inferred place
+    {"elementThreshold", 36, T::kU32},
+    {"nextId", 40, T::kText},
+    {"price", 44, T::kU32},
+    {"needQuestId", 48, T::kText},
 };
 
 inline constexpr F kItem[] = {

@@ -17,6 +17,9 @@ public:
     unsigned HullSize() const { return U32(16); }
     float OffsetX() const { return F32(24); }
     float OffsetY() const { return F32(28); }
+    // How many parts the base holds. Placed by this project: the word between the offsets and the
+    // element threshold (inferred).
+    unsigned PartCount() const { return U32(32); }
     unsigned ElementThreshold() const { return U32(36); }
     const char* NextId() const { return Text(40); }
     unsigned Price() const { return U32(44); }

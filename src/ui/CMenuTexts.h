@@ -9,3 +9,11 @@ extern const char* const gShipMenu_ConstractWin_Reset_No;
 // The difficulty labels of the quest ranks, by difficulty index 0 to 5.
 inline constexpr int kRankListLevelNum = 6;
 extern const char* const gRankList_Text_Level[kRankListLevelNum];
+
+// The construction editor's reset and finish dialogs.
+extern const char* const gShipMenu_ConstractWin_Reset_Title;
+extern const char* const gShipMenu_ConstractWin_Reset_Text;
+extern const char* const gShipMenu_ConstractWin_Finish_Title;
+extern const char* const gShipMenu_ConstractWin_Finish_Text;
+extern const char* const gShipMenu_ConstractWin_Finish_Yes;
+extern const char* const gShipMenu_ConstractWin_Finish_No;

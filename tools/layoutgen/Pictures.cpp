@@ -113,10 +113,28 @@ bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& fa
         *problem = "cannot write pack.png";
         return false;
     }
+    // The construction editor's atlas names the same frames of the same picture: its element icons,
+    // slot marks and change arrows.
+    auto isPartsFrame = [](const std::string& name) {
+        return name.rfind("partnum_", 0) == 0 || name.rfind("parthp_", 0) == 0 ||
+               (name.rfind("zk", 0) == 0 && name.find("_part.png") != std::string::npos);
+    };
+    std::ofstream partsPlist(out / "pack_parts.plist");
     std::ofstream plist(out / "pack.plist");
-    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
-             "version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    for (std::ofstream* file : {&plist, &partsPlist}) {
+        *file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                 "version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    }
     for (const Placed& p : placed) {
+        if (isPartsFrame(p.name)) {
+            partsPlist
+                << "<key>" << p.name << "</key><dict><key>x</key><integer>" << p.x
+                << "</integer><key>y</key><integer>" << p.y << "</integer><key>width</key><integer>" << p.w
+                << "</integer><key>height</key><integer>" << p.h
+                << "</integer><key>offsetX</key><integer>0</integer><key>offsetY</key><integer>0</integer>"
+                << "<key>originalWidth</key><integer>" << p.w
+                << "</integer><key>originalHeight</key><integer>" << p.h << "</integer></dict>\n";
+        }
         plist << "<key>" << p.name << "</key><dict><key>x</key><integer>" << p.x
               << "</integer><key>y</key><integer>" << p.y << "</integer><key>width</key><integer>" << p.w
               << "</integer><key>height</key><integer>" << p.h
@@ -124,10 +142,12 @@ bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& fa
               << "<key>originalWidth</key><integer>" << p.w << "</integer><key>originalHeight</key><integer>"
               << p.h << "</integer></dict>\n";
     }
-    plist << "</dict>\n<key>metadata</key>\n<dict><key>format</key><integer>0</integer>"
-          << "<key>textureFileName</key><string>pack.png</string></dict>\n</dict>\n</plist>\n";
-    if (!plist) {
-        *problem = "cannot write pack.plist";
+    for (std::ofstream* file : {&plist, &partsPlist}) {
+        *file << "</dict>\n<key>metadata</key>\n<dict><key>format</key><integer>0</integer>"
+              << "<key>textureFileName</key><string>pack.png</string></dict>\n</dict>\n</plist>\n";
+    }
+    if (!plist || !partsPlist) {
+        *problem = "cannot write pack.plist or pack_parts.plist";
         return false;
     }
     return true;

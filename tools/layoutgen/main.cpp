@@ -3,8 +3,9 @@
 // Every <name>.ui manifest becomes <output>/UI/<name>.json in the GUI-editor layout format; every plain
 // picture a manifest names becomes a placeholder PNG of the widget's size with its name drawn on it; every
 // atlas frame (named with "@") and every frame listed in frames.txt goes into the atlas UI/pack.plist +
-// UI/pack.png; the bitmap font UI/font/font.fnt (the game's characters from the system TrueType font), the
-// white UI/w4.png, the tutorial picture and the start-up logo (beside UI/) are made too, and every
+// UI/pack.png (the construction editor's element, slot and arrow frames also into UI/pack_parts.plist,
+// over the same picture); the bitmap font UI/font/font.fnt (the game's characters from the system TrueType
+// font), the white UI/w4.png, the tutorial picture and the start-up logo (beside UI/) are made too, and every
 // picture listed in pictures.txt (paths under the content root) as a placeholder. Ship layouts, the
 // manifests parts/<name>.ui, become <output>/parts/<name>.json with their pictures beside them. The
 // master dir's card and part lists give the cards and parts their element, rarity and kind.

@@ -129,6 +129,26 @@ TEST_F(ScrollViewTest, DragTakesTheTouchFromTheRowAndScrolls) {
     EXPECT_TRUE(mRecorder->mEvents.empty());
 }
 
+TEST_F(ScrollViewTest, ARowThatKeepsItsTouchGoesOnMovingWhileTheViewScrollsAndEndsWithACancel) {
+    eng::ui::Widget* top = mView->getChildByName("row_top");
+    top->setKeepsTouchOnScroll(true);
+    const eng::Point row = top->convertToWorldSpace(eng::Point(20, 10));
+    Down(row);
+    Move(row + eng::Point(0, 53));
+    Move(row + eng::Point(0, 63));
+    EXPECT_FLOAT_EQ(InnerY(), -337.0f);
+    EXPECT_TRUE(top->isPressed());
+    EXPECT_TRUE(top->isPressLostToScroll());
+    EXPECT_EQ(top->getTouchMovePos(), row + eng::Point(0, 63));
+    // Back over itself, it still ends with a cancel: the scroll view took the touch.
+    Move(top->convertToWorldSpace(eng::Point(20, 10)));
+    Up(top->convertToWorldSpace(eng::Point(20, 10)));
+    EXPECT_EQ(mRecorder->mEvents,
+              (Events{"push:row_top", "move:row_top", "move:row_top", "move:row_top", "cancel:row_top"}));
+    // Clones keep the setting.
+    EXPECT_TRUE(top->clone()->isKeepsTouchOnScroll());
+}
+
 TEST_F(ScrollViewTest, DraggedPastTheTopItBouncesBackWithItsEvent) {
     SlowDrag(eng::Point(150, 200), eng::Point(0, -100));
     EXPECT_TRUE(mLog->Has(ScrollViewEventType::BounceTop));

@@ -98,6 +98,7 @@ const char* BuiltClassName(eng::Node* child) {
         return evolveConfirm->GetClassName();
     if (auto* effect = dynamic_cast<CMenuCharaEvolveEffect*>(child)) return effect->GetClassName();
     if (auto* evolveDone = dynamic_cast<CMenuCharaEvolveComplete*>(child)) return evolveDone->GetClassName();
+    if (auto* editor = dynamic_cast<CConstractRoot*>(child)) return editor->GetClassName();
     return nullptr;
 }
 
@@ -188,7 +189,7 @@ eng::Ref* BrowserData() {
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         // construction
-        Host<CConstractNeoScene>("constract", kShown, "CConstractRoot", kKept, kReInit),
+        Host<CConstractNeoScene>("constract", kShown, "CConstractRoot", kKept),
         Request<CConstractSaveNetworkScene>("constractsave_t", "Base", N::kShipSetup, "constract_deckselect"),
         Host<CConstractDeckSelectScene>("constract_deckselect", kShown, "CMenuShipDeckSelect", kKept),
         Request<CConstractMainSaveNetworkScene>("constractmainsave_t", "GiveUpError", N::kUserSetShip),

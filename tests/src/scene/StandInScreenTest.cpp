@@ -14,7 +14,6 @@
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
-#include "constract/CConstractRoot.h"
 #include "engine/io/FileUtils.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
@@ -147,7 +146,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
-        {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
         {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
