@@ -60,11 +60,7 @@
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/first/CMenuFirstCharaSelect.h"
-#include "menu/first/CMenuFirstCharaSelectConfirm.h"
-#include "menu/first/CMenuFirstNameInput.h"
 #include "menu/gacha/CMenuGacha.h"
-#include "menu/gacha/CMenuGachaFirst.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
 #include "menu/quest/CMenuVsAreaList.h"
@@ -151,9 +147,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
         {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
-        {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
-        {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
-        {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
         {"CMenuCharaCardEvolve", [] { return Plain<CMenuCharaCardEvolve>(); }},
         {"CMenuCharaEvolveConfirm", [] { return Plain<CMenuCharaEvolveConfirm>(); }},
         {"CMenuCharaEvolveEffect",
@@ -176,7 +169,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
         {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
         {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
-        {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
         {"CMenuShopQuestMapList",
