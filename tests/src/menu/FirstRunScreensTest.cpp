@@ -20,6 +20,7 @@
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "bridge/FiveRocksBridge.h"
+#include "data/CResourceManager.h"
 #include "data/CSaveData.h"
 #include "data/CUserData.h"
 #include "data/tCardParam.h"
@@ -433,6 +434,8 @@ TEST_F(FirstRunScreensTest, TheCrewNameIsProposedCheckedOnReturnAndRegistered) {
     ASSERT_NE(ReachStarterChoice(), nullptr);
     User().mStatus.mFirstCharaNo = 2;
     srand48(11);
+    // As after the tutorial battle: the frame and the name entry on it.
+    Scenes()->_PopRepeatStable("menu", eng::Node::create());
     Scenes()->_State("menufirstnameinpput", nullptr, true);
     ASSERT_TRUE(WaitForScene("menufirstnameinpput"));
     auto* screen = Top<CMenuFirstNameInput>();
@@ -495,12 +498,11 @@ TEST_F(FirstRunScreensTest, TheCrewNameIsProposedCheckedOnReturnAndRegistered) {
     EXPECT_FALSE(screen->GetCaution()->isVisible());
     mHarness->StepFrames(10);
     EXPECT_FALSE(Shot("first-name-finish.png").empty());
+    // The new device's resources are older than the server's: the download comes next.
+    ASSERT_TRUE(CResourceManager::mpInstance->IsNewVersion());
     Tap(screen->GetNavi()->GetButton());
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string top = mHarness->App().CurrentScene();
-        return top == "download" || top == "menuhome" || top == "menuloginbonus" ||
-               top == "menuetcnoticescene";
-    }));
+    ASSERT_TRUE(WaitForScene("download"));
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "download"}));
 }
 
 // The text-entry base on its own: it lays the box over the field, and return sorts the cleaned text.
