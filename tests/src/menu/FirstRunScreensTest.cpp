@@ -370,6 +370,18 @@ TEST_F(FirstRunScreensTest, AStarterIsChosenOnReleaseConfirmedAndLeadsToTheFirst
     EXPECT_EQ(User().mStatus.mCardDeckNo, 0);
 }
 
+// A starter number the status should never hold reads as the last starter.
+TEST_F(FirstRunScreensTest, AStarterNumberOutOfRangeIsCappedAtTheLast) {
+    ASSERT_NE(ReachStarterChoice(), nullptr);
+    User().mStatus.mFirstCharaNo = 5;
+    Scenes()->_State("menufirstcharaselect_confirm", nullptr, true);
+    auto* confirm = Top<CMenuFirstCharaSelectConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetChara(), 2u);
+    EXPECT_EQ(confirm->GetDialog()->GetLabelInstance(CAppModalUI2::kLabelTitle)->getStringValue(),
+              tCardParam::Find("cd0091")->Name());
+}
+
 // The tutorial gacha: no scratching before the guide is closed; the four seals show the fixed cards in
 // break order; continue does nothing; close brings the closing guide, whose button wipes into the
 // battle with cards 1 to 4 added. No request is sent.
