@@ -71,10 +71,11 @@ bool CMenuInputBase::Initialize(nJsonType type) {
     mEditBox->setPlaceHolder(mTextField->getPlaceHolder());
     mEditBox->setFont(mTextField->getFontName(), static_cast<int>(mTextField->getFontSize()));
     mEditBox->setDelegate(this);
-    // The engine's widgets take touches topmost first inside their layer: the box sits above the
-    // dialog's widgets there, which is what the native box's lower priority achieves.
+    // A native box sits 5 touch-priority steps before the dialog's widgets; the engine's box is a widget
+    // of the dialog's layer, which hands a touch to its topmost widget: added last at the field's z
+    // order, the box is that widget over the field.
     mEditBox->setTouchEnabled(true);
-    parent->addChild(mEditBox, mTextField->getZOrder() + kEditBoxPriorityOffset);
+    parent->addChild(mEditBox, mTextField->getZOrder());
     mTextField->setEnabled(false);
     mTextField->setTouchEnabled(false);
     mTextField->setVisible(false);

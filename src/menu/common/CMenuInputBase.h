@@ -24,8 +24,6 @@ public:
         kJsonSearchId = 2,
     };
     static constexpr const char* kTextFieldName = "text_edit";
-    // The edit box reaches touches before the dialog's widgets (touch priority units).
-    static constexpr int kEditBoxPriorityOffset = 5;
 
     // The dialog layout id of a kind (9, 52, 47); -1 for any other value.
     static int DialogType(nJsonType type);

@@ -469,6 +469,10 @@ TEST_F(FirstRunScreensTest, TheCrewNameIsProposedCheckedOnReturnAndRegistered) {
     ASSERT_TRUE(WaitFor([&] { return !screen->GetNavi()->IsBusy(); }));
     EXPECT_FALSE(Shot("first-name-default.png").empty());
 
+    // A tap on the field reaches the box over it, which opens for editing.
+    Tap(box);
+    EXPECT_TRUE(box->isEditing());
+    box->pressReturn();
     std::string error;
     ASSERT_TRUE(mHarness->RunScript("type text_edit \n", &error)) << error;
     EXPECT_TRUE(screen->GetCaution()->isVisible());
