@@ -416,8 +416,10 @@ TEST_F(FirstRunScreensTest, TheFirstGachaWaitsForTheGuideGivesFourFixedCardsAndG
         return false;
     }));
     EXPECT_FALSE(Shot("first-gacha-after.png").empty());
-    // Button 1 ("button_1") continues, button 0 ("button_2") closes.
-    Tap(panel->GetButton(1));
+    // The ten-card layout has no continue button; the panel's word for it is ignored here. Button 0
+    // ("button_2") closes.
+    EXPECT_EQ(panel->GetButton(1), nullptr);
+    gacha->callbackMenu("push_continue");
     mHarness->StepFrames(3);
     EXPECT_FALSE(navi->IsBusy()) << "continue does nothing here";
     EXPECT_EQ(mHarness->App().CurrentScene(), "menugachascratchfirst");

@@ -60,7 +60,6 @@
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/gacha/CMenuGacha.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
 #include "menu/quest/CMenuVsAreaList.h"
@@ -84,10 +83,6 @@
 #include "menu/shop/CMenuShopQuestMapList.h"
 #include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
-#include "title/CTitleDeviceCodeComplete.h"
-#include "title/CTitleDeviceCodeConfirm.h"
-#include "title/CTitleDeviceCodeInput.h"
-#include "title/CTitleMaintenance.h"
 #include "ui/CStandInScreen.h"
 
 namespace {
@@ -137,10 +132,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CTitleMaintenance", [] { return Plain<CTitleMaintenance>(); }},
-        {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
-        {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
-        {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
         {"CMenuVsAreaList",
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
@@ -168,7 +159,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
         {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
-        {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
         {"CMenuShopQuestMapList",
