@@ -234,7 +234,8 @@ origin at the bottom-left, y upward); a touch goes down before a frame and up be
   tap X Y              a finger down at X,Y and up one frame later
   tap-widget NAME      a tap at the centre of the widget NAME (the topmost shown one of that name);
                        fails when none is shown
-  type NAME TEXT       taps the text field NAME, then hands it TEXT as the keyboard would
+  type NAME TEXT       taps the text field or edit box NAME, then hands it TEXT as the keyboard would
+                       (an edit box is emptied, gets TEXT typed and its return pressed)
   longtap X Y [N]      down for N frames (default: just over the engine's long-tap time)
   drag X1 Y1 X2 Y2 [N] down at X1,Y1, moved over N frames (default 10) to X2,Y2, up there
   push KEY             the game's scene manager pushes the scene KEY (as a screen changing scene would)

@@ -575,8 +575,8 @@ bool HostRunner::BeginGesture(const ScriptStep& step) {
             eng::ui::Widget* widget = FindShownWidget(step.text);
             if (!widget) return Fail(step, "no widget \"" + step.text + "\" is shown");
             bool type = step.kind == ScriptStep::Kind::Type;
-            if (type && widget->getKind() != eng::ui::WidgetKind::TextField) {
-                return Fail(step, "the widget \"" + step.text + "\" is not a text field");
+            if (type && !host::IsTypeable(widget)) {
+                return Fail(step, "the widget \"" + step.text + "\" is not a text field or edit box");
             }
             const eng::Size& size = widget->getSize();
             eng::Point centre =
@@ -613,8 +613,7 @@ void HostRunner::StepGesture() {
         mGesture.active = false;
         if (mGesture.type) {
             // The keyboard's text reaches the field once it has been tapped.
-            eng::ui::Widget* widget = FindShownWidget(mGesture.field);
-            if (auto* field = dynamic_cast<eng::ui::TextField*>(widget)) field->setText(mGesture.text);
+            host::TypeInto(FindShownWidget(mGesture.field), mGesture.text);
         }
     }
 }

@@ -4,7 +4,9 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIText.h"
 
 namespace host {
 namespace {
@@ -39,6 +41,27 @@ eng::ui::Widget* FindShownWidget(const std::string& name) {
         if (IsShown(*it)) return *it;
     }
     return nullptr;
+}
+
+bool IsTypeable(const eng::ui::Widget* widget) {
+    return dynamic_cast<const eng::ui::TextField*>(widget) || dynamic_cast<const eng::ui::EditBox*>(widget);
+}
+
+bool TypeInto(eng::ui::Widget* widget, const std::string& text) {
+    if (auto* field = dynamic_cast<eng::ui::TextField*>(widget)) {
+        field->setText(text);
+        return true;
+    }
+    auto* box = dynamic_cast<eng::ui::EditBox*>(widget);
+    if (!box) return false;
+    // The box's delegate may take its screen down on return.
+    box->retain();
+    if (!box->isEditing()) box->beginEditing();
+    while (!box->getText().empty()) box->deleteBackward();
+    box->insertText(text);
+    box->pressReturn();
+    box->release();
+    return true;
 }
 
 }  // namespace host

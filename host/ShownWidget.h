@@ -12,4 +12,11 @@ namespace host {
 // The topmost shown widget named `name` in the running scene, or null.
 eng::ui::Widget* FindShownWidget(const std::string& name);
 
+// Whether a script can type into the widget: a text field or an edit box.
+bool IsTypeable(const eng::ui::Widget* widget);
+// What a player's keyboard does after tapping the widget: a text field takes `text` as its text; an edit
+// box (opened for editing when the tap did not) is emptied, gets `text` typed and its return pressed.
+// False for any other widget.
+bool TypeInto(eng::ui::Widget* widget, const std::string& text);
+
 }  // namespace host

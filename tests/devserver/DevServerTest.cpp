@@ -120,8 +120,12 @@ TEST_F(DevServerTest, NewDeviceGetsAPlayerInTutorialAndANetworkId) {
     ASSERT_EQ(built.DataStatus(), "ok");
     EXPECT_STREQ(Block(built, "status")["na"].GetString(), "新しい船長");
     EXPECT_EQ(Block(built, "stup")["st"].GetInt(), 0);
-    EXPECT_STREQ(Block(built, "card")["0"]["id"].GetString(), "cd0005");
-    EXPECT_EQ(Block(built, "card").MemberCount(), 4u);
+    // Starter 1 and the four cards of the first gacha, as the client showed them.
+    const rapidjson::Value& cards = Block(built, "card");
+    ASSERT_EQ(cards.MemberCount(), 5u);
+    const char* const expected[] = {"cd0087", "cd0005", "cd0012", "cd0005", "cd0003"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_STREQ(cards[std::to_string(i).c_str()]["id"].GetString(), expected[i]) << i;
 
     // From now on the new player's requests are keyed with its network id.
     Answer status = client->Send(45, {}, userId, networkId);

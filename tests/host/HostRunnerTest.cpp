@@ -14,6 +14,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
@@ -160,6 +161,45 @@ TEST_F(HostRunnerTest, AScriptTapsWidgetsByNameAndTypesIntoATextField) {
     std::vector<std::string> expected = {"button_ok 0", "button_ok 2", "text_name 0", "text_name 2"};
     EXPECT_EQ(notes.notes, expected);
     EXPECT_EQ(field->getStringValue(), "山田 太郎");
+    runner.End();
+}
+
+// An edit box (as the text-entry screens lay over their text field) is emptied, typed into and closed
+// with its return key, so its screen hears the return once with the whole typed text.
+TEST_F(HostRunnerTest, AScriptTypesIntoAnEditBoxAndPressesReturn) {
+    struct CReturns : eng::ui::EditBoxDelegate {
+        void editBoxReturn(eng::ui::EditBox* box) override { texts.push_back(box->getText()); }
+        std::vector<std::string> texts;
+    } returns;
+    eng::ui::EditBox* box = nullptr;
+    auto build = [&] {
+        eng::ui::TouchGroup* group = eng::ui::TouchGroup::create();
+        box = eng::ui::EditBox::create(eng::Size(300, 40));
+        box->setName("text_edit");
+        box->setPosition(eng::Point(100, 100));
+        box->setTouchEnabled(true);
+        box->setText("default");
+        box->setDelegate(&returns);
+        group->addWidget(box);
+        eng::Director::instance().getRunningScene()->addChild(group);
+    };
+    std::vector<host::ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(host::ParseInputScript("wait 1\ntype text_edit 船長\nwait 1\n", steps, error));
+    host::HostOptions options;
+    options.scene = "empty";
+    options.scriptPath = "test";
+    options.quiet = true;
+    host::HostRunner runner(options, {});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(runner.Begin(steps));
+    build();
+    int status = runner.Run();
+    std::string output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, host::kExitOk) << output;
+    EXPECT_EQ(returns.texts, std::vector<std::string>{"船長"});
+    EXPECT_FALSE(box->isEditing());
     runner.End();
 }
 

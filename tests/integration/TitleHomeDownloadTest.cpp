@@ -309,6 +309,9 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* screen = dynamic_cast<CTitleLogo*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CTitleDownloadUpdate*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuFirstPolicy*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuFirstCharaSelect*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuFirstCharaSelectConfirm*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuFirstNameInput*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CTitleMenu*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CTitleMaintenance*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CTitleDeviceCodeInput*>(child)) return screen->GetClassName();
@@ -399,9 +402,7 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         {"menuvsuser", nullptr, false, "KeyBackClicked"},
         {"menuquestconfirm", nullptr, false, "KeyBackClicked"},
         {"menufirstpolicy", nullptr, false, nullptr},
-        {"menufirstcharaselect", "ReInitialize", false, nullptr},
-        {"menufirstcharaselect_confirm", "ReInitialize", false, "KeyBackClicked"},
-        {"menufirstnameinpput", "ReInitialize", false, nullptr},
+        // The first-run screens' re-entry and back key have tests of their own (FirstRunScreensTest).
         {"menuetcnoticescene", nullptr, false, nullptr},
     };
     Scenes()->_State(kUnder, nullptr, false);

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "menu/common/CMenuInputBase.h"
+#include "ui/CStandInScreen.h"
 
-class CMenuEtcFriendSearch : public CMenuInputBase {
+class CMenuEtcFriendSearch : public CStandInScreen {
 public:
-    CMenuEtcFriendSearch() : CMenuInputBase("CMenuEtcFriendSearch") {}
+    CMenuEtcFriendSearch() : CStandInScreen("CMenuEtcFriendSearch") {}
     bool init() override { return InitStandIn(); }
-    void ReInitialize() override { Record("ReInitialize"); }
+    void ReInitialize() { Record("ReInitialize"); }
     void KeyBackClicked() { Record("KeyBackClicked"); }
 };

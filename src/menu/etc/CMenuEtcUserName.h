@@ -6,10 +6,13 @@
 #include <string>
 
 #include "menu/common/CMenuInputBase.h"
+#include "ui/CStandInScreen.h"
 
-class CMenuEtcUserName : public CMenuInputBase {
+class CMenuEtcUserName : public CStandInScreen {
 public:
-    CMenuEtcUserName() : CMenuInputBase("CMenuEtcUserName") {}
+    using nJsonType = CMenuInputBase::nJsonType;
+
+    CMenuEtcUserName() : CStandInScreen("CMenuEtcUserName") {}
     static CMenuEtcUserName* create(nJsonType type) {
         CMenuEtcUserName* screen = CreateStandIn<CMenuEtcUserName>(nullptr, std::to_string(type));
         if (screen) screen->mType = type;
@@ -18,5 +21,5 @@ public:
     nJsonType GetType() const { return mType; }
 
 private:
-    nJsonType mType = kJsonUserName;
+    nJsonType mType = CMenuInputBase::kJsonUserName;
 };

@@ -1,23 +1,74 @@
-// The first-run crew name entry.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The first run's last step: the guide congratulates, a default crew name drawn from the starter's word
+// tables waits in the name box, OK registers the player with the box's text ("startup/build"), and after
+// the guide's farewell the wipe leads to the download or home. A refused name brings the caution back
+// and the player may confirm again. Main thread only.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "menu/common/CMenuInputBase.h"
+#include "ui/CUINavigatorDelegate.h"
 
-class CMenuFirstNameInput : public CMenuInputBase {
+class CUINavigatorDialog;
+namespace eng::ui {
+class Button;
+class LabelBMFont;
+}  // namespace eng::ui
+
+class CMenuFirstNameInput : public CMenuInputBase, public CUINavigatorDelegate {
 public:
-    CMenuFirstNameInput() : CMenuInputBase("CMenuFirstNameInput") {}
-    static CMenuFirstNameInput* create(nJsonType type) {
-        CMenuFirstNameInput* screen = CreateStandIn<CMenuFirstNameInput>(nullptr, std::to_string(type));
-        if (screen) screen->mType = type;
-        return screen;
-    }
-    void ReInitialize() override { Record("ReInitialize"); }
-    nJsonType GetType() const { return mType; }
+    static constexpr int kStateStackMax = 4;
+    static constexpr const char* kIconButtonName = "button_icon";
+    static constexpr int kNameMaxLength = 16;
+    static constexpr const char* kBuildScene = "menuuserbuild_t";
+    static constexpr const char* kSoundOK = "Sound/se/SE_OK.mp3";
+    // The version reported to the analytics kit with the new player.
+    static constexpr int kDataVersion[3] = {1, 1, 2};
+
+    // Default-name words by starter (three of A and B per starter, one of C, one D for all).
+    static const char* const kDefaultNameA[9];
+    static const char* const kDefaultNameB[9];
+    static const char* const kDefaultNameC[3];
+    static const char* const kDefaultNameD;
+
+    using State = void (CMenuFirstNameInput::*)();
+
+    // Autoreleased; null when the dialog cannot be made.
+    static CMenuFirstNameInput* create(nJsonType type);
+    ~CMenuFirstNameInput() override;
+    bool Initialize(nJsonType type) override;
+    void ReInitialize() override {}
+    void update(float dt) override;
+    void CallbackReleaseButton_OK(eng::Ref* sender) override;
+    void InputTextIsSpaceOnly() override;
+    void InputTextIsEmpty() override;
+    void InputTextIsSafe() override;
+    void SetDefaultName(unsigned chara);
+    void CreateCharaImage(unsigned chara);
+    void CreateNavi();
+    void StateFirst();
+    void StateEnd();
+    void callbackNavi(const char* command) override;
+    void CallbackNetworkSuccess();
+    void CallbackNetworkFailed();
+    void CallbackFadeOut();
+    void Terminate() override;
+    const char* GetClassName() const { return "CMenuFirstNameInput"; }
+
+    CUINavigatorDialog* GetNavi() const { return mNavi; }
+    eng::ui::LabelBMFont* GetCaution() const { return mCaution; }
+    State Current() const { return mCurrent; }
 
 private:
-    nJsonType mType = kJsonUserName;
+    void PushState(State state);
+    void PopState();
+
+    std::array<State, kStateStackMax> mStates{};
+    int mDepth = 0;
+    State mCurrent = nullptr;
+    eng::ui::Button* mIconButton = nullptr;
+    eng::ui::Widget* mCharaImage = nullptr;
+    eng::ui::LabelBMFont* mCaution = nullptr;
+    CUINavigatorDialog* mNavi = nullptr;
 };

@@ -53,6 +53,10 @@ protected:
     // The state stack, the frame update and the touch settings.
     void StartScene();
     void PushState(State state);
+    // Drops the current state: the one pushed before it runs next (none when the stack empties).
+    void PopState();
+    // Empties the state stack.
+    void ClearStates();
     // Puts reply result `index` (clamped to the list) under `card`; nothing for an empty list.
     void AssignResult(unsigned card, unsigned index);
     // "finish_opencard" and "CLOSE", the words every scratch scene answers; false for other words.

@@ -78,6 +78,16 @@ void CMenuGachaBase::PushState(State state) {
     mCurrent = state;
 }
 
+void CMenuGachaBase::PopState() {
+    if (mDepth > 0) --mDepth;
+    mCurrent = mDepth > 0 ? mStates[mDepth - 1] : nullptr;
+}
+
+void CMenuGachaBase::ClearStates() {
+    mDepth = 0;
+    mCurrent = nullptr;
+}
+
 void CMenuGachaBase::Terminate() {
     if (mPanel) {
         mPanel->Terminate();

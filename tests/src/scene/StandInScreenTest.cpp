@@ -52,10 +52,6 @@
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/first/CMenuFirstCharaSelect.h"
-#include "menu/first/CMenuFirstCharaSelectConfirm.h"
-#include "menu/first/CMenuFirstNameInput.h"
-#include "menu/gacha/CMenuGachaFirst.h"
 #include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
 #include "menu/quest/CMenuVsAreaList.h"
@@ -134,9 +130,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
         {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
-        {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
-        {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
-        {"CMenuFirstNameInput", [] { return CMenuFirstNameInput::create(CMenuInputBase::kJsonUserName); }},
         {"CMenuShip", [] { return Plain<CMenuShip>(); }},
         {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
         {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
@@ -146,7 +139,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
-        {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
         {"CMenuShopQuestMapList",

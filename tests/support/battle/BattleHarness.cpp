@@ -241,10 +241,13 @@ bool BattleHarness::RunScript(const std::string& script, std::string* error) {
                 if (!TapWidget(step.text)) return fail(step, "no widget \"" + step.text + "\" is shown");
                 break;
             case Kind::Type: {
-                auto* field = dynamic_cast<eng::ui::TextField*>(host::FindShownWidget(step.text));
-                if (!field) return fail(step, "no text field \"" + step.text + "\" is shown");
+                eng::ui::Widget* field = host::FindShownWidget(step.text);
+                if (!host::IsTypeable(field))
+                    return fail(step, "no text field or edit box \"" + step.text + "\" is shown");
+                // The tap may open a screen's edit box (or take the field away): look again after it.
                 Tap(WidgetCentre(field));
-                field->setText(step.value);
+                if (!host::TypeInto(host::FindShownWidget(step.text), step.value))
+                    return fail(step, "\"" + step.text + "\" went away when tapped");
                 break;
             }
             case Kind::LongTap:
