@@ -1,6 +1,7 @@
 // The main-road actions against the seeded game state, and an answer for every action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "TestClient.h"
@@ -89,6 +90,48 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
     // Without a started quest there is nothing to end; a closed rank cannot start.
     EXPECT_EQ(Send(5, {}).ErrorCode(), 1014);
     EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "3"}}).ErrorCode(), 1014);
+}
+
+TEST_F(DevServerPlayTest, AQuestEndSendsTheAnnouncementValuesATestAskedForOnce) {
+    server->WithState([this](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetInt("ap", 24);
+        player->SetU32("au", now);
+        player->questEndOverride = {"qu00012", 1, "pt0009", "mp0012"};
+    });
+    auto play = [this] {
+        EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00001"}, {"rank", "0"}, {"he", ""}, {"ra", ""}})
+                      .DataStatus(),
+                  "ok");
+        return Send(5, {{"lim", "1"}, {"tm", "0"}, {"sc", "0"}, {"br", "1"}});
+    };
+    Answer asked = play();
+    ASSERT_EQ(asked.DataStatus(), "ok");
+    EXPECT_STREQ(At(asked, {"qend", "fq"}).GetString(), "qu00012");
+    EXPECT_EQ(At(asked, {"qend", "fr"}).GetInt(), 1);
+    EXPECT_STREQ(At(asked, {"qend", "ns"}).GetString(), "pt0009");
+    EXPECT_STREQ(At(asked, {"qend", "nm"}).GetString(), "mp0012");
+    Answer again = play();
+    ASSERT_EQ(again.DataStatus(), "ok");
+    EXPECT_STREQ(At(again, {"qend", "fq"}).GetString(), "") << "used once; qu00001 was cleared before";
+    EXPECT_STREQ(At(again, {"qend", "ns"}).GetString(), "");
+    EXPECT_STREQ(At(again, {"qend", "nm"}).GetString(), "");
+}
+
+TEST_F(DevServerPlayTest, TheHelperListLeavesOutThePlayersFriends) {
+    Answer helpers = Send(18);
+    ASSERT_EQ(helpers.DataStatus(), "ok");
+    std::vector<std::string> offered;
+    for (const char* block : {"quhl", "qhro"}) {
+        const auto& list = At(helpers, {block, "li"});
+        for (auto it = list.MemberBegin(); it != list.MemberEnd(); ++it) {
+            if (it->value.IsObject() && it->value.HasMember("id"))
+                offered.push_back(it->value["id"].GetString());
+        }
+    }
+    EXPECT_FALSE(offered.empty());
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "10000002"), 0) << "the seed player's friend";
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), std::string(kSeedUserId)), 0);
 }
 
 TEST_F(DevServerPlayTest, ABattleContinueIsPaidWithGems) {

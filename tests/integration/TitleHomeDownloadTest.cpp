@@ -314,6 +314,7 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuQusetNewOpen*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuQuestConfirm*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuExcessCharaCard*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuGemShortageDialog*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuCommonAnnounce*>(child)) return screen->GetClassName();
@@ -389,10 +390,10 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         // The home screen's re-entry (the purchase kit's start, the refresh) has tests of its own.
         {"menuhome", nullptr, false, nullptr},
         {"menuloginbonus", nullptr, false, nullptr},
-        // The map, area and rank lists' re-entry and back key have tests of their own.
+        // The map, area and rank lists' and the quest confirmation's re-entry and back key have tests of
+        // their own.
         {"menuvsarea", "ReInitialize", true, "KeyBackClicked"},
         {"menuvsuser", nullptr, false, "KeyBackClicked"},
-        {"menuquestconfirm", nullptr, false, "KeyBackClicked"},
         {"menufirstpolicy", nullptr, false, nullptr},
         {"menufirstcharaselect", "ReInitialize", false, nullptr},
         {"menufirstcharaselect_confirm", "ReInitialize", false, "KeyBackClicked"},

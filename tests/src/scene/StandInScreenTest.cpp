@@ -65,7 +65,6 @@
 #include "menu/first/CMenuFirstNameInput.h"
 #include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFirst.h"
-#include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
 #include "menu/quest/CMenuVsAreaList.h"
 #include "menu/quest/CMenuVsUserList.h"
@@ -149,7 +148,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
         {"CMenuVsUserList",
          [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
-        {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
         {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
