@@ -263,7 +263,8 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
 // The road scripts/run.sh plays by default: from the boot logo through the title, the server start-up
 // and the download of the built-in resource set to home, the login bonus, then the character tab, the
 // deck editor, a card's detail and back without a deck save, then the quest tab's map list, an area, its
-// ranks and the helper choice after the helper request, a picture of each screen.
+// ranks, the helper choice after the helper request, the quest confirmation, the recording choice and the
+// battle after the battle request, a picture of each screen.
 TEST(HostRunTest,
      TheGameRoadGoesFromTheBootLogoThroughHomeTheLoginBonusAndTheCardScreensWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
@@ -304,10 +305,14 @@ TEST(HostRunTest,
          "scene menurank",
          "scene menuhelper_t",
          "scene menuhelper (stack: menubg < menu < menumap < menuarea < menurank < menuhelper)",
+         "scene menuquestconfirm (stack: menubg < menu < menumap < menuarea < menurank < menuhelper < "
+         "menuquestconfirm)",
+         "scene battlestart_t",
+         "scene battle (stack: menubg < menu < menumap < menuarea < battle)",
          "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
          "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid=",
-         "server: action 18 /v10000/quest/helper"}};
+         "server: action 18 /v10000/quest/helper", "server: action 4 /v10000/quest?opid="}};
     for (const auto& lines : sequences) {
         size_t at = 0;
         for (const char* line : lines) {
@@ -319,7 +324,8 @@ TEST(HostRunTest,
     EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
     for (const char* file :
          {"road-2a-terms.png", "road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png",
-          "road-16-maplist.png", "road-17-area.png", "road-18-rank.png", "road-19-helper.png"})
+          "road-16-maplist.png", "road-17-area.png", "road-18-rank.png", "road-19-helper.png",
+          "road-20-confirm.png", "road-21-record.png", "road-22-battle.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",
