@@ -66,8 +66,6 @@
 #include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFirst.h"
 #include "menu/quest/CMenuQuestReward.h"
-#include "menu/quest/CMenuVsAreaList.h"
-#include "menu/quest/CMenuVsUserList.h"
 #include "menu/ship/CMenuShip.h"
 #include "menu/ship/CMenuShipCondition.h"
 #include "menu/ship/CMenuShipDeckSelect.h"
@@ -144,10 +142,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CTitleDeviceCodeInput", [] { return Plain<CTitleDeviceCodeInput>(); }},
         {"CTitleDeviceCodeConfirm", [] { return Plain<CTitleDeviceCodeConfirm>(); }},
         {"CTitleDeviceCodeComplete", [] { return Plain<CTitleDeviceCodeComplete>(); }},
-        {"CMenuVsAreaList",
-         [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
-        {"CMenuVsUserList",
-         [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
         {"CMenuFirstCharaSelect", [] { return Plain<CMenuFirstCharaSelect>(); }},
         {"CMenuFirstCharaSelectConfirm", [] { return Plain<CMenuFirstCharaSelectConfirm>(); }},
@@ -263,16 +257,16 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
 }
 
 TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument) {
-    CMenuVsUserList::CInitializeData* data = CMenuVsUserList::CInitializeData::create("qu80009");
+    CMenuDuelRivalListRefresh::CInitializeData* data = CMenuDuelRivalListRefresh::CInitializeData::create(2);
     data->retain();
-    CMenuVsUserList* list = CMenuVsUserList::create(data);
-    ASSERT_NE(list, nullptr);
-    list->retain();
+    CMenuDuelRivalListRefresh* screen = CMenuDuelRivalListRefresh::create(data);
+    ASSERT_NE(screen, nullptr);
+    screen->retain();
     data->release();
-    mApp->StepFrames(1);  // the autorelease pool drains: only the list holds the data now
-    ASSERT_NE(list->GetInitData(), nullptr);
-    EXPECT_EQ(list->GetInitData()->mQuestId, "qu80009");
-    list->release();
+    mApp->StepFrames(1);  // the autorelease pool drains: only the screen holds the data now
+    ASSERT_NE(screen->GetInitData(), nullptr);
+    EXPECT_EQ(screen->GetInitData()->mMode, 2);
+    screen->release();
 
     CMenuShopGemList* gems = CMenuShopGemList::create(CMenuShopBaseList::kListInDialog);
     ASSERT_NE(gems, nullptr);
@@ -281,9 +275,9 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
-    auto* list =
-        static_cast<CMenuVsAreaList*>(CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")));
-    ASSERT_NE(list, nullptr);
+    auto* list = new CMenuEtcFriendList();
+    ASSERT_TRUE(list->init());
+    list->autorelease();
     EXPECT_FALSE(list->ReInitialize(CMenuQuestListBase::CToBattleParam::create()));
     EXPECT_TRUE(list->ReInitialize(nullptr));
     EXPECT_TRUE(list->ReInitialize(eng::Node::create()));
