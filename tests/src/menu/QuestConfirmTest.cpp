@@ -242,6 +242,19 @@ TEST_F(QuestConfirmTest, ArrowsStopAtTheEndsAndClosingKeepsTheStoredChoice) {
     Confirm()->KeyBackClicked();
     mHarness->StepFrames(2);
     EXPECT_EQ(mHarness->App().CurrentScene(), "menuhelper");
+
+    // Without its dialog the screen has no panel, and the back key still leaves.
+    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+    CAppModalUIManager::mpInstance = nullptr;
+    CSceneBase* bare = Scenes()->_State("menuquestconfirm", nullptr, true);
+    CAppModalUIManager::mpInstance = dialogs;
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(Confirm(), nullptr);
+    EXPECT_EQ(Panel(), nullptr);
+    mHarness->StepFrames(2);
+    Confirm()->KeyBackClicked();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuhelper");
 }
 
 TEST_F(QuestConfirmTest, TheRecordingChoiceComesBetweenOkAndTheBattleAndAGiveUpShowsThePanelAgain) {
