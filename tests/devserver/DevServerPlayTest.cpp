@@ -65,12 +65,12 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
         devserver::Player* player = state.FindByUserId(kSeedUserId);
         player->SetInt("ap", 24);
         player->SetU32("au", now);
-        player->maps.pop_back();  // so that the first clear of qu00003 opens mp0002
+        player->maps.pop_back();  // so that the first clear of qu00012 opens mp0002
     });
     Answer start =
-        Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "0"}, {"he", "10000002"}, {"ra", ""}});
+        Send(4, {{"map", "mp0001"}, {"que", "qu00012"}, {"rank", "0"}, {"he", "10000002"}, {"ra", ""}});
     ASSERT_EQ(start.DataStatus(), "ok") << *start.json;
-    EXPECT_EQ(At(start, {"status", "ap"}).GetInt(), 24 - 5);
+    EXPECT_EQ(At(start, {"status", "ap"}).GetInt(), 24 - 7);
     EXPECT_EQ(At(start, {"qsta", "tc"}).GetInt(), 2);
     EXPECT_EQ(At(start, {"qsta", "dr", "d1"}).GetInt(), 1);
     EXPECT_TRUE(At(start, {"qsta", "tl", "ic1", "p9"}).IsNumber());
@@ -78,7 +78,7 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
     Answer end = Send(5, {{"lim", "1"}, {"tm", "50"}, {"sc", "0"}, {"br", "1"}});
     ASSERT_EQ(end.DataStatus(), "ok");
     EXPECT_EQ(At(end, {"qend", "mo"}).GetInt(), 650);
-    EXPECT_STREQ(At(end, {"qend", "fq"}).GetString(), "qu00003");
+    EXPECT_STREQ(At(end, {"qend", "fq"}).GetString(), "qu00012");
     EXPECT_EQ(At(end, {"qend", "fr"}).GetInt(), 0) << "a new first clear";
     EXPECT_STREQ(At(end, {"qend", "nm"}).GetString(), "mp0002") << "a first clear opens the next map once";
     EXPECT_EQ(At(end, {"status", "mo"}).GetInt(), 12500 + 650);
@@ -89,7 +89,7 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
 
     // Without a started quest there is nothing to end; a closed rank cannot start.
     EXPECT_EQ(Send(5, {}).ErrorCode(), 1014);
-    EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "3"}}).ErrorCode(), 1014);
+    EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00012"}, {"rank", "3"}}).ErrorCode(), 1014);
 }
 
 TEST_F(DevServerPlayTest, AQuestEndSendsTheAnnouncementValuesATestAskedForOnce) {
