@@ -65,7 +65,8 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
         devserver::Player* player = state.FindByUserId(kSeedUserId);
         player->SetInt("ap", 24);
         player->SetU32("au", now);
-        player->maps.pop_back();  // so that the first clear of qu00012 opens mp0002
+        // So that the first clear of qu00012 opens mp0002.
+        std::erase_if(player->maps, [](const devserver::MapProgress& map) { return map.mapId == "mp0002"; });
     });
     Answer start =
         Send(4, {{"map", "mp0001"}, {"que", "qu00012"}, {"rank", "0"}, {"he", "10000002"}, {"ra", ""}});

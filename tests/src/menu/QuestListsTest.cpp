@@ -31,6 +31,7 @@
 #include "menu/quest/CMenuVsUserList.h"
 #include "scene/CMenuHomeScene.h"
 #include "ui/CDialogTexts.h"
+#include "ui/common/CUIPlayerStatus.h"
 
 namespace {
 
@@ -492,6 +493,24 @@ TEST_F(QuestListsTest, TheNewMapNoticeNamesTheMapAndWithoutOneLeavesByItself) {
     EXPECT_EQ(mHarness->App().CurrentScene(), home_testing::kAside) << "no dialog, no stuck screen";
 }
 
+// A node's box in world space.
+eng::Rect WorldBox(const eng::Node* node) {
+    const eng::Rect box = node->boundingBox();
+    const eng::Node* parent = node->getParent();
+    if (!parent) return box;
+    const eng::Point low = parent->convertToWorldSpace(box.origin);
+    const eng::Point high = parent->convertToWorldSpace(
+        eng::Point(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Every shown widget of a tree with an area, parents first.
+void ShownWidgets(eng::ui::Widget* widget, std::vector<eng::ui::Widget*>& out) {
+    if (!widget || !widget->isVisible()) return;
+    if (widget->getSize().width > 0.0f && widget->getSize().height > 0.0f) out.push_back(widget);
+    for (eng::Node* child : widget->getChildren()) ShownWidgets(dynamic_cast<eng::ui::Widget*>(child), out);
+}
+
 // The row button of that name in a list, or null.
 eng::ui::Widget* RowButton(CMenuQuestListBase* list, const std::string& name) {
     if (!list || !list->GetScrollList()) return nullptr;
@@ -532,6 +551,18 @@ TEST_F(QuestListsTest, DuelQuestsAskForTheirRivalsOnceUntilABattleAndARivalOpens
         EXPECT_EQ(button->getTag(), c.tag);
     }
     Shoot("u6-vsarea.png");
+    // The list's back button stays clear of the status bar above the list.
+    eng::ui::Button* back = vsArea()->GetScrollList()->GetBackButton();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    CUIPlayerStatus* status = TSingleton<CMenuCommon>::mpInstance->GetPlayerStatus();
+    ASSERT_TRUE(status && status->GetWidget());
+    std::vector<eng::ui::Widget*> bar;
+    for (eng::Node* child : status->GetWidget()->getChildren())
+        ShownWidgets(dynamic_cast<eng::ui::Widget*>(child), bar);
+    ASSERT_FALSE(bar.empty());
+    for (eng::ui::Widget* widget : bar)
+        EXPECT_FALSE(WorldBox(back).intersectsRect(WorldBox(widget))) << widget->getName();
 
     // Tag 2 and still short: the stamina refill, nothing stored.
     User().mQuestGame.mQuestId.clear();
