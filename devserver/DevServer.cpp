@@ -535,11 +535,28 @@ std::string EscapeLogText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The account transfer's check and transfer (actions 32 and 31) carry the account's ID and its transfer
+// code: secrets that a printed line never shows.
+bool IsTransferSecret(const RequestRecord& record, const std::string& member) {
+    constexpr int kEntryTransferCode = 31;
+    constexpr int kPreEntryCode = 32;
+    return (record.action == kEntryTransferCode || record.action == kPreEntryCode) &&
+           (member == "uid" || member == "cd");
+}
+
+constexpr const char* kMasked = "***";
+
+}  // namespace
+
 std::string FormatRequestLine(const RequestRecord& record) {
     std::string line = std::to_string(record.httpStatus) + " action=" + std::to_string(record.action) + " " +
                        (record.path.empty() ? std::string("(no path)") : EscapeLogText(record.path));
-    for (const auto& member : record.json)
-        line += " " + EscapeLogText(member.first) + "=" + EscapeLogText(member.second);
+    for (const auto& member : record.json) {
+        line += " " + EscapeLogText(member.first) + "=" +
+                (IsTransferSecret(record, member.first) ? kMasked : EscapeLogText(member.second));
+    }
     if (!record.dataStatus.empty()) {
         line += " -> dataStatus=" + EscapeLogText(record.dataStatus);
         if (record.errorCode != 0) line += " errorCode=" + std::to_string(record.errorCode);

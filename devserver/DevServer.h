@@ -104,7 +104,8 @@ private:
 };
 
 // One log line for a request: status, action, path, the decoded JSON members (no form values:
-// "contents" and "uid" identify the player), then what the reply's status header said or why it was
+// "contents" and "uid" identify the player; the transfer ID "uid" and code "cd" of actions 31 and 32
+// print as "***"), then what the reply's status header said or why it was
 // refused. Bytes from the request that are not valid UTF-8, control bytes and backslashes are written
 // as \xNN escapes (\\ for a backslash), so the line stays one line of text.
 std::string FormatRequestLine(const RequestRecord& record);

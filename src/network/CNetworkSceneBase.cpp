@@ -347,14 +347,15 @@ void CNetworkSceneBase::RunOneOf(const tTargetActions& actions, eng::FiniteTimeA
 }
 
 void CNetworkSceneBase::SucceedPassingTarget(const tTargetActions& actions) {
+    // Replacing or popping this scene destroys it at once, with its parameter; the success action may
+    // already do so (it may change scenes itself).
+    retain();
     eng::Ref* target = nullptr;
     if (actions.mTarget) {
         RunOneOf(actions, actions.mSuccess);
         target = *actions.mTarget;
         *actions.mTarget = nullptr;
     }
-    // Replacing or popping this scene destroys it at once.
-    retain();
     MoveOn(target);
     if (target) target->release();
     ReleaseParam();
@@ -364,12 +365,13 @@ void CNetworkSceneBase::SucceedPassingTarget(const tTargetActions& actions) {
 }
 
 void CNetworkSceneBase::PopBackAfterSecond(const tTargetActions& actions) {
+    // The pop destroys this scene at once, with its parameter; the second action may already change
+    // scenes.
+    retain();
     if (actions.mTarget) {
         RunOneOf(actions, actions.mSecond);
         ReleaseMember(*actions.mTarget);
     }
-    // The pop destroys this scene at once.
-    retain();
     PopBack();
     ReleaseParam();
     MessageDialogOut();

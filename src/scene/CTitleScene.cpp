@@ -40,6 +40,21 @@ const CSceneFactoryMethod kTitleScenes[] = {
 
 }  // namespace
 
+void CTitleDeviceChangeConfirmNetworkScene::CallbackReleaseButton_ToTitle(eng::Ref* sender) {
+    CTitleDeviceCodeInput::WipeTransferInput();
+    CNetworkSceneAllowTheError::CallbackReleaseButton_ToTitle(sender);
+}
+
+void CTitleDeviceChangeCodeInputNetworkScene::NetworkSuccess() {
+    CTitleDeviceCodeInput::WipeTransferInput();
+    CNetworkSceneErrorToTitle::NetworkSuccess();
+}
+
+void CTitleDeviceChangeCodeInputNetworkScene::CallbackReleaseButton_ToTitle(eng::Ref* sender) {
+    CTitleDeviceCodeInput::WipeTransferInput();
+    CNetworkSceneErrorToTitle::CallbackReleaseButton_ToTitle(sender);
+}
+
 CSceneCatalogue::Table TitleSceneTable() {
     return kTitleScenes;
 }

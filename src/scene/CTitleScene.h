@@ -58,9 +58,11 @@ public:
     static constexpr char kSceneKey[] = "titledevicechangecodeinput";
 };
 
+// The transfer's pre-check: leaving it for the title ends the transfer, so the typed ID and code go.
 class CTitleDeviceChangeConfirmNetworkScene : public CNetworkSceneAllowTheError {
 public:
     static constexpr char kSceneKey[] = "titledevicechangeconfirm_t";
+    void CallbackReleaseButton_ToTitle(eng::Ref* sender) override;
 };
 
 class CTitleDeviceChangeConfirmScene : public THostScene<CTitleDeviceCodeConfirm> {
@@ -68,9 +70,13 @@ public:
     static constexpr char kSceneKey[] = "titledevicechangeconfirm";
 };
 
+// The transfer itself: the typed ID and code are wiped once it succeeded or the player left for the
+// title (a retry still needs them).
 class CTitleDeviceChangeCodeInputNetworkScene : public CNetworkSceneErrorToTitle {
 public:
     static constexpr char kSceneKey[] = "titledevicechangecodeinput_t";
+    void NetworkSuccess() override;
+    void CallbackReleaseButton_ToTitle(eng::Ref* sender) override;
 };
 
 class CTitleDeviceChangeCodeInputCompleteScene : public THostScene<CTitleDeviceCodeComplete> {

@@ -1,12 +1,27 @@
-// The maintenance notice layer.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The maintenance notice: a topmost dialog with a fixed title and text whose one button is dimmed and
+// has no handler, and whose close button is off. It offers no way out: it stays until the app is
+// closed.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Layer.h"
 
-class CTitleMaintenance : public CStandInScreen {
+class CAppModalUI2;
+
+extern const char* const gMaintenancetTitle;
+extern const char* const gMaintenancetInformation;
+
+class CTitleMaintenance : public eng::Layer {
 public:
-    CTitleMaintenance() : CStandInScreen("CTitleMaintenance") {}
-    bool init() override { return InitStandIn(); }
+    static constexpr int kDialogType = 10;
+
+    CTitleMaintenance() = default;
+    ~CTitleMaintenance() override;
+    // False when the dialog cannot be made.
+    bool init() override;
+    void Terminate();
+    const char* GetClassName() const { return "CTitleMaintenance"; }
+    CAppModalUI2* GetDialog() const { return mDialog; }
+
+private:
+    CAppModalUI2* mDialog = nullptr;
 };

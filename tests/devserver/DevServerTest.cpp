@@ -390,6 +390,24 @@ TEST(DevServerLogTest, LogLinesEscapeBytesThatAreNotUtf8) {
               "200 action=0 /v10000/\\xff uuid=device-\\xff\\xfe refused: not \\x80 UTF-8");
 }
 
+// The transfer's ID and code never reach a printed line; other actions' members of those names do.
+TEST(DevServerLogTest, LogLinesMaskTheTransferIdAndCode) {
+    struct Case {
+        int action;
+        const char* line;
+    };
+    for (const Case& c : {Case{31, "200 action=31 /v10000/p uuid=dev uid=*** cd=*** ki=1"},
+                          Case{32, "200 action=32 /v10000/p uuid=dev uid=*** cd=*** ki=1"},
+                          Case{33, "200 action=33 /v10000/p uuid=dev uid=10000002 cd=48213077 ki=1"}}) {
+        devserver::RequestRecord record;
+        record.httpStatus = 200;
+        record.action = c.action;
+        record.path = "/v10000/p";
+        record.json = {{"uuid", "dev"}, {"uid", "10000002"}, {"cd", "48213077"}, {"ki", "1"}};
+        EXPECT_EQ(devserver::FormatRequestLine(record), c.line);
+    }
+}
+
 TEST_F(DevServerTest, LogKeepsDecodedMembersInOrder) {
     SendAsSeedPlayer(16, {{"ke", "ship"}, {"pa", "1"}});
     std::vector<devserver::RequestRecord> log = server->GetRequestLog();

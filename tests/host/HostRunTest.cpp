@@ -262,9 +262,10 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
 
 // The road scripts/run.sh plays by default: from the boot logo through the title, the server start-up
 // and the download of the built-in resource set to home, the login bonus, then the character tab, the
-// deck editor, a card's detail and back without a deck save, then the quest tab's map list, an area, its
-// ranks, the helper choice after the helper request, the quest confirmation, the recording choice and the
-// battle after the battle request, a picture of each screen.
+// deck editor, a card's detail and back without a deck save, the gacha tab with one friend-point draw
+// scratched and revealed, then the quest tab's map list, an area, its ranks, the helper choice after the
+// helper request, the quest confirmation, the recording choice and the battle after the battle request, a
+// picture of each screen.
 TEST(HostRunTest,
      TheGameRoadGoesFromTheBootLogoThroughHomeTheLoginBonusAndTheCardScreensWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
@@ -300,6 +301,10 @@ TEST(HostRunTest,
          "scene menucharadecklist",
          "scene characarddetail",
          "scene menuchara (stack: menubg < menu < menuchara)",
+         "scene menugacha (stack: menubg < menu < menugacha)",
+         "scene menugachascratchstart_t (stack: menubg < menu < menugacha < menugachascratchstart_t)",
+         "scene menugachascratchfree (stack: menubg < menu < menugacha < menugachascratchfree)",
+         "scene menugacha (stack: menubg < menu < menugacha)",
          "scene menumap (stack: menubg < menu < menumap)",
          "scene menuarea",
          "scene menurank",
@@ -312,7 +317,8 @@ TEST(HostRunTest,
          "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
          "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid=",
-         "server: action 18 /v10000/quest/helper", "server: action 4 /v10000/quest?opid="}};
+         "server: action 6 /v10000/gacha/lot", "server: action 18 /v10000/quest/helper",
+         "server: action 4 /v10000/quest?opid="}};
     for (const auto& lines : sequences) {
         size_t at = 0;
         for (const char* line : lines) {
@@ -322,10 +328,13 @@ TEST(HostRunTest,
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
+    // Every sound the road plays is in the built content (content/sound/sounds.txt).
+    EXPECT_EQ(run.output.find("file not found"), std::string::npos) << run.output;
     for (const char* file :
          {"road-2a-terms.png", "road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png",
-          "road-16-maplist.png", "road-17-area.png", "road-18-rank.png", "road-19-helper.png",
-          "road-20-confirm.png", "road-21-record.png", "road-22-battle.png"})
+          "road-13-gacha.png", "road-14-scratch.png", "road-15-reveal.png", "road-16-maplist.png",
+          "road-17-area.png", "road-18-rank.png", "road-19-helper.png", "road-20-confirm.png",
+          "road-21-record.png", "road-22-battle.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",

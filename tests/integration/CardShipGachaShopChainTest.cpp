@@ -13,6 +13,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/UIText.h"
 #include "menu/common/CMenuCommon.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneErrorToTitle.h"
@@ -26,6 +27,7 @@
 #include "scene/CMenuShopScene.h"
 #include "scene/CSceneAnalytics.h"
 #include "support/DeveloperActionsOn.h"
+#include "ui/gacha/CUIGachaTop.h"
 
 namespace {
 
@@ -225,7 +227,11 @@ TEST_F(CardShipGachaShopChainTest, AGachaDrawReportsItsEvolveItemsInRewardOrderU
     CStandInScreen::ClearCalls();
     Scenes()->_PopStable(nullptr);
     EXPECT_EQ(gacha->getPosition(), eng::Point(0, 0));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuGacha"), (std::vector<std::string>{"ReInitialize"}));
+    auto* top = dynamic_cast<CMenuGacha*>(dynamic_cast<CHostSceneBase*>(gacha)->GetKeptController());
+    ASSERT_TRUE(top && top->GetTop());
+    auto* gems = eng::ui::WidgetAs<eng::ui::LabelBMFont>(top->GetTop()->GetLabel(0));
+    ASSERT_NE(gems, nullptr);
+    EXPECT_EQ(gems->getStringValue(), std::to_string(Gems()));
 }
 
 TEST_F(CardShipGachaShopChainTest, TheGemPurchaseReportsItsPriceInYenToBothKitsAndNothingWithoutGoods) {

@@ -99,6 +99,9 @@ void RegisterScenes() {
         "s9_allow_t",
         &IRequestSceneFactoryMethod<CNetworkSceneAllowTheError, CNetworkManager::kPresent, kNext>);
     TestApp::EnsureScene(
+        "s9_allow_back_t",
+        &IRequestSceneFactoryMethod<CNetworkSceneAllowTheError, CNetworkManager::kPresent, nullptr>);
+    TestApp::EnsureScene(
         "s9_totitle_t",
         &IRequestSceneFactoryMethod<CNetworkSceneErrorToTitle, CNetworkManager::kPresent, kNext>);
     TestApp::EnsureScene("s9_base2_t",
@@ -610,6 +613,25 @@ TEST_F(RequestSceneTest, AllowTheErrorNoticeAndErrorPaths) {
     Tap(Message(), CAppModalUI2::kButton1);
     EXPECT_EQ(runs.names, (std::vector<std::string>{"error"}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome}));
+    EXPECT_EQ(Dialogs()->Size(), 0u);
+}
+
+// A success action may change scenes itself (the account transfer's check pops to the title and pushes
+// its confirmation): the request scene, destroyed by that change, finishes its success without touching
+// itself or its parameter, and pops nothing of what the action pushed.
+TEST_F(RequestSceneTest, ASuccessActionThatChangesScenesItselfIsTheLastWordOfTheSuccess) {
+    Runs runs;
+    Scenes()->_State(kNext, nullptr, true);
+    auto* leave = eng::CallFunc::create([&runs] {
+        runs.names.push_back("success");
+        Scenes()->_PopRepeatStable(kHome, nullptr);
+        Scenes()->_State(kNext, nullptr, true);
+    });
+    Enter("s9_allow_back_t", CNetworkSceneAllowTheError::CParam::create(nullptr, leave, runs.Action("error"),
+                                                                        runs.Action("leave"), nullptr));
+    ASSERT_TRUE(WaitForReply());
+    EXPECT_EQ(runs.names, (std::vector<std::string>{"success"}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, kNext}));
     EXPECT_EQ(Dialogs()->Size(), 0u);
 }
 

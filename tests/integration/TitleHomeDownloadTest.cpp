@@ -309,6 +309,10 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* screen = dynamic_cast<CTitleDownloadUpdate*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuFirstPolicy*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CTitleMenu*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleMaintenance*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleDeviceCodeInput*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleDeviceCodeConfirm*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CTitleDeviceCodeComplete*>(child)) return screen->GetClassName();
     if (auto* bonus = dynamic_cast<CMenuLoginBonus*>(child)) return bonus->GetClassName();
     if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();
@@ -381,7 +385,8 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         // The title's re-entry (terms, labels) has tests of its own.
         {"titlelogo", nullptr, false, nullptr},
         {"titledownload", nullptr, false, nullptr},
-        {"titledevicechangecodeinput", "ReInitialize", false, nullptr},
+        // The transfer entry's re-entry (the caution) has tests of its own.
+        {"titledevicechangecodeinput", nullptr, false, nullptr},
         {"titledevicechangeconfirm", nullptr, false, nullptr},
         {"titledevicechangecodeinputcomplete", nullptr, false, nullptr},
         {"titlemenu", nullptr, false, nullptr},

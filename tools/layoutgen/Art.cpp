@@ -63,6 +63,7 @@ const ArtRow kArtRows[] = {
     {"particl", "", "", K::Spark},
     {"UI", "marker", "", K::Marker},
     {"notice", "banner", "", K::Banner},
+    {"notice", "gacha_", "", K::Banner},
     {"UI", "loginbornus01", "", K::Plate},
     {"UI", "loginbornus02", "", K::Star},
     {"UI", "pull", "", K::PullBand},

@@ -367,7 +367,7 @@ bool CUIGachaScratchBase::InitBase(eng::ui::TouchGroup* layer, CUIDelegate* dele
                            sealName, iconName);
         mCards.push_back(card);
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < (HasContinueButton() ? 2 : 1); ++i) {
         mButtons[i] = eng::ui::WidgetAs<eng::ui::Button>(Find(kButtonNames[i]));
         if (!mButtons[i]) {
             eng::LogTagged(eng::LogLevel::Error, kLogTag, "%s lacks %s", layout, kButtonNames[i]);
@@ -604,7 +604,7 @@ bool CUIGachaScratch10::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate) 
 void CUIGachaScratch10::RefreshCountLabel() {
     if (!mCountLabel) return;
     const unsigned left = GetAllowance() > GetBreakCount() ? GetAllowance() - GetBreakCount() : 0;
-    CAppUIUtil::SetText(mCountLabel, "%d", left);
+    CAppUIUtil::SetText(mCountLabel, "", left);
 }
 
 void CUIGachaScratch10::SetFinishWait() {

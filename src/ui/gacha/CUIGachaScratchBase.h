@@ -174,6 +174,8 @@ public:
     virtual void StartCardOpen();
     virtual void SetFinishWait();
     virtual void RefreshCountLabel() {}
+    // Whether the layout has the continue button ("button_1"); without one it is not looked up.
+    virtual bool HasContinueButton() const { return true; }
     virtual bool IsAddScratchEffect(unsigned card) const;
     virtual void ResetScratchEffectInterval(unsigned card);
 
@@ -244,6 +246,8 @@ public:
 
     void RefreshCountLabel() override;
     void SetFinishWait() override;
+    // The ten-card scenes draw again from the gacha top: only the close button.
+    bool HasContinueButton() const override { return false; }
 
 protected:
     bool Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate);

@@ -33,6 +33,7 @@ const std::map<int, std::vector<const char*>> kLookedUp = {
          "text_bullet_1", "text_skill",      "text_skill_lv",  "text_skill_turn", "text_skill_1",
          "text_passive",  "text_passive_lv", "text_passive_1", "text_exp_slash"}},
     {3, {"button_1", "text_code", "text_id"}},
+    {4, {"button_1", "button_close", "text_edit_id", "text_edit_code", "text_caution"}},
     {6, {"button_1", "button_close", "text_title", "text_1", "button_icon", "text_button_1"}},
     {7,
      {"button_1", "button_2", "button_close", "text_title", "text_1", "button_icon", "text_button_1",
@@ -103,7 +104,7 @@ const std::map<int, std::vector<const char*>> kLookedUp = {
 // The kind a name stands for in every layout.
 WidgetKind KindOf(const std::string& name) {
     if (name == "root") return WidgetKind::Panel;
-    if (name == "text_edit") return WidgetKind::TextField;
+    if (name.rfind("text_edit", 0) == 0) return WidgetKind::TextField;
     if (name == "scrollview") return WidgetKind::ScrollView;
     if (name == "scrollbar") return WidgetKind::Slider;
     if (name.rfind("text_", 0) == 0) return WidgetKind::LabelBMFont;

@@ -11,15 +11,19 @@
 #include "app/CAppModalUIManager.h"
 #include "data/tCardParam.h"
 #include "effect/CCard.h"
+#include "effect/CEffectParticlePlayer.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
+#include "menu/gacha/CMenuGacha.h"
 #include "menu/gacha/CMenuGachaFree.h"
 #include "menu/gacha/CMenuGachaGem.h"
 #include "network/CNetworkSceneFade.h"
 #include "scene/CMenuGachaScene.h"
 #include "ui/gacha/CUIGachaContinueConfirm.h"
 #include "ui/gacha/CUIGachaScratchBase.h"
+#include "ui/gacha/CUIGachaTop.h"
 
 namespace {
 
@@ -139,13 +143,49 @@ TEST_F(GachaScratchScenesTest, SealsBrokenOnSevenTwoNineTakeTheResultsInOrderAnd
     EXPECT_FALSE(scene->isTouchEnabled()) << "after the reveal only the buttons answer";
     EXPECT_FALSE(Shot("gacha-scratch-revealed.png").empty());
 
-    // A stroke that starts on the shown close button goes to the button.
-    CStandInScreen::ClearCalls();
+    // A stroke that starts on the shown close button goes to the button; the gacha top shows the points
+    // left.
     ASSERT_TRUE(TapName("button_2"));
     ASSERT_TRUE(WaitForScene("menugacha"));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menugacha"}));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuGacha"), (std::vector<std::string>{"ReInitialize"}));
     EXPECT_EQ(User().mStatus.mFriendPoint, 70);
+    auto* top = dynamic_cast<CMenuGacha*>(
+        dynamic_cast<CHostSceneBase*>(Scenes()->GetStack().back())->GetKeptController());
+    ASSERT_TRUE(top && top->GetTop());
+    EXPECT_EQ(eng::ui::WidgetAs<eng::ui::LabelBMFont>(top->GetTop()->GetLabel(1))->getStringValue(), "70");
+}
+
+TEST_F(GachaScratchScenesTest, TheRarestCardsOpenWithTheirEffectsAndOnlyRarityFiveLoopsItsSecond) {
+    auto* scene = Draw<CMenuGachaFree>("s0013", 0, 4, "it0001", 40, "menugachascratchfree");
+    ASSERT_NE(scene, nullptr);
+    CUIGachaScratchBase* panel = scene->GetPanel();
+    const auto& cards = panel->GetCards();
+    for (unsigned n : {0u, 1u, 2u, 3u}) Uncover(cards[n]);
+    // cd0305 to cd0308, rarities 5 to 8, each new: one display each, tapped away.
+    std::vector<std::string> shown;
+    std::vector<size_t> loops;
+    for (int i = 0; i < 40 && panel->Current() != &CUIGachaScratchBase::StateFinishWait; ++i) {
+        WaitFor([&] {
+            return panel->Current() == &CUIGachaScratchBase::StateFinishWait ||
+                   std::any_of(cards.begin(), cards.end(), [](const One* card) {
+                       return card->Current() == &One::StateOpenCardTouchWait;
+                   });
+        });
+        for (const One* card : cards) {
+            if (card->Current() != &One::StateOpenCardTouchWait) continue;
+            shown.push_back(IdOf(card));
+            ASSERT_NE(card->GetNewCardPlayer(1), nullptr);
+            EXPECT_NE(card->GetNewCardPlayer(1)->GetEffect(), nullptr) << IdOf(card);
+            loops.push_back(card->GetNewCardPlayer(1)->GetLoopRuleCount());
+            if (shown.size() == 1) {
+                EXPECT_FALSE(Shot("gacha-scratch-rarity5.png").empty());
+            }
+        }
+        if (panel->Current() != &CUIGachaScratchBase::StateFinishWait) mHarness->Tap(eng::Point(568, 600));
+    }
+    EXPECT_EQ(panel->Current(), &CUIGachaScratchBase::StateFinishWait);
+    EXPECT_EQ(shown, (std::vector<std::string>{"cd0305", "cd0306", "cd0307", "cd0308"}));
+    EXPECT_EQ(loops, (std::vector<size_t>{1, 0, 0, 0}));
 }
 
 TEST_F(GachaScratchScenesTest, OverTheCardLimitTheClosePushesTheExcessScreen) {

@@ -18,6 +18,7 @@
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
+#include "data/CUserData.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
@@ -41,6 +42,7 @@
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 #include "ui/etc/CUIEtcBrowser.h"
+#include "ui/gacha/CUIGachaTop.h"
 
 namespace {
 
@@ -54,12 +56,22 @@ constexpr uint32_t kShown = CSceneBase::kFlagShowUnderPush;
 
 class CPlain : public CSceneBase {};
 
-// The gacha top with its moves recorded in the stand-ins' call log, so that their order against the
-// screen's refresh shows. Made under the key "menugacha", as the scratch screens look for it by name.
+// The friend points the gacha top shows, or "(none)".
+std::string GachaTopPoints(CHostSceneBase* scene) {
+    auto* top = scene ? dynamic_cast<CMenuGacha*>(scene->GetKeptController()) : nullptr;
+    auto* label =
+        top && top->GetTop() ? eng::ui::WidgetAs<eng::ui::LabelBMFont>(top->GetTop()->GetLabel(1)) : nullptr;
+    return label ? label->getStringValue() : "(none)";
+}
+
+// The gacha top with its moves recorded in the stand-ins' call log, each with the friend points shown at
+// that moment, so that their order against the screen's refresh shows. Made under the key "menugacha",
+// as the scratch screens look for it by name.
 class CGachaProbe : public CMenuGachaScene {
 public:
     void SetTouchEnable(bool enable) override {
-        CStandInScreen::RecordCall("menugacha", "SetTouchEnable", nullptr, enable ? "true" : "false");
+        CStandInScreen::RecordCall("menugacha", "SetTouchEnable", nullptr,
+                                   std::string(enable ? "true " : "false ") + GachaTopPoints(this));
         CMenuGachaScene::SetTouchEnable(enable);
     }
 };
@@ -74,6 +86,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
     if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
     if (auto* scratch = dynamic_cast<CMenuGachaBase*>(child)) return scratch->GetClassName();
+    if (auto* gacha = dynamic_cast<CMenuGacha*>(child)) return gacha->GetClassName();
     if (auto* powerUp = dynamic_cast<CMenuCharaCardPowerUp*>(child)) return powerUp->GetClassName();
     if (auto* confirm = dynamic_cast<CMenuCharaPowerUpConfirm*>(child)) return confirm->GetClassName();
     if (auto* result = dynamic_cast<CMenuCharaPowerUpEffect*>(child)) return result->GetClassName();
@@ -537,22 +550,27 @@ TEST_F(MenuSceneTableTest, ScratchScreensMoveTheGachaTopAsideAndItComesBackBefor
     CSceneBase* gacha = Scenes()->_State(kGachaProbe, nullptr, true);
     ASSERT_NE(gacha, nullptr);
     ASSERT_EQ(Scenes()->SearchScene(CMenuGachaScene::kSceneKey), gacha);
+    CUserData& user = *TSingleton<CUserData>::mpInstance;
+    int points = 10;
     for (const char* key : {"menugachascratchgem", "menugachascratchfree", "menugachascratchgem_normal"}) {
         SCOPED_TRACE(key);
-        CStandInScreen::ClearCalls();
+        user.mStatus.mFriendPoint = points;
         ASSERT_NE(Scenes()->_State(key, nullptr, true), nullptr);
         EXPECT_EQ(gacha->getPosition(), eng::Point(CSceneBase::kHiddenPosition, CSceneBase::kHiddenPosition));
         EXPECT_TRUE(gacha->isVisible()) << "it stays under the scratch screen, only out of view";
+        const std::string before = GachaTopPoints(dynamic_cast<CHostSceneBase*>(gacha));
+        CStandInScreen::ClearCalls();
+        user.mStatus.mFriendPoint = points + 5;
         Scenes()->_PopStable(nullptr);
         EXPECT_EQ(gacha->getPosition(), eng::Point(0, 0));
         std::vector<std::string> order;
         for (const CStandInScreen::tCall& call : CStandInScreen::GetCalls()) {
-            if (call.mClass == "menugacha" || call.mClass == "CMenuGacha")
-                order.push_back(call.mClass + " " + call.mOperation + " " + call.mArgument);
+            if (call.mClass == "menugacha") order.push_back(call.mOperation + " " + call.mArgument);
         }
-        EXPECT_EQ(order,
-                  (std::vector<std::string>{"menugacha SetTouchEnable false", "menugacha SetTouchEnable true",
-                                            "CMenuGacha ReInitialize "}));
+        // Touch comes back while the old amounts still show; the refresh follows.
+        EXPECT_EQ(order, (std::vector<std::string>{"SetTouchEnable true " + before}));
+        EXPECT_EQ(GachaTopPoints(dynamic_cast<CHostSceneBase*>(gacha)), std::to_string(points + 5));
+        points += 10;
     }
     // The first-run gacha does not look for it.
     CStandInScreen::ClearCalls();

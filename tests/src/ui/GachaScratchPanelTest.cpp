@@ -14,6 +14,7 @@
 #include "effect/CCard.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
 #include "support/battle/BattleHarness.h"
 #include "ui/CUIDelegate.h"
 #include "ui/gacha/CUIGachaScratchBase.h"
@@ -94,7 +95,13 @@ protected:
 TEST_F(GachaScratchPanelTest, BreaksAssignResultsInBreakOrderAndTheAllowanceStopsUntouchedCards) {
     Make<CUIGachaScratchFree>(3, {{"cd0001", false}, {"cd0003", false}, {"cd0010", false}});
     ASSERT_EQ(mPanel->GetCards().size(), 10u);
-    for (unsigned n : {7u, 2u, 9u}) EXPECT_TRUE(Rub(n));
+    // The count of seals still to break.
+    auto* left = eng::ui::WidgetAs<eng::ui::LabelBMFont>(mPanel->GetWidget()->getChildByName("text_count"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(Rub(7));
+    EXPECT_EQ(left->getStringValue(), "2");
+    for (unsigned n : {2u, 9u}) EXPECT_TRUE(Rub(n));
+    EXPECT_EQ(left->getStringValue(), "0");
     ASSERT_EQ(mOwner.breaks, (std::vector<std::pair<unsigned, unsigned>>{{7, 0}, {2, 1}, {9, 2}}));
     EXPECT_EQ(Card(7)->GetCard()->GetParam()->Id(), std::string("cd0001"));
     EXPECT_EQ(Card(2)->GetCard()->GetParam()->Id(), std::string("cd0003"));
