@@ -211,6 +211,15 @@ struct Player {
     std::string questMap;                 // the quest session started last; empty when none
     std::string questId;
     int questRank = 0;
+    // What the next quest end sends as "fq", "fr", "ns" and "nm" in place of what the clear decides, so
+    // that a test can ask for any announcement; each is used once.
+    struct QuestEndOverride {
+        std::optional<std::string> firstClearQuest;
+        std::optional<int> firstClearNum;
+        std::optional<std::string> newShip;
+        std::optional<std::string> newMap;
+    };
+    QuestEndOverride questEndOverride;
     size_t gachaDraws = 0;  // draws so far, which pick the next card of a pool
     std::string lastGacha;  // the gacha drawn last (its extra draws follow it)
 

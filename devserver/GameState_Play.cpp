@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "devserver/GameState.h"
 
@@ -251,11 +252,12 @@ std::optional<Reply> GameState::OnQuestEnd(const ActionRequest& request, Player*
     PutText(end, "rid", "", allocator);
     PutInt(end, "ric", 0, allocator);
     PutInt(end, "rnu", 0, allocator);
-    PutText(end, "nm", newMap, allocator);
-    PutText(end, "ns", "", allocator);
-    PutText(end, "fq", firstClear ? quest->id : "", allocator);
+    Player::QuestEndOverride given = std::exchange(player->questEndOverride, {});
+    PutText(end, "nm", given.newMap.value_or(newMap), allocator);
+    PutText(end, "ns", given.newShip.value_or(""), allocator);
+    PutText(end, "fq", given.firstClearQuest.value_or(firstClear ? quest->id : ""), allocator);
     // 0 marks the clear as new: the area list announces what it unlocks.
-    PutInt(end, "fr", 0, allocator);
+    PutInt(end, "fr", given.firstClearNum.value_or(0), allocator);
     reply.SetTop("qend", end);
     JsonValue rewards = EntryList(quest->rewards, allocator, [&](JsonValue& entry, const Reward& reward) {
         PutInt(entry, "ic", reward.kind, allocator);
@@ -284,7 +286,10 @@ std::optional<Reply> GameState::OnQuestHelper(const ActionRequest& request, Play
     std::vector<std::string> rookies;
     for (const std::string& id : mCatalogue.helpers) {
         const Player* other = FindByUserId(id);
-        if (!other || id == player->UserId()) continue;
+        // Friends are offered from the player's own friend list; listing them here too doubled them.
+        const bool isFriend =
+            std::find(player->friends.begin(), player->friends.end(), id) != player->friends.end();
+        if (!other || id == player->UserId() || isFriend) continue;
         (other->GetInt("lv") < player->GetInt("lv") / 2 ? rookies : helpers).push_back(id);
     }
     Reply reply;

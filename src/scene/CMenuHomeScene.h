@@ -31,7 +31,6 @@
 #include "menu/quest/CMenuRankList.h"
 #include "menu/quest/CMenuVsAreaList.h"
 #include "menu/quest/CMenuVsUserList.h"
-#include "menu/quest/CQuestListStandIn.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneErrorToTitle.h"
@@ -58,9 +57,8 @@ struct tFirstNameInputMaker {
     }
 };
 
-// The quest lists' back key; the lists not built yet forward it to their stand-in.
+// The quest lists' back key.
 inline constexpr auto kQuestListBack = &CMenuQuestListBase::KeyBackClicked;
-inline constexpr auto kQuestStandInBack = &CQuestListStandIn::KeyBackClicked;
 
 class CMenuBgScene : public THostScene<CMenuMainBgLayer, tMenuBgLayerMaker, eKeep::kNotKept> {
 public:
@@ -147,7 +145,7 @@ public:
 class CMenuVsAreaListScene
     : public THostScene<CMenuVsAreaList,
                         tControllerWithData<CMenuVsAreaList, CMenuVsAreaList::CInitializeData>, eKeep::kKept,
-                        &CMenuVsAreaList::ReInitialize, kQuestStandInBack> {
+                        &CMenuVsAreaList::ReInitialize, kQuestListBack> {
 public:
     static constexpr char kSceneKey[] = "menuvsarea";
 };
@@ -160,7 +158,7 @@ public:
 class CMenuVsUserListScene
     : public THostScene<CMenuVsUserList,
                         tControllerWithData<CMenuVsUserList, CMenuVsUserList::CInitializeData>, eKeep::kKept,
-                        nullptr, kQuestStandInBack> {
+                        nullptr, kQuestListBack> {
 public:
     static constexpr char kSceneKey[] = "menuvsuser";
 };

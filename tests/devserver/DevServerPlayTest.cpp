@@ -1,6 +1,7 @@
 // The main-road actions against the seeded game state, and an answer for every action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -67,12 +68,13 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
         devserver::Player* player = state.FindByUserId(kSeedUserId);
         player->SetInt("ap", 24);
         player->SetU32("au", now);
-        player->maps.pop_back();  // so that the first clear of qu00003 opens mp0002
+        // So that the first clear of qu00012 opens mp0002.
+        std::erase_if(player->maps, [](const devserver::MapProgress& map) { return map.mapId == "mp0002"; });
     });
     Answer start =
-        Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "0"}, {"he", "10000002"}, {"ra", ""}});
+        Send(4, {{"map", "mp0001"}, {"que", "qu00012"}, {"rank", "0"}, {"he", "10000002"}, {"ra", ""}});
     ASSERT_EQ(start.DataStatus(), "ok") << *start.json;
-    EXPECT_EQ(At(start, {"status", "ap"}).GetInt(), 24 - 5);
+    EXPECT_EQ(At(start, {"status", "ap"}).GetInt(), 24 - 7);
     EXPECT_EQ(At(start, {"qsta", "tc"}).GetInt(), 2);
     EXPECT_EQ(At(start, {"qsta", "dr", "d1"}).GetInt(), 1);
     EXPECT_TRUE(At(start, {"qsta", "tl", "ic1", "p9"}).IsNumber());
@@ -80,7 +82,7 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
     Answer end = Send(5, {{"lim", "1"}, {"tm", "50"}, {"sc", "0"}, {"br", "1"}});
     ASSERT_EQ(end.DataStatus(), "ok");
     EXPECT_EQ(At(end, {"qend", "mo"}).GetInt(), 650);
-    EXPECT_STREQ(At(end, {"qend", "fq"}).GetString(), "qu00003");
+    EXPECT_STREQ(At(end, {"qend", "fq"}).GetString(), "qu00012");
     EXPECT_EQ(At(end, {"qend", "fr"}).GetInt(), 0) << "a new first clear";
     EXPECT_STREQ(At(end, {"qend", "nm"}).GetString(), "mp0002") << "a first clear opens the next map once";
     EXPECT_EQ(At(end, {"status", "mo"}).GetInt(), 12500 + 650);
@@ -91,7 +93,49 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
 
     // Without a started quest there is nothing to end; a closed rank cannot start.
     EXPECT_EQ(Send(5, {}).ErrorCode(), 1014);
-    EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00003"}, {"rank", "3"}}).ErrorCode(), 1014);
+    EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00012"}, {"rank", "3"}}).ErrorCode(), 1014);
+}
+
+TEST_F(DevServerPlayTest, AQuestEndSendsTheAnnouncementValuesATestAskedForOnce) {
+    server->WithState([this](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetInt("ap", 24);
+        player->SetU32("au", now);
+        player->questEndOverride = {"qu00012", 1, "pt0009", "mp0012"};
+    });
+    auto play = [this] {
+        EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00001"}, {"rank", "0"}, {"he", ""}, {"ra", ""}})
+                      .DataStatus(),
+                  "ok");
+        return Send(5, {{"lim", "1"}, {"tm", "0"}, {"sc", "0"}, {"br", "1"}});
+    };
+    Answer asked = play();
+    ASSERT_EQ(asked.DataStatus(), "ok");
+    EXPECT_STREQ(At(asked, {"qend", "fq"}).GetString(), "qu00012");
+    EXPECT_EQ(At(asked, {"qend", "fr"}).GetInt(), 1);
+    EXPECT_STREQ(At(asked, {"qend", "ns"}).GetString(), "pt0009");
+    EXPECT_STREQ(At(asked, {"qend", "nm"}).GetString(), "mp0012");
+    Answer again = play();
+    ASSERT_EQ(again.DataStatus(), "ok");
+    EXPECT_STREQ(At(again, {"qend", "fq"}).GetString(), "") << "used once; qu00001 was cleared before";
+    EXPECT_STREQ(At(again, {"qend", "ns"}).GetString(), "");
+    EXPECT_STREQ(At(again, {"qend", "nm"}).GetString(), "");
+}
+
+TEST_F(DevServerPlayTest, TheHelperListLeavesOutThePlayersFriends) {
+    Answer helpers = Send(18);
+    ASSERT_EQ(helpers.DataStatus(), "ok");
+    std::vector<std::string> offered;
+    for (const char* block : {"quhl", "qhro"}) {
+        const auto& list = At(helpers, {block, "li"});
+        for (auto it = list.MemberBegin(); it != list.MemberEnd(); ++it) {
+            if (it->value.IsObject() && it->value.HasMember("id"))
+                offered.push_back(it->value["id"].GetString());
+        }
+    }
+    EXPECT_FALSE(offered.empty());
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "10000002"), 0) << "the seed player's friend";
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), std::string(kSeedUserId)), 0);
 }
 
 TEST_F(DevServerPlayTest, ABattleContinueIsPaidWithGems) {

@@ -247,12 +247,11 @@ std::vector<KeyCase> KeyCases() {
          nullptr},
         {"menuhelper_t", typeid(CMenuHelperListNetworkScene), base, 0, nullptr, false, N::kQuestHelper,
          "quest/helper", "menuhelper"},
-        {"menuvsarea", typeid(CMenuVsAreaListScene), host, 0, "CMenuVsAreaList", true, kNone, nullptr,
-         nullptr},
+        // Not made without its map or quest.
+        {"menuvsarea", typeid(CMenuVsAreaListScene), host, 0, nullptr, true, kNone, nullptr, nullptr},
         {"menuvsuser_t", typeid(CMenuVsUserListNetworkScene), base, 0, nullptr, false, N::kQuestRival,
          "quest/rival", "menuvsuser"},
-        {"menuvsuser", typeid(CMenuVsUserListScene), host, 2, "CMenuVsUserList", true, kNone, nullptr,
-         nullptr},
+        {"menuvsuser", typeid(CMenuVsUserListScene), host, 2, nullptr, true, kNone, nullptr, nullptr},
         {"menuquestconfirm", typeid(CMenuQuestConfirmScene), host, 0, "CMenuQuestConfirm", true, kNone,
          nullptr, nullptr},
         {"menuquestnewopen", typeid(CMenuQuestNewOpenScene), host, 0, "CMenuQusetNewOpen", true, kNone,
@@ -321,6 +320,7 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* screen = dynamic_cast<CMenuMovie*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuApRecovery*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuQusetNewOpen*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuQuestConfirm*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuExcessCharaCard*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuGemShortageDialog*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuCommonAnnounce*>(child)) return screen->GetClassName();
@@ -397,10 +397,7 @@ TEST_F(TitleHomeDownloadTest, ReEntryAndTheBackKeyReachTheScreensThatTakeThem) {
         // The home screen's re-entry (the purchase kit's start, the refresh) has tests of its own.
         {"menuhome", nullptr, false, nullptr},
         {"menuloginbonus", nullptr, false, nullptr},
-        // The map, area and rank lists' re-entry and back key have tests of their own.
-        {"menuvsarea", "ReInitialize", true, "KeyBackClicked"},
-        {"menuvsuser", nullptr, false, "KeyBackClicked"},
-        {"menuquestconfirm", nullptr, false, "KeyBackClicked"},
+        // The quest lists' and the quest confirmation's re-entry and back key have tests of their own.
         {"menufirstpolicy", nullptr, false, nullptr},
         // The first-run screens' re-entry and back key have tests of their own (FirstRunScreensTest).
         {"menuetcnoticescene", nullptr, false, nullptr},

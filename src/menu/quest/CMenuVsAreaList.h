@@ -1,15 +1,22 @@
-// The duel-area list of one map.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The duel quests of one duel map: a row per quest (name, stamina, tag by the stamina test); choosing a
+// quest stores it and opens the rival choice, asking the server for the quest's rivals first when the
+// player data holds none. Its re-entry cleans up after a battle, shows the new-map notice and leaves when
+// the map has gone.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "menu/quest/CQuestListStandIn.h"
+#include "menu/quest/CMenuQuestListBase.h"
 
-class CMenuVsAreaList : public CQuestListStandIn {
+class CMenuVsAreaList : public CMenuQuestListBase {
 public:
+    static constexpr const char* kRivalScene = "menuvsuser";
+    static constexpr const char* kRivalRequestScene = "menuvsuser_t";
+    static constexpr const char* kNoticeScene = "menuetcnoticescene";
+    static constexpr const char* kNewMapScene = "menuquestnewopen";
+    static constexpr const char* kBgm = "Sound/bgm/BGM01.mp3";
+
     // The map whose duel areas are listed.
     class CInitializeData : public eng::Ref {
     public:
@@ -22,12 +29,17 @@ public:
         std::string mMapId;
     };
 
-    CMenuVsAreaList() : CQuestListStandIn("CMenuVsAreaList") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuVsAreaList* create(const CInitializeData* data) {
-        return CreateStandIn<CMenuVsAreaList>(data);
-    }
-    bool ReInitialize(eng::Ref* param) override { return CQuestListStandIn::ReInitialize(param); }
-    // The data it was made from; null when none.
-    const CInitializeData* GetInitData() const { return static_cast<const CInitializeData*>(GetKeptData()); }
+    // Autoreleased; null without data.
+    static CMenuVsAreaList* create(const CInitializeData* data);
+    bool Initialize(const CInitializeData* data);
+    bool ReInitialize(eng::Ref* param) override;
+    void callbackCommandExec(const char* command, int tag) override;
+    const char* GetClassName() const override { return "CMenuVsAreaList"; }
+    void CreateAreaList(const CInitializeData* data);
+    const std::string& GetMapId() const { return mMapId; }
+    bool IsQuestChosen() const { return mIsQuestChosen; }
+
+private:
+    std::string mMapId;
+    bool mIsQuestChosen = false;
 };

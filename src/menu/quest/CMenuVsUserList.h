@@ -1,15 +1,20 @@
-// The rival choice list of a duel quest; it keeps its data.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The rival choice of one duel quest: the rivals the server offered for it, as the player data holds
+// them when the scene is made (last first, with their wins and losses); a row stores the rival and opens
+// the quest confirmation.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
-#include "menu/quest/CQuestListStandIn.h"
+#include "menu/quest/CMenuQuestListBase.h"
 
-class CMenuVsUserList : public CQuestListStandIn {
+extern const char* const gVsUserList_Category;
+
+class CMenuVsUserList : public CMenuQuestListBase {
 public:
+    static constexpr const char* kConfirmScene = "menuquestconfirm";
+
     // The duel quest whose rivals are listed.
     class CInitializeData : public eng::Ref {
     public:
@@ -22,9 +27,22 @@ public:
         std::string mQuestId;
     };
 
-    CMenuVsUserList() : CQuestListStandIn("CMenuVsUserList") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuVsUserList* create(CInitializeData* data) { return CreateStandIn<CMenuVsUserList>(data); }
+    // Autoreleased; null without data.
+    static CMenuVsUserList* create(CInitializeData* data);
+    ~CMenuVsUserList() override;
+    bool Initialize(CInitializeData* data);
+    void CreateHelperList();
+    // Appends every rival offered for the quest, in order, as not a friend.
+    void ChoiceByRivalList();
+    void callbackCommandExec(const char* command, int tag) override;
+    const char* GetClassName() const override { return "CMenuVsUserList"; }
+    void Terminate();
+
     // The data it was made from; null when none.
-    const CInitializeData* GetInitData() const { return static_cast<const CInitializeData*>(GetKeptData()); }
+    const CInitializeData* GetInitData() const { return mData; }
+    const std::vector<tChoiceHelperOne>& GetCandidates() const { return mCandidates; }
+
+private:
+    std::vector<tChoiceHelperOne> mCandidates;
+    CInitializeData* mData = nullptr;
 };

@@ -81,7 +81,7 @@ tShotRun PlayByShots(const char* questId, const char* mapId, int level) {
 // The training voyage (one ship, en0001) won with the cards at level 10, sunk by shots, to the result
 // screen after the server's reward reply.
 TEST(BattleShippedByShotsTest, AShippedQuestIsWonByShotsToItsResultScreen) {
-    const tShotRun run = PlayByShots("qu00011", "mp0002", 10);
+    const tShotRun run = PlayByShots("qu00011", "mp0016", 10);
     ASSERT_TRUE(run.failure.empty()) << run.failure;
     EXPECT_TRUE(run.resultShown) << "after " << run.shots << " shots: " << Join(run.states);
     EXPECT_GT(run.shots, 0);

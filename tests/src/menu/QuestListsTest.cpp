@@ -27,8 +27,11 @@
 #include "menu/quest/CMenuMapUseKeyConfirm.h"
 #include "menu/quest/CMenuQusetNewOpen.h"
 #include "menu/quest/CMenuRankList.h"
+#include "menu/quest/CMenuVsAreaList.h"
+#include "menu/quest/CMenuVsUserList.h"
 #include "scene/CMenuHomeScene.h"
 #include "ui/CDialogTexts.h"
+#include "ui/common/CUIPlayerStatus.h"
 
 namespace {
 
@@ -488,6 +491,156 @@ TEST_F(QuestListsTest, TheNewMapNoticeNamesTheMapAndWithoutOneLeavesByItself) {
     Scenes()->_State("menuquestnewopen", nullptr, true);
     mHarness->StepFrames(3);
     EXPECT_EQ(mHarness->App().CurrentScene(), home_testing::kAside) << "no dialog, no stuck screen";
+}
+
+// A node's box in world space.
+eng::Rect WorldBox(const eng::Node* node) {
+    const eng::Rect box = node->boundingBox();
+    const eng::Node* parent = node->getParent();
+    if (!parent) return box;
+    const eng::Point low = parent->convertToWorldSpace(box.origin);
+    const eng::Point high = parent->convertToWorldSpace(
+        eng::Point(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Every shown widget of a tree with an area, parents first.
+void ShownWidgets(eng::ui::Widget* widget, std::vector<eng::ui::Widget*>& out) {
+    if (!widget || !widget->isVisible()) return;
+    if (widget->getSize().width > 0.0f && widget->getSize().height > 0.0f) out.push_back(widget);
+    for (eng::Node* child : widget->getChildren()) ShownWidgets(dynamic_cast<eng::ui::Widget*>(child), out);
+}
+
+// The row button of that name in a list, or null.
+eng::ui::Widget* RowButton(CMenuQuestListBase* list, const std::string& name) {
+    if (!list || !list->GetScrollList()) return nullptr;
+    for (eng::ui::Panel* row : list->GetScrollList()->GetRows()) {
+        for (eng::Node* child : row->getChildren()) {
+            auto* button = dynamic_cast<eng::ui::Button*>(child);
+            if (button && button->getName() == name) return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(QuestListsTest, DuelQuestsAskForTheirRivalsOnceUntilABattleAndARivalOpensTheConfirm) {
+    tMapListOne duel;
+    duel.mMapId = "mp8001";
+    for (const char* id : {"qu80010", "qu80011", "qu80012", "qu89999"}) {
+        tQuestOne quest;
+        quest.mQuestId = id;
+        duel.mQuestList.push_back(quest);
+    }
+    User().mMapList.mEventMapList.push_back(duel);
+    User().mFriend.ClearRaivalData();
+    ASSERT_NO_FATAL_FAILURE(SetStamina(8, 30));
+    ASSERT_TRUE(Scenes()->_State("menuvsarea", CMenuVsAreaList::CInitializeData::create("mp8001"), true));
+    mHarness->StepFrames(2);
+    auto vsArea = [] { return Controller_<CMenuVsAreaListScene, CMenuVsAreaList>("menuvsarea"); };
+    ASSERT_NE(vsArea(), nullptr);
+    // Last first; a quest without a master record has no row.
+    EXPECT_EQ(RowNames(vsArea()), (Names{"panel_title", "qu80012", "qu80011", "qu80010"}));
+    struct Case {
+        const char* quest;
+        int tag;
+    };
+    for (const Case& c : {Case{"qu80010", 2}, Case{"qu80011", 0}, Case{"qu80012", 3}}) {
+        SCOPED_TRACE(c.quest);
+        eng::ui::Widget* button = RowButton(vsArea(), c.quest);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getTag(), c.tag);
+    }
+    Shoot("u6-vsarea.png");
+    // The list's back button stays clear of the status bar above the list.
+    eng::ui::Button* back = vsArea()->GetScrollList()->GetBackButton();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    CUIPlayerStatus* status = TSingleton<CMenuCommon>::mpInstance->GetPlayerStatus();
+    ASSERT_TRUE(status && status->GetWidget());
+    std::vector<eng::ui::Widget*> bar;
+    for (eng::Node* child : status->GetWidget()->getChildren())
+        ShownWidgets(dynamic_cast<eng::ui::Widget*>(child), bar);
+    ASSERT_FALSE(bar.empty());
+    for (eng::ui::Widget* widget : bar)
+        EXPECT_FALSE(WorldBox(back).intersectsRect(WorldBox(widget))) << widget->getName();
+
+    // Tag 2 and still short: the stamina refill, nothing stored.
+    User().mQuestGame.mQuestId.clear();
+    ASSERT_TRUE(mHarness->TapWidget("qu80010"));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuquest_aprecovery");
+    EXPECT_TRUE(User().mQuestGame.mQuestId.empty());
+    Scenes()->_PopRepeatStable("menuvsarea", nullptr);
+
+    // The first choice asks the server for the rivals, the second finds them.
+    User().mQuestGame.mRank = 3;
+    ASSERT_TRUE(mHarness->TapWidget("qu80011"));
+    ASSERT_TRUE(WaitForScene("menuvsuser"));
+    mHarness->StepFrames(2);
+    auto rivalsOf = [&] {
+        const std::vector<int> actions = ReceivedActions();
+        return std::count(actions.begin(), actions.end(), 37);
+    };
+    EXPECT_EQ(rivalsOf(), 1);
+    EXPECT_EQ(User().mQuestGame.mMapId, "mp8001");
+    EXPECT_EQ(User().mQuestGame.mQuestId, "qu80011");
+    EXPECT_EQ(User().mQuestGame.mRank, 0);
+    auto vsUser = [] { return Controller_<CMenuVsUserListScene, CMenuVsUserList>("menuvsuser"); };
+    ASSERT_NE(vsUser(), nullptr);
+    const auto& rivals = vsUser()->GetCandidates();
+    ASSERT_FALSE(rivals.empty());
+    Names expected{"panel_title", "panel_category"};
+    for (auto it = rivals.rbegin(); it != rivals.rend(); ++it) expected.push_back(it->mPlayer.mUserId);
+    EXPECT_EQ(RowNames(vsUser()), expected) << "title, category, the rivals last first";
+    for (const auto& rival : rivals) EXPECT_EQ(rival.mIsFriend, 0);
+    Shoot("u6-vsuser.png");
+    // A rival's wins and losses.
+    tFriendListOne fought;
+    fought.mUserId = "r1";
+    fought.mName = "r1";
+    fought.mLeaderCardId = "cd0001";
+    fought.mVsBattleNum = 12;
+    fought.mVsWinNum = 5;
+    tUIScrollButtonItemData row;
+    ASSERT_TRUE(vsUser()->SetButtonData2(row, CMenuQuestListBase::tChoiceHelperOne{fought, 0}));
+    EXPECT_EQ(row.mText[1], "5勝");
+    EXPECT_EQ(row.mText[2], "7敗");
+
+    vsUser()->KeyBackClicked();
+    ASSERT_TRUE(WaitForScene("menuvsarea"));
+    ASSERT_TRUE(mHarness->TapWidget("qu80011"));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuvsuser");
+    EXPECT_EQ(rivalsOf(), 1) << "the stored rivals are reused";
+
+    // A rival goes on to the confirmation in place of a helper.
+    const std::string rival = vsUser()->GetCandidates().back().mPlayer.mUserId;
+    User().mQuestGame.mHelperId = "10000002";
+    ASSERT_TRUE(mHarness->TapWidget(rival));
+    ASSERT_TRUE(WaitForScene("menuquestconfirm"));
+    EXPECT_EQ(User().mQuestGame.mRivalId, rival);
+    EXPECT_TRUE(User().mQuestGame.mHelperId.empty());
+
+    // After a battle the rivals are asked for again.
+    CGameTool::MenuData::BattleBegin();
+    Scenes()->_PopRepeatStable("menuvsarea", nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_FALSE(CGameTool::MenuData::IsBackFromBattle());
+    ASSERT_TRUE(mHarness->TapWidget("qu80011"));
+    ASSERT_TRUE(WaitForScene("menuvsuser"));
+    EXPECT_EQ(rivalsOf(), 2);
+
+    // The to-battle marker leaves the list alone; a map gone from the player's list pops it.
+    Scenes()->_PopRepeatStable("menuvsarea", nullptr);
+    EXPECT_FALSE(vsArea()->ReInitialize(CMenuQuestListBase::CToBattleParam::create()));
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menuvsarea");
+    User().mMapList.mEventMapList.pop_back();
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Scenes()->SearchScene("menuvsarea"), nullptr);
+    EXPECT_EQ(CMenuVsAreaList::create(nullptr), nullptr);
+    EXPECT_EQ(CMenuVsUserList::create(nullptr), nullptr);
 }
 
 }  // namespace

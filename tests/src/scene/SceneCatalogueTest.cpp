@@ -25,7 +25,7 @@
 #include "engine/ui/UIControls.h"
 #include "menu/common/CMenuAskNumber.h"
 #include "menu/quest/CMenuQuestReward.h"
-#include "menu/quest/CMenuVsAreaList.h"
+#include "menu/quest/CQuestListStandIn.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneErrorToTitle.h"
 #include "scene/CDebugDialogScene.h"
@@ -127,12 +127,29 @@ constexpr size_t kKeyCount = 190;
 
 class CPlain : public CSceneBase {};
 
+// A list stand-in made from data of its own, to host.
+class CAreaStandIn : public CQuestListStandIn {
+public:
+    class CInitializeData : public eng::Ref {
+    public:
+        static CInitializeData* create(const std::string& mapId) {
+            auto* data = eng::MakeAutoreleased<CInitializeData>();
+            data->mMapId = mapId;
+            return data;
+        }
+        std::string mMapId;
+    };
+    CAreaStandIn() : CQuestListStandIn("CAreaStandIn") {}
+    static CAreaStandIn* create(const CInitializeData* data) { return CreateStandIn<CAreaStandIn>(data); }
+    bool ReInitialize(eng::Ref* param) override { return CQuestListStandIn::ReInitialize(param); }
+    const CInitializeData* GetInitData() const { return static_cast<const CInitializeData*>(GetKeptData()); }
+};
+
 // Host scenes of the shape over a stand-in, with every form of forward.
-using CAreaHost =
-    THostScene<CMenuVsAreaList, tControllerWithData<CMenuVsAreaList, CMenuVsAreaList::CInitializeData>,
-               eKeep::kKept, &CMenuVsAreaList::ReInitialize, &CQuestListStandIn::KeyBackClicked>;
+using CAreaHost = THostScene<CAreaStandIn, tControllerWithData<CAreaStandIn, CAreaStandIn::CInitializeData>,
+                             eKeep::kKept, &CAreaStandIn::ReInitialize, &CQuestListStandIn::KeyBackClicked>;
 using CAreaNeedingHost =
-    THostScene<CMenuVsAreaList, tControllerNeedingData<CMenuVsAreaList, CMenuVsAreaList::CInitializeData>>;
+    THostScene<CAreaStandIn, tControllerNeedingData<CAreaStandIn, CAreaStandIn::CInitializeData>>;
 using CRewardHost = THostScene<CMenuQuestReward, tPlainController<CMenuQuestReward>, eKeep::kKept,
                                &CMenuQuestReward::ReInitialize>;
 
@@ -371,7 +388,7 @@ TEST_F(SceneCatalogueTest, TheDebugDialogLayerHidesItsDialogSwingsItsSpritesAndT
 }
 
 TEST_F(SceneCatalogueTest, AHostPassesInitDataOfItsClassAndNullForAnyOtherObject) {
-    CMenuVsAreaList::CInitializeData* data = CMenuVsAreaList::CInitializeData::create("mp0001");
+    CAreaStandIn::CInitializeData* data = CAreaStandIn::CInitializeData::create("mp0001");
     auto* host = dynamic_cast<CAreaHost*>(Scenes()->_State(kAreaKey, data, true));
     ASSERT_NE(host, nullptr);
     ASSERT_NE(host->GetController(), nullptr);
@@ -434,8 +451,7 @@ TEST_F(SceneCatalogueTest, AKeyEnteredTwiceMakesTwoScenes) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder, kAreaKey, kAreaKey}));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuVsAreaList"),
-              (std::vector<std::string>{"create", "create"}));
+    EXPECT_EQ(CStandInScreen::GetOperations("CAreaStandIn"), (std::vector<std::string>{"create", "create"}));
 }
 
 TEST_F(SceneCatalogueTest, ARefusedParameterPopsTheSceneOnTheNextFrame) {
@@ -452,8 +468,7 @@ TEST_F(SceneCatalogueTest, ARefusedParameterPopsTheSceneOnTheNextFrame) {
         mApp->StepFrames(1);
         EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
     }
-    EXPECT_TRUE(CStandInScreen::GetOperations("CMenuVsAreaList").empty())
-        << "no screen made without its data";
+    EXPECT_TRUE(CStandInScreen::GetOperations("CAreaStandIn").empty()) << "no screen made without its data";
 
     // Covered by another scene before its frame, it waits and goes once it is on top again.
     Scenes()->_State(kAreaNeedingKey, nullptr, true);

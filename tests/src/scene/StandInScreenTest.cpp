@@ -52,10 +52,7 @@
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/quest/CMenuQuestConfirm.h"
 #include "menu/quest/CMenuQuestReward.h"
-#include "menu/quest/CMenuVsAreaList.h"
-#include "menu/quest/CMenuVsUserList.h"
 #include "menu/ship/CMenuShip.h"
 #include "menu/ship/CMenuShipCondition.h"
 #include "menu/ship/CMenuShipDeckSelect.h"
@@ -124,11 +121,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuVsAreaList",
-         [] { return CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")); }},
-        {"CMenuVsUserList",
-         [] { return CMenuVsUserList::create(CMenuVsUserList::CInitializeData::create("x")); }},
-        {"CMenuQuestConfirm", [] { return Plain<CMenuQuestConfirm>(); }},
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
         {"CMenuShip", [] { return Plain<CMenuShip>(); }},
         {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
@@ -227,16 +219,16 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
 }
 
 TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument) {
-    CMenuVsUserList::CInitializeData* data = CMenuVsUserList::CInitializeData::create("qu80009");
+    CMenuDuelRivalListRefresh::CInitializeData* data = CMenuDuelRivalListRefresh::CInitializeData::create(2);
     data->retain();
-    CMenuVsUserList* list = CMenuVsUserList::create(data);
-    ASSERT_NE(list, nullptr);
-    list->retain();
+    CMenuDuelRivalListRefresh* screen = CMenuDuelRivalListRefresh::create(data);
+    ASSERT_NE(screen, nullptr);
+    screen->retain();
     data->release();
-    mApp->StepFrames(1);  // the autorelease pool drains: only the list holds the data now
-    ASSERT_NE(list->GetInitData(), nullptr);
-    EXPECT_EQ(list->GetInitData()->mQuestId, "qu80009");
-    list->release();
+    mApp->StepFrames(1);  // the autorelease pool drains: only the screen holds the data now
+    ASSERT_NE(screen->GetInitData(), nullptr);
+    EXPECT_EQ(screen->GetInitData()->mMode, 2);
+    screen->release();
 
     CMenuShopGemList* gems = CMenuShopGemList::create(CMenuShopBaseList::kListInDialog);
     ASSERT_NE(gems, nullptr);
@@ -245,9 +237,9 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
-    auto* list =
-        static_cast<CMenuVsAreaList*>(CMenuVsAreaList::create(CMenuVsAreaList::CInitializeData::create("x")));
-    ASSERT_NE(list, nullptr);
+    auto* list = new CMenuEtcFriendList();
+    ASSERT_TRUE(list->init());
+    list->autorelease();
     EXPECT_FALSE(list->ReInitialize(CMenuQuestListBase::CToBattleParam::create()));
     EXPECT_TRUE(list->ReInitialize(nullptr));
     EXPECT_TRUE(list->ReInitialize(eng::Node::create()));
