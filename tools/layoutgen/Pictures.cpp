@@ -82,10 +82,11 @@ Canvas Draw(const std::string& name, int w, int h, const ArtFacts& facts) {
     return canvas;
 }
 
-// Shelves of frames, tallest first, in a picture 1,024 pixels wide.
+// Shelves of frames, tallest first, in the narrowest picture of 1,024, 2,048 or 4,096 pixels whose height
+// stays within the 4,096 pixels the game loads.
 bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& facts, const fs::path& out,
                 std::string* problem) {
-    constexpr int kAtlasWidth = 1024;
+    constexpr int kMaxSide = 4096;
     constexpr int kGap = 1;
     std::vector<std::pair<std::string, Picture>> order(frames.begin(), frames.end());
     std::stable_sort(order.begin(), order.end(),
@@ -95,19 +96,29 @@ bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& fa
         int x, y, w, h;
     };
     std::vector<Placed> placed;
-    int x = 0, y = 0, shelf = 0;
-    for (const auto& [name, size] : order) {
-        const int w = std::min(size.width, kAtlasWidth);
-        if (x + w > kAtlasWidth) {
-            x = 0;
-            y += shelf + kGap;
-            shelf = 0;
+    int atlasWidth = 0, atlasHeight = 0;
+    for (int width = 1024; width <= kMaxSide && (atlasWidth == 0 || atlasHeight > kMaxSide); width *= 2) {
+        placed.clear();
+        int x = 0, y = 0, shelf = 0;
+        for (const auto& [name, size] : order) {
+            const int w = std::min(size.width, width);
+            if (x + w > width) {
+                x = 0;
+                y += shelf + kGap;
+                shelf = 0;
+            }
+            placed.push_back({name, x, y, w, size.height});
+            x += w + kGap;
+            shelf = std::max(shelf, size.height);
         }
-        placed.push_back({name, x, y, w, size.height});
-        x += w + kGap;
-        shelf = std::max(shelf, size.height);
+        atlasWidth = width;
+        atlasHeight = std::max(1, y + shelf);
     }
-    Canvas atlas(kAtlasWidth, std::max(1, y + shelf));
+    if (atlasHeight > kMaxSide) {
+        *problem = "the atlas frames do not fit a picture of " + std::to_string(kMaxSide) + " pixels a side";
+        return false;
+    }
+    Canvas atlas(atlasWidth, atlasHeight);
     for (const Placed& p : placed) atlas.Blit(Draw(p.name, p.w, p.h, facts), p.x, p.y);
     if (!atlas.Save(out / "pack.png")) {
         *problem = "cannot write pack.png";
