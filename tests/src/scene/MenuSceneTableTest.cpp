@@ -77,6 +77,11 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* powerUp = dynamic_cast<CMenuCharaCardPowerUp*>(child)) return powerUp->GetClassName();
     if (auto* confirm = dynamic_cast<CMenuCharaPowerUpConfirm*>(child)) return confirm->GetClassName();
     if (auto* result = dynamic_cast<CMenuCharaPowerUpEffect*>(child)) return result->GetClassName();
+    if (auto* shop = dynamic_cast<CMenuShop*>(child)) return shop->GetClassName();
+    if (auto* list = dynamic_cast<CMenuShopBaseList*>(child)) return list->GetClassName();
+    if (auto* age = dynamic_cast<CMenuShopAgeVerification*>(child)) return age->GetClassName();
+    if (auto* run = dynamic_cast<CMenuShopGemBuy*>(child)) return run->GetClassName();
+    if (auto* notice = dynamic_cast<CMenuShopGemBuyError*>(child)) return notice->GetClassName();
     return nullptr;
 }
 

@@ -79,14 +79,6 @@
 #include "menu/ship/CMenuShipPowerUpBuy.h"
 #include "menu/ship/CMenuShipPowerUpCondition.h"
 #include "menu/ship/CMenuShipPowerUpNewOpen.h"
-#include "menu/shop/CMenuShop.h"
-#include "menu/shop/CMenuShopAgeVerification.h"
-#include "menu/shop/CMenuShopCardSlotList.h"
-#include "menu/shop/CMenuShopGemBuy.h"
-#include "menu/shop/CMenuShopGemBuyError.h"
-#include "menu/shop/CMenuShopGemList.h"
-#include "menu/shop/CMenuShopQuestMapList.h"
-#include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
 #include "title/CTitleDeviceCodeComplete.h"
 #include "title/CTitleDeviceCodeConfirm.h"
@@ -177,18 +169,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CConstractRoot", [] { return Plain<CConstractRoot>(); }},
         {"CMenuGacha", [] { return Plain<CMenuGacha>(); }},
         {"CMenuGachaFirst", [] { return Plain<CMenuGachaFirst>(); }},
-        {"CMenuShop", [] { return Plain<CMenuShop>(); }},
-        {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopQuestMapList",
-         [] { return CMenuShopQuestMapList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopShipPartsList",
-         [] { return CMenuShopShipPartsList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopCardSlotList",
-         [] { return CMenuShopCardSlotList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopAgeVerification", [] { return Plain<CMenuShopAgeVerification>(); }},
-        {"CMenuShopGemBuy", [] { return CMenuShopGemBuy::create(CMenuShopGemBuy::CInitData::create()); }},
-        {"CMenuShopGemBuyError",
-         [] { return CMenuShopGemBuyError::create(CMenuShopGemBuyError::CInitData::create(1)); }},
         {"CMenuEtc", [] { return Plain<CMenuEtc>(); }},
         {"CMenuEtcFriend", [] { return Plain<CMenuEtcFriend>(); }},
         {"CMenuEtcFriendList", [] { return Plain<CMenuEtcFriendList>(); }},
@@ -275,11 +255,6 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     ASSERT_NE(list->GetInitData(), nullptr);
     EXPECT_EQ(list->GetInitData()->mQuestId, "qu80009");
     list->release();
-
-    CMenuShopGemList* gems = CMenuShopGemList::create(CMenuShopBaseList::kListInDialog);
-    ASSERT_NE(gems, nullptr);
-    EXPECT_EQ(gems->GetType(), CMenuShopBaseList::kListInDialog);
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "1");
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
