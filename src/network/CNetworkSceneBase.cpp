@@ -347,14 +347,14 @@ void CNetworkSceneBase::RunOneOf(const tTargetActions& actions, eng::FiniteTimeA
 }
 
 void CNetworkSceneBase::SucceedPassingTarget(const tTargetActions& actions) {
+    // Replacing or popping this scene destroys it at once, and the success action may do so itself.
+    retain();
     eng::Ref* target = nullptr;
     if (actions.mTarget) {
         RunOneOf(actions, actions.mSuccess);
         target = *actions.mTarget;
         *actions.mTarget = nullptr;
     }
-    // Replacing or popping this scene destroys it at once.
-    retain();
     MoveOn(target);
     if (target) target->release();
     ReleaseParam();

@@ -145,12 +145,14 @@ void CMenuShopBaseList::callbackReleaseButton_Close(eng::Ref*) {
 }
 
 void CMenuShopBaseList::KeyBackClicked() {
+    // The result stands over the buy dialog after a shortage: back waits for its OK rather than close
+    // the dialog hidden below it.
+    if (mResultDialog && mResultDialog->IsShow()) return;
     if (mBuyDialog && mBuyDialog->IsShow()) {
         CAppSound::PlaySE(kSoundCancel, false);
         SetDialogShow_Buy(false);
         return;
     }
-    if (mResultDialog && mResultDialog->IsShow()) return;
     CAppSound::PlaySE(kSoundCancel, false);
     callbackScrollButtonList(CUIScrollButtonList::kBackCommand, 0);
 }

@@ -175,7 +175,10 @@ bool CMenuShopShipPartsList::CreatePriceString(int kind, const tPartsParam& part
 
 void CMenuShopShipPartsList::callbackScrollButtonListUnique(const char* command, int) {
     if (!command) return;
-    if (SetBuyConfirmParam(command)) SetDialogShow_Buy(true);
+    if (!SetBuyConfirmParam(command)) return;
+    SetDialogShow_Buy(true);
+    // Showing the dialog enables every button; the part picture takes no touch.
+    if (eng::ui::Widget* button = mBuyDialog->GetWidgetByName(kIconButton)) button->setTouchEnabled(false);
 }
 
 bool CMenuShopShipPartsList::SetBuyConfirmParam(const char* partId) {
