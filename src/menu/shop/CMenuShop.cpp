@@ -62,6 +62,7 @@ bool CMenuShop::init() {
     if (!mLayer) return false;
     addChild(mLayer);
     RefreshList();
+    if (mList) mList->ResetScrollPos();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
+#include "menu/common/CMenuCommon.h"
 #include "ui/CDialogTexts.h"
 #include "ui/common/CUIScrollButtonList.h"
 
@@ -171,8 +172,14 @@ void CMenuShopBaseList::ReInitialize() {
         SetDialogShow_Buy(false);
         SetDialogShow_Result(true);
         RefreshList();
+        RefreshStatusBar();
     }
     mIsPurchaseSent = false;
+}
+
+void CMenuShopBaseList::RefreshStatusBar() {
+    // The buy changed gems, gold or the card box: the status bar shows them anew.
+    if (CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance) frame->RefreshStatus();
 }
 
 void CMenuShopBaseList::SetResultText(const std::string& text) {

@@ -84,6 +84,7 @@ protected:
     // Every label of the layout a dialog does not use is emptied, so no widget name shows.
     static void ClearLabels(CAppModalUI2* dialog);
     static void PopScene();
+    static void RefreshStatusBar();
     // The remaining time of a sale term as the lists show it; "" without a term.
     static std::string TermText(bool hasTerm, time_t remaining);
 

@@ -203,6 +203,7 @@ void CMenuShopGemList::ReInitialize() {
     }
     SetDialogShow_Buy(false);
     SetDialogShow_Result(true);
+    RefreshStatusBar();
 }
 
 void CMenuShopGemList::callbackReleaseButton_OK(eng::Ref*) {
