@@ -353,13 +353,15 @@ bool GameState::LoadCatalogue(const std::filesystem::path& file, Catalogue& cata
         for (const JsonValue& entry : goods->GetArray()) {
             catalogue.goods.push_back({ReadText(entry, "id"), ReadText(entry, "payItem"),
                                        ReadInt(entry, "payNum", 0), ReadText(entry, "giveItem"),
-                                       ReadInt(entry, "giveNum", 0), ReadInt(entry, "cardSlots", 0)});
+                                       ReadInt(entry, "giveNum", 0), ReadInt(entry, "cardSlots", 0), 0, "",
+                                       0});
         }
     }
     if (const JsonValue* packs = ReadArray(document, "gemPacks")) {
         for (const JsonValue& entry : packs->GetArray()) {
             catalogue.gemPacks.push_back({ReadText(entry, "id"), "", 0, ReadText(entry, "giveItem"),
-                                          ReadInt(entry, "giveNum", 0), 0, ReadInt(entry, "yen", 0)});
+                                          ReadInt(entry, "giveNum", 0), 0, ReadInt(entry, "yen", 0),
+                                          ReadText(entry, "bonusItem"), ReadInt(entry, "bonusNum", 0)});
         }
     }
     catalogue.parts = ReadPriced(document, "parts");

@@ -126,6 +126,8 @@ struct GoodsOffer {
     int giveNum = 0;
     int cardSlots = 0;
     int yen = 0;  // a gem pack's price, counted against the monthly limit of the player's age bracket
+    std::string bonusItem;  // what a gem pack gives beside its gems
+    int bonusNum = 0;
 };
 
 struct PricedOffer {

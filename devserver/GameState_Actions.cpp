@@ -336,6 +336,7 @@ std::optional<Reply> GameState::OnItems(const ActionRequest& request, Player* pl
                          [&](const GoodsOffer& offer) { return offer.id == player->pendingPurchase; });
         if (pack != mCatalogue.gemPacks.end()) {
             player->AddItem(pack->giveItem, pack->giveNum);
+            if (!pack->bonusItem.empty()) Give(*player, pack->bonusItem, pack->bonusNum, request.now);
             player->spentYen += pack->yen;
         }
         player->pendingPurchase.clear();
