@@ -53,7 +53,12 @@ CMenuShopGemBuy::ePalvexPurchaseInit CMenuShopGemBuy::PollInitializePalvexPurcha
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the purchase kit was polled before it was started");
         return kPalvexInitTimedOut;
     }
-    if (mPalvexInit != kPalvexInitBusy) return mPalvexInit;
+    if (mPalvexInit != kPalvexInitBusy) {
+        const ePalvexPurchaseInit answer = mPalvexInit;
+        // A restored purchase is reported by one poller only (home and a gem list may both be waiting).
+        if (answer == kPalvexInitRestored) mPalvexInit = kPalvexInitNotRestored;
+        return answer;
+    }
     switch (PalvexPurchase::WaitInitializeLibrary()) {
         case PalvexPurchase::kInitBusy:
             return kPalvexInitBusy;
@@ -73,8 +78,8 @@ CMenuShopGemBuy::ePalvexPurchaseInit CMenuShopGemBuy::PollInitializePalvexPurcha
         PalvexPurchase::RestoreExec();
         PalvexPurchase::GetProductId();
     }
-    mPalvexInit = restored ? kPalvexInitRestored : kPalvexInitNotRestored;
-    return mPalvexInit;
+    mPalvexInit = kPalvexInitNotRestored;
+    return restored ? kPalvexInitRestored : kPalvexInitNotRestored;
 }
 
 void CMenuShopGemBuy::FinalizePalvexPurchase() {

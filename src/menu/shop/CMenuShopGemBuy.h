@@ -64,7 +64,8 @@ public:
     static void InitializePalvexPurchase();
     // One poll of the start-up. The first poll that finds the kit ready completes an unfinished purchase
     // and asks whether a purchase is to be restored (restoring it); that answer, or the time-out, stays
-    // until the next InitializePalvexPurchase. Before any start it answers timed out.
+    // until the next InitializePalvexPurchase, except that a restore is answered to one poll only (later
+    // polls answer not restored), so it is reported once. Before any start it answers timed out.
     static ePalvexPurchaseInit PollInitializePalvexPurchase();
     static void FinalizePalvexPurchase();
 

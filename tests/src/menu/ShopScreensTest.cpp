@@ -66,8 +66,6 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(LoadPlayer());
         User().mStatus.mIsNoticePending = false;
-        // Home's own kit start-up on its first return is its test's, not the shop's.
-        CGameTool::MenuData::FinishInitializePalvexPurchase();
         ASSERT_NO_FATAL_FAILURE(GoHome());
         mServer->ClearRequestLog();
     }
@@ -460,6 +458,32 @@ TEST_F(ShopScreensTest, TheGemListStartsTheKitUnderTheLoadingDialogAndGivesUpAft
     EXPECT_FALSE(gems->IsStartingPurchaseKit());
     EXPECT_FALSE(loading());
     EXPECT_EQ(Stack().back(), "menushopgemlist");
+}
+
+// Home's own start-up (on its first return, from the list) and a new list's both end on one restore:
+// it is reported once.
+TEST_F(ShopScreensTest, ARestoreFoundWhileHomeAndAGemListBothStartTheKitIsReportedOnce) {
+    double seconds = 100.0;
+    CKitClock::SetSource([&] { return seconds; });
+    mHarness->Java().setAnswer("PalvexPurchaseIsInitializeBusy", true);
+    CMenuShopGemList* gems = OpenList<CMenuShopGemListScene>();
+    ASSERT_NE(gems, nullptr);
+    seconds += 10.1;
+    mHarness->StepFrames(3);
+    ASSERT_FALSE(gems->IsStartingPurchaseKit());
+    ASSERT_TRUE(CGameTool::MenuData::IsNeedInitializePalvexPurchase()) << "home starts the kit on its return";
+    Scenes()->_PopStable(nullptr);
+    mHarness->Java().setAnswer("PalvexPurchaseIsInitializeBusy", false);
+    mHarness->Java().setAnswer("PalvexPurchaseCheckRestorePurchase", true);
+    mServer->ClearRequestLog();
+    Scenes()->_State(CMenuShopGemListScene::kSceneKey, nullptr, true);
+    ASSERT_TRUE(WaitFor([&] {
+        return !ReceivedActions().empty() &&
+               CNetworkManager::mpInstance->GetAction() == CNetworkManager::kActionNone;
+    }));
+    mHarness->StepFrames(30);
+    EXPECT_EQ(ReceivedActions(), (std::vector<int>{N::kUserItem}));
+    EXPECT_EQ(Screens(), (Names{"menuhome", "menushopgemlist"}));
 }
 
 TEST_F(ShopScreensTest, AGemListBuildThatFindsARestorablePurchaseReportsItOnce) {
