@@ -307,16 +307,22 @@ TEST_F(ShopScreensTest, AFirstPurchaseAsksTheAgeRunsTheKitAndShowsTheResultWithT
     EXPECT_EQ(Member(1, "ag"), "2");
     EXPECT_EQ(Member(1, "gi"), "gd0003");
     EXPECT_EQ(Screens(), (Names{"menuhome", "menushopgemlist", "menushopgembuypalvex"}));
-    // Three frames under the overlay, then the kit is asked.
+    // Three frames under the overlay, then the kit is asked. Frames may have passed while the wait for the
+    // scene ran: the waits are counted by the state stack, not from here.
     EXPECT_EQ(Speed(), 0.0f);
     auto* run = Find<CMenuShopGemBuyPalvexScene>(CMenuShopGemList::kPurchaseScene)->GetController();
     ASSERT_NE(run->GetOverlay(), nullptr);
     EXPECT_TRUE(run->GetOverlay()->IsShow());
-    Shoot("shop_purchase_overlay.png");
-    mHarness->StepFrames(2);
+    int frames = 0;
+    while (run->GetStateCount() > 2 && frames++ < 5) {
+        EXPECT_EQ(mHarness->Java().countCalls("requestPurchaseStart"), 0u) << "still waiting";
+        mHarness->StepFrame();
+    }
+    ASSERT_EQ(run->GetStateCount(), 2) << "the three waits are gone; the request is next";
     EXPECT_EQ(mHarness->Java().countCalls("requestPurchaseStart"), 0u);
-    mHarness->StepFrames(1);
+    mHarness->StepFrame();
     EXPECT_EQ(mHarness->Java().countCalls("requestPurchaseStart"), 1u);
+    Shoot("shop_purchase_overlay.png");
     Names kit;
     for (const std::string& call : mHarness->Java().getCallTexts()) {
         if (call.rfind("SetUserId", 0) == 0 || call.rfind("SetApplicationName", 0) == 0 ||
