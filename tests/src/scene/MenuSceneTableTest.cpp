@@ -99,6 +99,11 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* effect = dynamic_cast<CMenuCharaEvolveEffect*>(child)) return effect->GetClassName();
     if (auto* evolveDone = dynamic_cast<CMenuCharaEvolveComplete*>(child)) return evolveDone->GetClassName();
     if (auto* editor = dynamic_cast<CConstractRoot*>(child)) return editor->GetClassName();
+    if (auto* shop = dynamic_cast<CMenuShop*>(child)) return shop->GetClassName();
+    if (auto* list = dynamic_cast<CMenuShopBaseList*>(child)) return list->GetClassName();
+    if (auto* age = dynamic_cast<CMenuShopAgeVerification*>(child)) return age->GetClassName();
+    if (auto* run = dynamic_cast<CMenuShopGemBuy*>(child)) return run->GetClassName();
+    if (auto* notice = dynamic_cast<CMenuShopGemBuyError*>(child)) return notice->GetClassName();
     return nullptr;
 }
 
