@@ -13,6 +13,7 @@
 #include "data/CResourceData.h"
 #include "data/tBattleTemp.h"
 #include "data/tQuestGameData.h"
+#include "devserver/GameState.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
@@ -393,6 +394,53 @@ TEST_F(QuestResultTest, ANewCardShowsItsDetailOnceBeforeTheNextBoxOpens) {
     ASSERT_TRUE(StepUntil(&CUIQuestReward::StateLobiCheck));
     EXPECT_EQ(OpenedBoxes(), 3);
     EXPECT_EQ(Scenes()->SearchScene(CMenuCharactorDetail::kSceneKey), nullptr);
+    Leave();
+}
+
+TEST_F(QuestResultTest, TheQuestEndReplyFillsTheResultAndItsBoxes) {
+    WithPlayer([](devserver::Player& player) {
+        player.questMap = "mp0001";
+        player.questId = "qu00001";
+        player.questRank = 0;
+        using Box = devserver::Player::QuestEndOverride::Box;
+        devserver::Player::QuestEndOverride& given = player.questEndOverride;
+        given.money = 1000;
+        given.exp = 30;
+        given.starReward = Box{3, "it0020", 1, false};
+        given.hpReward = Box{1, "it0001", 5, false};
+        given.rewards = std::vector<Box>{{2, "it0200", 2, false}, {1, "cd0002", 4, true}};
+        given.levelUpRewards =
+            std::vector<devserver::Player::QuestEndOverride::LevelUpReward>{{2, "it0020", 3}};
+    });
+    tQuestGameData* quest = tQuestGameData::Instance();
+    quest->Reset();
+    quest->mMapId = "mp0001";
+    quest->mQuestId = "qu00001";
+    quest->mRank = 0;
+    quest->mMissingStar = 0;
+    tBattleTemp* temp = tBattleTemp::Instance();
+    temp->mBeforeLevel = 1;
+    temp->mBeforeExp = RankExp(2) - 20;
+    temp->mRemainHpRate = 0.9f;
+    temp->mStarNum = CGameTool::BattleData::MaxStar();
+    ASSERT_TRUE(Scenes()->_State("QuestReward_t", nullptr, true));
+    ASSERT_TRUE(WaitForScene(CQuestRewardScene::kSceneKey));
+    EXPECT_EQ(ReceivedActions().back(), 5);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->GetBoxes().size(), 4u);
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateLevelUpDialog));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Text("text_gold"), "1000");
+    EXPECT_EQ(Text("text_hp"), "90");
+    EXPECT_EQ(Picture("image_star_rank"), "res_rank04.png");
+    ASSERT_NE(Panel()->GetLevelUpDialog(), nullptr);
+    EXPECT_EQ(LevelUpText("text_2"), "スタミナ回復薬　×3\n");
+    ASSERT_NO_FATAL_FAILURE(CloseLevelUp());
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateNewCommer));
+    ASSERT_TRUE(WaitForScene(CMenuCharactorDetail::kSceneKey));
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateLobiCheck));
+    EXPECT_EQ(OpenedBoxes(), 4);
     Leave();
 }
 
