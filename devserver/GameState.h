@@ -222,6 +222,25 @@ struct Player {
         std::optional<int> firstClearNum;
         std::optional<std::string> newShip;
         std::optional<std::string> newMap;
+        // The result's rewards in place of the quest's: the star and HP boxes ("lii"/"lid"/"lnu",
+        // "ric"/"rid"/"rnu"), the box list ("reward", with "ne"), and the rank-up rewards ("lrd").
+        struct Box {
+            int kind = 0;
+            std::string id;
+            int num = 0;
+            bool isNew = false;
+        };
+        struct LevelUpReward {
+            int level = 0;
+            std::string itemId;
+            int num = 0;
+        };
+        std::optional<Box> starReward;
+        std::optional<Box> hpReward;
+        std::optional<std::vector<Box>> rewards;
+        std::optional<std::vector<LevelUpReward>> levelUpRewards;
+        std::optional<int> money;
+        std::optional<int> exp;
     };
     QuestEndOverride questEndOverride;
     size_t gachaDraws = 0;  // draws so far, which pick the next card of a pool

@@ -224,8 +224,9 @@ std::optional<Reply> GameState::OnQuestEnd(const ActionRequest& request, Player*
     player->questId.clear();
     player->questMap.clear();
 
-    int money = quest->money * (rank + 1) + static_cast<int>(request.Int("tm"));
-    int exp = quest->exp * (rank + 1);
+    Player::QuestEndOverride given = std::exchange(player->questEndOverride, {});
+    int money = given.money.value_or(quest->money * (rank + 1) + static_cast<int>(request.Int("tm")));
+    int exp = given.exp.value_or(quest->exp * (rank + 1));
     player->SetInt("mo", player->GetInt("mo") + money);
     player->SetInt("ex", player->GetInt("ex") + exp);
     int level = player->GetInt("lv");
@@ -270,24 +271,48 @@ std::optional<Reply> GameState::OnQuestEnd(const ActionRequest& request, Player*
     JsonValue end = MakeObject();
     PutInt(end, "mo", money, allocator);
     PutInt(end, "ex", exp, allocator);
-    PutText(end, "lid", "", allocator);
-    PutText(end, "rid", "", allocator);
-    PutInt(end, "ric", 0, allocator);
-    PutInt(end, "rnu", 0, allocator);
-    Player::QuestEndOverride given = std::exchange(player->questEndOverride, {});
+    using Box = Player::QuestEndOverride::Box;
+    const Box star = given.starReward.value_or(Box{});
+    const Box hp = given.hpReward.value_or(Box{});
+    PutInt(end, "lii", star.kind, allocator);
+    PutText(end, "lid", star.id, allocator);
+    PutInt(end, "lnu", star.num, allocator);
+    PutInt(end, "ric", hp.kind, allocator);
+    PutText(end, "rid", hp.id, allocator);
+    PutInt(end, "rnu", hp.num, allocator);
     PutText(end, "nm", given.newMap.value_or(newMap), allocator);
     PutText(end, "ns", given.newShip.value_or(""), allocator);
     PutText(end, "fq", given.firstClearQuest.value_or(firstClear ? quest->id : ""), allocator);
     // 0 marks the clear as new: the area list announces what it unlocks.
     PutInt(end, "fr", given.firstClearNum.value_or(0), allocator);
     reply.SetTop("qend", end);
-    JsonValue rewards = EntryList(quest->rewards, allocator, [&](JsonValue& entry, const Reward& reward) {
-        PutInt(entry, "ic", reward.kind, allocator);
-        PutText(entry, "id", reward.id, allocator);
-        PutInt(entry, "nu", reward.num, allocator);
-        PutInt(entry, "ne", 0, allocator);
+    std::vector<Box> boxes;
+    if (given.rewards) {
+        boxes = *given.rewards;
+    } else {
+        for (const Reward& reward : quest->rewards)
+            boxes.push_back({reward.kind, reward.id, reward.num, false});
+    }
+    JsonValue rewards = EntryList(boxes, allocator, [&](JsonValue& entry, const Box& box) {
+        PutInt(entry, "ic", box.kind, allocator);
+        PutText(entry, "id", box.id, allocator);
+        PutInt(entry, "nu", box.num, allocator);
+        PutInt(entry, "ne", box.isNew ? 1 : 0, allocator);
     });
     reply.SetTop("reward", rewards);
+    if (given.levelUpRewards) {
+        using LevelUp = Player::QuestEndOverride::LevelUpReward;
+        JsonValue block = MakeObject();
+        PutInt(block, "ct", static_cast<int>(given.levelUpRewards->size()), allocator);
+        JsonValue list =
+            EntryList(*given.levelUpRewards, allocator, [&](JsonValue& entry, const LevelUp& reward) {
+                PutInt(entry, "lv", reward.level, allocator);
+                PutText(entry, "it", reward.itemId, allocator);
+                PutInt(entry, "nu", reward.num, allocator);
+            });
+        PutValue(block, "li", list, allocator);
+        reply.SetTop("lrd", block);
+    }
     WriteItems(*player, reply);
     WriteLibraries(*player, reply);
     return reply;

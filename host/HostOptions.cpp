@@ -231,6 +231,10 @@ origin at the bottom-left, y upward); a touch goes down before a frame and up be
   wait N               run N frames
   wait-scene KEY [N]   run frames until the game's top scene is KEY; fails after N frames (default
                        1800)
+  wait-aim [N]         run frames until the battle's gun asks for a pull (the player's turn, aiming);
+                       fails after N frames (default 1800)
+  pull DEGREES LENGTH  a drag from the gun's head, LENGTH long at DEGREES (0 right, 90 up); fails
+                       unless the gun asks for a pull
   tap X Y              a finger down at X,Y and up one frame later
   tap-widget NAME      a tap at the centre of the widget NAME (the topmost shown one of that name);
                        fails when none is shown

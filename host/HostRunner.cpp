@@ -26,6 +26,8 @@
 #include "app/CAppSettings.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
+#include "battle/CBattleLayer2.h"
+#include "battle/CBattleShip.h"
 #include "bridge/BrivelEntry.h"
 #include "data/MasterTableLayout.h"
 #include "devserver/DevServerModule.h"
@@ -365,6 +367,8 @@ int HostRunner::Run() {
     int waiting = 0;
     const ScriptStep* sceneWait = nullptr;
     int sceneWaitLeft = 0;
+    const ScriptStep* aimWait = nullptr;
+    int aimWaitLeft = 0;
     for (;;) {
         if (const int signal = gStopSignal) {
             fflush(stdout);
@@ -372,12 +376,17 @@ int HostRunner::Run() {
                     mFrame);
             return kExitSignalBase + signal;
         }
-        while (waiting == 0 && !sceneWait && !mGesture.active && next < mSteps.size()) {
+        while (waiting == 0 && !sceneWait && !aimWait && !mGesture.active && next < mSteps.size()) {
             const ScriptStep& step = mSteps[next++];
             if (step.kind == ScriptStep::Kind::Tap || step.kind == ScriptStep::Kind::LongTap ||
                 step.kind == ScriptStep::Kind::Drag || step.kind == ScriptStep::Kind::TapWidget ||
-                step.kind == ScriptStep::Kind::Type) {
+                step.kind == ScriptStep::Kind::Type || step.kind == ScriptStep::Kind::Pull) {
                 if (!BeginGesture(step)) return kExitStepFailed;
+            } else if (step.kind == ScriptStep::Kind::WaitAim) {
+                if (!GunPoint(nullptr)) {
+                    aimWait = &step;
+                    aimWaitLeft = step.frames;
+                }
             } else if (step.kind == ScriptStep::Kind::Wait) {
                 waiting = step.frames;
             } else if (step.kind == ScriptStep::Kind::WaitScene) {
@@ -394,7 +403,7 @@ int HostRunner::Run() {
         if (mFrame > 0) PrintSceneChanges();
         mJava.PrintNewCalls(mFrame);
         fflush(stdout);
-        bool scriptDone = next >= mSteps.size() && waiting == 0 && !sceneWait && !mGesture.active;
+        bool scriptDone = next >= mSteps.size() && waiting == 0 && !sceneWait && !aimWait && !mGesture.active;
         if (limit >= 0 ? mFrame >= limit : scriptDone) break;
 
         AwaitServerReplies();
@@ -405,6 +414,16 @@ int HostRunner::Run() {
         if (waiting > 0) --waiting;
         PrintEvents();
         StepGesture();
+        if (aimWait) {
+            if (GunPoint(nullptr)) {
+                printf("frame %d: the gun asks for a pull\n", mFrame);
+                aimWait = nullptr;
+            } else if (--aimWaitLeft <= 0) {
+                Fail(*aimWait,
+                     "the gun did not ask for a pull in " + std::to_string(aimWait->frames) + " frames");
+                return kExitStepFailed;
+            }
+        }
         if (sceneWait) {
             if (GetTopSceneKey() == sceneWait->text) {
                 sceneWait = nullptr;
@@ -538,6 +557,8 @@ bool HostRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Drag:
         case ScriptStep::Kind::Wait:
         case ScriptStep::Kind::WaitScene:
+        case ScriptStep::Kind::WaitAim:
+        case ScriptStep::Kind::Pull:
             return true;
     }
     return true;
@@ -562,6 +583,19 @@ bool HostRunner::BeginGesture(const ScriptStep& step) {
             mGesture.frames = step.frames > 0 ? step.frames : kDefaultDragFrames;
             printf("frame %d: drag %g,%g to %g,%g\n", mFrame, step.x, step.y, step.toX, step.toY);
             break;
+        case ScriptStep::Kind::Pull: {
+            eng::Point gun;
+            if (!GunPoint(&gun)) return Fail(step, "the gun does not ask for a pull");
+            const float radians = step.x * 3.14159265f / 180.0f;
+            mGesture.drag = true;
+            mGesture.fromX = gun.x;
+            mGesture.fromY = gun.y;
+            mGesture.toX = gun.x + std::cos(radians) * step.y;
+            mGesture.toY = gun.y + std::sin(radians) * step.y;
+            mGesture.frames = kDefaultDragFrames;
+            printf("frame %d: pull %g degrees, %g long\n", mFrame, step.x, step.y);
+            break;
+        }
         case ScriptStep::Kind::LongTap:
             mGesture.frames =
                 step.frames > 0
@@ -616,6 +650,20 @@ void HostRunner::StepGesture() {
             host::TypeInto(FindShownWidget(mGesture.field), mGesture.text);
         }
     }
+}
+
+// The battle state in which the player's gun waits for a pull.
+constexpr int kAimState = 5;
+
+bool HostRunner::GunPoint(eng::Point* gun) {
+    CBattleLayer2* layer = CBattleLayer2::gInstance;
+    if (!layer || layer->nState != kAimState || layer->mTurnSide != 0 || !layer->isTouchEnabled()) {
+        return false;
+    }
+    CBattleShip* ship = layer->PlayerSlot().mShip;
+    if (!ship) return false;
+    if (gun) *gun = ship->GunHeadW();
+    return true;
 }
 
 std::string HostRunner::GetTopSceneKey() {

@@ -12,6 +12,7 @@
 #include "HostJava.h"
 #include "HostOptions.h"
 #include "InputScript.h"
+#include "engine/base/Geometry.h"
 
 namespace eng {
 class Scene;
@@ -85,6 +86,8 @@ private:
     bool Fail(const ScriptStep& step, const std::string& why);
     // The game's top scene key, or "" while the game has no scene.
     static std::string GetTopSceneKey();
+    // True when the battle's gun asks for a pull (`gun`, when given: its head in design units).
+    static bool GunPoint(eng::Point* gun);
     // After a frame: scene changes, dialogs, Java calls, the progress line.
     void PrintEvents();
     // The engine scene and the game's top scene key when they changed.

@@ -202,6 +202,25 @@ bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps,
         } else if (command == "background" || command == "foreground") {
             if (!rest.empty()) return fail(command + " takes nothing after it");
             step.kind = command == "background" ? ScriptStep::Kind::Background : ScriptStep::Kind::Foreground;
+        } else if (command == "wait-aim") {
+            step.kind = ScriptStep::Kind::WaitAim;
+            step.frames = kDefaultSceneWaitFrames;
+            if (!rest.empty()) {
+                char* end = nullptr;
+                errno = 0;
+                long frames = std::strtol(rest.c_str(), &end, 10);
+                if (errno != 0 || *end != '\0' || frames < 1 || frames > kLongestWait) {
+                    return fail("wait-aim wants at most how many frames, not \"" + rest + "\"");
+                }
+                step.frames = static_cast<int>(frames);
+            }
+        } else if (command == "pull") {
+            std::vector<std::string> words = Words(rest);
+            if (words.size() != 2 || !ParseNumber(words[0], step.x) || !ParseNumber(words[1], step.y) ||
+                step.y <= 0.0f) {
+                return fail("pull wants an angle in degrees and a length above 0");
+            }
+            step.kind = ScriptStep::Kind::Pull;
         } else if (command == "screenshot") {
             if (rest.empty()) return fail("screenshot wants a file name");
             step.kind = ScriptStep::Kind::Screenshot;

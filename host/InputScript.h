@@ -26,7 +26,11 @@ struct ScriptStep {
         Screenshot,
         WebCall,
         JavaSet,
-        Print
+        Print,
+        // Waits until the battle's gun asks for a pull (its aiming state on the player's turn).
+        WaitAim,
+        // Pulls the gun: a drag from its head, x degrees and y design units long.
+        Pull
     };
     Kind kind = Kind::Print;
     // Line in the script (from 1), for messages.

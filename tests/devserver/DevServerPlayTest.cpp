@@ -101,7 +101,17 @@ TEST_F(DevServerPlayTest, AQuestEndSendsTheAnnouncementValuesATestAskedForOnce) 
         devserver::Player* player = state.FindByUserId(kSeedUserId);
         player->SetInt("ap", 24);
         player->SetU32("au", now);
-        player->questEndOverride = {"qu00012", 1, "pt0009", "mp0012"};
+        devserver::Player::QuestEndOverride& given = player->questEndOverride;
+        given.firstClearQuest = "qu00012";
+        given.firstClearNum = 1;
+        given.newShip = "pt0009";
+        given.newMap = "mp0012";
+        given.starReward = {{3, "it0020", 2, false}};
+        given.hpReward = {{1, "cd0002", 7, true}};
+        given.rewards = {{{5, "it0001", 3, false}, {1, "cd0003", 4, true}}};
+        given.levelUpRewards = {{{2, "it0020", 1}}};
+        given.money = 1000;
+        given.exp = 250;
     });
     auto play = [this] {
         EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00001"}, {"rank", "0"}, {"he", ""}, {"ra", ""}})
@@ -115,11 +125,29 @@ TEST_F(DevServerPlayTest, AQuestEndSendsTheAnnouncementValuesATestAskedForOnce) 
     EXPECT_EQ(At(asked, {"qend", "fr"}).GetInt(), 1);
     EXPECT_STREQ(At(asked, {"qend", "ns"}).GetString(), "pt0009");
     EXPECT_STREQ(At(asked, {"qend", "nm"}).GetString(), "mp0012");
+    EXPECT_EQ(At(asked, {"qend", "mo"}).GetInt(), 1000);
+    EXPECT_EQ(At(asked, {"qend", "ex"}).GetInt(), 250);
+    EXPECT_EQ(At(asked, {"qend", "lii"}).GetInt(), 3);
+    EXPECT_STREQ(At(asked, {"qend", "lid"}).GetString(), "it0020");
+    EXPECT_EQ(At(asked, {"qend", "lnu"}).GetInt(), 2);
+    EXPECT_EQ(At(asked, {"qend", "ric"}).GetInt(), 1);
+    EXPECT_STREQ(At(asked, {"qend", "rid"}).GetString(), "cd0002");
+    EXPECT_EQ(At(asked, {"qend", "rnu"}).GetInt(), 7);
+    const auto& boxes = At(asked, {"reward"});
+    ASSERT_EQ(boxes.MemberCount(), 2u);
+    const auto& card = boxes.MemberBegin()[1].value;
+    EXPECT_EQ(card["ic"].GetInt(), 1);
+    EXPECT_STREQ(card["id"].GetString(), "cd0003");
+    EXPECT_EQ(card["ne"].GetInt(), 1);
+    EXPECT_EQ(At(asked, {"lrd", "ct"}).GetInt(), 1);
+    EXPECT_STREQ(At(asked, {"lrd", "li"}).MemberBegin()->value["it"].GetString(), "it0020");
     Answer again = play();
     ASSERT_EQ(again.DataStatus(), "ok");
     EXPECT_STREQ(At(again, {"qend", "fq"}).GetString(), "") << "used once; qu00001 was cleared before";
     EXPECT_STREQ(At(again, {"qend", "ns"}).GetString(), "");
     EXPECT_STREQ(At(again, {"qend", "nm"}).GetString(), "");
+    EXPECT_STREQ(At(again, {"qend", "lid"}).GetString(), "");
+    EXPECT_FALSE(again.document.HasMember("lrd"));
 }
 
 TEST_F(DevServerPlayTest, TheHelperListLeavesOutThePlayersFriends) {

@@ -93,11 +93,19 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithTheReason) {
 
 TEST(HostOptionsTest, TheUsageDocumentsEveryOptionAndCommand) {
     std::string usage = host::HostUsage();
-    for (const char* word :
-         {"--frames",   "--fps",       "--size",          "--renderer",   "--script",     "--screenshot-dir",
-          "--jvm",      "--classpath", "--java-set",      "--jvm-option", "--scene",      "--screenshot FILE",
-          "--quiet",    "--help",      "--dpi",           "--debug-menu", "wait N",       "wait-scene KEY",
-          "background", "foreground",  "screenshot FILE", "webcall",      "java-set KEY", "print"}) {
+    for (const char* word : {"--frames",        "--fps",
+                             "--size",          "--renderer",
+                             "--script",        "--screenshot-dir",
+                             "--jvm",           "--classpath",
+                             "--java-set",      "--jvm-option",
+                             "--scene",         "--screenshot FILE",
+                             "--quiet",         "--help",
+                             "--dpi",           "--debug-menu",
+                             "wait N",          "wait-scene KEY",
+                             "wait-aim",        "pull DEGREES LENGTH",
+                             "background",      "foreground",
+                             "screenshot FILE", "webcall",
+                             "java-set KEY",    "print"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -31,10 +31,13 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
                                "context-lost\n"
                                "tap-widget button_ok\n"
                                "type text_name  山田 太郎\n"
-                               "push host_startup_t",
+                               "push host_startup_t\n"
+                               "wait-aim\n"
+                               "wait-aim 600\n"
+                               "pull 213.5 144",
                                steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 19u);
+    ASSERT_EQ(steps.size(), 22u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 3);
     EXPECT_EQ(steps[0].line, 3);
@@ -75,6 +78,12 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
     EXPECT_EQ(steps[17].value, "山田 太郎");
     EXPECT_EQ(steps[18].kind, ScriptStep::Kind::PushScene);
     EXPECT_EQ(steps[18].text, "host_startup_t");
+    EXPECT_EQ(steps[19].kind, ScriptStep::Kind::WaitAim);
+    EXPECT_EQ(steps[19].frames, host::kDefaultSceneWaitFrames);
+    EXPECT_EQ(steps[20].frames, 600);
+    EXPECT_EQ(steps[21].kind, ScriptStep::Kind::Pull);
+    EXPECT_EQ(steps[21].x, 213.5f);
+    EXPECT_EQ(steps[21].y, 144.0f);
 }
 
 TEST(InputScriptTest, ABadLineIsNamed) {
@@ -101,6 +110,10 @@ TEST(InputScriptTest, ABadLineIsNamed) {
         {"java-set getDeviceID", "line 1: java-set wants a key and a value"},
         {"push", "line 1: push takes one scene key"},
         {"push a b", "line 1: push takes one scene key"},
+        {"wait-aim 0", "line 1: wait-aim wants at most how many frames"},
+        {"wait-aim soon", "line 1: wait-aim wants at most how many frames"},
+        {"pull 10", "line 1: pull wants an angle in degrees and a length above 0"},
+        {"pull 10 0", "line 1: pull wants an angle in degrees and a length above 0"},
     };
     for (const auto& [source, reason] : cases) {
         std::vector<ScriptStep> steps;

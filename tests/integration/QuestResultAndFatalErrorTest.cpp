@@ -45,6 +45,7 @@
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
+#include "ui/quest/CUIQuestReward.h"
 
 namespace {
 
@@ -114,7 +115,6 @@ protected:
         CStandInScreen::ClearCalls();
     }
     void TearDown() override {
-        CStandInScreen::SetFailing("CMenuQuestReward", false);
         testing_support::ShutDownSeedBoot(mApp, mServer.get());
         fiverocks::FiveRocksBridge::Reset();
     }
@@ -194,7 +194,9 @@ TEST_F(QuestResultAndFatalErrorTest, TheQuestEndSendsItsEventsInOrderAndOpensThe
     EXPECT_EQ(sent,
               ExpectedEvents({{"cd0001", 15}, {"cd0002", 12}, {"cd0003", 10}, {"cd0004", 9}, {"cd0010", 5}},
                              "超ハード", 7));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuQuestReward"), (std::vector<std::string>{"init"}));
+    auto* reward = dynamic_cast<CQuestRewardScene*>(Scenes()->GetStack().back());
+    ASSERT_TRUE(reward && reward->GetController());
+    EXPECT_NE(reward->GetController()->GetPanel(), nullptr);
 }
 
 TEST_F(QuestResultAndFatalErrorTest, ADeckOfThreeCardsAveragesOverFiveSlots) {
@@ -215,32 +217,26 @@ TEST_F(QuestResultAndFatalErrorTest, ADeckOfThreeCardsAveragesOverFiveSlots) {
                   5);
 }
 
-TEST_F(QuestResultAndFatalErrorTest, TheResultSwitchesTheRecordingIconEvenWithoutItsScreenAndTakesReEntry) {
+TEST_F(QuestResultAndFatalErrorTest, TheResultSwitchesTheRecordingIconAndTakesReEntry) {
     CRecST* rec = CRecST::mpInstance;
     ASSERT_NE(rec, nullptr);
-    for (bool failing : {false, true}) {
-        SCOPED_TRACE(failing ? "no result screen" : "with its screen");
-        ASSERT_TRUE(rec->recBattle(false));
-        ASSERT_NE(rec->GetOverlayLayer(), nullptr);
-        ASSERT_EQ(rec->GetCurrentIcon(),
-                  rec->GetOverlayLayer()->getWidgetByName(CRec::kImageNames[CRec::kIconBattle]));
-        CStandInScreen::SetFailing("CMenuQuestReward", failing);
-        CStandInScreen::ClearCalls();
-        auto* scene =
-            dynamic_cast<CQuestRewardScene*>(Scenes()->_State(CQuestRewardScene::kSceneKey, nullptr, true));
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(rec->GetCurrentIcon(),
-                  rec->GetOverlayLayer()->getWidgetByName(CRec::kImageNames[CRec::kIconReward]));
-        EXPECT_EQ(scene->GetController() == nullptr, failing);
-        // Back from a dialog pushed on it, the result screen moves on.
-        Scenes()->_State(kHome, nullptr, true);
-        Scenes()->_PopStable(nullptr);
-        const std::vector<std::string> expected =
-            failing ? std::vector<std::string>{"init"} : std::vector<std::string>{"init", "ReInitialize"};
-        EXPECT_EQ(CStandInScreen::GetOperations("CMenuQuestReward"), expected);
-        rec->recCancel();
-        Scenes()->_PopRepeatStable(kHome, nullptr);
-    }
+    ASSERT_TRUE(rec->recBattle(false));
+    ASSERT_NE(rec->GetOverlayLayer(), nullptr);
+    ASSERT_EQ(rec->GetCurrentIcon(),
+              rec->GetOverlayLayer()->getWidgetByName(CRec::kImageNames[CRec::kIconBattle]));
+    auto* scene =
+        dynamic_cast<CQuestRewardScene*>(Scenes()->_State(CQuestRewardScene::kSceneKey, nullptr, true));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(rec->GetCurrentIcon(),
+              rec->GetOverlayLayer()->getWidgetByName(CRec::kImageNames[CRec::kIconReward]));
+    ASSERT_TRUE(scene->GetController() && scene->GetController()->GetPanel());
+    EXPECT_FALSE(scene->GetController()->GetPanel()->IsNext());
+    // Back from a scene pushed on it, the result screen moves on.
+    Scenes()->_State(kHome, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    EXPECT_TRUE(scene->GetController()->GetPanel()->IsNext());
+    rec->recCancel();
+    Scenes()->_PopRepeatStable(kHome, nullptr);
 }
 
 TEST_F(QuestResultAndFatalErrorTest, ADeviceIdErrorOnAnyRequestLeadsToTheInquiryAboveIt) {

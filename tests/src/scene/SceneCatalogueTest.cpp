@@ -150,8 +150,15 @@ using CAreaHost = THostScene<CAreaStandIn, tControllerWithData<CAreaStandIn, CAr
                              eKeep::kKept, &CAreaStandIn::ReInitialize, &CQuestListStandIn::KeyBackClicked>;
 using CAreaNeedingHost =
     THostScene<CAreaStandIn, tControllerNeedingData<CAreaStandIn, CAreaStandIn::CInitializeData>>;
-using CRewardHost = THostScene<CMenuQuestReward, tPlainController<CMenuQuestReward>, eKeep::kKept,
-                               &CMenuQuestReward::ReInitialize>;
+// A plain controller that can be told to fail, with a re-entry to forward.
+class CPlainStandIn : public CStandInScreen {
+public:
+    CPlainStandIn() : CStandInScreen("CPlainStandIn") {}
+    bool init() override { return InitStandIn(); }
+    void ReInitialize() { Record("ReInitialize"); }
+};
+using CRewardHost =
+    THostScene<CPlainStandIn, tPlainController<CPlainStandIn>, eKeep::kKept, &CPlainStandIn::ReInitialize>;
 
 class SceneCatalogueTest : public ::testing::Test {
 protected:
@@ -170,7 +177,7 @@ protected:
     }
     void TearDown() override {
         eng::TouchDispatcher::instance().reset();
-        CStandInScreen::SetFailing("CMenuQuestReward", false);
+        CStandInScreen::SetFailing("CPlainStandIn", false);
         CStandInScreen::ClearCalls();
         mApp.reset();
     }
@@ -245,6 +252,7 @@ const char* HostedClass(CSceneBase* scene) {
     eng::Node* child = scene->getChildren().at(0);
     if (auto* standIn = dynamic_cast<CStandInScreen*>(child)) return standIn->GetClassName();
     if (dynamic_cast<CFatalErrorScene*>(child)) return "CFatalErrorScene";
+    if (dynamic_cast<CMenuQuestReward*>(child)) return "CMenuQuestReward";
     if (dynamic_cast<CTutorial*>(child)) return "CTutorial";
     if (dynamic_cast<CDebugDialogLayer*>(child)) return "CDebugDialogLayer";
     if (dynamic_cast<CMenuAskNumber*>(child)) return "CMenuAskNumber";
@@ -428,17 +436,17 @@ TEST_F(SceneCatalogueTest, HostsForwardReEntryWithTheParameterAndTheBackKey) {
 }
 
 TEST_F(SceneCatalogueTest, AHostWhoseControllerFailsKeepsNoneAddsNoChildAndIgnoresReEntryAndBack) {
-    CStandInScreen::SetFailing("CMenuQuestReward", true);
+    CStandInScreen::SetFailing("CPlainStandIn", true);
     auto* host = dynamic_cast<CRewardHost*>(Scenes()->_State(kFailingKey, nullptr, true));
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->GetController(), nullptr);
     EXPECT_EQ(host->getChildrenCount(), 0u);
     EXPECT_FALSE(host->IsHosting());
-    CStandInScreen::SetFailing("CMenuQuestReward", false);
+    CStandInScreen::SetFailing("CPlainStandIn", false);
     Scenes()->_State(kUnder, nullptr, true);
     Scenes()->_PopStable(nullptr);
     mApp->PressBack();
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuQuestReward"), (std::vector<std::string>{"init"}));
+    EXPECT_EQ(CStandInScreen::GetOperations("CPlainStandIn"), (std::vector<std::string>{"init"}));
     // An empty host stays until it is left.
     mApp->StepFrames(3);
     EXPECT_EQ(mApp->CurrentScene(), kFailingKey);

@@ -10,6 +10,8 @@
 #include "app/CAppTool.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
+#include "battle/CBattleLayer2.h"
+#include "battle/CBattleShip.h"
 #include "bridge/FiveRocksBridge.h"
 #include "effect/CEffectManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -29,6 +31,19 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDegreesToRadians = kPi / 180.0f;
+// The battle state in which the player's gun waits for a pull.
+constexpr int kAimState = 5;
+
+// True when the live battle's gun asks for a pull (`gun`, when given: its head).
+bool AimingGun(eng::Point* gun) {
+    CBattleLayer2* layer = CBattleLayer2::gInstance;
+    if (!layer || layer->nState != kAimState || layer->mTurnSide != 0 || !layer->isTouchEnabled())
+        return false;
+    CBattleShip* ship = layer->PlayerSlot().mShip;
+    if (!ship) return false;
+    if (gun) *gun = ship->GunHeadW();
+    return true;
+}
 // Frames a long tap stays down when the script gives none: the gesture layer's long-tap time and two.
 constexpr int kLongTapFrames = 32;
 constexpr int kLongTapFramesExtra = 2;
@@ -279,6 +294,18 @@ bool BattleHarness::RunScript(const std::string& script, std::string* error) {
                 break;
             case Kind::Print:
                 break;
+            case Kind::WaitAim:
+                if (!StepUntil([] { return AimingGun(nullptr); }, step.frames)) {
+                    return fail(step, "the gun did not ask for a pull");
+                }
+                break;
+            case Kind::Pull: {
+                eng::Point gun;
+                if (!AimingGun(&gun)) return fail(step, "the gun does not ask for a pull");
+                const float radians = step.x * kDegreesToRadians;
+                Drag(gun, gun + eng::Point(std::cos(radians), std::sin(radians)) * step.y, kFireDragFrames);
+                break;
+            }
             case Kind::ContextLost:
             case Kind::WebCall:
             case Kind::JavaSet:
