@@ -224,7 +224,6 @@ TEST_F(EtcFriendChainTest, LeavingTheOptionsPageLandsOnTheEtcMenuWithItsMenuFram
     ASSERT_TRUE(RunRequest("menuetcoption_t"));
     EXPECT_EQ(SentActions(), (std::vector<int>{N::kUserOption}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menubg", "menu", "menuetc"}));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuEtc"), (std::vector<std::string>{"ReInitialize"}));
     EXPECT_TRUE(frame->GetGlobalMenu()->IsEnabled()) << "the etc menu shows it again";
     // Without the frame for the rest.
     Scenes()->_PopRepeatStable(kHome, nullptr);

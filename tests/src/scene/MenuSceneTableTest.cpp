@@ -83,6 +83,7 @@ CSceneBase* MakeGachaProbe(const char* key, eng::Ref* param) {
 const char* BuiltClassName(eng::Node* child) {
     if (auto* browser = dynamic_cast<CMenuEtcBrowser*>(child)) return browser->GetClassName();
     if (auto* top = dynamic_cast<CMenuCharacter*>(child)) return top->GetClassName();
+    if (auto* etc = dynamic_cast<CMenuEtc*>(child)) return etc->GetClassName();
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
     if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
     if (auto* scratch = dynamic_cast<CMenuGachaBase*>(child)) return scratch->GetClassName();

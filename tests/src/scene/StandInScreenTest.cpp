@@ -28,7 +28,6 @@
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/duel/CMenuDuelTop.h"
-#include "menu/etc/CMenuEtc.h"
 #include "menu/etc/CMenuEtcAcceptPresent.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
@@ -143,7 +142,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShopGemBuy", [] { return CMenuShopGemBuy::create(CMenuShopGemBuy::CInitData::create()); }},
         {"CMenuShopGemBuyError",
          [] { return CMenuShopGemBuyError::create(CMenuShopGemBuyError::CInitData::create(1)); }},
-        {"CMenuEtc", [] { return Plain<CMenuEtc>(); }},
         {"CMenuEtcFriend", [] { return Plain<CMenuEtcFriend>(); }},
         {"CMenuEtcFriendList", [] { return Plain<CMenuEtcFriendList>(); }},
         {"CMenuEtcFriendAgreeList", [] { return Plain<CMenuEtcFriendAgreeList>(); }},
