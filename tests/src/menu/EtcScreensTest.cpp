@@ -2,16 +2,24 @@
 // top's friend badge and its thirteen buttons. Screenshots go to BRIVEL_SCREENSHOT_DIR when it is set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "HomeFixture.h"
 #include "app/CStartup.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
+#include "menu/etc/CFriendDetailInfo.h"
 #include "menu/etc/CMenuEtc.h"
+#include "menu/etc/CMenuEtcFriend.h"
+#include "menu/etc/CMenuEtcFriendAgreeList.h"
+#include "menu/etc/CMenuFriendSort.h"
 #include "menu/etc/CMenuWebView.h"
 #include "scene/CMenuEtcScene.h"
 #include "scene/CMenuHomeScene.h"
+#include "ui/common/CUIScrollButtonList.h"
+#include "ui/etc/CUIEtcFriend.h"
 #include "ui/etc/CUIEtcTop.h"
 
 namespace {
@@ -49,6 +57,74 @@ protected:
         one.mUserId = id;
         one.mName = "申請者" + id;
         return one;
+    }
+    static tFriendListOne Friend(const char* id, int32_t level, const char* leader, int32_t leaderLevel,
+                                 uint32_t loginElapsed) {
+        tFriendListOne one;
+        one.mUserId = id;
+        one.mName = std::string("船長") + id;
+        one.mLevel = level;
+        one.mLeaderCardId = leader;
+        one.mLeaderCardLevel = leaderLevel;
+        one.mLoginElapsed = loginElapsed;
+        return one;
+    }
+    static Names Ids(const std::vector<tFriendListOne>& list) {
+        Names ids;
+        for (const tFriendListOne& one : list) ids.push_back(one.mUserId);
+        return ids;
+    }
+    template <class Scene, class Controller>
+    static Controller* Top(const char* key) {
+        auto* scene = Find<Scene>(key);
+        return scene ? scene->GetController() : nullptr;
+    }
+    // The rows' button names (user ids; title and category rows give their panel's name).
+    static Names RowNames(CMenuQuestListBase* list) {
+        Names names;
+        if (!list || !list->GetScrollList()) return names;
+        for (eng::ui::Panel* row : list->GetScrollList()->GetRows()) {
+            std::string name = row->getName();
+            for (eng::Node* child : row->getChildren()) {
+                if (auto* button = dynamic_cast<eng::ui::Button*>(child)) name = button->getName();
+            }
+            names.push_back(name);
+        }
+        return names;
+    }
+    // Every label text under a row, in tree order.
+    static void Texts(eng::Node* node, Names* out) {
+        if (auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(node)) {
+            if (!bm->getStringValue().empty()) out->push_back(bm->getStringValue());
+        }
+        for (eng::Node* child : node->getChildren()) Texts(child, out);
+    }
+    static Names RowTexts(CMenuQuestListBase* list, size_t i) {
+        Names texts;
+        Texts(list->GetScrollList()->GetRows().at(i), &texts);
+        return texts;
+    }
+    void TapWidget(eng::ui::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        mHarness->Tap(Centre(widget));
+        mHarness->StepFrames(2);
+    }
+    void TearDown() override {
+        CMenuFriendSort::SetSortType(CMenuFriendSort::kSortLogin);
+        HomeFixture::TearDown();
+    }
+    // Eight players: two whose leader is unknown, ties in login time, level and rarity.
+    static std::vector<tFriendListOne> SortFixture() {
+        return {
+            Friend("f1", 10, "cd0001", 5, 600),     // element 1, N, No. 1
+            Friend("f2", 80, "cd0003", 1, 172800),  // element 2, N, two days ago
+            Friend("u1", 99, "cd9999", 1, 99999),   // unknown leader
+            Friend("f3", 20, "cd0011", 30, 600),    // element 1, UR
+            Friend("f4", 20, "cd0002", 10, 600),    // element 1, R
+            Friend("f5", 20, "cd0007", 1, 60),      // element 2, SR, a minute ago
+            Friend("u2", 1, "", 1, 0),              // no leader
+            Friend("f6", 10, "cd0001", 3, 600),     // as f1 with a lower leader level
+        };
     }
 };
 
@@ -144,6 +220,162 @@ TEST_F(EtcScreensTest, EachButtonReachesItsPageAndAnyWordPlaysTheSelectSound) {
     mHarness->StepFrames(2);
     EXPECT_EQ(mHarness->App().CurrentScene(), CStartup::kBootSceneKey);
     EXPECT_EQ(Scenes()->SearchScene(CMenuEtcScene::kSceneKey), nullptr);
+}
+
+TEST_F(EtcScreensTest, EachSortOrderComparesItsKeysInTurnAndAnUnknownLeaderSortsFirst) {
+    struct Case {
+        CMenuFriendSort::nSortType type;
+        Names order;
+    };
+    const Case cases[] = {
+        {CMenuFriendSort::kSortLogin, {"u1", "u2", "f5", "f3", "f4", "f6", "f1", "f2"}},
+        {CMenuFriendSort::kSortElement, {"u1", "u2", "f3", "f4", "f6", "f1", "f5", "f2"}},
+        {CMenuFriendSort::kSortRank, {"u1", "u2", "f2", "f3", "f5", "f4", "f6", "f1"}},
+    };
+    CMenuFriendSort sorter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CMenuFriendSort::SetSortType(c.type);
+        EXPECT_EQ(Ids(sorter.ResultSortList(SortFixture())), c.order);
+    }
+    // Pressing sort cycles the three orders and comes back.
+    CMenuFriendSort::SetSortType(CMenuFriendSort::kSortLogin);
+    Names texts{CMenuFriendSort::GetSortText()};
+    for (int i = 0; i < 3; ++i) {
+        CMenuFriendSort::NextSort();
+        texts.push_back(CMenuFriendSort::GetSortText());
+    }
+    EXPECT_EQ(texts, (Names{"ログイン", "属性", "ランク", "ログイン"}));
+}
+
+TEST_F(EtcScreensTest, TheFriendTopCountsFriendsAgainstTheLimitAndRequestsAndLeadsToItsThreePages) {
+    Friends().mFriendList.clear();
+    for (int i = 0; i < 12; ++i) Friends().mFriendList.push_back(Friend("10", 10, "cd0001", 1, 60));
+    Friends().mRequestList.clear();
+    User().mStatus.mLevel = 100;  // the rank curve's limit 30
+    Scenes()->_State(CMenuEtcFriendScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* holder = Top<CMenuEtcFriendScene, CMenuEtcFriend>(CMenuEtcFriendScene::kSceneKey);
+    ASSERT_TRUE(holder && holder->GetPanel());
+    eng::ui::Widget* root = holder->GetPanel()->GetRoot();
+    eng::ui::Widget* list = root->getChildByName("button_list");
+    eng::ui::Widget* agree = root->getChildByName("button_agree");
+    EXPECT_EQ(Text(list->getChildByName("text_2")), "あなたのフレンド一覧です ( 12 / 30 )");
+    EXPECT_EQ(Text(agree->getChildByName("text_2")), "フレンドの申請状況を確認します");
+    EXPECT_FALSE(agree->getChildByName("image_new")->isVisible());
+    for (const char* name : CUIEtcFriend::ButtonName) {
+        EXPECT_FALSE(root->getChildByName(name)->getChildByName("text_attention")->isVisible()) << name;
+        EXPECT_FALSE(root->getChildByName(name)->getChildByName("image_new")->isVisible()) << name;
+    }
+    Shoot("u16-friend-top.png");
+
+    const Names below = Stack();
+    for (int i = 0; i < CUIEtcFriend::kButtonNum; ++i) {
+        SCOPED_TRACE(CUIEtcFriend::ButtonName[i]);
+        eng::AudioEngine::instance().clearRecord();
+        TapWidget(root->getChildByName(CUIEtcFriend::ButtonName[i]));
+        EXPECT_EQ(mHarness->App().CurrentScene(), CUIEtcFriend::kPageScene[i]);
+        EXPECT_EQ(Effects(), (Names{kSelect}));
+        Scenes()->_PopStable(nullptr);
+        mHarness->StepFrames(2);
+    }
+    // Requests came meanwhile: the return shows them.
+    Friends().mRequestList = {Player("20000001"), Player("20000002")};
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(Text(agree->getChildByName("text_2")), "2名から申請がきています");
+    EXPECT_TRUE(agree->getChildByName("image_new")->isVisible());
+
+    // The back button and the back key both leave with the cancel sound.
+    eng::AudioEngine::instance().clearRecord();
+    TapWidget(root->getChildByName("button_back"));
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3"}));
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendScene::kSceneKey), nullptr);
+    Scenes()->_State(CMenuEtcFriendScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendScene::kSceneKey), nullptr);
+}
+
+TEST_F(EtcScreensTest, BothListsShareTheSortOrderAndARowOpensItsDetailWithThatFriend) {
+    Friends().mFriendList = SortFixture();
+    Friends().mRequestList = {Friend("r1", 5, "cd0001", 1, 86400), Friend("r2", 60, "cd0002", 40, 30)};
+    Scenes()->_State(CMenuEtcFriendListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* friends = Top<CMenuEtcFriendListScene, CMenuEtcFriendList>(CMenuEtcFriendListScene::kSceneKey);
+    ASSERT_TRUE(friends && friends->GetScrollList());
+    Names expected{"panel_title", "u1", "u2", "f5", "f3", "f4", "f6", "f1", "f2"};
+    EXPECT_EQ(RowNames(friends), expected);
+    EXPECT_EQ(RowTexts(friends, 0), (Names{"フレンド一覧"}));
+    eng::ui::Button* sort = friends->GetScrollList()->GetSortButton();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(Text(sort->getChildByName(CMenuEtcFriendList::kSortLabel)), "ログイン");
+    Shoot("u16-friend-list.png");
+
+    TapWidget(sort);
+    EXPECT_EQ(Text(sort->getChildByName(CMenuEtcFriendList::kSortLabel)), "属性");
+    EXPECT_EQ(RowNames(friends), (Names{"panel_title", "u1", "u2", "f3", "f4", "f6", "f1", "f5", "f2"}));
+
+    // A row press: the detail of that friend, by its place in the sorted list.
+    eng::ui::Widget* row = friends->GetScrollList()->GetRows().at(3);
+    TapWidget(row);
+    ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendDetailScene::kSceneKey);
+    ASSERT_NE(friends->GetDetailInfo(), nullptr);
+    EXPECT_EQ(friends->GetDetailInfo()->mInfo.mUserId, "f3");
+    EXPECT_FALSE(friends->GetDetailInfo()->mDone);
+    // The friend left meanwhile: the list is rebuilt without it and lets the detail go.
+    std::erase_if(Friends().mFriendList, [](const tFriendListOne& one) { return one.mUserId == "f3"; });
+    Scenes()->_PopStable(nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(friends->GetDetailInfo(), nullptr);
+    EXPECT_EQ(RowNames(friends), (Names{"panel_title", "u1", "u2", "f4", "f6", "f1", "f5", "f2"}));
+    Scenes()->_PopStable(nullptr);
+
+    // The request list opens in the order chosen on the friend list; its rows open the other detail.
+    Scenes()->_State(CMenuEtcFriendAgreeListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* requests =
+        Top<CMenuEtcFriendAgreeListScene, CMenuEtcFriendAgreeList>(CMenuEtcFriendAgreeListScene::kSceneKey);
+    ASSERT_TRUE(requests && requests->GetScrollList());
+    eng::ui::Button* requestSort = requests->GetScrollList()->GetSortButton();
+    EXPECT_EQ(Text(requestSort->getChildByName(CMenuEtcFriendList::kSortLabel)), "属性");
+    EXPECT_EQ(RowTexts(requests, 0), (Names{"フレンド契約"}));
+    TapWidget(requestSort);  // rank: r2 (60) before r1 (5)
+    EXPECT_EQ(RowNames(requests), (Names{"panel_title", "r2", "r1"}));
+    Shoot("u16-friend-agreelist.png");
+    TapWidget(requests->GetScrollList()->GetRows().at(1));
+    ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendDetailButton2Scene::kSceneKey);
+    EXPECT_EQ(requests->GetDetailInfo()->mInfo.mUserId, "r2");
+    Scenes()->_PopStable(nullptr);
+
+    // Empty lists say so.
+    Friends().mRequestList.clear();
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(RowTexts(requests, 1), (Names{"申請はありません。"}));
+    Scenes()->_PopStable(nullptr);
+    Friends().mFriendList.clear();
+    Scenes()->_State(CMenuEtcFriendListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    friends = Top<CMenuEtcFriendListScene, CMenuEtcFriendList>(CMenuEtcFriendListScene::kSceneKey);
+    ASSERT_TRUE(friends && friends->GetScrollList());
+    EXPECT_EQ(RowTexts(friends, 1), (Names{"フレンドはいません。"}));
+}
+
+TEST_F(EtcScreensTest, AFriendRowShowsItsLeaderAndMaxAtTheRaritysTopLevel) {
+    // cd0002 is R: top level 40.
+    Friends().mFriendList = {Friend("m1", 30, "cd0002", 40, 600), Friend("m2", 30, "cd0002", 39, 600)};
+    Scenes()->_State(CMenuEtcFriendListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* friends = Top<CMenuEtcFriendListScene, CMenuEtcFriendList>(CMenuEtcFriendListScene::kSceneKey);
+    ASSERT_TRUE(friends && friends->GetScrollList());
+    // The lower leader level sorts first.
+    const Names below = RowTexts(friends, 1);
+    const Names max = RowTexts(friends, 2);
+    EXPECT_NE(std::find(max.begin(), max.end(), "Lv.MAX"), max.end()) << ::testing::PrintToString(max);
+    EXPECT_NE(std::find(below.begin(), below.end(), "Lv.39"), below.end()) << ::testing::PrintToString(below);
+    EXPECT_NE(std::find(max.begin(), max.end(), "水夫ルカ"), max.end()) << "the leader's name";
 }
 
 }  // namespace

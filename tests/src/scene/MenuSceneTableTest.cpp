@@ -84,6 +84,8 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* browser = dynamic_cast<CMenuEtcBrowser*>(child)) return browser->GetClassName();
     if (auto* top = dynamic_cast<CMenuCharacter*>(child)) return top->GetClassName();
     if (auto* etc = dynamic_cast<CMenuEtc*>(child)) return etc->GetClassName();
+    if (auto* friendTop = dynamic_cast<CMenuEtcFriend*>(child)) return friendTop->GetClassName();
+    if (auto* friends = dynamic_cast<CMenuEtcFriendListCommon*>(child)) return friends->GetClassName();
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
     if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
     if (auto* scratch = dynamic_cast<CMenuGachaBase*>(child)) return scratch->GetClassName();
