@@ -14,6 +14,7 @@
 #include "menu/etc/CMenuEtc.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
+#include "menu/etc/CMenuEtcItem.h"
 #include "menu/etc/CMenuFriendSort.h"
 #include "menu/etc/CMenuWebView.h"
 #include "scene/CMenuEtcScene.h"
@@ -376,6 +377,52 @@ TEST_F(EtcScreensTest, AFriendRowShowsItsLeaderAndMaxAtTheRaritysTopLevel) {
     EXPECT_NE(std::find(max.begin(), max.end(), "Lv.MAX"), max.end()) << ::testing::PrintToString(max);
     EXPECT_NE(std::find(below.begin(), below.end(), "Lv.39"), below.end()) << ::testing::PrintToString(below);
     EXPECT_NE(std::find(max.begin(), max.end(), "水夫ルカ"), max.end()) << "the leader's name";
+}
+
+TEST_F(EtcScreensTest, TheItemsPageListsSilverCoinsFirstThenEachItemOnceByItsListOrder) {
+    User().mItem.mItemList = {
+        {"it0020", 3},   // order 20
+        {"it0012", 1},   // order 11, held before the other item of that order
+        {"it0001", 50},  // silver coins
+        {"it0011", 2},   // order 11
+        {"it0003", 7},   // order 3
+        {"it0100", 5},   // order -1: never listed
+        {"it0010", 0},   // none held
+        {"it7777", 1},   // not in the master data
+    };
+    Scenes()->_State(CMenuEtcItemScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* page = Top<CMenuEtcItemScene, CMenuEtcItem>(CMenuEtcItemScene::kSceneKey);
+    ASSERT_TRUE(page && page->GetList());
+    std::vector<Names> rows;
+    for (eng::ui::Panel* row : page->GetList()->GetRows()) {
+        Names texts;
+        Texts(row, &texts);
+        rows.push_back(texts);
+    }
+    const std::vector<Names> expected = {
+        {"アイテム"},     {"銀貨", "×50"},  {"無償宝石(無償)", "×7"},
+        {"銀の鍵", "×1"}, {"銅の鍵", "×2"}, {"スタミナ回復薬", "×3"},
+    };
+    EXPECT_EQ(rows, expected);
+    Shoot("u16-items.png");
+
+    // The back key leaves (the cancel sound twice, as the page always played it).
+    eng::AudioEngine::instance().clearRecord();
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcItemScene::kSceneKey), nullptr);
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3", "Sound/se/SE_CANCEL.mp3"}));
+
+    // Nothing to list: the title and the notice only.
+    User().mItem.mItemList = {{"it0100", 5}, {"it0001", 0}};
+    Scenes()->_State(CMenuEtcItemScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    page = Top<CMenuEtcItemScene, CMenuEtcItem>(CMenuEtcItemScene::kSceneKey);
+    ASSERT_TRUE(page && page->GetList());
+    Names all;
+    for (eng::ui::Panel* row : page->GetList()->GetRows()) Texts(row, &all);
+    EXPECT_EQ(all, (Names{"アイテム", "所持しているアイテムがありません"}));
 }
 
 }  // namespace

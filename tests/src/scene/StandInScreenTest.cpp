@@ -40,7 +40,6 @@
 #include "menu/etc/CMenuEtcFriendPermission.h"
 #include "menu/etc/CMenuEtcFriendRequest.h"
 #include "menu/etc/CMenuEtcFriendSearch.h"
-#include "menu/etc/CMenuEtcItem.h"
 #include "menu/etc/CMenuEtcLibChara.h"
 #include "menu/etc/CMenuEtcLibShipParts.h"
 #include "menu/etc/CMenuEtcNotice.h"
@@ -158,7 +157,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          }},
         {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
         {"CMenuEtcNotice", [] { return Plain<CMenuEtcNotice>(); }},
-        {"CMenuEtcItem", [] { return Plain<CMenuEtcItem>(); }},
         {"CMenuEtcPresent", [] { return Plain<CMenuEtcPresent>(); }},
         {"CMenuEtcAcceptPresent", [] { return Plain<CMenuEtcAcceptPresent>(); }},
         {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
