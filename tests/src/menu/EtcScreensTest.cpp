@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "HomeFixture.h"
+#include "app/CAppModalUI2.h"
 #include "app/CStartup.h"
+#include "effect/CCard.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "menu/etc/CFriendDetailInfo.h"
@@ -15,12 +17,14 @@
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
 #include "menu/etc/CMenuEtcItem.h"
+#include "menu/etc/CMenuEtcPresent.h"
 #include "menu/etc/CMenuFriendSort.h"
 #include "menu/etc/CMenuWebView.h"
 #include "scene/CMenuEtcScene.h"
 #include "scene/CMenuHomeScene.h"
 #include "ui/common/CUIScrollButtonList.h"
 #include "ui/etc/CUIEtcFriend.h"
+#include "ui/etc/CUIEtcPresent.h"
 #include "ui/etc/CUIEtcTop.h"
 
 namespace {
@@ -35,8 +39,11 @@ protected:
     void SetUp() override {
         HomeFixture::SetUp();
         if (HasFatalFailure()) return;
+        Seed();
         ASSERT_NO_FATAL_FAILURE(LoadPlayer());
     }
+    // What the server holds for the player before the start-up loads it.
+    virtual void Seed() {}
     static tFriendListData& Friends() { return User().mFriend; }
     static std::string Text(eng::ui::Widget* label) {
         auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(label);
@@ -423,6 +430,147 @@ TEST_F(EtcScreensTest, TheItemsPageListsSilverCoinsFirstThenEachItemOnceByItsLis
     Names all;
     for (eng::ui::Panel* row : page->GetList()->GetRows()) Texts(row, &all);
     EXPECT_EQ(all, (Names{"アイテム", "所持しているアイテムがありません"}));
+}
+
+class PresentBoxTest : public EtcScreensTest {
+protected:
+    void Seed() override {
+        WithPlayer([](devserver::Player& player) {
+            player.presents = {
+                {"pr1", "it0020", 3, "回復薬をどうぞ", 0},
+                {"pr2", "cd0002", 1, "カードをどうぞ", 0},
+                {"pr3", "it0011", 2, "鍵をどうぞ", 0},
+                {"pr4", "it7777", 1, "謎の品", 0},
+            };
+        });
+    }
+    CUIEtcPresent* Box() {
+        auto* scene = Find<CMenuEtcPresentScene>(CMenuEtcPresentScene::kSceneKey);
+        return scene && scene->GetController() ? scene->GetController()->GetPanel() : nullptr;
+    }
+    static std::vector<eng::ui::Widget*> Cells(CUIEtcPresent* box) {
+        return box->GetScrollView()->getWidgetChildren();
+    }
+    void Mark(CUIEtcPresent* box, size_t i) { TapWidget(Cells(box).at(i)->getChildByName("button_icon")); }
+    static bool Marked(CUIEtcPresent* box, size_t i) {
+        return Cells(box).at(i)->getChildByName("image_mark")->isVisible();
+    }
+    static bool GetBright(CUIEtcPresent* box) {
+        eng::ui::Button* get = box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonGet);
+        return get->isBright() && get->isTouchEnabled();
+    }
+    static std::string Message(CUIEtcPresent* box) {
+        return Text(box->GetDialog()->GetWidgetByName("text_1"));
+    }
+    // The "pid" of the last receive the server saw.
+    std::string LastReceiveIds() const {
+        std::string ids = "(none)";
+        for (const devserver::RequestRecord& record : mServer->GetRequestLog()) {
+            if (record.action != CNetworkManager::kPresentReceive) continue;
+            for (const auto& [key, value] : record.json) {
+                if (key == "pid") ids = value;
+            }
+        }
+        return ids;
+    }
+    // Marks, receives and waits for the notice; its text.
+    std::string Receive(CUIEtcPresent* box) {
+        TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonGet));
+        if (!WaitForScene(CMenuEtcAcceptPresentScene::kSceneKey)) return "(no notice)";
+        mHarness->StepFrames(30);
+        auto* scene = Find<CMenuEtcAcceptPresentScene>(CMenuEtcAcceptPresentScene::kSceneKey);
+        return scene ? Text(FindLabel(scene)) : "(none)";
+    }
+    static eng::ui::Widget* FindLabel(CMenuEtcAcceptPresentScene* scene) {
+        CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+        return dialogs && !dialogs->GetDialogs().empty()
+                   ? dialogs->GetDialogs().back()->GetLabelInstance(CAppModalUI2::kLabel1)
+                   : nullptr;
+    }
+    void CloseNotice() {
+        CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+        TapWidget(dialogs->GetDialogs().back()->GetButtonInstance(CAppModalUI2::kButton1));
+        mHarness->StepFrames(30);
+    }
+};
+
+TEST_F(PresentBoxTest, MarksCountTowardsTheReceiveWhichSendsTheMarkedIdsAndRebuildsTheGrid) {
+    ASSERT_EQ(User().mPresentList.size(), 4u);
+    Scenes()->_State(CMenuEtcPresentScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(30);  // the dialog has emerged
+    CUIEtcPresent* box = Box();
+    ASSERT_TRUE(box && box->GetDialog() && box->GetScrollView());
+    ASSERT_EQ(Cells(box).size(), 4u);
+    EXPECT_FALSE(GetBright(box));
+    EXPECT_EQ(Message(box), "");
+    // An item shows its count; a card shows itself and no count.
+    EXPECT_EQ(Text(Cells(box)[0]->getChildByName("button_text_1")), "3");
+    EXPECT_FALSE(Cells(box)[1]->getChildByName("button_text_1")->isVisible());
+    bool card = false;
+    for (eng::Node* child : Cells(box)[1]->getChildren())
+        card = card || dynamic_cast<CCard*>(child) != nullptr;
+    EXPECT_TRUE(card);
+    EXPECT_EQ(Text(Cells(box)[3]->getChildByName("button_text_1")), "1")
+        << "an unknown item keeps the layout's picture";
+
+    // Mark, unmark: the get button follows the count; the message follows the last touched present.
+    eng::AudioEngine::instance().clearRecord();
+    Mark(box, 0);
+    Mark(box, 2);
+    EXPECT_EQ(box->GetMarkCount(), 2);
+    EXPECT_TRUE(GetBright(box));
+    EXPECT_EQ(Message(box), "鍵をどうぞ");
+    EXPECT_TRUE(Cells(box)[2]->getChildByName("image_select")->isVisible());
+    EXPECT_FALSE(Cells(box)[0]->getChildByName("image_select")->isVisible());
+    Shoot("u16-present-marked.png");
+    Mark(box, 2);
+    EXPECT_TRUE(GetBright(box));
+    Mark(box, 0);
+    EXPECT_FALSE(GetBright(box));
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3", "Sound/se/SE_CANCEL.mp3", "Sound/se/SE_SELECT.mp3",
+                                "Sound/se/SE_SELECT.mp3"}));
+    // All and clear.
+    TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonAll));
+    EXPECT_EQ(box->GetMarkCount(), 4);
+    EXPECT_TRUE(Marked(box, 3));
+    EXPECT_EQ(Message(box), "");
+    TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClear));
+    EXPECT_EQ(box->GetMarkCount(), 0);
+    EXPECT_FALSE(Marked(box, 0));
+    EXPECT_FALSE(GetBright(box));
+    // Nothing marked: the get button sends nothing.
+    box->callbackToGet(nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcPresentScene::kSceneKey);
+
+    // Two marked: one request with both ids in row order, the notice, the rebuilt grid.
+    const int stamina = User().mItem.ItemNum("it0020");
+    mServer->ClearRequestLog();
+    Mark(box, 2);
+    Mark(box, 0);
+    EXPECT_EQ(Receive(box), "2個のプレゼントを受け取りました");
+    EXPECT_EQ(ReceivedActions(), (std::vector<int>{CNetworkManager::kPresentReceive}));
+    EXPECT_EQ(LastReceiveIds(), "pr1,pr3");
+    EXPECT_EQ(User().mItem.ItemNum("it0020"), stamina + 3);
+    Shoot("u16-present-received.png");
+    CloseNotice();
+    ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcPresentScene::kSceneKey);
+    ASSERT_EQ(Cells(box).size(), 2u);
+    EXPECT_EQ(box->GetMarkCount(), 0);
+    EXPECT_FALSE(Marked(box, 0));
+
+    // A present gone from the server meanwhile: none received.
+    WithPlayer([](devserver::Player& player) { player.presents.erase(player.presents.begin()); });
+    Mark(box, 0);
+    EXPECT_EQ(Receive(box), "プレゼントを受け取れませんでした");
+    EXPECT_EQ(LastReceiveIds(), "pr2");
+    Shoot("u16-present-none.png");
+    CloseNotice();
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcPresentScene::kSceneKey);
+
+    // Close leaves the box.
+    TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcPresentScene::kSceneKey), nullptr);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/duel/CMenuDuelTop.h"
-#include "menu/etc/CMenuEtcAcceptPresent.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
@@ -45,7 +44,6 @@
 #include "menu/etc/CMenuEtcNotice.h"
 #include "menu/etc/CMenuEtcOfficial.h"
 #include "menu/etc/CMenuEtcOption.h"
-#include "menu/etc/CMenuEtcPresent.h"
 #include "menu/etc/CMenuEtcSerialCode.h"
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
@@ -157,8 +155,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          }},
         {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
         {"CMenuEtcNotice", [] { return Plain<CMenuEtcNotice>(); }},
-        {"CMenuEtcPresent", [] { return Plain<CMenuEtcPresent>(); }},
-        {"CMenuEtcAcceptPresent", [] { return Plain<CMenuEtcAcceptPresent>(); }},
         {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
         {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
         {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},
