@@ -100,7 +100,10 @@ TEST_F(EtcFriendChainTest, FriendChangesReportTheFriendCountOnlyWhenTheyChangedI
         EXPECT_EQ(static_cast<int32_t>(Friends().mFriendList.size()), c.friendsAfter);
         EXPECT_SENT(c.expected);
         // The dialog is made from the info the request was entered with.
-        EXPECT_EQ(CStandInScreen::GetCalls().back().mObject, info);
+        auto* dialog =
+            dynamic_cast<CMenuEtcFriendDialogScene*>(Scenes()->SearchScene("menuetcfrienddialogscene"));
+        ASSERT_TRUE(dialog && dialog->GetController());
+        EXPECT_EQ(dialog->GetController()->GetInitData(), info);
         info->release();
     }
 

@@ -16,6 +16,7 @@
 #include "menu/etc/CMenuEtc.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
+#include "menu/etc/CMenuEtcFriendDialog.h"
 #include "menu/etc/CMenuEtcItem.h"
 #include "menu/etc/CMenuEtcPresent.h"
 #include "menu/etc/CMenuFriendSort.h"
@@ -430,6 +431,50 @@ TEST_F(EtcScreensTest, TheItemsPageListsSilverCoinsFirstThenEachItemOnceByItsLis
     Names all;
     for (eng::ui::Panel* row : page->GetList()->GetRows()) Texts(row, &all);
     EXPECT_EQ(all, (Names{"アイテム", "所持しているアイテムがありません"}));
+}
+
+TEST_F(EtcScreensTest, TheResultDialogNamesTheServersAnswerAndItsOkCloses) {
+    using Kind = CMenuEtcFriendDialog::CFriendDialogInfo;
+    struct Case {
+        int32_t code;
+        int32_t kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, Kind::kDelete, "フレンドから削除しました。"},
+        {1, Kind::kApprove, "フレンド登録しました。"},
+        {1, Kind::kRefuse, "承認リストから削除しました。"},
+        {1, Kind::kRequest, "フレンド申請を行いました。"},
+        {2, Kind::kRequest, "フレンド上限です。"},
+        {3, Kind::kRequest, "すでにフレンドです。"},
+        {4, Kind::kDelete, "フレンドではありません。"},
+        {5, Kind::kRequest, "すでに申請済みです。"},
+        {6, Kind::kApprove, "申請が見つかりません。"},
+        {7, Kind::kRequest, "時間をおいて再度お試しください。"},
+        {8, Kind::kApprove, "相手がフレンド上限に達しています。"},
+        {9, Kind::kRequest, "相手の申請受付枠がすべて埋まっています。"},
+        {0, Kind::kRequest, ""},
+        {10, Kind::kRequest, ""},
+        {1, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.code << "/" << c.kind);
+        Friends().mResponseStatus = c.code;
+        Kind* info = Kind::create(c.kind);
+        info->retain();
+        Scenes()->_State(CMenuEtcFriendDialogScene::kSceneKey, info, true);
+        mHarness->StepFrames(30);
+        auto* scene = Find<CMenuEtcFriendDialogScene>(CMenuEtcFriendDialogScene::kSceneKey);
+        ASSERT_TRUE(scene && scene->GetController() && scene->GetController()->GetDialog());
+        CAppModalUI2* dialog = scene->GetController()->GetDialog();
+        EXPECT_EQ(Text(dialog->GetLabelInstance(CAppModalUI2::kLabel1)), c.text);
+        if (c.code == 1 && c.kind == Kind::kRequest) Shoot("u16-friend-result.png");
+        eng::AudioEngine::instance().clearRecord();
+        TapWidget(dialog->GetButtonInstance(CAppModalUI2::kButton1));
+        EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendDialogScene::kSceneKey), nullptr);
+        EXPECT_EQ(Effects(), (Names{"Sound/se/SE_OK.mp3"}));
+        info->release();
+    }
 }
 
 class PresentBoxTest : public EtcScreensTest {

@@ -87,6 +87,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* friendTop = dynamic_cast<CMenuEtcFriend*>(child)) return friendTop->GetClassName();
     if (auto* friends = dynamic_cast<CMenuEtcFriendListCommon*>(child)) return friends->GetClassName();
     if (auto* items = dynamic_cast<CMenuEtcItem*>(child)) return items->GetClassName();
+    if (auto* result = dynamic_cast<CMenuEtcFriendDialog*>(child)) return result->GetClassName();
     if (auto* box = dynamic_cast<CMenuEtcPresent*>(child)) return box->GetClassName();
     if (auto* notice = dynamic_cast<CMenuEtcAcceptPresent*>(child)) return notice->GetClassName();
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();

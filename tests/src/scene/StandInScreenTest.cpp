@@ -34,7 +34,6 @@
 #include "menu/etc/CMenuEtcFriendDelete.h"
 #include "menu/etc/CMenuEtcFriendDetail.h"
 #include "menu/etc/CMenuEtcFriendDetailButton2.h"
-#include "menu/etc/CMenuEtcFriendDialog.h"
 #include "menu/etc/CMenuEtcFriendList.h"
 #include "menu/etc/CMenuEtcFriendPermission.h"
 #include "menu/etc/CMenuEtcFriendRequest.h"
@@ -147,8 +146,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuEtcFriendDelete::create(CFriendDetailInfo::create(tFriendListOne())); }},
         {"CMenuEtcFriendPermission",
          [] { return CMenuEtcFriendPermission::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendDialog",
-         [] { return CMenuEtcFriendDialog::create(CMenuEtcFriendDialog::CFriendDialogInfo::create(1)); }},
         {"CMenuEtcFriendRequest",
          [] {
              return CMenuEtcFriendRequest::create(CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
