@@ -298,7 +298,7 @@ inline constexpr F kShipbase[] = {
 
 inline constexpr F kItem[] = {
     {"id", 0, T::kText},    {"name", 4, T::kText},        {"picture", 8, T::kText},
-    {"limit", 16, T::kU32}, {"treasureBox", 20, T::kI32},
+    {"limit", 16, T::kU32}, {"treasureBox", 20, T::kI32}, {"listOrder", 12, T::kI32},  // inferred place
 };
 
 inline constexpr F kItemUse[] = {

@@ -13,6 +13,8 @@ public:
     const char* Id() const { return Text(0); }
     const char* Name() const { return Text(4); }
     const char* Picture() const { return Text(8); }
+    // Place on the owned-items page, smaller first; -1 is never listed.
+    int ListOrder() const { return I32(12); }
     unsigned Limit() const { return U32(16); }
     int TreasureBox() const { return I32(20); }
     bool IsGoldItem() const;

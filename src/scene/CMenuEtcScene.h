@@ -54,14 +54,14 @@ public:
 
 class CMenuEtcFriendListScene
     : public THostScene<CMenuEtcFriendList, tPlainController<CMenuEtcFriendList>, eKeep::kKept,
-                        &CMenuEtcFriendList::ReInitialize, &CQuestListStandIn::KeyBackClicked> {
+                        &CMenuEtcFriendList::ReInitialize, &CMenuQuestListBase::KeyBackClicked> {
 public:
     static constexpr char kSceneKey[] = "menuetcfriendlistscene";
 };
 
 class CMenuEtcFriendAgreeListScene
     : public THostScene<CMenuEtcFriendAgreeList, tPlainController<CMenuEtcFriendAgreeList>, eKeep::kKept,
-                        &CMenuEtcFriendAgreeList::ReInitialize, &CQuestListStandIn::KeyBackClicked> {
+                        &CMenuEtcFriendAgreeList::ReInitialize, &CMenuQuestListBase::KeyBackClicked> {
 public:
     static constexpr char kSceneKey[] = "menuetcfriendagreelistscene";
 };

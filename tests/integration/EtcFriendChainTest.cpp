@@ -100,7 +100,10 @@ TEST_F(EtcFriendChainTest, FriendChangesReportTheFriendCountOnlyWhenTheyChangedI
         EXPECT_EQ(static_cast<int32_t>(Friends().mFriendList.size()), c.friendsAfter);
         EXPECT_SENT(c.expected);
         // The dialog is made from the info the request was entered with.
-        EXPECT_EQ(CStandInScreen::GetCalls().back().mObject, info);
+        auto* dialog =
+            dynamic_cast<CMenuEtcFriendDialogScene*>(Scenes()->SearchScene("menuetcfrienddialogscene"));
+        ASSERT_TRUE(dialog && dialog->GetController());
+        EXPECT_EQ(dialog->GetController()->GetInitData(), info);
         info->release();
     }
 
@@ -224,7 +227,6 @@ TEST_F(EtcFriendChainTest, LeavingTheOptionsPageLandsOnTheEtcMenuWithItsMenuFram
     ASSERT_TRUE(RunRequest("menuetcoption_t"));
     EXPECT_EQ(SentActions(), (std::vector<int>{N::kUserOption}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menubg", "menu", "menuetc"}));
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuEtc"), (std::vector<std::string>{"ReInitialize"}));
     EXPECT_TRUE(frame->GetGlobalMenu()->IsEnabled()) << "the etc menu shows it again";
     // Without the frame for the rest.
     Scenes()->_PopRepeatStable(kHome, nullptr);

@@ -1,12 +1,28 @@
-// The received-presents notice.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The receive notice "menuetcacceptpresentscene": holds its dialog panel (CUIEtcAcceptPresent).
+// Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcAcceptPresent : public CStandInScreen {
+class CUIEtcAcceptPresent;
+namespace eng::ui {
+class TouchGroup;
+}
+
+class CMenuEtcAcceptPresent : public eng::Node, public CUIDelegate {
 public:
-    CMenuEtcAcceptPresent() : CStandInScreen("CMenuEtcAcceptPresent") {}
-    bool init() override { return InitStandIn(); }
+    CMenuEtcAcceptPresent() = default;
+    ~CMenuEtcAcceptPresent() override;
+    bool init() override;
+    const char* GetClassName() const { return "CMenuEtcAcceptPresent"; }
+
+    void Terminate();
+    void callbackMenu(const char* word) override {}
+
+    CUIEtcAcceptPresent* GetPanel() const { return mPanel; }
+
+private:
+    eng::ui::TouchGroup* mLayer = nullptr;
+    CUIEtcAcceptPresent* mPanel = nullptr;
 };

@@ -1,14 +1,30 @@
-// The friend top.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The friend top "menuetcfriendscene": holds its panel (CUIEtcFriend), which leads to the friend list,
+// the received requests and the search. Lives inside its scene. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcFriend : public CStandInScreen {
+class CUIEtcFriend;
+namespace eng::ui {
+class TouchGroup;
+}
+
+class CMenuEtcFriend : public eng::Node, public CUIDelegate {
 public:
-    CMenuEtcFriend() : CStandInScreen("CMenuEtcFriend") {}
-    bool init() override { return InitStandIn(); }
-    void ReInitialize() { Record("ReInitialize"); }
-    void KeyBackClicked() { Record("KeyBackClicked"); }
+    CMenuEtcFriend() = default;
+    ~CMenuEtcFriend() override;
+    bool init() override;
+    const char* GetClassName() const { return "CMenuEtcFriend"; }
+
+    void ReInitialize();
+    void KeyBackClicked();
+    void Terminate();
+    void callbackMenu(const char* word) override {}
+
+    CUIEtcFriend* GetPanel() const { return mPanel; }
+
+private:
+    eng::ui::TouchGroup* mLayer = nullptr;
+    CUIEtcFriend* mPanel = nullptr;
 };

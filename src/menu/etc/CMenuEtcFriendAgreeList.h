@@ -1,13 +1,22 @@
-// The list of pending friend requests.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The received friend requests "menuetcfriendagreelistscene", in the shared sort order; a row opens the
+// approve-or-refuse detail. Each re-entry also refreshes the menu's friend badge. Main thread only.
 #pragma once
 
-#include "menu/quest/CQuestListStandIn.h"
+#include "menu/etc/CMenuEtcFriendList.h"
 
-class CMenuEtcFriendAgreeList : public CQuestListStandIn {
+class CMenuEtcFriendAgreeList : public CMenuEtcFriendListCommon {
 public:
-    CMenuEtcFriendAgreeList() : CQuestListStandIn("CMenuEtcFriendAgreeList") {}
-    bool init() override { return InitStandIn(); }
-    bool ReInitialize(eng::Ref* param) override { return CQuestListStandIn::ReInitialize(param); }
+    static constexpr const char* kTitle = "フレンド契約";
+    static constexpr const char* kNone = "申請はありません。";
+    static constexpr const char* kDetailScene = "menuetcfrienddetailbutton2scene";
+    // The global menu's tab whose new badge counts the requests.
+    static constexpr unsigned kBadgeTab = 1;
+
+    CMenuEtcFriendAgreeList() : CMenuEtcFriendListCommon(kTitle, kNone, kDetailScene) {}
+    bool ReInitialize(eng::Ref* param) override;
+    const char* GetClassName() const override { return "CMenuEtcFriendAgreeList"; }
+
+protected:
+    const std::vector<tFriendListOne>& Source() const override;
+    void Resort() override { ReInitialize(nullptr); }
 };

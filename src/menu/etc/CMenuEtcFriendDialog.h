@@ -1,18 +1,22 @@
-// The result dialog of a friend request, approval or deletion.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The result dialog "menuetcfrienddialogscene" of a friend request, approval, refusal or deletion: the
+// server's friend result code picks the text (code 1, success, by the kind of step); OK closes it.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/Ref.h"
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcFriendDialog : public CStandInScreen {
+class CAppModalUI2;
+
+class CMenuEtcFriendDialog : public eng::Node, public CUIDelegate {
 public:
-    // The kind of result, which picks the text and the button.
+    // The kind of step whose result is shown.
     class CFriendDialogInfo : public eng::Ref {
     public:
+        enum eKind : int32_t { kDelete = 0, kApprove = 1, kRefuse = 2, kRequest = 3 };
         // Autoreleased.
         static CFriendDialogInfo* create(int32_t kind) {
             auto* data = eng::MakeAutoreleased<CFriendDialogInfo>();
@@ -22,13 +26,27 @@ public:
         int32_t mKind = 0;
     };
 
-    CMenuEtcFriendDialog() : CStandInScreen("CMenuEtcFriendDialog") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuEtcFriendDialog* create(CFriendDialogInfo* data) {
-        return CreateStandIn<CMenuEtcFriendDialog>(data);
-    }
+    static constexpr int kDialogType = 14;
+    static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
+
+    // Autoreleased; null (logged) when the dialog cannot be made. Null data shows an empty message.
+    static CMenuEtcFriendDialog* create(CFriendDialogInfo* data);
+    ~CMenuEtcFriendDialog() override;
+    bool Initialize(CFriendDialogInfo* data);
+    const char* GetClassName() const { return "CMenuEtcFriendDialog"; }
+    void Terminate();
+    void callbackMenu(const char* word) override {}
+    void callbackOk(eng::Ref* sender);
+
+    // The text of a result code for a kind; "" (logged) for a code outside 1 to 9 or, with code 1, a kind
+    // outside 0 to 3.
+    static const char* ResultText(int32_t code, int32_t kind);
+
     // The data it was made from; null when none.
-    const CFriendDialogInfo* GetInitData() const {
-        return static_cast<const CFriendDialogInfo*>(GetKeptData());
-    }
+    const CFriendDialogInfo* GetInitData() const { return mData; }
+    CAppModalUI2* GetDialog() const { return mDialog; }
+
+private:
+    CFriendDialogInfo* mData = nullptr;
+    CAppModalUI2* mDialog = nullptr;
 };

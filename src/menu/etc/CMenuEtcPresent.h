@@ -1,13 +1,25 @@
-// The present box.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The present box "menuetcpresentscene": holds its dialog panel (CUIEtcPresent), which rebuilds its
+// grid whenever the scene is on top again (after a receive). Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcPresent : public CStandInScreen {
+class CUIEtcPresent;
+
+class CMenuEtcPresent : public eng::Node, public CUIDelegate {
 public:
-    CMenuEtcPresent() : CStandInScreen("CMenuEtcPresent") {}
-    bool init() override { return InitStandIn(); }
-    void ReInitialize() { Record("ReInitialize"); }
+    CMenuEtcPresent() = default;
+    ~CMenuEtcPresent() override;
+    bool init() override;
+    const char* GetClassName() const { return "CMenuEtcPresent"; }
+
+    void ReInitialize();
+    void Terminate();
+    void callbackMenu(const char* word) override {}
+
+    CUIEtcPresent* GetPanel() const { return mPanel; }
+
+private:
+    CUIEtcPresent* mPanel = nullptr;
 };

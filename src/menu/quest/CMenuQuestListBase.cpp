@@ -214,6 +214,16 @@ void CMenuQuestListBase::AddButton_Ascend(const std::vector<tChoiceHelperOne>& l
     AddRows(list, false, [this](auto& row, const tChoiceHelperOne& r) { return SetButtonData(row, r); });
 }
 
+void CMenuQuestListBase::AddButtonTag(const std::vector<tFriendListOne>& list) {
+    if (!mList) return;
+    tUIScrollButtonItemData row;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!SetButtonData(row, list[i])) continue;
+        row.mTag = static_cast<int32_t>(i);
+        Add(row);
+    }
+}
+
 void CMenuQuestListBase::AddButtonBossArea(const tQuestParam* quest, int32_t keys, bool cleared) {
     if (!mList) return;
     tUIScrollButtonItemData row;

@@ -130,6 +130,8 @@ protected:
     void AddButton2(const std::vector<tChoiceHelperOne>& list);
     // First record first.
     void AddButton_Ascend(const std::vector<tChoiceHelperOne>& list);
+    // First record first, each row's tag its index in the list.
+    void AddButtonTag(const std::vector<tFriendListOne>& list);
     void AddButtonBossArea(const tQuestParam* quest, int32_t keys, bool cleared);
     void AddButtonBossRank(const tQuestParam* quest, bool cleared);
 

@@ -83,6 +83,13 @@ CSceneBase* MakeGachaProbe(const char* key, eng::Ref* param) {
 const char* BuiltClassName(eng::Node* child) {
     if (auto* browser = dynamic_cast<CMenuEtcBrowser*>(child)) return browser->GetClassName();
     if (auto* top = dynamic_cast<CMenuCharacter*>(child)) return top->GetClassName();
+    if (auto* etc = dynamic_cast<CMenuEtc*>(child)) return etc->GetClassName();
+    if (auto* friendTop = dynamic_cast<CMenuEtcFriend*>(child)) return friendTop->GetClassName();
+    if (auto* friends = dynamic_cast<CMenuEtcFriendListCommon*>(child)) return friends->GetClassName();
+    if (auto* items = dynamic_cast<CMenuEtcItem*>(child)) return items->GetClassName();
+    if (auto* result = dynamic_cast<CMenuEtcFriendDialog*>(child)) return result->GetClassName();
+    if (auto* box = dynamic_cast<CMenuEtcPresent*>(child)) return box->GetClassName();
+    if (auto* notice = dynamic_cast<CMenuEtcAcceptPresent*>(child)) return notice->GetClassName();
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
     if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
     if (auto* scratch = dynamic_cast<CMenuGachaBase*>(child)) return scratch->GetClassName();

@@ -28,26 +28,21 @@
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/duel/CMenuDuelTop.h"
-#include "menu/etc/CMenuEtc.h"
-#include "menu/etc/CMenuEtcAcceptPresent.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
 #include "menu/etc/CMenuEtcFriendDelete.h"
 #include "menu/etc/CMenuEtcFriendDetail.h"
 #include "menu/etc/CMenuEtcFriendDetailButton2.h"
-#include "menu/etc/CMenuEtcFriendDialog.h"
 #include "menu/etc/CMenuEtcFriendList.h"
 #include "menu/etc/CMenuEtcFriendPermission.h"
 #include "menu/etc/CMenuEtcFriendRequest.h"
 #include "menu/etc/CMenuEtcFriendSearch.h"
-#include "menu/etc/CMenuEtcItem.h"
 #include "menu/etc/CMenuEtcLibChara.h"
 #include "menu/etc/CMenuEtcLibShipParts.h"
 #include "menu/etc/CMenuEtcNotice.h"
 #include "menu/etc/CMenuEtcOfficial.h"
 #include "menu/etc/CMenuEtcOption.h"
-#include "menu/etc/CMenuEtcPresent.h"
 #include "menu/etc/CMenuEtcSerialCode.h"
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
@@ -121,10 +116,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
-        {"CMenuEtc", [] { return Plain<CMenuEtc>(); }},
-        {"CMenuEtcFriend", [] { return Plain<CMenuEtcFriend>(); }},
-        {"CMenuEtcFriendList", [] { return Plain<CMenuEtcFriendList>(); }},
-        {"CMenuEtcFriendAgreeList", [] { return Plain<CMenuEtcFriendAgreeList>(); }},
         {"CMenuEtcFriendDetail",
          [] { return CMenuEtcFriendDetail::create(CFriendDetailInfo::create(tFriendListOne())); }},
         {"CMenuEtcFriendDetailButton2",
@@ -133,17 +124,12 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          [] { return CMenuEtcFriendDelete::create(CFriendDetailInfo::create(tFriendListOne())); }},
         {"CMenuEtcFriendPermission",
          [] { return CMenuEtcFriendPermission::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendDialog",
-         [] { return CMenuEtcFriendDialog::create(CMenuEtcFriendDialog::CFriendDialogInfo::create(1)); }},
         {"CMenuEtcFriendRequest",
          [] {
              return CMenuEtcFriendRequest::create(CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
          }},
         {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
         {"CMenuEtcNotice", [] { return Plain<CMenuEtcNotice>(); }},
-        {"CMenuEtcItem", [] { return Plain<CMenuEtcItem>(); }},
-        {"CMenuEtcPresent", [] { return Plain<CMenuEtcPresent>(); }},
-        {"CMenuEtcAcceptPresent", [] { return Plain<CMenuEtcAcceptPresent>(); }},
         {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
         {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
         {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},

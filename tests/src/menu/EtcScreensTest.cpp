@@ -1,0 +1,621 @@
+// The Etc menu's pages over the real scene stack against the dev server, on the gles2 harness: the Etc
+// top's friend badge and its thirteen buttons. Screenshots go to BRIVEL_SCREENSHOT_DIR when it is set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "HomeFixture.h"
+#include "app/CAppModalUI2.h"
+#include "app/CStartup.h"
+#include "effect/CCard.h"
+#include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
+#include "menu/etc/CFriendDetailInfo.h"
+#include "menu/etc/CMenuEtc.h"
+#include "menu/etc/CMenuEtcFriend.h"
+#include "menu/etc/CMenuEtcFriendAgreeList.h"
+#include "menu/etc/CMenuEtcFriendDialog.h"
+#include "menu/etc/CMenuEtcItem.h"
+#include "menu/etc/CMenuEtcPresent.h"
+#include "menu/etc/CMenuFriendSort.h"
+#include "menu/etc/CMenuWebView.h"
+#include "scene/CMenuEtcScene.h"
+#include "scene/CMenuHomeScene.h"
+#include "ui/common/CUIScrollButtonList.h"
+#include "ui/etc/CUIEtcFriend.h"
+#include "ui/etc/CUIEtcPresent.h"
+#include "ui/etc/CUIEtcTop.h"
+
+namespace {
+
+using home_testing::HomeFixture;
+using home_testing::Names;
+
+constexpr const char* kSelect = "Sound/se/SE_SELECT.mp3";
+
+class EtcScreensTest : public HomeFixture {
+protected:
+    void SetUp() override {
+        HomeFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Seed();
+        ASSERT_NO_FATAL_FAILURE(LoadPlayer());
+    }
+    // What the server holds for the player before the start-up loads it.
+    virtual void Seed() {}
+    static tFriendListData& Friends() { return User().mFriend; }
+    static std::string Text(eng::ui::Widget* label) {
+        auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(label);
+        return bm ? bm->getStringValue() : std::string("(not a label)");
+    }
+    static eng::Point Centre(eng::ui::Widget* widget) {
+        const eng::Size size = widget->getContentSize();
+        return widget->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
+    }
+    // The Etc top, pushed over what stands.
+    CUIEtcTop* OpenEtc() {
+        Scenes()->_State(CMenuEtcScene::kSceneKey, nullptr, true);
+        mHarness->StepFrames(2);
+        auto* scene = Find<CMenuEtcScene>(CMenuEtcScene::kSceneKey);
+        return scene && scene->GetController() ? scene->GetController()->GetTop() : nullptr;
+    }
+    static tFriendListOne Player(const std::string& id) {
+        tFriendListOne one;
+        one.mUserId = id;
+        one.mName = "申請者" + id;
+        return one;
+    }
+    static tFriendListOne Friend(const char* id, int32_t level, const char* leader, int32_t leaderLevel,
+                                 uint32_t loginElapsed) {
+        tFriendListOne one;
+        one.mUserId = id;
+        one.mName = std::string("船長") + id;
+        one.mLevel = level;
+        one.mLeaderCardId = leader;
+        one.mLeaderCardLevel = leaderLevel;
+        one.mLoginElapsed = loginElapsed;
+        return one;
+    }
+    static Names Ids(const std::vector<tFriendListOne>& list) {
+        Names ids;
+        for (const tFriendListOne& one : list) ids.push_back(one.mUserId);
+        return ids;
+    }
+    template <class Scene, class Controller>
+    static Controller* Top(const char* key) {
+        auto* scene = Find<Scene>(key);
+        return scene ? scene->GetController() : nullptr;
+    }
+    // The rows' button names (user ids; title and category rows give their panel's name).
+    static Names RowNames(CMenuQuestListBase* list) {
+        Names names;
+        if (!list || !list->GetScrollList()) return names;
+        for (eng::ui::Panel* row : list->GetScrollList()->GetRows()) {
+            std::string name = row->getName();
+            for (eng::Node* child : row->getChildren()) {
+                if (auto* button = dynamic_cast<eng::ui::Button*>(child)) name = button->getName();
+            }
+            names.push_back(name);
+        }
+        return names;
+    }
+    // Every label text under a row, in tree order.
+    static void Texts(eng::Node* node, Names* out) {
+        if (auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(node)) {
+            if (!bm->getStringValue().empty()) out->push_back(bm->getStringValue());
+        }
+        for (eng::Node* child : node->getChildren()) Texts(child, out);
+    }
+    static Names RowTexts(CMenuQuestListBase* list, size_t i) {
+        Names texts;
+        Texts(list->GetScrollList()->GetRows().at(i), &texts);
+        return texts;
+    }
+    void TapWidget(eng::ui::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        mHarness->Tap(Centre(widget));
+        mHarness->StepFrames(2);
+    }
+    void TearDown() override {
+        CMenuFriendSort::SetSortType(CMenuFriendSort::kSortLogin);
+        HomeFixture::TearDown();
+    }
+    // Eight players: two whose leader is unknown, ties in login time, level and rarity.
+    static std::vector<tFriendListOne> SortFixture() {
+        return {
+            Friend("f1", 10, "cd0001", 5, 600),     // element 1, N, No. 1
+            Friend("f2", 80, "cd0003", 1, 172800),  // element 2, N, two days ago
+            Friend("u1", 99, "cd9999", 1, 99999),   // unknown leader
+            Friend("f3", 20, "cd0011", 30, 600),    // element 1, UR
+            Friend("f4", 20, "cd0002", 10, 600),    // element 1, R
+            Friend("f5", 20, "cd0007", 1, 60),      // element 2, SR, a minute ago
+            Friend("u2", 1, "", 1, 0),              // no leader
+            Friend("f6", 10, "cd0001", 3, 600),     // as f1 with a lower leader level
+        };
+    }
+};
+
+TEST_F(EtcScreensTest, TheFriendButtonCountsTheReceivedRequestsAndItsBadgeGoesWhenNoneAreLeft) {
+    Friends().mRequestList = {Player("20000001"), Player("20000002"), Player("20000003")};
+    CUIEtcTop* top = OpenEtc();
+    ASSERT_NE(top, nullptr);
+    eng::ui::Widget* button = top->GetRoot()->getChildByName("button_friend");
+    ASSERT_NE(button, nullptr);
+    eng::ui::Widget* badge = button->getChildByName("image_new");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(Text(button->getChildByName("text_2")), "3名から申請がきています");
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_GT(badge->numberOfRunningActions(), 0u) << "the badge pulses";
+    Shoot("u16-etc-requests.png");
+
+    // Answered on a page above: the top shows it on its return.
+    Friends().mRequestList.clear();
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Text(button->getChildByName("text_2")), "申請はありません");
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_EQ(badge->numberOfRunningActions(), 0u);
+    Shoot("u16-etc-none.png");
+}
+
+TEST_F(EtcScreensTest, EachButtonReachesItsPageAndAnyWordPlaysTheSelectSound) {
+    struct Case {
+        const char* button;
+        const char* scene;  // the top scene after the press
+        int webPage;        // -1: not the web view; else the page and the flag below
+        bool script;
+    };
+    const Case cases[] = {
+        {"button_friend", "menuetcfriendscene", -1, false},
+        {"button_announce", "menuetcnoticescene", -1, false},
+        {"button_item", "menuetcitemscene", -1, false},
+        {"button_character", "menuetclibcharascene", -1, false},
+        {"button_parts", "menuetclibpartsscene", -1, false},
+        {"button_help", "menuwebview", CNetworkManager::kUrlHelp, false},
+        {"button_link", "menuetcofficialscene", -1, false},
+        {"button_option", "menuetcoptionscene", -1, false},
+        {"button_name", "menuetcusernamescene", -1, false},
+        {"button_serialcode", "menuwebview", CNetworkManager::kUrlAmenity, true},
+        {"button_devicecode", "menuetcdevicecodescene_t", -1, false},
+        {"button_terms", "menuetctermscene", -1, false},
+    };
+    CUIEtcTop* top = OpenEtc();
+    ASSERT_NE(top, nullptr);
+    const Names below = Stack();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        eng::ui::Widget* button = top->GetRoot()->getChildByName(c.button);
+        ASSERT_NE(button, nullptr);
+        eng::AudioEngine::instance().clearRecord();
+        mHarness->Tap(Centre(button));
+        Names expected = below;
+        expected.push_back(c.scene);
+        EXPECT_EQ(Stack(), expected);
+        EXPECT_EQ(Effects(), (Names{kSelect}));
+        if (c.webPage >= 0) {
+            auto* scene = Find<CMenuWebViewScene>(CMenuWebViewScene::kSceneKey);
+            ASSERT_TRUE(scene && scene->GetController());
+            const CMenuWebView::CParam* param = scene->GetController()->GetParam();
+            ASSERT_NE(param, nullptr);
+            EXPECT_EQ(param->mUrl,
+                      CNetworkManager::GetURL(static_cast<CNetworkManager::nURLAction>(c.webPage)));
+            EXPECT_EQ(param->mJavaScriptCallback, c.script);
+        }
+        // The transfer-code request may move on by itself: back to the top either way.
+        ASSERT_TRUE(
+            WaitFor([] { return CNetworkManager::mpInstance->GetAction() == CNetworkManager::kActionNone; }));
+        Scenes()->_PopRepeatStable(CMenuEtcScene::kSceneKey, nullptr);
+        mHarness->StepFrames(2);
+        ASSERT_EQ(Stack(), below);
+    }
+
+    // A word naming no button: nothing but the sound.
+    eng::AudioEngine::instance().clearRecord();
+    Find<CMenuEtcScene>(CMenuEtcScene::kSceneKey)->GetController()->callbackMenu("button_nothing");
+    Find<CMenuEtcScene>(CMenuEtcScene::kSceneKey)->GetController()->callbackMenu(nullptr);
+    EXPECT_EQ(Stack(), below);
+    EXPECT_EQ(Effects(), (Names{kSelect, kSelect}));
+
+    // The Android back key does nothing here.
+    Find<CMenuEtcScene>(CMenuEtcScene::kSceneKey)->KeyBackClicked();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Stack(), below);
+
+    // Last: the way back to the title.
+    mHarness->Tap(Centre(top->GetRoot()->getChildByName("button_title")));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CStartup::kBootSceneKey);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcScene::kSceneKey), nullptr);
+}
+
+TEST_F(EtcScreensTest, EachSortOrderComparesItsKeysInTurnAndAnUnknownLeaderSortsFirst) {
+    struct Case {
+        CMenuFriendSort::nSortType type;
+        Names order;
+    };
+    const Case cases[] = {
+        {CMenuFriendSort::kSortLogin, {"u1", "u2", "f5", "f3", "f4", "f6", "f1", "f2"}},
+        {CMenuFriendSort::kSortElement, {"u1", "u2", "f3", "f4", "f6", "f1", "f5", "f2"}},
+        {CMenuFriendSort::kSortRank, {"u1", "u2", "f2", "f3", "f5", "f4", "f6", "f1"}},
+    };
+    CMenuFriendSort sorter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CMenuFriendSort::SetSortType(c.type);
+        EXPECT_EQ(Ids(sorter.ResultSortList(SortFixture())), c.order);
+    }
+    // Pressing sort cycles the three orders and comes back.
+    CMenuFriendSort::SetSortType(CMenuFriendSort::kSortLogin);
+    Names texts{CMenuFriendSort::GetSortText()};
+    for (int i = 0; i < 3; ++i) {
+        CMenuFriendSort::NextSort();
+        texts.push_back(CMenuFriendSort::GetSortText());
+    }
+    EXPECT_EQ(texts, (Names{"ログイン", "属性", "ランク", "ログイン"}));
+}
+
+TEST_F(EtcScreensTest, TheFriendTopCountsFriendsAgainstTheLimitAndRequestsAndLeadsToItsThreePages) {
+    Friends().mFriendList.clear();
+    for (int i = 0; i < 12; ++i) Friends().mFriendList.push_back(Friend("10", 10, "cd0001", 1, 60));
+    Friends().mRequestList.clear();
+    User().mStatus.mLevel = 100;  // the rank curve's limit 30
+    Scenes()->_State(CMenuEtcFriendScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* holder = Top<CMenuEtcFriendScene, CMenuEtcFriend>(CMenuEtcFriendScene::kSceneKey);
+    ASSERT_TRUE(holder && holder->GetPanel());
+    eng::ui::Widget* root = holder->GetPanel()->GetRoot();
+    eng::ui::Widget* list = root->getChildByName("button_list");
+    eng::ui::Widget* agree = root->getChildByName("button_agree");
+    EXPECT_EQ(Text(list->getChildByName("text_2")), "あなたのフレンド一覧です ( 12 / 30 )");
+    EXPECT_EQ(Text(agree->getChildByName("text_2")), "フレンドの申請状況を確認します");
+    EXPECT_FALSE(agree->getChildByName("image_new")->isVisible());
+    for (const char* name : CUIEtcFriend::ButtonName) {
+        EXPECT_FALSE(root->getChildByName(name)->getChildByName("text_attention")->isVisible()) << name;
+        EXPECT_FALSE(root->getChildByName(name)->getChildByName("image_new")->isVisible()) << name;
+    }
+    Shoot("u16-friend-top.png");
+
+    const Names below = Stack();
+    for (int i = 0; i < CUIEtcFriend::kButtonNum; ++i) {
+        SCOPED_TRACE(CUIEtcFriend::ButtonName[i]);
+        eng::AudioEngine::instance().clearRecord();
+        TapWidget(root->getChildByName(CUIEtcFriend::ButtonName[i]));
+        EXPECT_EQ(mHarness->App().CurrentScene(), CUIEtcFriend::kPageScene[i]);
+        EXPECT_EQ(Effects(), (Names{kSelect}));
+        Scenes()->_PopStable(nullptr);
+        mHarness->StepFrames(2);
+    }
+    // Requests came meanwhile: the return shows them.
+    Friends().mRequestList = {Player("20000001"), Player("20000002")};
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(Text(agree->getChildByName("text_2")), "2名から申請がきています");
+    EXPECT_TRUE(agree->getChildByName("image_new")->isVisible());
+
+    // The back button and the back key both leave with the cancel sound.
+    eng::AudioEngine::instance().clearRecord();
+    TapWidget(root->getChildByName("button_back"));
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3"}));
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendScene::kSceneKey), nullptr);
+    Scenes()->_State(CMenuEtcFriendScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendScene::kSceneKey), nullptr);
+}
+
+TEST_F(EtcScreensTest, BothListsShareTheSortOrderAndARowOpensItsDetailWithThatFriend) {
+    Friends().mFriendList = SortFixture();
+    Friends().mRequestList = {Friend("r1", 5, "cd0001", 1, 86400), Friend("r2", 60, "cd0002", 40, 30)};
+    Scenes()->_State(CMenuEtcFriendListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* friends = Top<CMenuEtcFriendListScene, CMenuEtcFriendList>(CMenuEtcFriendListScene::kSceneKey);
+    ASSERT_TRUE(friends && friends->GetScrollList());
+    Names expected{"panel_title", "u1", "u2", "f5", "f3", "f4", "f6", "f1", "f2"};
+    EXPECT_EQ(RowNames(friends), expected);
+    EXPECT_EQ(RowTexts(friends, 0), (Names{"フレンド一覧"}));
+    eng::ui::Button* sort = friends->GetScrollList()->GetSortButton();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(Text(sort->getChildByName(CMenuEtcFriendList::kSortLabel)), "ログイン");
+    Shoot("u16-friend-list.png");
+
+    TapWidget(sort);
+    EXPECT_EQ(Text(sort->getChildByName(CMenuEtcFriendList::kSortLabel)), "属性");
+    EXPECT_EQ(RowNames(friends), (Names{"panel_title", "u1", "u2", "f3", "f4", "f6", "f1", "f5", "f2"}));
+
+    // A row press: the detail of that friend, by its place in the sorted list.
+    eng::ui::Widget* row = friends->GetScrollList()->GetRows().at(3);
+    TapWidget(row);
+    ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendDetailScene::kSceneKey);
+    ASSERT_NE(friends->GetDetailInfo(), nullptr);
+    EXPECT_EQ(friends->GetDetailInfo()->mInfo.mUserId, "f3");
+    EXPECT_FALSE(friends->GetDetailInfo()->mDone);
+    // The friend left meanwhile: the list is rebuilt without it and lets the detail go.
+    std::erase_if(Friends().mFriendList, [](const tFriendListOne& one) { return one.mUserId == "f3"; });
+    Scenes()->_PopStable(nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(friends->GetDetailInfo(), nullptr);
+    EXPECT_EQ(RowNames(friends), (Names{"panel_title", "u1", "u2", "f4", "f6", "f1", "f5", "f2"}));
+    Scenes()->_PopStable(nullptr);
+
+    // The request list opens in the order chosen on the friend list; its rows open the other detail.
+    Scenes()->_State(CMenuEtcFriendAgreeListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* requests =
+        Top<CMenuEtcFriendAgreeListScene, CMenuEtcFriendAgreeList>(CMenuEtcFriendAgreeListScene::kSceneKey);
+    ASSERT_TRUE(requests && requests->GetScrollList());
+    eng::ui::Button* requestSort = requests->GetScrollList()->GetSortButton();
+    EXPECT_EQ(Text(requestSort->getChildByName(CMenuEtcFriendList::kSortLabel)), "属性");
+    EXPECT_EQ(RowTexts(requests, 0), (Names{"フレンド契約"}));
+    TapWidget(requestSort);  // rank: r2 (60) before r1 (5)
+    EXPECT_EQ(RowNames(requests), (Names{"panel_title", "r2", "r1"}));
+    Shoot("u16-friend-agreelist.png");
+    TapWidget(requests->GetScrollList()->GetRows().at(1));
+    ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendDetailButton2Scene::kSceneKey);
+    EXPECT_EQ(requests->GetDetailInfo()->mInfo.mUserId, "r2");
+    Scenes()->_PopStable(nullptr);
+
+    // Empty lists say so.
+    Friends().mRequestList.clear();
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    EXPECT_EQ(RowTexts(requests, 1), (Names{"申請はありません。"}));
+    Scenes()->_PopStable(nullptr);
+    Friends().mFriendList.clear();
+    Scenes()->_State(CMenuEtcFriendListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    friends = Top<CMenuEtcFriendListScene, CMenuEtcFriendList>(CMenuEtcFriendListScene::kSceneKey);
+    ASSERT_TRUE(friends && friends->GetScrollList());
+    EXPECT_EQ(RowTexts(friends, 1), (Names{"フレンドはいません。"}));
+}
+
+TEST_F(EtcScreensTest, AFriendRowShowsItsLeaderAndMaxAtTheRaritysTopLevel) {
+    // cd0002 is R: top level 40.
+    Friends().mFriendList = {Friend("m1", 30, "cd0002", 40, 600), Friend("m2", 30, "cd0002", 39, 600)};
+    Scenes()->_State(CMenuEtcFriendListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* friends = Top<CMenuEtcFriendListScene, CMenuEtcFriendList>(CMenuEtcFriendListScene::kSceneKey);
+    ASSERT_TRUE(friends && friends->GetScrollList());
+    // The lower leader level sorts first.
+    const Names below = RowTexts(friends, 1);
+    const Names max = RowTexts(friends, 2);
+    EXPECT_NE(std::find(max.begin(), max.end(), "Lv.MAX"), max.end()) << ::testing::PrintToString(max);
+    EXPECT_NE(std::find(below.begin(), below.end(), "Lv.39"), below.end()) << ::testing::PrintToString(below);
+    EXPECT_NE(std::find(max.begin(), max.end(), "水夫ルカ"), max.end()) << "the leader's name";
+}
+
+TEST_F(EtcScreensTest, TheItemsPageListsSilverCoinsFirstThenEachItemOnceByItsListOrder) {
+    User().mItem.mItemList = {
+        {"it0020", 3},   // order 20
+        {"it0012", 1},   // order 11, held before the other item of that order
+        {"it0001", 50},  // silver coins
+        {"it0011", 2},   // order 11
+        {"it0003", 7},   // order 3
+        {"it0100", 5},   // order -1: never listed
+        {"it0010", 0},   // none held
+        {"it7777", 1},   // not in the master data
+    };
+    Scenes()->_State(CMenuEtcItemScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* page = Top<CMenuEtcItemScene, CMenuEtcItem>(CMenuEtcItemScene::kSceneKey);
+    ASSERT_TRUE(page && page->GetList());
+    std::vector<Names> rows;
+    for (eng::ui::Panel* row : page->GetList()->GetRows()) {
+        Names texts;
+        Texts(row, &texts);
+        rows.push_back(texts);
+    }
+    const std::vector<Names> expected = {
+        {"アイテム"},     {"銀貨", "×50"},  {"無償宝石(無償)", "×7"},
+        {"銀の鍵", "×1"}, {"銅の鍵", "×2"}, {"スタミナ回復薬", "×3"},
+    };
+    EXPECT_EQ(rows, expected);
+    Shoot("u16-items.png");
+
+    // The back key leaves (the cancel sound twice, as the page always played it).
+    eng::AudioEngine::instance().clearRecord();
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcItemScene::kSceneKey), nullptr);
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3", "Sound/se/SE_CANCEL.mp3"}));
+
+    // Nothing to list: the title and the notice only.
+    User().mItem.mItemList = {{"it0100", 5}, {"it0001", 0}};
+    Scenes()->_State(CMenuEtcItemScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    page = Top<CMenuEtcItemScene, CMenuEtcItem>(CMenuEtcItemScene::kSceneKey);
+    ASSERT_TRUE(page && page->GetList());
+    Names all;
+    for (eng::ui::Panel* row : page->GetList()->GetRows()) Texts(row, &all);
+    EXPECT_EQ(all, (Names{"アイテム", "所持しているアイテムがありません"}));
+}
+
+TEST_F(EtcScreensTest, TheResultDialogNamesTheServersAnswerAndItsOkCloses) {
+    using Kind = CMenuEtcFriendDialog::CFriendDialogInfo;
+    struct Case {
+        int32_t code;
+        int32_t kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, Kind::kDelete, "フレンドから削除しました。"},
+        {1, Kind::kApprove, "フレンド登録しました。"},
+        {1, Kind::kRefuse, "承認リストから削除しました。"},
+        {1, Kind::kRequest, "フレンド申請を行いました。"},
+        {2, Kind::kRequest, "フレンド上限です。"},
+        {3, Kind::kRequest, "すでにフレンドです。"},
+        {4, Kind::kDelete, "フレンドではありません。"},
+        {5, Kind::kRequest, "すでに申請済みです。"},
+        {6, Kind::kApprove, "申請が見つかりません。"},
+        {7, Kind::kRequest, "時間をおいて再度お試しください。"},
+        {8, Kind::kApprove, "相手がフレンド上限に達しています。"},
+        {9, Kind::kRequest, "相手の申請受付枠がすべて埋まっています。"},
+        {0, Kind::kRequest, ""},
+        {10, Kind::kRequest, ""},
+        {1, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.code << "/" << c.kind);
+        Friends().mResponseStatus = c.code;
+        Kind* info = Kind::create(c.kind);
+        info->retain();
+        Scenes()->_State(CMenuEtcFriendDialogScene::kSceneKey, info, true);
+        mHarness->StepFrames(30);
+        auto* scene = Find<CMenuEtcFriendDialogScene>(CMenuEtcFriendDialogScene::kSceneKey);
+        ASSERT_TRUE(scene && scene->GetController() && scene->GetController()->GetDialog());
+        CAppModalUI2* dialog = scene->GetController()->GetDialog();
+        EXPECT_EQ(Text(dialog->GetLabelInstance(CAppModalUI2::kLabel1)), c.text);
+        if (c.code == 1 && c.kind == Kind::kRequest) Shoot("u16-friend-result.png");
+        eng::AudioEngine::instance().clearRecord();
+        TapWidget(dialog->GetButtonInstance(CAppModalUI2::kButton1));
+        EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendDialogScene::kSceneKey), nullptr);
+        EXPECT_EQ(Effects(), (Names{"Sound/se/SE_OK.mp3"}));
+        info->release();
+    }
+}
+
+class PresentBoxTest : public EtcScreensTest {
+protected:
+    void Seed() override {
+        WithPlayer([](devserver::Player& player) {
+            player.presents = {
+                {"pr1", "it0020", 3, "回復薬をどうぞ", 0},
+                {"pr2", "cd0002", 1, "カードをどうぞ", 0},
+                {"pr3", "it0011", 2, "鍵をどうぞ", 0},
+                {"pr4", "it7777", 1, "謎の品", 0},
+            };
+        });
+    }
+    CUIEtcPresent* Box() {
+        auto* scene = Find<CMenuEtcPresentScene>(CMenuEtcPresentScene::kSceneKey);
+        return scene && scene->GetController() ? scene->GetController()->GetPanel() : nullptr;
+    }
+    static std::vector<eng::ui::Widget*> Cells(CUIEtcPresent* box) {
+        return box->GetScrollView()->getWidgetChildren();
+    }
+    void Mark(CUIEtcPresent* box, size_t i) { TapWidget(Cells(box).at(i)->getChildByName("button_icon")); }
+    static bool Marked(CUIEtcPresent* box, size_t i) {
+        return Cells(box).at(i)->getChildByName("image_mark")->isVisible();
+    }
+    static bool GetBright(CUIEtcPresent* box) {
+        eng::ui::Button* get = box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonGet);
+        return get->isBright() && get->isTouchEnabled();
+    }
+    static std::string Message(CUIEtcPresent* box) {
+        return Text(box->GetDialog()->GetWidgetByName("text_1"));
+    }
+    // The "pid" of the last receive the server saw.
+    std::string LastReceiveIds() const {
+        std::string ids = "(none)";
+        for (const devserver::RequestRecord& record : mServer->GetRequestLog()) {
+            if (record.action != CNetworkManager::kPresentReceive) continue;
+            for (const auto& [key, value] : record.json) {
+                if (key == "pid") ids = value;
+            }
+        }
+        return ids;
+    }
+    // Marks, receives and waits for the notice; its text.
+    std::string Receive(CUIEtcPresent* box) {
+        TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonGet));
+        if (!WaitForScene(CMenuEtcAcceptPresentScene::kSceneKey)) return "(no notice)";
+        mHarness->StepFrames(30);
+        auto* scene = Find<CMenuEtcAcceptPresentScene>(CMenuEtcAcceptPresentScene::kSceneKey);
+        return scene ? Text(FindLabel(scene)) : "(none)";
+    }
+    static eng::ui::Widget* FindLabel(CMenuEtcAcceptPresentScene* scene) {
+        CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+        return dialogs && !dialogs->GetDialogs().empty()
+                   ? dialogs->GetDialogs().back()->GetLabelInstance(CAppModalUI2::kLabel1)
+                   : nullptr;
+    }
+    void CloseNotice() {
+        CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+        TapWidget(dialogs->GetDialogs().back()->GetButtonInstance(CAppModalUI2::kButton1));
+        mHarness->StepFrames(30);
+    }
+};
+
+TEST_F(PresentBoxTest, MarksCountTowardsTheReceiveWhichSendsTheMarkedIdsAndRebuildsTheGrid) {
+    ASSERT_EQ(User().mPresentList.size(), 4u);
+    Scenes()->_State(CMenuEtcPresentScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(30);  // the dialog has emerged
+    CUIEtcPresent* box = Box();
+    ASSERT_TRUE(box && box->GetDialog() && box->GetScrollView());
+    ASSERT_EQ(Cells(box).size(), 4u);
+    EXPECT_FALSE(GetBright(box));
+    EXPECT_EQ(Message(box), "");
+    // An item shows its count; a card shows itself and no count.
+    EXPECT_EQ(Text(Cells(box)[0]->getChildByName("button_text_1")), "3");
+    EXPECT_FALSE(Cells(box)[1]->getChildByName("button_text_1")->isVisible());
+    bool card = false;
+    for (eng::Node* child : Cells(box)[1]->getChildren())
+        card = card || dynamic_cast<CCard*>(child) != nullptr;
+    EXPECT_TRUE(card);
+    EXPECT_EQ(Text(Cells(box)[3]->getChildByName("button_text_1")), "1")
+        << "an unknown item keeps the layout's picture";
+
+    // Mark, unmark: the get button follows the count; the message follows the last touched present.
+    eng::AudioEngine::instance().clearRecord();
+    Mark(box, 0);
+    Mark(box, 2);
+    EXPECT_EQ(box->GetMarkCount(), 2);
+    EXPECT_TRUE(GetBright(box));
+    EXPECT_EQ(Message(box), "鍵をどうぞ");
+    EXPECT_TRUE(Cells(box)[2]->getChildByName("image_select")->isVisible());
+    EXPECT_FALSE(Cells(box)[0]->getChildByName("image_select")->isVisible());
+    Shoot("u16-present-marked.png");
+    Mark(box, 2);
+    EXPECT_TRUE(GetBright(box));
+    Mark(box, 0);
+    EXPECT_FALSE(GetBright(box));
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3", "Sound/se/SE_CANCEL.mp3", "Sound/se/SE_SELECT.mp3",
+                                "Sound/se/SE_SELECT.mp3"}));
+    // All and clear.
+    TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonAll));
+    EXPECT_EQ(box->GetMarkCount(), 4);
+    EXPECT_TRUE(Marked(box, 3));
+    EXPECT_EQ(Message(box), "");
+    TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClear));
+    EXPECT_EQ(box->GetMarkCount(), 0);
+    EXPECT_FALSE(Marked(box, 0));
+    EXPECT_FALSE(GetBright(box));
+    // Nothing marked: the get button sends nothing.
+    box->callbackToGet(nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcPresentScene::kSceneKey);
+
+    // Two marked: one request with both ids in row order, the notice, the rebuilt grid.
+    const int stamina = User().mItem.ItemNum("it0020");
+    mServer->ClearRequestLog();
+    Mark(box, 2);
+    Mark(box, 0);
+    EXPECT_EQ(Receive(box), "2個のプレゼントを受け取りました");
+    EXPECT_EQ(ReceivedActions(), (std::vector<int>{CNetworkManager::kPresentReceive}));
+    EXPECT_EQ(LastReceiveIds(), "pr1,pr3");
+    EXPECT_EQ(User().mItem.ItemNum("it0020"), stamina + 3);
+    Shoot("u16-present-received.png");
+    CloseNotice();
+    ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcPresentScene::kSceneKey);
+    ASSERT_EQ(Cells(box).size(), 2u);
+    EXPECT_EQ(box->GetMarkCount(), 0);
+    EXPECT_FALSE(Marked(box, 0));
+
+    // A present gone from the server meanwhile: none received.
+    WithPlayer([](devserver::Player& player) { player.presents.erase(player.presents.begin()); });
+    Mark(box, 0);
+    EXPECT_EQ(Receive(box), "プレゼントを受け取れませんでした");
+    EXPECT_EQ(LastReceiveIds(), "pr2");
+    Shoot("u16-present-none.png");
+    CloseNotice();
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcPresentScene::kSceneKey);
+
+    // Close leaves the box.
+    TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcPresentScene::kSceneKey), nullptr);
+}
+
+}  // namespace
