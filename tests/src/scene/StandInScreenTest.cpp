@@ -18,7 +18,6 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "menu/duel/CMenuDuelBpRecovery.h"
-#include "menu/duel/CMenuDuelCondition.h"
 #include "menu/duel/CMenuDuelDeckSelect.h"
 #include "menu/duel/CMenuDuelDefenseList.h"
 #include "menu/duel/CMenuDuelMedalTrade.h"
@@ -27,7 +26,6 @@
 #include "menu/duel/CMenuDuelRivalListRefresh.h"
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
-#include "menu/duel/CMenuDuelTop.h"
 #include "menu/etc/CMenuEtc.h"
 #include "menu/etc/CMenuEtcAcceptPresent.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
@@ -175,8 +173,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
         {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
-        {"CMenuDuelTop", [] { return Plain<CMenuDuelTop>(); }},
-        {"CMenuDuelCondition", [] { return Plain<CMenuDuelCondition>(); }},
         {"CMenuDuelRivalList", [] { return Plain<CMenuDuelRivalList>(); }},
         {"CMenuDuelRivalListRefresh",
          [] {
