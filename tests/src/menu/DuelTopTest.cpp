@@ -11,15 +11,18 @@
 #include "app/CGameTool.h"
 #include "data/tCurveParam.h"
 #include "data/tDuelRivalListData.h"
+#include "data/tItemParam.h"
 #include "data/tMenuTemp.h"
 #include "data/tQuestParam.h"
 #include "devserver/Protocol.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "menu/duel/CMenuDuelCondition.h"
+#include "menu/duel/CMenuDuelRivalList.h"
 #include "menu/duel/CMenuDuelTop.h"
 #include "scene/CMenuDuelTopScene.h"
 #include "support/MasterTestFixture.h"
+#include "ui/common/CUIScrollButtonList.h"
 #include "ui/duel/CUIDuelTop.h"
 
 namespace {
@@ -84,6 +87,38 @@ protected:
         int n = 0;
         for (int sent : ReceivedActions()) n += sent == action;
         return n;
+    }
+    CMenuDuelRivalList* Rivals() {
+        auto* scene = Find<CMenuDuelRivalListScene>("menuduel_rivallist");
+        return scene ? scene->GetController() : nullptr;
+    }
+    // The rival list through the top, asked of the server.
+    void OpenRivals() {
+        tDuelRivalListData::Instance()->ClearList();
+        ASSERT_NO_FATAL_FAILURE(OpenTop());
+        ASSERT_TRUE(mHarness->TapWidget("button_rival"));
+        ASSERT_TRUE(WaitForScene("menuduel_rivallist"));
+        mHarness->StepFrames(2);
+        ASSERT_TRUE(Rivals() && Rivals()->GetScrollList());
+    }
+    // The row button of a rival (named by its user id), and one of its sub-buttons by tag.
+    eng::ui::Widget* RivalRow(const std::string& id) {
+        for (eng::ui::Panel* row : Rivals()->GetScrollList()->GetRows()) {
+            if (eng::ui::Widget* button = row->getChildByName(id)) return button;
+        }
+        return nullptr;
+    }
+    eng::ui::Widget* RivalButton(const std::string& id, int tag) {
+        eng::ui::Widget* row = RivalRow(id);
+        return row ? row->findChildByTag(tag) : nullptr;
+    }
+    static std::string Child(eng::ui::Widget* widget, const char* name) {
+        return widget ? Text(widget->getChildByName(name)) : "(no widget)";
+    }
+    void TapOn(eng::ui::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        mHarness->Tap(widget->convertToWorldSpace(
+            eng::Point(widget->getSize().width / 2, widget->getSize().height / 2)));
     }
     std::vector<devserver::RequestRecord> mLog;
 };
@@ -235,6 +270,105 @@ TEST_F(DuelTopTest, TheLockedNoticeNamesTheOpeningQuestAndLeadsToTheTutorial) {
     ASSERT_TRUE(mHarness->TapWidget("button_1"));
     ASSERT_TRUE(WaitForScene("Tutorial"));
     EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome", "Tutorial"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DuelTopTest, RivalRowsShowPointsRecordAndStealAndAnAttackedRivalIsDark) {
+    ASSERT_NO_FATAL_FAILURE(Start(master_test::LocalTime(2026, 12, 30, 12)));
+    ASSERT_NO_FATAL_FAILURE(OpenRivals());
+    tDuelRivalListData* duel = tDuelRivalListData::Instance();
+    ASSERT_GE(duel->mAttackList.size(), 2u);
+    EXPECT_EQ(Rivals()->GetScrollList()->GetRows().size(), duel->mAttackList.size() + 2);
+    const tDuelRivalListOne first = duel->mAttackList[0];
+    eng::ui::Widget* row = RivalRow(first.mFriend.mUserId);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Child(row, "text_1"),
+              first.mFriend.mName + "(ランク " + std::to_string(first.mFriend.mLevel) + ")");
+    EXPECT_EQ(Child(row, "text_2"), "海賊P : " + std::to_string(first.mKp));
+    EXPECT_EQ(Child(row, "text_3"),
+              std::to_string(first.mWinNum) + "勝" + std::to_string(first.mLoseNum) + "敗");
+    eng::ui::Widget* attack = RivalButton(first.mFriend.mUserId, CMenuDuelRivalList::kAttackTag);
+    const int steal = CGameTool::Data::CalcKp_Steal(User().mStatus.Kp(Rivals()->GetTime()), first.mKp);
+    EXPECT_EQ(Child(attack, "text_1"), std::to_string(steal));
+    EXPECT_EQ(Child(attack, "text_2"),
+              std::to_string(CGameTool::Data::CalcKp_WinBonus(User().mStatus.mWinCount + 1)));
+    // Wednesday's scouting cost.
+    EXPECT_EQ(Child(RivalButton(first.mFriend.mUserId, CMenuDuelRivalList::kScoutTag), "text_1"),
+              std::to_string(tItemUseParam::Find("iu0007")->Count(0)));
+
+    duel->mAttackList[1].mIsAttacked = true;
+    ASSERT_TRUE(Rivals()->ReInitialize(nullptr));
+    mHarness->StepFrames(2);
+    const std::string attackedId = duel->mAttackList[1].mFriend.mUserId;
+    row = RivalRow(attackedId);
+    EXPECT_EQ(Child(row, "text_2"), "攻撃済み");
+    EXPECT_EQ(Child(row, "text_3"), "");
+    for (int tag : {CMenuDuelRivalList::kScoutTag, CMenuDuelRivalList::kAttackTag}) {
+        auto* button = eng::ui::WidgetAs<eng::ui::Button>(RivalButton(attackedId, tag));
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_FALSE(button->isBright());
+        EXPECT_FALSE(button->isTouchEnabled());
+    }
+    EXPECT_EQ(Child(RivalButton(attackedId, CMenuDuelRivalList::kAttackTag), "text_1"), "----");
+    EXPECT_EQ(Child(RivalButton(attackedId, CMenuDuelRivalList::kAttackTag), "text_2"), "----");
+    ASSERT_NO_FATAL_FAILURE(Shoot("u15-duel-rivallist-attacked.png"));
+    // The marker of the way to a battle leaves the list as it is.
+    EXPECT_FALSE(Rivals()->ReInitialize(CMenuDuelRivalList::CToBattleParam::create()));
+
+    // Attack: the target, its number, the day's element and the points a win takes, then the decks.
+    ASSERT_NO_FATAL_FAILURE(TapOn(RivalButton(first.mFriend.mUserId, CMenuDuelRivalList::kAttackTag)));
+    ASSERT_TRUE(WaitForScene("menuduel_deckselect"));
+    EXPECT_EQ(duel->mTargetId, first.mFriend.mUserId);
+    EXPECT_EQ(duel->mTargetTime, 0);
+    EXPECT_EQ(duel->mTargetElement, 2);
+    EXPECT_EQ(duel->mStealKp, steal);
+}
+
+TEST_F(DuelTopTest, AScoutedRivalWithoutDetailsGoesStraightToTheScoutingRequest) {
+    ASSERT_NO_FATAL_FAILURE(Start(master_test::LocalTime(2026, 12, 30, 12)));
+    ASSERT_NO_FATAL_FAILURE(OpenRivals());
+    tDuelRivalListData* duel = tDuelRivalListData::Instance();
+    ASSERT_FALSE(duel->mAttackList.empty());
+    duel->mAttackList[0].mIsScouted = true;
+    duel->mAttackList[0].mEnemy.mLevel = 1;
+    ASSERT_TRUE(Rivals()->ReInitialize(nullptr));
+    mHarness->StepFrames(2);
+    const std::string id = duel->mAttackList[0].mFriend.mUserId;
+    eng::ui::Widget* scout = RivalButton(id, CMenuDuelRivalList::kScoutResultTag);
+    EXPECT_EQ(Child(scout, "text_2"), "偵察済み");
+    duel->mUseItemId = "it0001";
+    mServer->ClearRequestLog();
+    ASSERT_NO_FATAL_FAILURE(TapOn(scout));
+    ASSERT_TRUE(WaitFor([&] { return Requests(53) == 1; }));
+    EXPECT_EQ(duel->mUseItemId, "it0001") << "the item fields are left as they are";
+    EXPECT_NE(Scenes()->SearchScene("menuduel_rivallist"), nullptr);
+}
+
+TEST_F(DuelTopTest, TheRenewalButtonIsDarkForTheWaitAfterARenewalAndComesBackWithinASecond) {
+    const time_t start = master_test::LocalTime(2026, 12, 30, 12);
+    ASSERT_NO_FATAL_FAILURE(Start(start));
+    CGameTool::MenuData::TimeByDuelReset(static_cast<int32_t>(start));
+    ASSERT_NO_FATAL_FAILURE(OpenRivals());
+    eng::ui::Widget* found = nullptr;
+    for (eng::ui::Panel* row : Rivals()->GetScrollList()->GetRows()) {
+        if (!found) found = row->findChildByTag(CMenuDuelRivalList::kRefreshTag);
+    }
+    auto* renewal = eng::ui::WidgetAs<eng::ui::Button>(found);
+    ASSERT_NE(renewal, nullptr);
+    EXPECT_FALSE(renewal->isTouchEnabled());
+    EXPECT_EQ(Text(renewal->getChildByName("text_1")),
+              std::to_string(tItemUseParam::Find("iu0011")->Count(0)));
+    const int wait = tConstParam::Find("duelReload")->Value();
+    eng::Clock::setTime(static_cast<double>(start + wait - 1));
+    mHarness->StepFrames(kOverOneSecond);
+    EXPECT_FALSE(renewal->isTouchEnabled());
+    eng::Clock::setTime(static_cast<double>(start + wait));
+    mHarness->StepFrames(kOverOneSecond);
+    EXPECT_TRUE(renewal->isTouchEnabled());
+    EXPECT_TRUE(renewal->isBright());
 }
 
 }  // namespace

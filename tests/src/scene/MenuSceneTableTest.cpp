@@ -101,6 +101,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* editor = dynamic_cast<CConstractRoot*>(child)) return editor->GetClassName();
     if (auto* duelTop = dynamic_cast<CMenuDuelTop*>(child)) return duelTop->GetClassName();
     if (auto* duelLock = dynamic_cast<CMenuDuelCondition*>(child)) return duelLock->GetClassName();
+    if (auto* rivals = dynamic_cast<CMenuDuelRivalList*>(child)) return rivals->GetClassName();
     return nullptr;
 }
 

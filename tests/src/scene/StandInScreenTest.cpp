@@ -22,7 +22,6 @@
 #include "menu/duel/CMenuDuelDefenseList.h"
 #include "menu/duel/CMenuDuelMedalTrade.h"
 #include "menu/duel/CMenuDuelReachList.h"
-#include "menu/duel/CMenuDuelRivalList.h"
 #include "menu/duel/CMenuDuelRivalListRefresh.h"
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
@@ -173,7 +172,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
         {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
-        {"CMenuDuelRivalList", [] { return Plain<CMenuDuelRivalList>(); }},
         {"CMenuDuelRivalListRefresh",
          [] {
              return CMenuDuelRivalListRefresh::create(CMenuDuelRivalListRefresh::CInitializeData::create(1));
