@@ -50,7 +50,7 @@ public:
 class CMenuDuelListRefreshScene
     : public THostScene<
           CMenuDuelRivalListRefresh,
-          tControllerWithData<CMenuDuelRivalListRefresh, CMenuDuelRivalListRefresh::CInitializeData>> {
+          tControllerNeedingData<CMenuDuelRivalListRefresh, CMenuDuelRivalListRefresh::CInitializeData>> {
 public:
     static constexpr char kSceneKey[] = "menuduel_refresh";
 };

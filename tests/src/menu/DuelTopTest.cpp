@@ -19,6 +19,7 @@
 #include "engine/ui/UIText.h"
 #include "menu/duel/CMenuDuelCondition.h"
 #include "menu/duel/CMenuDuelRivalList.h"
+#include "menu/duel/CMenuDuelRivalListRefresh.h"
 #include "menu/duel/CMenuDuelTop.h"
 #include "scene/CMenuDuelTopScene.h"
 #include "support/MasterTestFixture.h"
@@ -369,6 +370,105 @@ TEST_F(DuelTopTest, TheRenewalButtonIsDarkForTheWaitAfterARenewalAndComesBackWit
     mHarness->StepFrames(kOverOneSecond);
     EXPECT_TRUE(renewal->isTouchEnabled());
     EXPECT_TRUE(renewal->isBright());
+}
+
+}  // namespace
+
+namespace {
+
+void SetHeld(CUserData& user, const char* itemId, int32_t n) {
+    for (tUserItemOne& one : user.mItem.mItemList) {
+        if (one.mItemId == itemId) {
+            one.mNum = n;
+            return;
+        }
+    }
+    user.mItem.mItemList.push_back({itemId, n});
+}
+
+TEST_F(DuelTopTest, RenewalByItemShowsTheShortfallOrRenewsAndDarkensTheRenewalButton) {
+    const time_t start = master_test::LocalTime(2026, 12, 30, 12);
+    ASSERT_NO_FATAL_FAILURE(Start(start));
+    ASSERT_NO_FATAL_FAILURE(OpenRivals());
+    const tItemUseParam* cost = tItemUseParam::Find("iu0011");
+    ASSERT_NE(cost, nullptr);
+    const int need = static_cast<int>(cost->Count(0));
+    auto openRenewal = [&] {
+        ASSERT_TRUE(Scenes()->_State("menuduel_refresh",
+                                     CMenuDuelRivalListRefresh::CInitializeData::create(0), true));
+        ASSERT_TRUE(WaitForScene("menuduel_refresh"));
+        mHarness->StepFrames(20);
+    };
+    auto dialog = [&] {
+        auto* scene = Find<CMenuDuelListRefreshScene>("menuduel_refresh");
+        return scene && scene->GetController() ? scene->GetController()->GetDialog() : nullptr;
+    };
+
+    SetHeld(User(), "it0001", need - 1);
+    ASSERT_NO_FATAL_FAILURE(openRenewal());
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->GetLabelInstance(CAppModalUI2::kLabelTitle)->getStringValue(), "相手を変更する");
+    EXPECT_EQ(dialog()->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+              "相手を変更できません。\n銀貨が1不足しています");
+    EXPECT_FALSE(dialog()->IsButtonTouchEnable(CAppModalUI2::kButton1));
+    EXPECT_FALSE(dialog()->GetButtonInstance(CAppModalUI2::kButton1)->isBright());
+    ASSERT_NO_FATAL_FAILURE(Shoot("u15-duel-renewal-short.png"));
+    ASSERT_TRUE(mHarness->TapWidget("button_2"));
+    ASSERT_TRUE(WaitForScene("menuduel_rivallist"));
+    mHarness->StepFrames(2);
+
+    WithPlayer([&](devserver::Player& player) { player.items.emplace_back("it0001", need + 5); });
+    SetHeld(User(), "it0001", need + 5);
+    ASSERT_NO_FATAL_FAILURE(openRenewal());
+    EXPECT_EQ(dialog()->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+              "銀貨" + std::to_string(need) + "個で対戦相手を変更しますか？\n(" + std::to_string(need + 5) +
+                  "個所持)");
+    mServer->ClearRequestLog();
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(
+        WaitFor([&] { return Requests(51) == 1 && Scenes()->SearchScene("menuduel_refresh_t") == nullptr; }));
+    ASSERT_TRUE(WaitForScene("menuduel_rivallist"));
+    mHarness->StepFrames(2);
+    const devserver::RequestRecord* request = LastRequest(51);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Field(*request, "ii"), "it0001");
+    EXPECT_EQ(Field(*request, "in"), std::to_string(need));
+    EXPECT_EQ(Field(*request, "re"), "1");
+    EXPECT_EQ(Field(*request, "ot"), "0");
+    EXPECT_EQ(CGameTool::MenuData::TimeByDuelReset(), static_cast<int32_t>(start));
+    eng::ui::Widget* found = nullptr;
+    for (eng::ui::Panel* row : Rivals()->GetScrollList()->GetRows()) {
+        if (!found) found = row->findChildByTag(CMenuDuelRivalList::kRefreshTag);
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->isTouchEnabled()) << "dark for the wait after the renewal";
+}
+
+TEST_F(DuelTopTest, AForcedRenewalReturnsToTheListWithoutRebuildingAndTheNewListRebuildsIt) {
+    ASSERT_NO_FATAL_FAILURE(Start(master_test::LocalTime(2026, 12, 30, 12)));
+    ASSERT_NO_FATAL_FAILURE(OpenRivals());
+    tDuelRivalListData* duel = tDuelRivalListData::Instance();
+    duel->mUseItemId = "it0001";
+    duel->mRefreshFlag = true;
+    ASSERT_TRUE(Scenes()->_State("menuduel_deckselect", nullptr, true));
+    ASSERT_TRUE(
+        Scenes()->_State("menuduel_refresh", CMenuDuelRivalListRefresh::CInitializeData::create(1), true));
+    ASSERT_TRUE(WaitForScene("menuduel_refresh"));
+    mHarness->StepFrames(20);
+    auto* scene = Find<CMenuDuelListRefreshScene>("menuduel_refresh");
+    ASSERT_TRUE(scene && scene->GetController() && scene->GetController()->GetDialog());
+    EXPECT_EQ(scene->GetController()->GetDialog()->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+              "対戦リストが古くなっています。\n再取得します。");
+    mServer->ClearRequestLog();
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(
+        WaitFor([&] { return Requests(51) == 1 && Scenes()->SearchScene("menuduel_refresh_t") == nullptr; }));
+    ASSERT_TRUE(WaitForScene("menuduel_rivallist"));
+    const devserver::RequestRecord* request = LastRequest(51);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Field(*request, "ii"), "");
+    EXPECT_EQ(Field(*request, "re"), "0");
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menudueltop", "menuduel_rivallist"}));
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* duelTop = dynamic_cast<CMenuDuelTop*>(child)) return duelTop->GetClassName();
     if (auto* duelLock = dynamic_cast<CMenuDuelCondition*>(child)) return duelLock->GetClassName();
     if (auto* rivals = dynamic_cast<CMenuDuelRivalList*>(child)) return rivals->GetClassName();
+    if (auto* renewal = dynamic_cast<CMenuDuelRivalListRefresh*>(child)) return renewal->GetClassName();
     return nullptr;
 }
 
@@ -185,6 +186,9 @@ eng::Ref* RequestType() {
     return CMenuEtcFriendRequest::CFriendRequestType::create(
         CMenuEtcFriendRequest::CFriendRequestType::kRequestQuestHelper);
 }
+eng::Ref* RenewalByItem() {
+    return CMenuDuelRivalListRefresh::CInitializeData::create(CMenuDuelRivalListRefresh::kModeItem);
+}
 eng::Ref* BrowserData() {
     return CMenuEtcBrowser::CInitData::create(CUIEtcBrowser::kSiteTwitter, "");
 }
@@ -203,7 +207,8 @@ const std::vector<Row>& Rows() {
         Request<CMenuDuelRivalListNetworkScene>("menuduel_rivallist_t", "ErrorToTitle", N::kPvpGetList,
                                                 "menuduel_rivallist"),
         Host<CMenuDuelRivalListScene>("menuduel_rivallist", kShown, "CMenuDuelRivalList", kKept, kReInit),
-        Host<CMenuDuelListRefreshScene>("menuduel_refresh", 0, "CMenuDuelRivalListRefresh", kKept),
+        Host<CMenuDuelListRefreshScene>("menuduel_refresh", 0, "CMenuDuelRivalListRefresh", kKept, {}, {},
+                                        &RenewalByItem),
         Request<CMenuDuelListRefreshNetworkScene>("menuduel_refresh_t", "ErrorToTitle", N::kPvpGetList),
         Host<CMenuDuelDeckSelectScene>("menuduel_deckselect", 0, "CMenuDuelDeckSelect", kKept),
         Request<CDuelStartNetworkScene>("duelstart_t", "Fade", N::kPvp),
@@ -504,8 +509,8 @@ TEST_F(MenuSceneTableTest, TheDetailPopUpsWithoutTheirDataStayEmptyAndIgnoreTheB
 }
 
 TEST_F(MenuSceneTableTest, ScreensThatNeedTheirDataRefuseToStartWithoutItAndGo) {
-    for (const char* key :
-         {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene"}) {
+    for (const char* key : {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene",
+                            "menuduel_refresh"}) {
         for (bool withObject : {false, true}) {
             SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
             CStandInScreen::ClearCalls();
