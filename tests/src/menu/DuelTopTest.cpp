@@ -17,7 +17,9 @@
 #include "devserver/Protocol.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
+#include "menu/common/CMenuCommon.h"
 #include "menu/duel/CMenuDuelCondition.h"
+#include "menu/duel/CMenuDuelDeckSelect.h"
 #include "menu/duel/CMenuDuelRivalList.h"
 #include "menu/duel/CMenuDuelRivalListRefresh.h"
 #include "menu/duel/CMenuDuelTop.h"
@@ -25,6 +27,7 @@
 #include "support/MasterTestFixture.h"
 #include "ui/common/CUIScrollButtonList.h"
 #include "ui/duel/CUIDuelTop.h"
+#include "ui/quest/CUIQuestConfirm.h"
 
 namespace {
 
@@ -469,6 +472,89 @@ TEST_F(DuelTopTest, AForcedRenewalReturnsToTheListWithoutRebuildingAndTheNewList
     EXPECT_EQ(Field(*request, "ii"), "");
     EXPECT_EQ(Field(*request, "re"), "0");
     EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menudueltop", "menuduel_rivallist"}));
+}
+
+}  // namespace
+
+namespace {
+
+class DuelDeckSelectTest : public DuelTopTest {
+protected:
+    // The first rival's attack button on Wednesday, recording switched off.
+    void OpenDecks() {
+        ASSERT_NO_FATAL_FAILURE(Start(master_test::LocalTime(2026, 12, 30, 12)));
+        mHarness->Java().setAnswer("isSupported", false);
+        ASSERT_NO_FATAL_FAILURE(OpenRivals());
+        mRival = tDuelRivalListData::Instance()->mAttackList.at(0);
+        ASSERT_NO_FATAL_FAILURE(TapOn(RivalButton(mRival.mFriend.mUserId, CMenuDuelRivalList::kAttackTag)));
+        ASSERT_TRUE(WaitForScene("menuduel_deckselect"));
+        mHarness->StepFrames(30);
+        ASSERT_NE(Decks(), nullptr);
+        ASSERT_NE(Decks()->GetPanel(), nullptr);
+    }
+    CMenuDuelDeckSelect* Decks() {
+        auto* scene = Find<CMenuDuelDeckSelectScene>("menuduel_deckselect");
+        return scene ? scene->GetController() : nullptr;
+    }
+    std::string DialogText(CAppModalUI2::eLabelKind kind) {
+        return Decks()->GetPanel()->GetDialog()->GetLabelInstance(kind)->getStringValue();
+    }
+    tDuelRivalListOne mRival;
+};
+
+TEST_F(DuelDeckSelectTest, TheDeckChoiceNamesTheRivalAndWhatAWinBringsAndStartsTheDuel) {
+    ASSERT_NO_FATAL_FAILURE(OpenDecks());
+    tDuelRivalListData* duel = tDuelRivalListData::Instance();
+    const int steal = duel->mStealKp;
+    const int bonus = CGameTool::Data::CalcKp_WinBonus(User().mStatus.mWinCount + 1);
+    EXPECT_EQ(DialogText(CAppModalUI2::kLabelTitle),
+              mRival.mFriend.mName + "(ランク " + std::to_string(mRival.mFriend.mLevel) + ") とバトル");
+    EXPECT_EQ(DialogText(CAppModalUI2::kLabel1), "勝利で " + std::to_string(steal + bonus) + "P 獲得(略奪" +
+                                                     std::to_string(steal) + "P 勝利ボーナス" +
+                                                     std::to_string(bonus) + "P)");
+    EXPECT_EQ(Text(Decks()->GetPanel()->GetAlert()).rfind("パー属性以外は", 0), 0u)
+        << "decks shown converted to Wednesday's element: " << Text(Decks()->GetPanel()->GetAlert());
+    ASSERT_NO_FATAL_FAILURE(Shoot("u15-duel-deckselect.png"));
+
+    mServer->ClearRequestLog();
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    mHarness->StepFrames(1);
+    EXPECT_EQ(Decks()->GetRecConfirm(), nullptr) << "recording unsupported: no offer";
+    ASSERT_TRUE(WaitForScene("battle"));
+    const devserver::RequestRecord* request = LastRequest(49);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Field(*request, "ra"), mRival.mFriend.mUserId);
+    EXPECT_EQ(Field(*request, "lt"), "0");
+    EXPECT_EQ(Field(*request, "el"), "2");
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menudueltop", "battle"}));
+    EXPECT_FALSE(Scenes()->SearchScene("menudueltop")->isVisible());
+    ASSERT_NE(duel->Find(mRival.mFriend.mUserId), nullptr);
+    EXPECT_TRUE(duel->Find(mRival.mFriend.mUserId)->mIsAttacked);
+    EXPECT_TRUE(CGameTool::MenuData::IsBackFromBattle());
+}
+
+TEST_F(DuelDeckSelectTest, AnOutdatedListOrNoBattlePointsStopTheStartBeforeTheServer) {
+    ASSERT_NO_FATAL_FAILURE(OpenDecks());
+    mServer->ClearRequestLog();
+    // The list's time-out moment counts as timed out.
+    const int refresh = tConstParam::Find("duelListRefresh")->Value();
+    eng::Clock::setTime(static_cast<double>(User().mStatus.mRivalListTime + refresh));
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(WaitForScene("menuduel_refresh"));
+    EXPECT_EQ(Find<CMenuDuelListRefreshScene>("menuduel_refresh")->GetController()->GetMode(),
+              CMenuDuelRivalListRefresh::kModeForce);
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(WaitForScene("menuduel_deckselect"));
+    mHarness->StepFrames(20);
+
+    eng::Clock::setTime(static_cast<double>(User().mStatus.mRivalListTime + refresh - 1));
+    User().mStatus.mBp = 0;
+    User().mStatus.mBpTime = static_cast<uint32_t>(eng::Clock::getTime());
+    TSingleton<CMenuCommon>::mpInstance->RefreshStatus();
+    ASSERT_TRUE(CGameTool::Data::IsBpEmpty());
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(WaitForScene("menuduel_bprecovery"));
+    EXPECT_EQ(Requests(49), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "data/CUserData.h"
+#include "data/tDuelRivalListData.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
@@ -103,6 +104,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* duelLock = dynamic_cast<CMenuDuelCondition*>(child)) return duelLock->GetClassName();
     if (auto* rivals = dynamic_cast<CMenuDuelRivalList*>(child)) return rivals->GetClassName();
     if (auto* renewal = dynamic_cast<CMenuDuelRivalListRefresh*>(child)) return renewal->GetClassName();
+    if (auto* decks = dynamic_cast<CMenuDuelDeckSelect*>(child)) return decks->GetClassName();
     return nullptr;
 }
 
@@ -186,6 +188,15 @@ eng::Ref* RequestType() {
     return CMenuEtcFriendRequest::CFriendRequestType::create(
         CMenuEtcFriendRequest::CFriendRequestType::kRequestQuestHelper);
 }
+// No parameter: the deck choice reads its rival from the duel record, which this fills.
+eng::Ref* WithDuelTarget() {
+    tDuelRivalListData* duel = tDuelRivalListData::Instance();
+    duel->mAttackList.assign(1, tDuelRivalListOne{});
+    duel->mAttackList[0].mFriend.mUserId = "rival-1";
+    duel->mTargetId = "rival-1";
+    duel->mTargetTime = 0;
+    return nullptr;
+}
 eng::Ref* RenewalByItem() {
     return CMenuDuelRivalListRefresh::CInitializeData::create(CMenuDuelRivalListRefresh::kModeItem);
 }
@@ -207,10 +218,11 @@ const std::vector<Row>& Rows() {
         Request<CMenuDuelRivalListNetworkScene>("menuduel_rivallist_t", "ErrorToTitle", N::kPvpGetList,
                                                 "menuduel_rivallist"),
         Host<CMenuDuelRivalListScene>("menuduel_rivallist", kShown, "CMenuDuelRivalList", kKept, kReInit),
+        Host<CMenuDuelDeckSelectScene>("menuduel_deckselect", 0, "CMenuDuelDeckSelect", kKept, {}, {},
+                                       &WithDuelTarget),
         Host<CMenuDuelListRefreshScene>("menuduel_refresh", 0, "CMenuDuelRivalListRefresh", kKept, {}, {},
                                         &RenewalByItem),
         Request<CMenuDuelListRefreshNetworkScene>("menuduel_refresh_t", "ErrorToTitle", N::kPvpGetList),
-        Host<CMenuDuelDeckSelectScene>("menuduel_deckselect", 0, "CMenuDuelDeckSelect", kKept),
         Request<CDuelStartNetworkScene>("duelstart_t", "Fade", N::kPvp),
         Host<CMenuBpRecoveryScene>("menuduel_bprecovery", 0, "CMenuDuelBpRecovery", kKept, {}, kBack),
         Request<CDuelBpRecoveryNetworkScene>("menuduel_bprecovery_t", "AllowTheError", N::kUseItem),

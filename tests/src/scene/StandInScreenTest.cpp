@@ -18,7 +18,6 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "menu/duel/CMenuDuelBpRecovery.h"
-#include "menu/duel/CMenuDuelDeckSelect.h"
 #include "menu/duel/CMenuDuelDefenseList.h"
 #include "menu/duel/CMenuDuelMedalTrade.h"
 #include "menu/duel/CMenuDuelReachList.h"
@@ -171,7 +170,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
         {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
-        {"CMenuDuelDeckSelect", [] { return Plain<CMenuDuelDeckSelect>(); }},
         {"CMenuDuelBpRecovery", [] { return Plain<CMenuDuelBpRecovery>(); }},
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
         {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
