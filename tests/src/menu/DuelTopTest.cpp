@@ -3,6 +3,7 @@
 // and direct second opening, the card-box guard, and the notice's texts and tutorial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "menu/common/CMenuCommon.h"
+#include "menu/duel/CMenuDuelBpRecovery.h"
 #include "menu/duel/CMenuDuelCondition.h"
 #include "menu/duel/CMenuDuelDeckSelect.h"
 #include "menu/duel/CMenuDuelRivalList.h"
@@ -26,6 +28,7 @@
 #include "scene/CMenuDuelTopScene.h"
 #include "support/MasterTestFixture.h"
 #include "ui/common/CUIScrollButtonList.h"
+#include "ui/common/CUIUseGemConfirmDialog.h"
 #include "ui/duel/CUIDuelTop.h"
 #include "ui/quest/CUIQuestConfirm.h"
 
@@ -555,6 +558,67 @@ TEST_F(DuelDeckSelectTest, AnOutdatedListOrNoBattlePointsStopTheStartBeforeTheSe
     ASSERT_TRUE(mHarness->TapWidget("button_1"));
     ASSERT_TRUE(WaitForScene("menuduel_bprecovery"));
     EXPECT_EQ(Requests(49), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DuelDeckSelectTest, WithoutBattlePointsTicketsRefillThemElseTheGemConfirmationOpens) {
+    WithPlayer([](devserver::Player& player) { player.items.emplace_back("it0021", 2); });
+    ASSERT_NO_FATAL_FAILURE(OpenDecks());
+    ASSERT_EQ(User().mItem.ItemNum("it0021"), 2);
+    auto emptyBp = [&] {
+        User().mStatus.mBp = 0;
+        User().mStatus.mBpTime = static_cast<uint32_t>(eng::Clock::getTime());
+        TSingleton<CMenuCommon>::mpInstance->RefreshStatus();
+    };
+    auto recovery = [&] {
+        auto* scene = Find<CMenuBpRecoveryScene>("menuduel_bprecovery");
+        return scene ? scene->GetController() : nullptr;
+    };
+    emptyBp();
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(WaitForScene("menuduel_bprecovery"));
+    mHarness->StepFrames(20);
+    ASSERT_TRUE(recovery() && recovery()->GetTicketDialog());
+    EXPECT_EQ(recovery()->GetGemConfirm(), nullptr) << "tickets pay even with gems held";
+    CAppModalUI2* ticket = recovery()->GetTicketDialog();
+    EXPECT_EQ(ticket->GetLabelInstance(CAppModalUI2::kLabelTitle)->getStringValue(), "BPがたりません");
+    EXPECT_EQ(ticket->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+              "BP回復薬1個で\nBPを満タンまで回復できます。");
+    ASSERT_NO_FATAL_FAILURE(Shoot("u15-duel-bp-ticket.png"));
+    mServer->ClearRequestLog();
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(WaitFor([&] { return recovery() && recovery()->GetResultDialog(); }));
+    mHarness->StepFrames(20);
+    const devserver::RequestRecord* request = LastRequest(8);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Field(*request, "use"), "iu0004");
+    EXPECT_EQ(Field(*request, "ii"), "it0021");
+    EXPECT_EQ(Field(*request, "in"), "1");
+    EXPECT_EQ(recovery()->GetResultDialog()->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+              "BPを回復しました");
+    EXPECT_EQ(User().mItem.ItemNum("it0021"), 1);
+    EXPECT_FALSE(CGameTool::Data::IsBpEmpty());
+    ASSERT_NO_FATAL_FAILURE(Shoot("u15-duel-bp-recovered.png"));
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(WaitForScene("menuduel_deckselect"));
+    mHarness->StepFrames(20);
+
+    // No ticket left: the gems' confirmation.
+    User().mItem.mItemList.erase(
+        std::remove_if(User().mItem.mItemList.begin(), User().mItem.mItemList.end(),
+                       [](const tUserItemOne& one) { return one.mItemId == "it0021"; }),
+        User().mItem.mItemList.end());
+    emptyBp();
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(WaitForScene("menuduel_bprecovery"));
+    mHarness->StepFrames(20);
+    ASSERT_NE(recovery(), nullptr);
+    EXPECT_EQ(recovery()->GetTicketDialog(), nullptr);
+    ASSERT_NE(recovery()->GetGemConfirm(), nullptr);
+    EXPECT_EQ(recovery()->GetGemConfirm()->GetGemPrice(), tItemUseParam::Find("iu0004")->Count(1));
 }
 
 }  // namespace
