@@ -92,8 +92,16 @@ std::vector<PricedOffer> ReadPriced(const JsonValue& object, const char* key) {
     std::vector<PricedOffer> offers;
     if (const JsonValue* list = ReadArray(object, key)) {
         for (const JsonValue& entry : list->GetArray()) {
-            offers.push_back({ReadText(entry, "id"), ReadInt(entry, "money", 0), ReadU32(entry, "seconds"),
-                              ReadText(entry, "keyItem"), ReadText(entry, "effect")});
+            offers.push_back({ReadText(entry, "id"),
+                              ReadInt(entry, "money", 0),
+                              ReadU32(entry, "seconds"),
+                              ReadText(entry, "keyItem"),
+                              ReadText(entry, "effect"),
+                              {}});
+            if (const JsonValue* items = ReadArray(entry, "payItems")) {
+                for (const JsonValue& item : items->GetArray())
+                    offers.back().payItems.emplace_back(ReadText(item, "id"), ReadInt(item, "num", 0));
+            }
         }
     }
     return offers;
@@ -349,13 +357,15 @@ bool GameState::LoadCatalogue(const std::filesystem::path& file, Catalogue& cata
         for (const JsonValue& entry : goods->GetArray()) {
             catalogue.goods.push_back({ReadText(entry, "id"), ReadText(entry, "payItem"),
                                        ReadInt(entry, "payNum", 0), ReadText(entry, "giveItem"),
-                                       ReadInt(entry, "giveNum", 0), ReadInt(entry, "cardSlots", 0)});
+                                       ReadInt(entry, "giveNum", 0), ReadInt(entry, "cardSlots", 0), 0, "",
+                                       0});
         }
     }
     if (const JsonValue* packs = ReadArray(document, "gemPacks")) {
         for (const JsonValue& entry : packs->GetArray()) {
-            catalogue.gemPacks.push_back(
-                {ReadText(entry, "id"), "", 0, ReadText(entry, "giveItem"), ReadInt(entry, "giveNum", 0), 0});
+            catalogue.gemPacks.push_back({ReadText(entry, "id"), "", 0, ReadText(entry, "giveItem"),
+                                          ReadInt(entry, "giveNum", 0), 0, ReadInt(entry, "yen", 0),
+                                          ReadText(entry, "bonusItem"), ReadInt(entry, "bonusNum", 0)});
         }
     }
     catalogue.parts = ReadPriced(document, "parts");

@@ -125,14 +125,18 @@ struct GoodsOffer {
     std::string giveItem;
     int giveNum = 0;
     int cardSlots = 0;
+    int yen = 0;  // a gem pack's price, counted against the monthly limit of the player's age bracket
+    std::string bonusItem;  // what a gem pack gives beside its gems
+    int bonusNum = 0;
 };
 
 struct PricedOffer {
     std::string id;
     int money = 0;
-    uint32_t seconds = 0;  // build time of a part
-    std::string keyItem;   // the item that opens a map instead of money
-    std::string effect;    // what an item use does
+    uint32_t seconds = 0;                               // build time of a part
+    std::string keyItem;                                // the item that opens a map instead of money
+    std::string effect;                                 // what an item use does
+    std::vector<std::pair<std::string, int>> payItems;  // items paid beside the money (parts, maps)
 };
 
 // The card master's rules the card actions apply, read from the content's master tables beside the
@@ -222,6 +226,12 @@ struct Player {
     QuestEndOverride questEndOverride;
     size_t gachaDraws = 0;  // draws so far, which pick the next card of a pool
     std::string lastGacha;  // the gacha drawn last (its extra draws follow it)
+    // The gem purchase: the age bracket sent with 40 (-1 until then), the yen spent in the month
+    // `spentMonth` (year * 12 + month), and the pack that 39 or 40 allowed, which 42 credits once.
+    int ageBracket = -1;
+    int spentMonth = -1;
+    int spentYen = 0;
+    std::string pendingPurchase;
 
     std::string UserId() const;
     int GetInt(const char* key) const;
@@ -306,6 +316,7 @@ private:
     std::optional<Reply> OnLogin(const ActionRequest& request, Player* player);
     std::optional<Reply> OnStatus(const ActionRequest& request, Player* player);
     std::optional<Reply> OnItems(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnPurchaseCheck(const ActionRequest& request, Player* player);
     std::optional<Reply> OnOption(const ActionRequest& request, Player* player);
     std::optional<Reply> OnUserSet(const ActionRequest& request, Player* player);
     // (GameState_Play.cpp)
@@ -357,6 +368,9 @@ private:
     // Takes `num` of `itemId` ("" for friendship points; either gem pays for a gem price); false
     // when the player has too few.
     bool Pay(Player& player, const std::string& itemId, int num);
+    static bool CanPay(const Player& player, const std::string& itemId, int num);
+    // The offer's money and items, all or nothing.
+    bool PayOffer(Player& player, const PricedOffer& offer);
 
     static const std::map<int, HandlerFunction>& Handlers();
 

@@ -20,6 +20,16 @@ constexpr int kErrorUnknownId = 1016;
 constexpr size_t kMaxNameBytes = 30;  // ten Japanese characters in UTF-8
 constexpr int kTransferCodeDigits = 8;
 constexpr int kSecondsPerHour = 3600;
+// Yen a month by age bracket (under 16, under 20, twenty and over; -1 no limit).
+constexpr int kMonthlyYenLimit[] = {5000, 10000, -1};
+
+// The local month of a time as year * 12 + month.
+int MonthOf(uint32_t time) {
+    const time_t local = static_cast<time_t>(time);
+    std::tm parts{};
+    localtime_r(&local, &parts);
+    return parts.tm_year * 12 + parts.tm_mon;
+}
 
 // The local calendar day of a time, with the game day starting at `loginHour`.
 int64_t GameDay(uint32_t time, uint32_t loginHour) {
@@ -80,6 +90,8 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {35, &GameState::OnSharePost},
         {37, &GameState::OnQuestRival},
         {38, &GameState::OnQuestFailed},
+        {39, &GameState::OnPurchaseCheck},
+        {40, &GameState::OnPurchaseCheck},
         {41, &GameState::OnShipBase},
         {42, &GameState::OnItems},
         {43, &GameState::OnSharePost},
@@ -282,9 +294,57 @@ std::optional<Reply> GameState::OnStatus(const ActionRequest& request, Player* p
     return reply;
 }
 
+// The purchase check (39) and the age bracket with it (40): "rs" -1 while no bracket is known, 1 when the
+// pack's price would pass the bracket's monthly limit, else 0 with the pack kept for the item update.
+std::optional<Reply> GameState::OnPurchaseCheck(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    if (request.action == 40) {
+        const int64_t bracket = request.Int("ag");
+        if (bracket < 0 || bracket >= static_cast<int64_t>(std::size(kMonthlyYenLimit)))
+            return Reply::Error(kErrorBadRequest, "unknown \"ag\"");
+        player->ageBracket = static_cast<int>(bracket);
+    }
+    const std::string goodsId = request.Text("gi");
+    auto pack = std::find_if(mCatalogue.gemPacks.begin(), mCatalogue.gemPacks.end(),
+                             [&](const GoodsOffer& offer) { return offer.id == goodsId; });
+    if (pack == mCatalogue.gemPacks.end()) return Reply::Error(kErrorUnknownId, "no such gem pack");
+    player->pendingPurchase.clear();
+    const int month = MonthOf(request.now);
+    if (player->spentMonth != month) {
+        player->spentMonth = month;
+        player->spentYen = 0;
+    }
+    int result = 0;
+    if (player->ageBracket < 0) {
+        result = -1;
+    } else {
+        const int limit = kMonthlyYenLimit[static_cast<size_t>(player->ageBracket)];
+        if (limit >= 0 && player->spentYen + pack->yen > limit) result = 1;
+    }
+    if (result == 0) player->pendingPurchase = pack->id;
+    Reply reply;
+    JsonValue check = MakeObject();
+    PutInt(check, "rs", result, reply.Allocator());
+    reply.SetTop("pcc", check);
+    return reply;
+}
+
 std::optional<Reply> GameState::OnItems(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    // The store's purchase of an allowed pack is credited once.
+    if (!player->pendingPurchase.empty()) {
+        auto pack =
+            std::find_if(mCatalogue.gemPacks.begin(), mCatalogue.gemPacks.end(),
+                         [&](const GoodsOffer& offer) { return offer.id == player->pendingPurchase; });
+        if (pack != mCatalogue.gemPacks.end()) {
+            player->AddItem(pack->giveItem, pack->giveNum);
+            if (!pack->bonusItem.empty()) Give(*player, pack->bonusItem, pack->bonusNum, request.now);
+            player->spentYen += pack->yen;
+        }
+        player->pendingPurchase.clear();
+    }
     Reply reply;
+    WriteStatus(*player, reply);
     WriteItems(*player, reply);
     return reply;
 }

@@ -90,6 +90,28 @@ bool GameState::Pay(Player& player, const std::string& itemId, int num) {
     return true;
 }
 
+bool GameState::CanPay(const Player& player, const std::string& itemId, int num) {
+    if (num <= 0) return true;
+    if (itemId.empty()) return player.GetInt("sc") >= num;
+    if (itemId == "money" || itemId == kGoldItem) return player.GetInt("mo") >= num;
+    if (itemId == kGemItems[0] || itemId == kGemItems[1]) {
+        return std::max(0, player.ItemCount(kGemItems[0])) + std::max(0, player.ItemCount(kGemItems[1])) >=
+               num;
+    }
+    return player.ItemCount(itemId) >= num;
+}
+
+bool GameState::PayOffer(Player& player, const PricedOffer& offer) {
+    // Checked whole first: a price not covered takes nothing.
+    if (!CanPay(player, "money", offer.money)) return false;
+    for (const auto& [item, num] : offer.payItems) {
+        if (!CanPay(player, item, num)) return false;
+    }
+    Pay(player, "money", offer.money);
+    for (const auto& [item, num] : offer.payItems) Pay(player, item, num);
+    return true;
+}
+
 void GameState::Give(Player& player, const std::string& id, int num, uint32_t now) {
     if (id.rfind("cd", 0) == 0) {
         int serial = 0;
@@ -313,9 +335,8 @@ std::optional<Reply> GameState::OnMapOpen(const ActionRequest& request, Player* 
     const PricedOffer* offer = FindOffer(mCatalogue.maps, mapId);
     if (!offer) return Reply::Error(kErrorUnknownId, "no such map");
     bool byKey = request.action == 17;
-    if (byKey ? (offer->keyItem.empty() || !Pay(*player, offer->keyItem, 1))
-              : !Pay(*player, "money", offer->money)) {
-        return Reply::Error(kErrorNotEnough, byKey ? "no key for this map" : "not enough money");
+    if (byKey ? (offer->keyItem.empty() || !Pay(*player, offer->keyItem, 1)) : !PayOffer(*player, *offer)) {
+        return Reply::Error(kErrorNotEnough, byKey ? "no key for this map" : "not enough items or money");
     }
     MapProgress& map = OpenMap(*player, mapId);
     if (byKey) map.keyUseTime = request.now;
@@ -426,7 +447,7 @@ std::optional<Reply> GameState::OnPartOrder(const ActionRequest& request, Player
     if (request.action == 9) {
         const PricedOffer* part = FindOffer(mCatalogue.parts, partId);
         if (!part) return Reply::Error(kErrorUnknownId, "no such part");
-        if (!Pay(*player, "money", part->money)) return Reply::Error(kErrorNotEnough, "not enough money");
+        if (!PayOffer(*player, *part)) return Reply::Error(kErrorNotEnough, "not enough items or money");
         player->orders.push_back({partId, request.now + part->seconds});
     } else if (order == player->orders.end()) {
         return Reply::Error(kErrorUnknownId, "no order for this part");

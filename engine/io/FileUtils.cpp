@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +63,16 @@ std::string DefaultWritablePath() {
     return (std::filesystem::temp_directory_path(error) / folder).string();
 }
 
+std::atomic<uint64_t>& SearchPathsGeneration() {
+    static std::atomic<uint64_t> generation{0};
+    return generation;
+}
+
 }  // namespace
+
+uint64_t FileUtils::searchPathsGeneration() {
+    return SearchPathsGeneration().load();
+}
 
 FileUtils* FileUtils::instance() {
     std::lock_guard<std::mutex> lock(InstanceMutex());
@@ -96,6 +106,7 @@ FileUtils::~FileUtils() = default;
 bool FileUtils::init() {
     std::lock_guard<std::mutex> lock(mMutex);
     mSearchPaths.clear();
+    ++SearchPathsGeneration();
     mWritablePath = withSeparator(DefaultWritablePath());
     return true;
 }
@@ -119,6 +130,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) normalised.push_back(withSeparator(path));
     std::lock_guard<std::mutex> lock(mMutex);
     mSearchPaths = std::move(normalised);
+    ++SearchPathsGeneration();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -128,6 +140,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         mSearchPaths.push_back(withSeparator(path));
     }
+    ++SearchPathsGeneration();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {

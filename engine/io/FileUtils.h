@@ -41,6 +41,9 @@ public:
     // Adds one folder at the end (or the front) of the search order.
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> getSearchPaths() const;
+    // Changes whenever any file utilities' search paths change or new ones are installed, so that a
+    // cache of looked-up names can tell it is stale without copying the paths.
+    static uint64_t searchPathsGeneration();
 
     // The path of the first regular file the name stands for: an absolute name as is, a relative one
     // under each search path in order (the working directory when there is none). Empty when none exists.

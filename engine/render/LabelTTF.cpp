@@ -73,24 +73,29 @@ private:
 
 public:
     // A font file through the file utilities (as given, then under "fonts/"), else the system font.
-    // Answers are kept per name and search paths: every label asks on each render.
+    // Answers are kept per name until the search paths change: every label asks on each render.
     std::string resolve(const std::string& fontName) {
-        std::string key = fontName;
-        for (const std::string& folder : FileUtils::instance()->getSearchPaths()) key += '\n' + folder;
-        auto known = mResolved.find(key);
+        const uint64_t generation = FileUtils::searchPathsGeneration();
+        if (generation != mResolvedGeneration || mResolved.size() >= kMaxKept) {
+            mResolved.clear();
+            mResolvedGeneration = generation;
+        }
+        auto known = mResolved.find(fontName);
         if (known != mResolved.end()) return known->second;
-        if (mResolved.size() >= kMaxKept) mResolved.clear();
         std::string path = lookUp(fontName);
-        mResolved.emplace(std::move(key), path);
+        mResolved.emplace(fontName, path);
         return path;
     }
 
-    // The hinted advance of `code` at the face's current size, kept per face, size and character.
-    float advance(FT_Face face, uint32_t code) {
+    // Hinted advances of one face, kept per size and character.
+    using Advances = std::unordered_map<uint64_t, float>;
+    Advances& advances(FT_Face face) { return mAdvances[face]; }
+
+    // The hinted advance of `code` at the face's current size.
+    static float advance(Advances& kept, FT_Face face, uint32_t code) {
         const uint64_t key = static_cast<uint64_t>(code) << 32 |
                              static_cast<uint64_t>(face->size->metrics.x_ppem) << 16 |
                              face->size->metrics.y_ppem;
-        std::unordered_map<uint64_t, float>& kept = mAdvances[face];
         auto known = kept.find(key);
         if (known != kept.end()) return known->second;
         if (kept.size() >= kMaxKept) kept.clear();
@@ -138,9 +143,10 @@ public:
     FT_Library mLibrary = nullptr;
     std::map<std::string, Loaded> mFaces;
     std::set<std::string> mMissing;
-    std::map<std::string, std::string> mResolved;
+    std::unordered_map<std::string, std::string> mResolved;
+    uint64_t mResolvedGeneration = 0;
     // Per face: character << 32 | horizontal pixels << 16 | vertical pixels.
-    std::unordered_map<FT_Face, std::unordered_map<uint64_t, float>> mAdvances;
+    std::unordered_map<FT_Face, Advances> mAdvances;
 };
 
 struct Glyph {
@@ -157,16 +163,14 @@ struct TextLayout {
     Size size;
 };
 
-float Advance(FT_Face face, uint32_t code) {
-    return FontLibrary::instance().advance(face, code);
-}
-
 // Lays the text out at the face's current size, wrapping at `wrapWidth` (0: no wrapping).
 TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
     TextLayout layout;
     layout.lineHeight = std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f);
     layout.ascender = std::ceil(static_cast<float>(face->size->metrics.ascender) / 64.0f);
     layout.lineWidths.push_back(0.0f);
+    layout.glyphs.reserve(codes.size());
+    FontLibrary::Advances& advances = FontLibrary::instance().advances(face);
     float pen = 0.0f;
     int line = 0;
     size_t lineStart = 0;
@@ -183,7 +187,7 @@ TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
             continue;
         }
         uint32_t shown = code == kTab ? ' ' : code;
-        float advance = Advance(face, shown) * (code == kTab ? kTabSpaces : 1);
+        float advance = FontLibrary::advance(advances, face, shown) * (code == kTab ? kTabSpaces : 1);
         FT_UInt index = Ft().Get_Char_Index(face, shown);
         if (hasKerning && previous && index) {
             FT_Vector kerning;
@@ -282,11 +286,13 @@ void LabelTTF::setString(const std::string& text) {
 }
 
 void LabelTTF::setFontSize(float size) {
+    if (size == mFontSize) return;
     mFontSize = size;
     render();
 }
 
 void LabelTTF::setFontName(const std::string& name) {
+    if (name == mFontName) return;
     mFontName = name;
     render();
 }

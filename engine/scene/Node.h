@@ -19,6 +19,9 @@ namespace eng {
 
 class Action;
 class Touch;
+namespace ui {
+class Widget;
+}
 
 // Makes a T, runs its init() and autoreleases it; null (and nothing kept) when init fails. The
 // create() of every node class is this; the game's node classes can use it too.
@@ -58,6 +61,10 @@ public:
     const std::vector<Node*>& getChildren() const { return mChildren; }
     size_t getChildrenCount() const { return mChildren.size(); }
     Node* getParent() const { return mParent; }
+    // This node as a GUI widget, or null: the widget layer asks of every child and parent on each
+    // resize, where a dynamic_cast would cost more than the rest of the resize.
+    virtual ui::Widget* asWidget() { return nullptr; }
+    virtual const ui::Widget* asWidget() const { return nullptr; }
     // Moves `child` to `zOrder`; it goes after the children that already have that z.
     virtual void reorderChild(Node* child, int zOrder);
     // Exchanges two children's places in the child list (and their z orders, so that the list stays

@@ -102,7 +102,7 @@ void Widget::onSizeChanged() {
 }
 
 Widget* Widget::getWidgetParent() const {
-    return dynamic_cast<Widget*>(getParent());
+    return getParent() != nullptr ? getParent()->asWidget() : nullptr;
 }
 
 void Widget::updateSizeAndPosition() {
@@ -181,7 +181,7 @@ void Widget::addChild(Node* child, int zOrder, int tag) {
     Node* before = child ? child->getParent() : nullptr;
     Node::addChild(child, zOrder, tag);
     if (child == nullptr || before != nullptr || child->getParent() != this) return;
-    if (auto* widget = dynamic_cast<Widget*>(child)) widget->updateSizeAndPosition();
+    if (Widget* widget = child->asWidget()) widget->updateSizeAndPosition();
 }
 
 void Widget::addRenderer(Node* renderer, int zOrder) {
@@ -191,7 +191,7 @@ void Widget::addRenderer(Node* renderer, int zOrder) {
 std::vector<Widget*> Widget::getWidgetChildren() const {
     std::vector<Widget*> widgets;
     for (Node* child : getChildren()) {
-        if (auto* widget = dynamic_cast<Widget*>(child)) widgets.push_back(widget);
+        if (Widget* widget = child->asWidget()) widgets.push_back(widget);
     }
     return widgets;
 }
@@ -298,7 +298,7 @@ bool Widget::hitTest(const Point& world) const {
 bool Widget::isReachableAt(const Point& world) const {
     for (const Node* node = this; node != nullptr; node = node->getParent()) {
         if (!node->isVisible()) return false;
-        if (const auto* widget = dynamic_cast<const Widget*>(node)) {
+        if (const Widget* widget = node->asWidget()) {
             if (!widget->mEnabled) return false;
             if (widget != this && widget->mClipping && !widget->hitTest(world)) return false;
         }

@@ -74,6 +74,8 @@ public:
     bool init() override;
 
     virtual WidgetKind getKind() const { return WidgetKind::Widget; }
+    Widget* asWidget() override { return this; }
+    const Widget* asWidget() const override { return this; }
     // The class name as layouts spell it.
     virtual std::string getDescription() const { return "Widget"; }
     bool isKind(WidgetKind kind) const { return getKind() == kind; }

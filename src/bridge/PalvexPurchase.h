@@ -59,7 +59,7 @@ public:
         kInitReady = 1,     // the kit can take purchases
         kInitTimedOut = 2,  // the kit did not start in time (or was never started): not ready
     };
-    // The purchase states the kit reports; any other value means keep polling.
+    // The purchase states the kit reports while a purchase runs.
     enum ePurchaseState : int32_t {
         kStateRunning = 2,
         kStateBought = 3,

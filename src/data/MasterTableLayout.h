@@ -109,6 +109,7 @@ inline constexpr F kMap[] = {
     {"priceItemId", 124, T::kText, 3, 8},
     {"priceItemCount", 128, T::kU32, 3, 8},
     {"priceMoney", 148, T::kU32},
+    {"caption", 152, T::kText},
     {"needClearQuestId", 156, T::kText},
     {"buttonText", 160, T::kText},
 };
@@ -274,6 +275,7 @@ inline constexpr F kParts[] = {
     {"priceItemId", 52, T::kText, 2, 8},
     {"priceItemCount", 56, T::kU32, 2, 8},
     {"priceMoney", 76, T::kU32},
+    {"caption", 80, T::kText},
     {"unlockMapId", 88, T::kText},
     {"termStart", 92, T::kText},
     {"termEnd", 96, T::kText},

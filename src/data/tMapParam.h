@@ -44,6 +44,8 @@ public:
     const char* PriceItemId(int i) const { return i >= 0 && i < kNumPrices ? Text(124 + 8 * i) : nullptr; }
     unsigned PriceItemCount(int i) const { return i >= 0 && i < kNumPrices ? U32(128 + 8 * i) : 0; }
     unsigned PriceMoney() const { return U32(148); }
+    // The shop's attention text.
+    const char* Caption() const { return Text(152); }
     const char* NeedClearQuestId() const { return Text(156); }
     const char* ButtonText() const { return Text(160); }
 

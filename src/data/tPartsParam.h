@@ -33,6 +33,8 @@ public:
     const char* PriceItemId(int i) const { return i >= 0 && i < kNumPrices ? Text(52 + 8 * i) : nullptr; }
     unsigned PriceItemCount(int i) const { return i >= 0 && i < kNumPrices ? U32(56 + 8 * i) : 0; }
     unsigned PriceMoney() const { return U32(76); }
+    // The shop's attention text.
+    const char* Caption() const { return Text(80); }
     // The map that must be cleared before the shop offers the part; null when none.
     const char* UnlockMapId() const { return Text(88); }
     const char* TermStart() const { return Text(92); }

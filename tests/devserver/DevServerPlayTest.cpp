@@ -197,6 +197,43 @@ TEST_F(DevServerPlayTest, GachaShopAndPartsSpendAndGive) {
                  std::to_string((1u << 1) | (1u << 2) | (1u << 3) | (1u << 5) | (1u << 7)).c_str());
 }
 
+// The purchase check by age bracket (under 16: 5000 yen a month), and the item update crediting an
+// allowed pack once.
+TEST_F(DevServerPlayTest, AGemPurchaseIsCheckedByAgeBracketAndCreditedOnceByTheItemUpdate) {
+    auto gems = [this] { return At(Send(42), {"item", "it0002"}).GetInt(); };
+    const int start = gems();
+    EXPECT_EQ(At(Send(39, {{"gi", "gd0003"}}), {"pcc", "rs"}).GetInt(), -1) << "no bracket yet";
+    EXPECT_EQ(gems(), start) << "nothing was allowed";
+    EXPECT_EQ(Send(40, {{"ag", "3"}, {"gi", "gd0003"}}).DataStatus(), "ng");
+    EXPECT_EQ(Send(39, {{"gi", "gd9999"}}).DataStatus(), "ng");
+
+    EXPECT_EQ(At(Send(40, {{"ag", "0"}, {"gi", "gd0003"}}), {"pcc", "rs"}).GetInt(), 0);
+    EXPECT_EQ(gems(), start + 120);
+    EXPECT_EQ(gems(), start + 120) << "credited once";
+    // 1200 yen each: four fit under 5000, the fifth does not.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(At(Send(39, {{"gi", "gd0003"}}), {"pcc", "rs"}).GetInt(), 0);
+        Send(42);
+    }
+    EXPECT_EQ(At(Send(39, {{"gi", "gd0003"}}), {"pcc", "rs"}).GetInt(), 1);
+    EXPECT_EQ(gems(), start + 4 * 120);
+    EXPECT_EQ(At(Send(39, {{"gi", "gd0001"}}), {"pcc", "rs"}).GetInt(), 0) << "120 yen still fits";
+    // A new month starts from nothing.
+    now += 31 * 24 * 3600;
+    EXPECT_EQ(At(Send(39, {{"gi", "gd0003"}}), {"pcc", "rs"}).GetInt(), 0);
+}
+
+// Parts and maps priced in items take all or nothing.
+TEST_F(DevServerPlayTest, APartOrMapShortOfItemsTakesNothing) {
+    const int money = At(Send(45), {"status", "mo"}).GetInt();
+    EXPECT_EQ(Send(9, {{"pa", "pt0004"}}).DataStatus(), "ng") << "no wood or iron";
+    EXPECT_EQ(Send(27, {{"map", "mp0032"}}).DataStatus(), "ng");
+    EXPECT_EQ(At(Send(45), {"status", "mo"}).GetInt(), money);
+    Answer map = Send(27, {{"map", "mp0030"}});
+    ASSERT_EQ(map.DataStatus(), "ok") << "50 gems of 55";
+    EXPECT_EQ(At(map, {"item", "it0003"}).GetInt() + At(map, {"item", "it0002"}).GetInt(), 55 - 50);
+}
+
 TEST_F(DevServerPlayTest, AFailedAnswerLeavesTheStateAlone) {
     server->InjectFault(26, devserver::Fault::ServerError(1012));
     EXPECT_EQ(Send(26, {{"gid", "gd0003"}}).ErrorCode(), 1012);

@@ -135,7 +135,8 @@ TEST_F(KitFrontsJvmTest, TheShopsSetUpReachesTheKitInOrderAndPollsItsStartUp) {
 }
 
 // The gem purchase's start-up as the home screen polls it: the stand-in kit busy for two polls, then ready
-// with a purchase to restore; the restore runs once, later polls keep the answer.
+// with a purchase to restore; the restore runs once and is answered to one poll, later polls answer not
+// restored (so home and a gem list both waiting report it once).
 TEST_F(KitFrontsJvmTest, TheGemPurchasesStartUpAnswersBusyThenRestoredOnce) {
     CResourceData data;
     LoadGoods(data);
@@ -146,8 +147,8 @@ TEST_F(KitFrontsJvmTest, TheGemPurchasesStartUpAnswersBusyThenRestoredOnce) {
     for (int frame = 0; frame < 5; ++frame) polls.push_back(CMenuShopGemBuy::PollInitializePalvexPurchase());
     using G = CMenuShopGemBuy;
     EXPECT_EQ(polls, (std::vector<G::ePalvexPurchaseInit>{G::kPalvexInitBusy, G::kPalvexInitBusy,
-                                                          G::kPalvexInitRestored, G::kPalvexInitRestored,
-                                                          G::kPalvexInitRestored}));
+                                                          G::kPalvexInitRestored, G::kPalvexInitNotRestored,
+                                                          G::kPalvexInitNotRestored}));
     const Calls calls = GetCalls(kActivity);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "PalvexPurchaseFinalize()") << "every start finalises first";

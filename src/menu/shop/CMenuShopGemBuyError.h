@@ -1,16 +1,22 @@
-// The notice of a failed, cancelled or refused gem purchase.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The notice of a failed, cancelled or refused gem purchase; its OK goes back to the gem list.
+// Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/base/Ref.h"
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
 
-class CMenuShopGemBuyError : public CStandInScreen {
+class CAppModalUI2;
+
+// By error kind.
+extern const std::array<const char*, 3> gShopMenu_GemResult_Error_Text;
+
+class CMenuShopGemBuyError : public eng::Node {
 public:
     enum nKind : int32_t { kKindFailed = 0, kKindCancelled = 1, kKindMonthlyLimit = 2 };
+    static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
 
     // What went wrong: 0 the purchase failed, 1 it was cancelled, 2 the monthly limit is reached.
     class CInitData : public eng::Ref {
@@ -24,9 +30,18 @@ public:
         int32_t mKind = 0;
     };
 
-    CMenuShopGemBuyError() : CStandInScreen("CMenuShopGemBuyError") {}
-    // Null (logged) when made to fail; null data is accepted.
-    static CMenuShopGemBuyError* create(CInitData* data) { return CreateStandIn<CMenuShopGemBuyError>(data); }
-    // The data it was made from; null when none.
-    const CInitData* GetInitData() const { return static_cast<const CInitData*>(GetKeptData()); }
+    ~CMenuShopGemBuyError() override;
+    // Autoreleased. Null data shows kind 0; an unknown kind shows kind 0 too (logged).
+    static CMenuShopGemBuyError* create(CInitData* data);
+    bool Initialize(CInitData* data);
+    virtual const char* GetClassName() const { return "CMenuShopGemBuyError"; }
+    void CallbackReleaseButton(eng::Ref* sender);
+    void Terminate();
+
+    CAppModalUI2* GetDialog() const { return mDialog; }
+    int32_t GetKind() const { return mKind; }
+
+private:
+    CAppModalUI2* mDialog = nullptr;
+    int32_t mKind = kKindFailed;
 };

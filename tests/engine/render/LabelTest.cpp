@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/io/FileUtils.h"
 #include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
@@ -185,6 +186,31 @@ TEST_F(NullSceneTest, TtfMetricsSetTheContentSize) {
     eng::LabelTTF* empty = eng::LabelTTF::create("", "", kSize);
     EXPECT_EQ(empty->getContentSize(), eng::Size(0, 0));
     EXPECT_EQ(empty->getTexture(), nullptr);
+}
+
+// Labels keep each name's font file; a change of the search paths (or new file utilities) must make
+// them look again, or a label would keep a font from folders no longer searched.
+TEST_F(NullSceneTest, FontFilesAreLookedUpAgainWhenTheSearchPathsChange) {
+    eng::FileUtils* utils = eng::FileUtils::instance();
+    const std::vector<std::string> kept = utils->getSearchPaths();
+    testing_support::TempDir first;
+    testing_support::TempDir second;
+    std::ofstream(first.File("brand.ttf")) << "a";
+    std::ofstream(second.File("brand.ttf")) << "b";
+
+    utils->setSearchPaths({first.GetPath().string()});
+    EXPECT_EQ(eng::LabelTTF::resolveFontPath("brand"), first.File("brand.ttf"));
+    utils->setSearchPaths({second.GetPath().string()});
+    EXPECT_EQ(eng::LabelTTF::resolveFontPath("brand"), second.File("brand.ttf"));
+    utils->addSearchPath(first.GetPath().string(), true);
+    EXPECT_EQ(eng::LabelTTF::resolveFontPath("brand"), first.File("brand.ttf"));
+    utils->setSearchPaths({});
+    {
+        testing_support::LogCapture quiet;
+        EXPECT_EQ(eng::LabelTTF::resolveFontPath("brand"), eng::LabelTTF::resolveFontPath(""));
+    }
+    utils->setSearchPaths(kept);
+    eng::LabelTTF::purgeFonts();
 }
 
 TEST_F(Gles2SceneTest, TtfLabelDrawsTintedCoverage) {

@@ -106,6 +106,11 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* renewal = dynamic_cast<CMenuDuelRivalListRefresh*>(child)) return renewal->GetClassName();
     if (auto* decks = dynamic_cast<CMenuDuelDeckSelect*>(child)) return decks->GetClassName();
     if (auto* bp = dynamic_cast<CMenuDuelBpRecovery*>(child)) return bp->GetClassName();
+    if (auto* shop = dynamic_cast<CMenuShop*>(child)) return shop->GetClassName();
+    if (auto* list = dynamic_cast<CMenuShopBaseList*>(child)) return list->GetClassName();
+    if (auto* age = dynamic_cast<CMenuShopAgeVerification*>(child)) return age->GetClassName();
+    if (auto* run = dynamic_cast<CMenuShopGemBuy*>(child)) return run->GetClassName();
+    if (auto* notice = dynamic_cast<CMenuShopGemBuyError*>(child)) return notice->GetClassName();
     return nullptr;
 }
 
@@ -523,7 +528,7 @@ TEST_F(MenuSceneTableTest, TheDetailPopUpsWithoutTheirDataStayEmptyAndIgnoreTheB
 
 TEST_F(MenuSceneTableTest, ScreensThatNeedTheirDataRefuseToStartWithoutItAndGo) {
     for (const char* key : {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene",
-                            "menuduel_refresh"}) {
+                            "menuduel_refresh", "menuduel_deckselect"}) {
         for (bool withObject : {false, true}) {
             SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
             CStandInScreen::ClearCalls();

@@ -57,14 +57,6 @@
 #include "menu/ship/CMenuShipPowerUpBuy.h"
 #include "menu/ship/CMenuShipPowerUpCondition.h"
 #include "menu/ship/CMenuShipPowerUpNewOpen.h"
-#include "menu/shop/CMenuShop.h"
-#include "menu/shop/CMenuShopAgeVerification.h"
-#include "menu/shop/CMenuShopCardSlotList.h"
-#include "menu/shop/CMenuShopGemBuy.h"
-#include "menu/shop/CMenuShopGemBuyError.h"
-#include "menu/shop/CMenuShopGemList.h"
-#include "menu/shop/CMenuShopQuestMapList.h"
-#include "menu/shop/CMenuShopShipPartsList.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -125,18 +117,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
-        {"CMenuShop", [] { return Plain<CMenuShop>(); }},
-        {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopQuestMapList",
-         [] { return CMenuShopQuestMapList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopShipPartsList",
-         [] { return CMenuShopShipPartsList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopCardSlotList",
-         [] { return CMenuShopCardSlotList::create(CMenuShopBaseList::kListOwnLayer); }},
-        {"CMenuShopAgeVerification", [] { return Plain<CMenuShopAgeVerification>(); }},
-        {"CMenuShopGemBuy", [] { return CMenuShopGemBuy::create(CMenuShopGemBuy::CInitData::create()); }},
-        {"CMenuShopGemBuyError",
-         [] { return CMenuShopGemBuyError::create(CMenuShopGemBuyError::CInitData::create(1)); }},
         {"CMenuEtc", [] { return Plain<CMenuEtc>(); }},
         {"CMenuEtcFriend", [] { return Plain<CMenuEtcFriend>(); }},
         {"CMenuEtcFriendList", [] { return Plain<CMenuEtcFriendList>(); }},
@@ -218,10 +198,10 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     EXPECT_EQ(held, data);
     screen->release();
 
-    CMenuShopGemList* gems = CMenuShopGemList::create(CMenuShopBaseList::kListInDialog);
-    ASSERT_NE(gems, nullptr);
-    EXPECT_EQ(gems->GetType(), CMenuShopBaseList::kListInDialog);
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "1");
+    CMenuEtcUserName* name = CMenuEtcUserName::create(CMenuInputBase::kJsonSearchId);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetType(), CMenuInputBase::kJsonSearchId);
+    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, std::to_string(CMenuInputBase::kJsonSearchId));
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
