@@ -50,7 +50,7 @@ public:
 class CMenuDuelListRefreshScene
     : public THostScene<
           CMenuDuelRivalListRefresh,
-          tControllerWithData<CMenuDuelRivalListRefresh, CMenuDuelRivalListRefresh::CInitializeData>> {
+          tControllerNeedingData<CMenuDuelRivalListRefresh, CMenuDuelRivalListRefresh::CInitializeData>> {
 public:
     static constexpr char kSceneKey[] = "menuduel_refresh";
 };
@@ -60,7 +60,16 @@ public:
     static constexpr char kSceneKey[] = "menuduel_refresh_t";
 };
 
-class CMenuDuelDeckSelectScene : public THostScene<CMenuDuelDeckSelect> {
+// The deck choice cannot start without the duel record's target: the scene is refused and leaves.
+struct tDuelDeckSelectMaker {
+    static CMenuDuelDeckSelect* Make(CHostSceneBase& scene, eng::Ref* param) {
+        CMenuDuelDeckSelect* decks = tPlainController<CMenuDuelDeckSelect>::Make(scene, param);
+        if (!decks) scene.Refuse("no duel target");
+        return decks;
+    }
+};
+
+class CMenuDuelDeckSelectScene : public THostScene<CMenuDuelDeckSelect, tDuelDeckSelectMaker> {
 public:
     static constexpr char kSceneKey[] = "menuduel_deckselect";
 };

@@ -1,12 +1,47 @@
-// The duel deck choice.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The last step before a duel, hosted by "menuduel_deckselect": the chosen rival and what a win brings
+// on the shared start panel (decks shown converted to the day's element). OK checks that the target is
+// still current and that battle points are left, offers recording, then starts the duel through
+// "duelstart_t"; success leaves the duel top hidden under the battle. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuDuelDeckSelect : public CStandInScreen {
+class CUIQuestConfirm;
+class CUIRecConfirm;
+
+class CMenuDuelDeckSelect : public eng::Node, public CUIDelegate {
 public:
-    CMenuDuelDeckSelect() : CStandInScreen("CMenuDuelDeckSelect") {}
-    bool init() override { return InitStandIn(); }
+    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
+    static constexpr const char* kRefreshScene = "menuduel_refresh";
+    static constexpr const char* kBpRecoveryScene = "menuduel_bprecovery";
+    static constexpr const char* kStartRequest = "duelstart_t";
+    static constexpr const char* kDuelTopScene = "menudueltop";
+    static constexpr const char* kBattleScene = "battle";
+    static constexpr const char* kTitleFormat = "%s(ランク %d) とバトル";
+    static constexpr const char* kInfoFormat = "勝利で %dP 獲得(略奪%dP 勝利ボーナス%dP)";
+    // A defence-log target stays current for one day after its attack.
+    static constexpr int64_t kDefenseTargetSeconds = 86400;
+
+    CMenuDuelDeckSelect() = default;
+    ~CMenuDuelDeckSelect() override;
+    // False when the duel record has no target.
+    bool init() override;
+    virtual const char* GetClassName() const { return "CMenuDuelDeckSelect"; }
+    void callbackMenu(const char* command) override;
+    void KeyBackClicked();
+    void CallbackNetworkSuccess();
+    void CallbackNetworkFailed();
+    void Terminate();
+
+    CUIQuestConfirm* GetPanel() const { return mPanel; }
+    CUIRecConfirm* GetRecConfirm() const { return mRecConfirm; }
+
+private:
+    void StartDuelRequest();
+    void ReleaseRecConfirm();
+
+    CUIQuestConfirm* mPanel = nullptr;
+    CUIRecConfirm* mRecConfirm = nullptr;
+    bool mLoadedAtStart = false;
 };

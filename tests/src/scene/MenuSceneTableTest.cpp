@@ -19,6 +19,7 @@
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "data/CUserData.h"
+#include "data/tDuelRivalListData.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
@@ -106,6 +107,12 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* effect = dynamic_cast<CMenuCharaEvolveEffect*>(child)) return effect->GetClassName();
     if (auto* evolveDone = dynamic_cast<CMenuCharaEvolveComplete*>(child)) return evolveDone->GetClassName();
     if (auto* editor = dynamic_cast<CConstractRoot*>(child)) return editor->GetClassName();
+    if (auto* duelTop = dynamic_cast<CMenuDuelTop*>(child)) return duelTop->GetClassName();
+    if (auto* duelLock = dynamic_cast<CMenuDuelCondition*>(child)) return duelLock->GetClassName();
+    if (auto* rivals = dynamic_cast<CMenuDuelRivalList*>(child)) return rivals->GetClassName();
+    if (auto* renewal = dynamic_cast<CMenuDuelRivalListRefresh*>(child)) return renewal->GetClassName();
+    if (auto* decks = dynamic_cast<CMenuDuelDeckSelect*>(child)) return decks->GetClassName();
+    if (auto* bp = dynamic_cast<CMenuDuelBpRecovery*>(child)) return bp->GetClassName();
     if (auto* shop = dynamic_cast<CMenuShop*>(child)) return shop->GetClassName();
     if (auto* list = dynamic_cast<CMenuShopBaseList*>(child)) return list->GetClassName();
     if (auto* age = dynamic_cast<CMenuShopAgeVerification*>(child)) return age->GetClassName();
@@ -194,6 +201,18 @@ eng::Ref* RequestType() {
     return CMenuEtcFriendRequest::CFriendRequestType::create(
         CMenuEtcFriendRequest::CFriendRequestType::kRequestQuestHelper);
 }
+// No parameter: the deck choice reads its rival from the duel record, which this fills.
+eng::Ref* WithDuelTarget() {
+    tDuelRivalListData* duel = tDuelRivalListData::Instance();
+    duel->mAttackList.assign(1, tDuelRivalListOne{});
+    duel->mAttackList[0].mFriend.mUserId = "rival-1";
+    duel->mTargetId = "rival-1";
+    duel->mTargetTime = 0;
+    return nullptr;
+}
+eng::Ref* RenewalByItem() {
+    return CMenuDuelRivalListRefresh::CInitializeData::create(CMenuDuelRivalListRefresh::kModeItem);
+}
 eng::Ref* BrowserData() {
     return CMenuEtcBrowser::CInitData::create(CUIEtcBrowser::kSiteTwitter, "");
 }
@@ -212,9 +231,11 @@ const std::vector<Row>& Rows() {
         Request<CMenuDuelRivalListNetworkScene>("menuduel_rivallist_t", "ErrorToTitle", N::kPvpGetList,
                                                 "menuduel_rivallist"),
         Host<CMenuDuelRivalListScene>("menuduel_rivallist", kShown, "CMenuDuelRivalList", kKept, kReInit),
-        Host<CMenuDuelListRefreshScene>("menuduel_refresh", 0, "CMenuDuelRivalListRefresh", kKept),
+        Host<CMenuDuelDeckSelectScene>("menuduel_deckselect", 0, "CMenuDuelDeckSelect", kKept, {}, {},
+                                       &WithDuelTarget),
+        Host<CMenuDuelListRefreshScene>("menuduel_refresh", 0, "CMenuDuelRivalListRefresh", kKept, {}, {},
+                                        &RenewalByItem),
         Request<CMenuDuelListRefreshNetworkScene>("menuduel_refresh_t", "ErrorToTitle", N::kPvpGetList),
-        Host<CMenuDuelDeckSelectScene>("menuduel_deckselect", 0, "CMenuDuelDeckSelect", kKept),
         Request<CDuelStartNetworkScene>("duelstart_t", "Fade", N::kPvp),
         Host<CMenuBpRecoveryScene>("menuduel_bprecovery", 0, "CMenuDuelBpRecovery", kKept, {}, kBack),
         Request<CDuelBpRecoveryNetworkScene>("menuduel_bprecovery_t", "AllowTheError", N::kUseItem),
@@ -513,8 +534,8 @@ TEST_F(MenuSceneTableTest, TheDetailPopUpsWithoutTheirDataStayEmptyAndIgnoreTheB
 }
 
 TEST_F(MenuSceneTableTest, ScreensThatNeedTheirDataRefuseToStartWithoutItAndGo) {
-    for (const char* key :
-         {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene"}) {
+    for (const char* key : {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene",
+                            "menuduel_refresh", "menuduel_deckselect"}) {
         for (bool withObject : {false, true}) {
             SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
             CStandInScreen::ClearCalls();

@@ -17,17 +17,11 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
-#include "menu/duel/CMenuDuelBpRecovery.h"
-#include "menu/duel/CMenuDuelCondition.h"
-#include "menu/duel/CMenuDuelDeckSelect.h"
 #include "menu/duel/CMenuDuelDefenseList.h"
 #include "menu/duel/CMenuDuelMedalTrade.h"
 #include "menu/duel/CMenuDuelReachList.h"
-#include "menu/duel/CMenuDuelRivalList.h"
-#include "menu/duel/CMenuDuelRivalListRefresh.h"
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
-#include "menu/duel/CMenuDuelTop.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
@@ -139,15 +133,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
         {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
-        {"CMenuDuelTop", [] { return Plain<CMenuDuelTop>(); }},
-        {"CMenuDuelCondition", [] { return Plain<CMenuDuelCondition>(); }},
-        {"CMenuDuelRivalList", [] { return Plain<CMenuDuelRivalList>(); }},
-        {"CMenuDuelRivalListRefresh",
-         [] {
-             return CMenuDuelRivalListRefresh::create(CMenuDuelRivalListRefresh::CInitializeData::create(1));
-         }},
-        {"CMenuDuelDeckSelect", [] { return Plain<CMenuDuelDeckSelect>(); }},
-        {"CMenuDuelBpRecovery", [] { return Plain<CMenuDuelBpRecovery>(); }},
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
         {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
@@ -183,15 +168,18 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
 }
 
 TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument) {
-    CMenuDuelRivalListRefresh::CInitializeData* data = CMenuDuelRivalListRefresh::CInitializeData::create(2);
+    tFriendListOne friendOne;
+    friendOne.mUserId = "u-held";
+    CFriendDetailInfo* data = CFriendDetailInfo::create(friendOne);
     data->retain();
-    CMenuDuelRivalListRefresh* screen = CMenuDuelRivalListRefresh::create(data);
+    CMenuEtcFriendDetail* screen = CMenuEtcFriendDetail::create(data);
     ASSERT_NE(screen, nullptr);
     screen->retain();
     data->release();
     mApp->StepFrames(1);  // the autorelease pool drains: only the screen holds the data now
-    ASSERT_NE(screen->GetInitData(), nullptr);
-    EXPECT_EQ(screen->GetInitData()->mMode, 2);
+    const auto* held = dynamic_cast<const CFriendDetailInfo*>(screen->GetKeptData());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held, data);
     screen->release();
 
     CMenuEtcUserName* name = CMenuEtcUserName::create(CMenuInputBase::kJsonSearchId);
