@@ -13,3 +13,4 @@ const char* const gShipMenu_ConstractWin_Finish_Text =
     "船を保存します。\n配置を続ける場合はダイアログを閉じてください。";
 const char* const gShipMenu_ConstractWin_Finish_Yes = "保存する";
 const char* const gShipMenu_ConstractWin_Finish_No = "保存しないで終了";
+const char* const gShipMenu_Deck_ParamText = "HP:%d\n硬さ:%d";

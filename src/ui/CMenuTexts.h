@@ -17,3 +17,6 @@ extern const char* const gShipMenu_ConstractWin_Finish_Title;
 extern const char* const gShipMenu_ConstractWin_Finish_Text;
 extern const char* const gShipMenu_ConstractWin_Finish_Yes;
 extern const char* const gShipMenu_ConstractWin_Finish_No;
+
+// A ship deck's HP and hardness (the ship deck selection, the quest confirmation).
+extern const char* const gShipMenu_Deck_ParamText;

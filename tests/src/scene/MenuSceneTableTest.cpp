@@ -26,6 +26,7 @@
 #include "engine/ui/UIText.h"
 #include "menu/card/CMenuCharaPartingGift.h"
 #include "menu/gacha/CMenuGachaBase.h"
+#include "menu/ship/CMenuShipDeckSelect.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneBase2.h"
@@ -99,6 +100,7 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* effect = dynamic_cast<CMenuCharaEvolveEffect*>(child)) return effect->GetClassName();
     if (auto* evolveDone = dynamic_cast<CMenuCharaEvolveComplete*>(child)) return evolveDone->GetClassName();
     if (auto* editor = dynamic_cast<CConstractRoot*>(child)) return editor->GetClassName();
+    if (auto* shipDeck = dynamic_cast<CMenuShipDeckSelect*>(child)) return shipDeck->GetClassName();
     return nullptr;
 }
 

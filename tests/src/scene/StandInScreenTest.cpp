@@ -55,7 +55,6 @@
 #include "menu/quest/CMenuQuestReward.h"
 #include "menu/ship/CMenuShip.h"
 #include "menu/ship/CMenuShipCondition.h"
-#include "menu/ship/CMenuShipDeckSelect.h"
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "menu/ship/CMenuShipPartsReceiveList.h"
 #include "menu/ship/CMenuShipPartsShortOfTime.h"
@@ -130,7 +129,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuShipPowerUpBuy", [] { return Plain<CMenuShipPowerUpBuy>(); }},
         {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
         {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
-        {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
         {"CMenuShopQuestMapList",
