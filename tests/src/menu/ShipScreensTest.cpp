@@ -1,6 +1,7 @@
 // The ship screens on the real scene stack against the in-process dev server (gles2): the ship deck
 // selection over the construction editor (paging, OK into the editor and back, the main ship and its
-// save with errors given up on).
+// save with errors given up on); the ship menu top with the menu frame (construction and its first-time
+// tutorial, the ship-base shop's NEW mark, purchase, shortage and conditions) and the locked notices.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,14 +15,23 @@
 #include "app/UIIndexView.h"
 #include "constract/CConstractLeftTab.h"
 #include "constract/CConstractRoot.h"
+#include "data/CSaveData.h"
+#include "data/tMapListData.h"
 #include "data/tUserShip.h"
 #include "data/tUserStatus.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
+#include "menu/ship/CMenuShip.h"
+#include "menu/ship/CMenuShipCondition.h"
 #include "menu/ship/CMenuShipDeckSelect.h"
+#include "menu/ship/CMenuShipPowerUpBuy.h"
+#include "menu/ship/CMenuShipPowerUpCondition.h"
+#include "menu/ship/CMenuShipPowerUpNewOpen.h"
 #include "network/CNetworkManager.h"
 #include "scene/CConstractNeoScene.h"
+#include "scene/CMenuShipScene.h"
 #include "ui/ship/CUIShipDeckSelect.h"
+#include "ui/ship/CUIShipTop.h"
 
 namespace {
 
@@ -221,6 +231,183 @@ TEST_F(ShipScreensTest, MakingADeckMainIsLocalUntilCloseWhichSendsItEvenAfterAGi
     EXPECT_EQ(ServerShipDeck(), 2);
     EXPECT_EQ(User().mStatus.mShipDeckNo, 2);
     EXPECT_EQ(CGameTool::MenuData::UseShipDeck(), 2);
+}
+
+// The ship menu top under the real menu frame (its tab badges).
+class ShipTopTest : public ShipScreensTest {
+protected:
+    void SetUp() override {
+        ShipScreensTest::SetUp();
+        if (HasFatalFailure()) return;
+        CGameTool::Scene::SceneChangeToHome(false);
+        ASSERT_TRUE(WaitFor([&] {
+            const std::string top = mHarness->App().CurrentScene();
+            return top == "menuhome" || top == "menuetcnoticescene";
+        }));
+        if (mHarness->App().CurrentScene() == "menuetcnoticescene") Scenes()->_PopStable(nullptr);
+        ASSERT_TRUE(WaitForScene("menuhome"));
+        mServer->ClearRequestLog();
+    }
+    // Gold on both sides, and the quests the player has cleared.
+    void Give(int gold, std::vector<std::string> cleared) {
+        User().mStatus.mMoney = gold;
+        mServer->WithState([&](devserver::GameState& state) {
+            state.FindByUserId(testing_support::kSeedUserId)->SetInt("mo", gold);
+        });
+        tMapListData::Instance()->mQuestClearList = std::move(cleared);
+    }
+    CUIShipTop* EnterTop() {
+        Scenes()->_State("menuship", nullptr, true);
+        if (!WaitForScene("menuship")) return nullptr;
+        CMenuShip* top = Hosted<CMenuShipScene>();
+        return top ? top->GetPanel() : nullptr;
+    }
+    static std::string Label(CAppModalUI2* dialog, CAppModalUI2::eLabelKind kind) {
+        auto* label = dialog ? dialog->GetLabelInstance(kind) : nullptr;
+        return label ? label->getStringValue() : "(no label)";
+    }
+};
+
+TEST_F(ShipTopTest, ConstructionOpensTheDeckSelectionOverTheEditorWithTutorialFiveTheFirstTimeOnly) {
+    tSaveData& save = CSaveData::mpInstance->Data();
+    ASSERT_FALSE(save.IsTutorialFlag(CMenuShip::kConstractTutorial));
+    CUIShipTop* top = EnterTop();
+    ASSERT_NE(top, nullptr);
+    Shoot("u13-shiptop.png");
+    Tap(top->GetButton(0));
+    ASSERT_TRUE(WaitFor([&] { return mHarness->App().CurrentScene() == "Tutorial"; }));
+    // The editor uncovers the screen once it has loaded.
+    ASSERT_TRUE(WaitForScene("Tutorial"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"menubg", "menu", "menuhome", "menuship", "constract",
+                                                 "constract_deckselect", "Tutorial"}));
+    EXPECT_TRUE(save.IsTutorialFlag(CMenuShip::kConstractTutorial));
+    // The tutorial ends; closing the deck selection (it sends the main ship) is the way back.
+    mHarness->StepFrames(90);
+    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    ASSERT_TRUE(WaitForScene("constract_deckselect"));
+    mHarness->StepFrames(20);
+    Tap(Panel()->GetButton(P::kButtonClose));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    mHarness->StepFrames(5);
+    Tap(top->GetButton(0));
+    ASSERT_TRUE(WaitForScene("constract_deckselect"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"menubg", "menu", "menuhome", "menuship", "constract",
+                                                 "constract_deckselect"}));
+    EXPECT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kUserSetShip}));
+}
+
+TEST_F(ShipTopTest, TheBaseShopBuysTheNextBaseWithGoldEqualToItsPriceAndItsNewMarkGoesOnceOpened) {
+    Give(5000, {"qu00002"});
+    CUIShipTop* top = EnterTop();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->GetNewMark(), nullptr);
+    EXPECT_TRUE(top->GetNewMark()->isEnabled()) << "an unlocked extension not looked at yet";
+    Tap(top->GetButton(1));
+    ASSERT_TRUE(WaitForScene("menushippowerupbuy"));
+    CMenuShipPowerUpBuy* buy = Hosted<CMenuShipPowerUpBuyScene>();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(buy->IsAffordable());
+    EXPECT_EQ(Label(buy->GetDialog(), CAppModalUI2::kLabel1), "必要な費用\n5000 ゴールド");
+    mHarness->StepFrames(20);
+    Shoot("u13-buy.png");
+    Tap(buy->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitFor([&] { return buy->GetResultDialog() != nullptr; }));
+    ASSERT_TRUE(WaitForScene("menushippowerupbuy"));
+    EXPECT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kShipBuyBase}));
+    EXPECT_EQ(LastRequestMember("ba"), "bd0002");
+    EXPECT_EQ(User().mStatus.mShipBaseId, "bd0002");
+    EXPECT_EQ(User().mStatus.mMoney, 0);
+    EXPECT_EQ(buy->GetDialog(), nullptr);
+    EXPECT_EQ(Label(buy->GetResultDialog(), CAppModalUI2::kLabelTitle), "船の増築完了");
+    EXPECT_EQ(Label(buy->GetResultDialog(), CAppModalUI2::kLabel1), "置けるパーツの数\n4 → 6");
+    mHarness->StepFrames(20);
+    Shoot("u13-buy-success.png");
+    Tap(buy->GetResultDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    // Looked at: the mark is gone (the next base, bd0003, is still locked).
+    EXPECT_FALSE(top->GetNewMark()->isEnabled());
+}
+
+TEST_F(ShipTopTest, ThePurchaseWithTooLittleGoldShowsOnlyTheShortage) {
+    for (int gold : {4999, -1}) {
+        SCOPED_TRACE(gold);
+        Give(gold, {"qu00002"});
+        CUIShipTop* top = EnterTop();
+        ASSERT_NE(top, nullptr);
+        Tap(top->GetButton(1));
+        ASSERT_TRUE(WaitForScene("menushippowerupbuy"));
+        CMenuShipPowerUpBuy* buy = Hosted<CMenuShipPowerUpBuyScene>();
+        EXPECT_FALSE(buy->IsAffordable());
+        mHarness->StepFrames(20);
+        Tap(buy->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+        mHarness->StepFrames(20);
+        ASSERT_NE(buy->GetResultDialog(), nullptr);
+        EXPECT_EQ(Label(buy->GetResultDialog(), CAppModalUI2::kLabel1), "ゴールド\nが足りません。");
+        if (gold > 0) Shoot("u13-buy-shortage.png");
+        Tap(buy->GetResultDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+        mHarness->StepFrames(20);
+        EXPECT_EQ(buy->GetResultDialog(), nullptr);
+        ASSERT_NE(buy->GetDialog(), nullptr) << "the purchase stays open";
+        EXPECT_TRUE(SentActions().empty());
+        Tap(buy->GetDialog()->GetButtonInstance(CAppModalUI2::kButton2));
+        ASSERT_TRUE(WaitForScene("menuship"));
+        Scenes()->_PopStable(nullptr);
+        ASSERT_TRUE(WaitForScene("menuhome"));
+    }
+}
+
+TEST_F(ShipTopTest, TheLockedNoticesNameTheQuestOrTheLargestBase) {
+    // The next base's quest not cleared.
+    Give(100000, {});
+    CUIShipTop* top = EnterTop();
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->GetNewMark()->isEnabled());
+    Tap(top->GetButton(1));
+    ASSERT_TRUE(WaitForScene("menushippowerupcondition"));
+    CMenuShipPowerUpCondition* locked = Hosted<CMenuShipPowerUpConditionScene>();
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabelTitle), "船の増築");
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel1), "[増築可能になる条件]");
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel2), "ストーリークエスト\n入り江の怪物 クリア");
+    mHarness->StepFrames(20);
+    Shoot("u13-extension-locked.png");
+    Tap(locked->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+
+    // The largest base.
+    User().mStatus.mShipBaseId = "bd0003";
+    Tap(top->GetButton(1));
+    ASSERT_TRUE(WaitForScene("menushippowerupcondition"));
+    locked = Hosted<CMenuShipPowerUpConditionScene>();
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel1), "");
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel2), "最大の大きさです");
+    mHarness->StepFrames(20);
+    Shoot("u13-extension-largest.png");
+    Tap(locked->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+
+    // The locked ship menu: OK leads to its tutorial.
+    Scenes()->_State("menushipcondition", nullptr, true);
+    ASSERT_TRUE(WaitForScene("menushipcondition"));
+    CMenuShipCondition* menuLocked = Hosted<CMenuShipConditionScene>();
+    EXPECT_EQ(Label(menuLocked->GetDialog(), CAppModalUI2::kLabelTitle), "船メニュー");
+    EXPECT_EQ(Label(menuLocked->GetDialog(), CAppModalUI2::kLabel1), "[使用可能になる条件]");
+    EXPECT_EQ(Label(menuLocked->GetDialog(), CAppModalUI2::kLabel2), "ストーリークエスト\n灯台の海賊 クリア");
+    mHarness->StepFrames(20);
+    Shoot("u13-shipmenu-locked.png");
+    Tap(menuLocked->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitFor([&] { return mHarness->App().CurrentScene() == "Tutorial"; }));
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(WaitForScene("menuship"));
+
+    Scenes()->_State("menushippowerupnewopen", nullptr, true);
+    ASSERT_TRUE(WaitForScene("menushippowerupnewopen"));
+    mHarness->StepFrames(20);
+    CMenuShipPowerUpNewOpen* opened = Hosted<CMenuShipPowerUpNewOpenScene>();
+    EXPECT_EQ(Label(opened->GetDialog(), CAppModalUI2::kLabelTitle), "船の増築が解放");
+    EXPECT_EQ(Label(opened->GetDialog(), CAppModalUI2::kLabel1), "船パーツがより多く載せられます");
+    Tap(opened->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    EXPECT_TRUE(SentActions().empty());
 }
 
 }  // namespace

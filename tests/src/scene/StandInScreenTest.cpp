@@ -53,15 +53,10 @@
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
 #include "menu/quest/CMenuQuestReward.h"
-#include "menu/ship/CMenuShip.h"
-#include "menu/ship/CMenuShipCondition.h"
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "menu/ship/CMenuShipPartsReceiveList.h"
 #include "menu/ship/CMenuShipPartsShortOfTime.h"
 #include "menu/ship/CMenuShipPartsShortOfTimeComplete.h"
-#include "menu/ship/CMenuShipPowerUpBuy.h"
-#include "menu/ship/CMenuShipPowerUpCondition.h"
-#include "menu/ship/CMenuShipPowerUpNewOpen.h"
 #include "menu/shop/CMenuShop.h"
 #include "menu/shop/CMenuShopAgeVerification.h"
 #include "menu/shop/CMenuShopCardSlotList.h"
@@ -121,14 +116,9 @@ protected:
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
         {"CMenuQuestReward", [] { return Plain<CMenuQuestReward>(); }},
-        {"CMenuShip", [] { return Plain<CMenuShip>(); }},
         {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
         {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
         {"CMenuShipPartsShortOfTimeComplete", [] { return Plain<CMenuShipPartsShortOfTimeComplete>(); }},
-        {"CMenuShipPowerUpCondition", [] { return Plain<CMenuShipPowerUpCondition>(); }},
-        {"CMenuShipPowerUpBuy", [] { return Plain<CMenuShipPowerUpBuy>(); }},
-        {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
-        {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
         {"CMenuShop", [] { return Plain<CMenuShop>(); }},
         {"CMenuShopGemList", [] { return CMenuShopGemList::create(CMenuShopBaseList::kListOwnLayer); }},
         {"CMenuShopQuestMapList",
