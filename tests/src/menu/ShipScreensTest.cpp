@@ -356,6 +356,15 @@ TEST_F(ShipTopTest, ThePurchaseWithTooLittleGoldShowsOnlyTheShortage) {
     }
 }
 
+TEST_F(ShipTopTest, APurchaseWithoutACurrentShipBaseRecordClosesItself) {
+    Give(100000, {"qu00002"});
+    ASSERT_NE(EnterTop(), nullptr);
+    User().mStatus.mShipBaseId = "bd9999";
+    Scenes()->_State("menushippowerupbuy", nullptr, true);
+    ASSERT_TRUE(WaitForScene("menuship"));
+    EXPECT_TRUE(SentActions().empty());
+}
+
 TEST_F(ShipTopTest, TheLockedNoticesNameTheQuestOrTheLargestBase) {
     // The next base's quest not cleared.
     Give(100000, {});
