@@ -13,3 +13,21 @@ const char* const gShipMenu_ConstractWin_Finish_Text =
     "船を保存します。\n配置を続ける場合はダイアログを閉じてください。";
 const char* const gShipMenu_ConstractWin_Finish_Yes = "保存する";
 const char* const gShipMenu_ConstractWin_Finish_No = "保存しないで終了";
+const char* const gShipMenu_Deck_ParamText = "HP:%d\n硬さ:%d";
+
+const char* const gShipMenu_Top_Title = "船メニュー";
+const char* const gShipMenu_Top_Next_Text01 = "[使用可能になる条件]";
+const char* const gShipMenu_Top_Next_Text02 = "ストーリークエスト\n%s クリア";
+const char* const gShipMenu_PowerUp_Title = "船の増築";
+const char* const gShipMenu_PowerUp_Next_Text01 = "[増築可能になる条件]";
+const char* const gShipMenu_PowerUp_Next_Text02 = "ストーリークエスト\n%s クリア";
+const char* const gShipMenu_PowerUp_Next_LvMax = "最大の大きさです";
+const char* const gShipMenu_PowerUp_Buy_Text = "必要な費用\n%d ゴールド";
+const char* const gShipMenu_PowerUp_Buy_Button1 = "増築する";
+const char* const gShipMenu_PowerUp_Buy_Button2 = "増築しない";
+const char* const gShipMenu_PowerUp_Success_Title = "船の増築完了";
+const char* const gShipMenu_PowerUp_Success_Text = "置けるパーツの数\n%d → %d";
+const char* const gShipMenu_PowerUp_NewOpen_Title = "船の増築が解放";
+const char* const gShipMenu_PowerUp_NewOpen_Text = "船パーツがより多く載せられます";
+// The gold name, a line break and the shortage words.
+const char* const gShipMenu_Gold_Short_Text = "ゴールド\nが足りません。";

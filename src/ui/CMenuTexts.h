@@ -17,3 +17,23 @@ extern const char* const gShipMenu_ConstractWin_Finish_Title;
 extern const char* const gShipMenu_ConstractWin_Finish_Text;
 extern const char* const gShipMenu_ConstractWin_Finish_Yes;
 extern const char* const gShipMenu_ConstractWin_Finish_No;
+
+// A ship deck's HP and hardness (the ship deck selection, the quest confirmation).
+extern const char* const gShipMenu_Deck_ParamText;
+
+// The ship menu top's notices, the ship-base extension's conditions, purchase and results.
+extern const char* const gShipMenu_Top_Title;
+extern const char* const gShipMenu_Top_Next_Text01;
+extern const char* const gShipMenu_Top_Next_Text02;
+extern const char* const gShipMenu_PowerUp_Title;
+extern const char* const gShipMenu_PowerUp_Next_Text01;
+extern const char* const gShipMenu_PowerUp_Next_Text02;
+extern const char* const gShipMenu_PowerUp_Next_LvMax;
+extern const char* const gShipMenu_PowerUp_Buy_Text;
+extern const char* const gShipMenu_PowerUp_Buy_Button1;
+extern const char* const gShipMenu_PowerUp_Buy_Button2;
+extern const char* const gShipMenu_PowerUp_Success_Title;
+extern const char* const gShipMenu_PowerUp_Success_Text;
+extern const char* const gShipMenu_PowerUp_NewOpen_Title;
+extern const char* const gShipMenu_PowerUp_NewOpen_Text;
+extern const char* const gShipMenu_Gold_Short_Text;

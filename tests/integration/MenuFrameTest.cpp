@@ -188,9 +188,12 @@ TEST_F(MenuFrameTest, ShipAndDuelTabsBeforeTheirQuestShowTheConditionScreens) {
     TapTab(4);
     ASSERT_TRUE(SwitchDone());
     EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome", "menushipcondition"}));
+    // The ship notice is a modal dialog: it is closed before another tab can be reached.
+    Scenes()->_PopStable(nullptr);
+    mApp->StepFrames(30);
     TapTab(2);
     ASSERT_TRUE(SwitchDone());
-    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome", "menushipcondition", "menuduelcondition"}));
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome", "menuduelcondition"}));
     EXPECT_TRUE(SentActions().empty());
 }
 

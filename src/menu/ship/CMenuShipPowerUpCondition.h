@@ -1,12 +1,27 @@
-// The ship-base power-up condition notice.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The ship-base shop while the next extension is locked: the story quest that opens it, or, at the
+// largest ship base, that it is the largest. OK pops it. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
 
-class CMenuShipPowerUpCondition : public CStandInScreen {
+class CAppModalUI2;
+class tShipbaseParam;
+
+class CMenuShipPowerUpCondition : public eng::Node {
 public:
-    CMenuShipPowerUpCondition() : CStandInScreen("CMenuShipPowerUpCondition") {}
-    bool init() override { return InitStandIn(); }
+    static constexpr int kDialogType = 28;
+
+    CMenuShipPowerUpCondition() = default;
+    ~CMenuShipPowerUpCondition() override;
+    bool init() override;
+    void InitializeToNextOpen(const tShipbaseParam* next);
+    void InitializeToFullOpen();
+    void CallbackReleaseButton(eng::Ref* sender);
+    void Terminate();
+    const char* GetClassName() const { return "CMenuShipPowerUpCondition"; }
+
+    CAppModalUI2* GetDialog() const { return mDialog; }
+
+private:
+    CAppModalUI2* mDialog = nullptr;
 };

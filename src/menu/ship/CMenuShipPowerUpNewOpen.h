@@ -1,12 +1,23 @@
-// The notice that a ship-base power-up is open.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The announcement that a ship-base extension has become available. OK pops it. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
 
-class CMenuShipPowerUpNewOpen : public CStandInScreen {
+class CAppModalUI2;
+
+class CMenuShipPowerUpNewOpen : public eng::Node {
 public:
-    CMenuShipPowerUpNewOpen() : CStandInScreen("CMenuShipPowerUpNewOpen") {}
-    bool init() override { return InitStandIn(); }
+    static constexpr int kDialogType = 10;
+
+    CMenuShipPowerUpNewOpen() = default;
+    ~CMenuShipPowerUpNewOpen() override;
+    bool init() override;
+    void CallbackReleaseButton(eng::Ref* sender);
+    void Terminate();
+    const char* GetClassName() const { return "CMenuShipPowerUpNewOpen"; }
+
+    CAppModalUI2* GetDialog() const { return mDialog; }
+
+private:
+    CAppModalUI2* mDialog = nullptr;
 };

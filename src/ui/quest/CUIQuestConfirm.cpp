@@ -25,11 +25,11 @@
 #include "engine/ui/Widget.h"
 #include "menu/card/CAppCharaCardDeckUtil.h"
 #include "menu/quest/CMenuQuestListBase.h"
+#include "ui/CMenuTexts.h"
 #include "ui/CUIDelegate.h"
 #include "ui/common/CUICommonDialog.h"
 
 const char* const gQuest_Confirm_Stamina = "消費スタミナ: ";
-const char* const gShipMenu_Deck_ParamText = "HP:%d\n硬さ:%d";
 const char* const gDuel_DeckSelect_ConvText = "属性以外は %s になります";
 
 namespace {

@@ -27,6 +27,12 @@
 #include "engine/ui/UIText.h"
 #include "menu/card/CMenuCharaPartingGift.h"
 #include "menu/gacha/CMenuGachaBase.h"
+#include "menu/ship/CMenuShip.h"
+#include "menu/ship/CMenuShipCondition.h"
+#include "menu/ship/CMenuShipDeckSelect.h"
+#include "menu/ship/CMenuShipPowerUpBuy.h"
+#include "menu/ship/CMenuShipPowerUpCondition.h"
+#include "menu/ship/CMenuShipPowerUpNewOpen.h"
 #include "network/CNetworkSceneAllowTheError.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneBase2.h"
@@ -118,6 +124,12 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* age = dynamic_cast<CMenuShopAgeVerification*>(child)) return age->GetClassName();
     if (auto* run = dynamic_cast<CMenuShopGemBuy*>(child)) return run->GetClassName();
     if (auto* notice = dynamic_cast<CMenuShopGemBuyError*>(child)) return notice->GetClassName();
+    if (auto* shipDeck = dynamic_cast<CMenuShipDeckSelect*>(child)) return shipDeck->GetClassName();
+    if (auto* ship = dynamic_cast<CMenuShip*>(child)) return ship->GetClassName();
+    if (auto* locked = dynamic_cast<CMenuShipCondition*>(child)) return locked->GetClassName();
+    if (auto* baseLocked = dynamic_cast<CMenuShipPowerUpCondition*>(child)) return baseLocked->GetClassName();
+    if (auto* buy = dynamic_cast<CMenuShipPowerUpBuy*>(child)) return buy->GetClassName();
+    if (auto* opened = dynamic_cast<CMenuShipPowerUpNewOpen*>(child)) return opened->GetClassName();
     return nullptr;
 }
 

@@ -41,16 +41,10 @@
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/ship/CMenuShip.h"
-#include "menu/ship/CMenuShipCondition.h"
-#include "menu/ship/CMenuShipDeckSelect.h"
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "menu/ship/CMenuShipPartsReceiveList.h"
 #include "menu/ship/CMenuShipPartsShortOfTime.h"
 #include "menu/ship/CMenuShipPartsShortOfTimeComplete.h"
-#include "menu/ship/CMenuShipPowerUpBuy.h"
-#include "menu/ship/CMenuShipPowerUpCondition.h"
-#include "menu/ship/CMenuShipPowerUpNewOpen.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -101,15 +95,9 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuShip", [] { return Plain<CMenuShip>(); }},
         {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
         {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
         {"CMenuShipPartsShortOfTimeComplete", [] { return Plain<CMenuShipPartsShortOfTimeComplete>(); }},
-        {"CMenuShipPowerUpCondition", [] { return Plain<CMenuShipPowerUpCondition>(); }},
-        {"CMenuShipPowerUpBuy", [] { return Plain<CMenuShipPowerUpBuy>(); }},
-        {"CMenuShipPowerUpNewOpen", [] { return Plain<CMenuShipPowerUpNewOpen>(); }},
-        {"CMenuShipCondition", [] { return Plain<CMenuShipCondition>(); }},
-        {"CMenuShipDeckSelect", [] { return Plain<CMenuShipDeckSelect>(); }},
         {"CMenuEtcFriendDetail",
          [] { return CMenuEtcFriendDetail::create(CFriendDetailInfo::create(tFriendListOne())); }},
         {"CMenuEtcFriendDetailButton2",

@@ -1,0 +1,422 @@
+// The ship screens on the real scene stack against the in-process dev server (gles2): the ship deck
+// selection over the construction editor (paging, OK into the editor and back, the main ship and its
+// save with errors given up on); the ship menu top with the menu frame (construction and its first-time
+// tutorial, the ship-base shop's NEW mark, purchase, shortage and conditions) and the locked notices.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CardScreensFixture.h"
+#include "app/CAppModalUI2.h"
+#include "app/CAppModalUIManager.h"
+#include "app/CGameTool.h"
+#include "app/UIIndexView.h"
+#include "constract/CConstractLeftTab.h"
+#include "constract/CConstractRoot.h"
+#include "data/CSaveData.h"
+#include "data/tMapListData.h"
+#include "data/tUserShip.h"
+#include "data/tUserStatus.h"
+#include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
+#include "menu/ship/CMenuShip.h"
+#include "menu/ship/CMenuShipCondition.h"
+#include "menu/ship/CMenuShipDeckSelect.h"
+#include "menu/ship/CMenuShipPowerUpBuy.h"
+#include "menu/ship/CMenuShipPowerUpCondition.h"
+#include "menu/ship/CMenuShipPowerUpNewOpen.h"
+#include "network/CNetworkManager.h"
+#include "scene/CConstractNeoScene.h"
+#include "scene/CMenuShipScene.h"
+#include "ui/ship/CUIShipDeckSelect.h"
+#include "ui/ship/CUIShipTop.h"
+
+namespace {
+
+using card_screens::CardScreensTest;
+using P = CUIShipDeckSelect;
+
+class ShipScreensTest : public CardScreensTest {
+protected:
+    void SetUp() override {
+        CardScreensTest::SetUp();
+        if (const char* dir = std::getenv("BRIVEL_U13_SHOTS")) {
+            setenv("BRIVEL_SCREENSHOT_DIR", dir, 1);
+            mShotsRedirected = true;
+        }
+    }
+    void TearDown() override {
+        if (mShotsRedirected) unsetenv("BRIVEL_SCREENSHOT_DIR");
+        CardScreensTest::TearDown();
+    }
+
+    template <class Scene>
+    static auto* Hosted() {
+        for (CSceneBase* scene : Scenes()->GetStack()) {
+            if (auto* host = dynamic_cast<Scene*>(scene)) return host->GetController();
+        }
+        return static_cast<typename Scene::Controller*>(nullptr);
+    }
+    static CMenuShipDeckSelect* Select() { return Hosted<CConstractDeckSelectScene>(); }
+    static CUIShipDeckSelect* Panel() { return Select() ? Select()->GetPanel() : nullptr; }
+    static CConstractRoot* Editor() { return Hosted<CConstractNeoScene>(); }
+
+    // The ship menu's way into construction: the editor with the deck selection on top.
+    CUIShipDeckSelect* EnterConstruction() {
+        Scenes()->_State("menuship", nullptr, true);
+        Scenes()->_State("constract", nullptr, true);
+        Scenes()->_State(CConstractRoot::kDeckSelectScene, nullptr, true);
+        if (!WaitFor([&] { return Editor() && Editor()->GetPhase() == CConstractRoot::kPhaseBuilt; }))
+            return nullptr;
+        // The editor uncovers the screen once built.
+        if (!WaitForScene(CConstractRoot::kDeckSelectScene)) return nullptr;
+        mHarness->StepFrames(20);
+        return Panel();
+    }
+    static std::string Text(const eng::ui::Widget* widget) {
+        auto* label = dynamic_cast<const eng::ui::LabelBMFont*>(widget);
+        return label ? label->getStringValue() : "(no label)";
+    }
+    // The state a page change must leave: boxes, arrows, number, picture on the current page only.
+    static void ExpectShown(int deck) {
+        SCOPED_TRACE(deck);
+        CUIShipDeckSelect* panel = Panel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetCurrentDeck(), deck);
+        for (int page = 0; page < P::kDeckNum; ++page) {
+            EXPECT_EQ(panel->GetCheckBox(page)->getSelectedState(), page == deck) << page;
+            EXPECT_EQ(panel->GetCheckBox(page)->isTouchEnabled(), page != deck) << page;
+            EXPECT_EQ(panel->GetPage(page).mShip != nullptr, page == deck) << page;
+        }
+        EXPECT_EQ(panel->GetButton(P::kButtonLeft)->isEnabled(), deck > 0);
+        EXPECT_EQ(panel->GetButton(P::kButtonRight)->isEnabled(), deck < P::kDeckNum - 1);
+        EXPECT_EQ(Text(panel->GetDeckLabel()), std::to_string(deck + 1));
+    }
+    int ServerShipDeck() {
+        int deck = -1;
+        mServer->WithState([&](devserver::GameState& state) {
+            deck = state.FindByUserId(testing_support::kSeedUserId)->GetInt("sh");
+        });
+        return deck;
+    }
+    int Sent(int action) const {
+        int n = 0;
+        for (int sent : SentActions()) n += sent == action ? 1 : 0;
+        return n;
+    }
+    CAppModalUI2* TopDialog() const {
+        const auto& dialogs = CAppModalUIManager::mpInstance->GetDialogs();
+        return dialogs.empty() ? nullptr : dialogs.back();
+    }
+    void Shoot(const std::string& name) { EXPECT_FALSE(Shot(name).empty()) << name; }
+
+    bool mShotsRedirected = false;
+};
+
+TEST_F(ShipScreensTest, TheDeckSelectionPagesThroughTheDecksOKOpensTheChosenDeckAndCloseAlwaysSends) {
+    CGameTool::MenuData::UseShipDeck(0);
+    User().mStatus.mShipDeckNo = 0;
+    CUIShipDeckSelect* panel = EnterConstruction();
+    ASSERT_NE(panel, nullptr);
+    ExpectShown(0);
+    // The main ship: its mark on its own page only, and no making it main again.
+    EXPECT_EQ(panel->GetMainDeck(), 0);
+    for (int page = 0; page < P::kDeckNum; ++page)
+        EXPECT_EQ(panel->GetPage(page).mMainLabel->isEnabled(), page == 0) << page;
+    EXPECT_FALSE(panel->GetButton(P::kButtonMain)->isTouchEnabled());
+    EXPECT_FALSE(panel->GetButton(P::kButtonMain)->isBright());
+    int32_t hp = 0, hard = 0, element = 0;
+    User().mShip.Culc(0, &hp, &hard, &element);
+    EXPECT_EQ(Text(panel->GetPage(0).mParam), "HP:" + std::to_string(hp) + "\n硬さ:" + std::to_string(hard));
+    Shoot("u13-deckselect-main.png");
+
+    // The right arrow, a flick (the page turns as the move starts), a page box.
+    Tap(panel->GetButton(P::kButtonRight));
+    mHarness->StepFrames(30);
+    ExpectShown(1);
+    EXPECT_TRUE(panel->GetButton(P::kButtonMain)->isTouchEnabled());
+    const eng::Point centre = CardScreensTest::Centre(panel->GetPage(1).mShipLayout);
+    mHarness->Drag(centre, centre + eng::Point(-200.0f, 0.0f), 6);
+    ExpectShown(2);
+    mHarness->StepFrames(30);
+    EXPECT_EQ(panel->GetIndexView()->GetCurrentIndex(), 2);
+    Tap(panel->GetCheckBox(9));
+    mHarness->StepFrames(30);
+    ExpectShown(9);
+    Tap(panel->GetCheckBox(1));
+    mHarness->StepFrames(30);
+    ExpectShown(1);
+    Shoot("u13-deckselect-other.png");
+    Tap(panel->GetButton(P::kButtonLeft));
+    mHarness->StepFrames(30);
+    ExpectShown(0);
+    Tap(panel->GetCheckBox(2));
+    mHarness->StepFrames(30);
+    ExpectShown(2);
+    // Paging changes nothing of the player's: only OK chooses.
+    EXPECT_EQ(CGameTool::MenuData::UseShipDeck(), 0);
+    EXPECT_EQ(User().mStatus.mShipDeckNo, 0);
+
+    Tap(panel->GetButton(P::kButtonOK));
+    ASSERT_TRUE(WaitForScene("constract"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{card_screens::kHome, "menuship", "constract"}));
+    EXPECT_EQ(User().mShip.mEditDeckNo, 2);
+    EXPECT_EQ(CGameTool::MenuData::UseShipDeck(), 2);
+    EXPECT_EQ(Editor()->GetDeckNo(), 2);
+    EXPECT_TRUE(SentActions().empty());
+
+    // Leaving the editor without saving comes back here on the same deck.
+    mHarness->StepFrames(30);
+    ASSERT_TRUE(TapName("button_end"));
+    mHarness->StepFrames(30);
+    CAppModalUI2* finish = Editor()->GetLeftTab()->GetFinishDialog();
+    ASSERT_NE(finish, nullptr);
+    Tap(finish->GetButtonInstance(CAppModalUI2::kButton2));
+    ASSERT_TRUE(WaitForScene(CConstractRoot::kDeckSelectScene));
+    mHarness->StepFrames(20);
+    ExpectShown(2);
+    EXPECT_TRUE(SentActions().empty());
+    // Close sends the main ship even unchanged.
+    Tap(Panel()->GetButton(P::kButtonClose));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    EXPECT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kUserSetShip}));
+    EXPECT_EQ(LastRequestMember("pa"), "0");
+}
+
+TEST_F(ShipScreensTest, MakingADeckMainIsLocalUntilCloseWhichSendsItEvenAfterAGiveUp) {
+    CGameTool::MenuData::UseShipDeck(2);
+    User().mStatus.mShipDeckNo = 0;
+    CUIShipDeckSelect* panel = EnterConstruction();
+    ASSERT_NE(panel, nullptr);
+    ExpectShown(2);
+    Tap(panel->GetButton(P::kButtonMain));
+    mHarness->StepFrame();
+    EXPECT_EQ(User().mStatus.mShipDeckNo, 2);
+    EXPECT_EQ(panel->GetMainDeck(), 2);
+    EXPECT_FALSE(panel->GetButton(P::kButtonMain)->isTouchEnabled());
+    EXPECT_FALSE(panel->GetButton(P::kButtonMain)->isBright());
+    for (int page = 0; page < P::kDeckNum; ++page)
+        EXPECT_EQ(panel->GetPage(page).mMainLabel->isEnabled(), page == 2) << page;
+    EXPECT_TRUE(SentActions().empty());
+
+    // Two failures, then giving up: back here with the local main ship kept.
+    mServer->InjectFault(CNetworkManager::kUserSetShip, devserver::Fault::ServerError(1001));
+    Tap(panel->GetButton(P::kButtonClose));
+    ASSERT_TRUE(WaitFor([&] { return Sent(CNetworkManager::kUserSetShip) == 1 && TopDialog() != nullptr; }));
+    mHarness->StepFrames(30);
+    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));  // retry
+    ASSERT_TRUE(WaitFor([&] { return Sent(CNetworkManager::kUserSetShip) == 2; }));
+    mHarness->StepFrames(30);
+    CAppModalUI2* error = TopDialog();
+    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(error->IsButtonActive(CAppModalUI2::kButton2)) << "give-up from the second failure on";
+    Tap(error->GetButtonInstance(CAppModalUI2::kButton2));
+    ASSERT_TRUE(WaitForScene(CConstractRoot::kDeckSelectScene));
+    EXPECT_EQ(Select()->GetPanel(), panel);
+    ExpectShown(2);
+    EXPECT_EQ(User().mStatus.mShipDeckNo, 2);
+    EXPECT_EQ(ServerShipDeck(), 0);
+
+    // Close again: sent, and one covered step lands on the ship menu (the editor left, not reloaded).
+    mServer->ClearFaults();
+    mServer->ClearRequestLog();
+    Tap(panel->GetButton(P::kButtonClose));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{card_screens::kHome, "menuship"}));
+    ASSERT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kUserSetShip}));
+    EXPECT_EQ(LastRequestMember("ke"), "ship");
+    EXPECT_EQ(LastRequestMember("pa"), "2");
+    EXPECT_EQ(ServerShipDeck(), 2);
+    EXPECT_EQ(User().mStatus.mShipDeckNo, 2);
+    EXPECT_EQ(CGameTool::MenuData::UseShipDeck(), 2);
+}
+
+// The ship menu top under the real menu frame (its tab badges).
+class ShipTopTest : public ShipScreensTest {
+protected:
+    void SetUp() override {
+        ShipScreensTest::SetUp();
+        if (HasFatalFailure()) return;
+        CGameTool::Scene::SceneChangeToHome(false);
+        ASSERT_TRUE(WaitFor([&] {
+            const std::string top = mHarness->App().CurrentScene();
+            return top == "menuhome" || top == "menuetcnoticescene";
+        }));
+        if (mHarness->App().CurrentScene() == "menuetcnoticescene") Scenes()->_PopStable(nullptr);
+        ASSERT_TRUE(WaitForScene("menuhome"));
+        mServer->ClearRequestLog();
+    }
+    // Gold on both sides, and the quests the player has cleared.
+    void Give(int gold, std::vector<std::string> cleared) {
+        User().mStatus.mMoney = gold;
+        mServer->WithState([&](devserver::GameState& state) {
+            state.FindByUserId(testing_support::kSeedUserId)->SetInt("mo", gold);
+        });
+        tMapListData::Instance()->mQuestClearList = std::move(cleared);
+    }
+    CUIShipTop* EnterTop() {
+        Scenes()->_State("menuship", nullptr, true);
+        if (!WaitForScene("menuship")) return nullptr;
+        CMenuShip* top = Hosted<CMenuShipScene>();
+        return top ? top->GetPanel() : nullptr;
+    }
+    static std::string Label(CAppModalUI2* dialog, CAppModalUI2::eLabelKind kind) {
+        auto* label = dialog ? dialog->GetLabelInstance(kind) : nullptr;
+        return label ? label->getStringValue() : "(no label)";
+    }
+};
+
+TEST_F(ShipTopTest, ConstructionOpensTheDeckSelectionOverTheEditorWithTutorialFiveTheFirstTimeOnly) {
+    tSaveData& save = CSaveData::mpInstance->Data();
+    ASSERT_FALSE(save.IsTutorialFlag(CMenuShip::kConstractTutorial));
+    CUIShipTop* top = EnterTop();
+    ASSERT_NE(top, nullptr);
+    Shoot("u13-shiptop.png");
+    Tap(top->GetButton(0));
+    ASSERT_TRUE(WaitFor([&] { return mHarness->App().CurrentScene() == "Tutorial"; }));
+    // The editor uncovers the screen once it has loaded.
+    ASSERT_TRUE(WaitForScene("Tutorial"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"menubg", "menu", "menuhome", "menuship", "constract",
+                                                 "constract_deckselect", "Tutorial"}));
+    EXPECT_TRUE(save.IsTutorialFlag(CMenuShip::kConstractTutorial));
+    // The tutorial ends; closing the deck selection (it sends the main ship) is the way back.
+    mHarness->StepFrames(90);
+    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    ASSERT_TRUE(WaitForScene("constract_deckselect"));
+    mHarness->StepFrames(20);
+    Tap(Panel()->GetButton(P::kButtonClose));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    mHarness->StepFrames(5);
+    Tap(top->GetButton(0));
+    ASSERT_TRUE(WaitForScene("constract_deckselect"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"menubg", "menu", "menuhome", "menuship", "constract",
+                                                 "constract_deckselect"}));
+    EXPECT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kUserSetShip}));
+}
+
+TEST_F(ShipTopTest, TheBaseShopBuysTheNextBaseWithGoldEqualToItsPriceAndItsNewMarkGoesOnceOpened) {
+    Give(5000, {"qu00002"});
+    CUIShipTop* top = EnterTop();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->GetNewMark(), nullptr);
+    EXPECT_TRUE(top->GetNewMark()->isEnabled()) << "an unlocked extension not looked at yet";
+    Tap(top->GetButton(1));
+    ASSERT_TRUE(WaitForScene("menushippowerupbuy"));
+    CMenuShipPowerUpBuy* buy = Hosted<CMenuShipPowerUpBuyScene>();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(buy->IsAffordable());
+    EXPECT_EQ(Label(buy->GetDialog(), CAppModalUI2::kLabel1), "必要な費用\n5000 ゴールド");
+    mHarness->StepFrames(20);
+    Shoot("u13-buy.png");
+    Tap(buy->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitFor([&] { return buy->GetResultDialog() != nullptr; }));
+    ASSERT_TRUE(WaitForScene("menushippowerupbuy"));
+    EXPECT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kShipBuyBase}));
+    EXPECT_EQ(LastRequestMember("ba"), "bd0002");
+    EXPECT_EQ(User().mStatus.mShipBaseId, "bd0002");
+    EXPECT_EQ(User().mStatus.mMoney, 0);
+    EXPECT_EQ(buy->GetDialog(), nullptr);
+    EXPECT_EQ(Label(buy->GetResultDialog(), CAppModalUI2::kLabelTitle), "船の増築完了");
+    EXPECT_EQ(Label(buy->GetResultDialog(), CAppModalUI2::kLabel1), "置けるパーツの数\n4 → 6");
+    mHarness->StepFrames(20);
+    Shoot("u13-buy-success.png");
+    Tap(buy->GetResultDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    // Looked at: the mark is gone (the next base, bd0003, is still locked).
+    EXPECT_FALSE(top->GetNewMark()->isEnabled());
+}
+
+TEST_F(ShipTopTest, ThePurchaseWithTooLittleGoldShowsOnlyTheShortage) {
+    for (int gold : {4999, -1}) {
+        SCOPED_TRACE(gold);
+        Give(gold, {"qu00002"});
+        CUIShipTop* top = EnterTop();
+        ASSERT_NE(top, nullptr);
+        Tap(top->GetButton(1));
+        ASSERT_TRUE(WaitForScene("menushippowerupbuy"));
+        CMenuShipPowerUpBuy* buy = Hosted<CMenuShipPowerUpBuyScene>();
+        EXPECT_FALSE(buy->IsAffordable());
+        mHarness->StepFrames(20);
+        Tap(buy->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+        mHarness->StepFrames(20);
+        ASSERT_NE(buy->GetResultDialog(), nullptr);
+        EXPECT_EQ(Label(buy->GetResultDialog(), CAppModalUI2::kLabel1), "ゴールド\nが足りません。");
+        if (gold > 0) Shoot("u13-buy-shortage.png");
+        Tap(buy->GetResultDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+        mHarness->StepFrames(20);
+        EXPECT_EQ(buy->GetResultDialog(), nullptr);
+        ASSERT_NE(buy->GetDialog(), nullptr) << "the purchase stays open";
+        EXPECT_TRUE(SentActions().empty());
+        Tap(buy->GetDialog()->GetButtonInstance(CAppModalUI2::kButton2));
+        ASSERT_TRUE(WaitForScene("menuship"));
+        Scenes()->_PopStable(nullptr);
+        ASSERT_TRUE(WaitForScene("menuhome"));
+    }
+}
+
+TEST_F(ShipTopTest, APurchaseWithoutACurrentShipBaseRecordClosesItself) {
+    Give(100000, {"qu00002"});
+    ASSERT_NE(EnterTop(), nullptr);
+    User().mStatus.mShipBaseId = "bd9999";
+    Scenes()->_State("menushippowerupbuy", nullptr, true);
+    ASSERT_TRUE(WaitForScene("menuship"));
+    EXPECT_TRUE(SentActions().empty());
+}
+
+TEST_F(ShipTopTest, TheLockedNoticesNameTheQuestOrTheLargestBase) {
+    // The next base's quest not cleared.
+    Give(100000, {});
+    CUIShipTop* top = EnterTop();
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->GetNewMark()->isEnabled());
+    Tap(top->GetButton(1));
+    ASSERT_TRUE(WaitForScene("menushippowerupcondition"));
+    CMenuShipPowerUpCondition* locked = Hosted<CMenuShipPowerUpConditionScene>();
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabelTitle), "船の増築");
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel1), "[増築可能になる条件]");
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel2), "ストーリークエスト\n入り江の怪物 クリア");
+    mHarness->StepFrames(20);
+    Shoot("u13-extension-locked.png");
+    Tap(locked->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+
+    // The largest base.
+    User().mStatus.mShipBaseId = "bd0003";
+    Tap(top->GetButton(1));
+    ASSERT_TRUE(WaitForScene("menushippowerupcondition"));
+    locked = Hosted<CMenuShipPowerUpConditionScene>();
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel1), "");
+    EXPECT_EQ(Label(locked->GetDialog(), CAppModalUI2::kLabel2), "最大の大きさです");
+    mHarness->StepFrames(20);
+    Shoot("u13-extension-largest.png");
+    Tap(locked->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+
+    // The locked ship menu: OK leads to its tutorial.
+    Scenes()->_State("menushipcondition", nullptr, true);
+    ASSERT_TRUE(WaitForScene("menushipcondition"));
+    CMenuShipCondition* menuLocked = Hosted<CMenuShipConditionScene>();
+    EXPECT_EQ(Label(menuLocked->GetDialog(), CAppModalUI2::kLabelTitle), "船メニュー");
+    EXPECT_EQ(Label(menuLocked->GetDialog(), CAppModalUI2::kLabel1), "[使用可能になる条件]");
+    EXPECT_EQ(Label(menuLocked->GetDialog(), CAppModalUI2::kLabel2), "ストーリークエスト\n灯台の海賊 クリア");
+    mHarness->StepFrames(20);
+    Shoot("u13-shipmenu-locked.png");
+    Tap(menuLocked->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitFor([&] { return mHarness->App().CurrentScene() == "Tutorial"; }));
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(WaitForScene("menuship"));
+
+    Scenes()->_State("menushippowerupnewopen", nullptr, true);
+    ASSERT_TRUE(WaitForScene("menushippowerupnewopen"));
+    mHarness->StepFrames(20);
+    CMenuShipPowerUpNewOpen* opened = Hosted<CMenuShipPowerUpNewOpenScene>();
+    EXPECT_EQ(Label(opened->GetDialog(), CAppModalUI2::kLabelTitle), "船の増築が解放");
+    EXPECT_EQ(Label(opened->GetDialog(), CAppModalUI2::kLabel1), "船パーツがより多く載せられます");
+    Tap(opened->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menuship"));
+    EXPECT_TRUE(SentActions().empty());
+}
+
+}  // namespace
