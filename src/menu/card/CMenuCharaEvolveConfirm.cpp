@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/CAppSound.h"
 #include "app/CSceneManager.h"
@@ -12,6 +13,9 @@
 #include "engine/base/Log.h"
 #include "menu/card/CMenuCharaEvolveEffect.h"
 #include "ui/card/CUICharaCompositeConfirm.h"
+
+static_assert(std::string_view(CUICharaCompositeConfirm::kWordClose) == CMenuCharaConfirmBase::kWordClose &&
+              std::string_view(CUICharaCompositeConfirm::kWordOk) == CMenuCharaConfirmBase::kWordOk);
 
 namespace {
 constexpr const char* kLogTag = "CMenuCharaEvolveConfirm";
@@ -44,8 +48,7 @@ bool CMenuCharaEvolveConfirm::init() {
         eng::LogTagged(eng::LogLevel::Error, kLogTag,
                        "base card serial %d is not in the card box, has no master record or does not evolve",
                        record ? static_cast<int>(record->mBaseSerial) : -1);
-        mLeaving = true;
-        scheduleUpdate();
+        LeaveLater();
         return true;
     }
     CUICharaCompositeConfirm::tInitializeData data;
@@ -62,33 +65,14 @@ bool CMenuCharaEvolveConfirm::init() {
     data.mPartingGift = 0;
     mPanel = CUICharaCompositeConfirm::create(this, data);
     if (!mPanel) {
-        mLeaving = true;
-        scheduleUpdate();
+        LeaveLater();
         return true;
     }
     mPanel->retain();
     return true;
 }
 
-void CMenuCharaEvolveConfirm::update(float) {
-    if (!mLeaving) return;
-    CSceneManager* scenes = CSceneManager::mpInstance;
-    if (!scenes || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
-    unscheduleUpdate();
-    mLeaving = false;
-    // The selection rebuilds from the card box.
-    scenes->_PopStable(eng::Node::create());
-}
-
-void CMenuCharaEvolveConfirm::callbackMenu(const char* command) {
-    if (!command) return;
-    CSceneManager* scenes = CSceneManager::mpInstance;
-    if (!scenes) return;
-    if (std::strcmp(command, CUICharaCompositeConfirm::kWordClose) == 0) {
-        scenes->_PopStable(nullptr);
-        return;
-    }
-    if (std::strcmp(command, CUICharaCompositeConfirm::kWordOk) != 0) return;
+void CMenuCharaEvolveConfirm::OnOk(CSceneManager& scenes) {
     const tCompositeData* record = tCompositeData::Instance();
     tUserCard* box = tUserCard::Instance();
     const tUserCardOne* base = record && box ? box->FindCardOne(record->mBaseSerial) : nullptr;
@@ -105,10 +89,5 @@ void CMenuCharaEvolveConfirm::callbackMenu(const char* command) {
     auto* data = CMenuCharaEvolveEffect::CInitializeData::create(base->mCardId, param->EvolutionId(),
                                                                  materials[0], materials[1], materials[2],
                                                                  materials[3], materials[4]);
-    scenes->_State(kRequestKey, data, false);
-}
-
-void CMenuCharaEvolveConfirm::KeyBackClicked() {
-    CAppSound::PlaySE(kSoundCancel, false);
-    callbackMenu(CUICharaCompositeConfirm::kWordClose);
+    scenes._State(kRequestKey, data, false);
 }

@@ -5,30 +5,25 @@
 // selection. Lives inside its scene. Main thread only.
 #pragma once
 
-#include "engine/scene/Node.h"
-#include "ui/CUIDelegate.h"
+#include "menu/card/CMenuCharaConfirmBase.h"
 
 class CUICharaCompositeConfirm;
 
-class CMenuCharaEvolveConfirm : public eng::Node, public CUIDelegate {
+class CMenuCharaEvolveConfirm : public CMenuCharaConfirmBase {
 public:
     static constexpr const char* kRequestKey = "menucharacardevolveeffect_t";
-    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
 
-    CMenuCharaEvolveConfirm() = default;
+    CMenuCharaEvolveConfirm() : CMenuCharaConfirmBase(kRequestKey) {}
     ~CMenuCharaEvolveConfirm() override;
 
     bool init() override;
-    void update(float dt) override;
     const char* GetClassName() const { return "CMenuCharaEvolveConfirm"; }
-    void callbackMenu(const char* command) override;
-    void KeyBackClicked();
 
     CUICharaCompositeConfirm* GetPanel() const { return mPanel; }
 
 private:
-    void ReleasePanel();
+    void ReleasePanel() override;
+    void OnOk(CSceneManager& scenes) override;
 
     CUICharaCompositeConfirm* mPanel = nullptr;
-    bool mLeaving = false;
 };

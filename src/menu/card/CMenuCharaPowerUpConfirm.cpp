@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "app/CAppSound.h"
 #include "app/CSceneManager.h"
@@ -10,6 +11,9 @@
 #include "effect/CCard.h"
 #include "engine/base/Log.h"
 #include "ui/card/CUICharaCompositeConfirm.h"
+
+static_assert(std::string_view(CUICharaCompositeConfirm::kWordClose) == CMenuCharaConfirmBase::kWordClose &&
+              std::string_view(CUICharaCompositeConfirm::kWordOk) == CMenuCharaConfirmBase::kWordOk);
 
 namespace {
 constexpr const char* kLogTag = "CMenuCharaPowerUpConfirm";
@@ -37,8 +41,7 @@ bool CMenuCharaPowerUpConfirm::init() {
         eng::LogTagged(eng::LogLevel::Error, kLogTag,
                        "base card serial %d is not in the card box or has no master record",
                        record ? static_cast<int>(record->mBaseSerial) : -1);
-        mLeaving = true;
-        scheduleUpdate();
+        LeaveLater();
         return true;
     }
     CUICharaCompositeConfirm::tInitializeData data;
@@ -66,37 +69,9 @@ bool CMenuCharaPowerUpConfirm::init() {
     data.mPartingGift = gift;
     mPanel = CUICharaCompositeConfirm::create(this, data);
     if (!mPanel) {
-        mLeaving = true;
-        scheduleUpdate();
+        LeaveLater();
         return true;
     }
     mPanel->retain();
     return true;
-}
-
-void CMenuCharaPowerUpConfirm::update(float) {
-    if (!mLeaving) return;
-    CSceneManager* scenes = CSceneManager::mpInstance;
-    if (!scenes || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
-    unscheduleUpdate();
-    mLeaving = false;
-    // The selection rebuilds from the card box.
-    scenes->_PopStable(eng::Node::create());
-}
-
-void CMenuCharaPowerUpConfirm::callbackMenu(const char* command) {
-    if (!command) return;
-    CSceneManager* scenes = CSceneManager::mpInstance;
-    if (!scenes) return;
-    if (std::strcmp(command, CUICharaCompositeConfirm::kWordClose) == 0) {
-        scenes->_PopStable(nullptr);
-    } else if (std::strcmp(command, CUICharaCompositeConfirm::kWordOk) == 0) {
-        ReleasePanel();
-        scenes->_State(kRequestKey, nullptr, false);
-    }
-}
-
-void CMenuCharaPowerUpConfirm::KeyBackClicked() {
-    CAppSound::PlaySE(kSoundCancel, false);
-    callbackMenu(CUICharaCompositeConfirm::kWordClose);
 }

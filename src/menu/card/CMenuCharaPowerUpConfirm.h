@@ -4,30 +4,24 @@
 // and the scene leaves. Lives inside its scene. Main thread only.
 #pragma once
 
-#include "engine/scene/Node.h"
-#include "ui/CUIDelegate.h"
+#include "menu/card/CMenuCharaConfirmBase.h"
 
 class CUICharaCompositeConfirm;
 
-class CMenuCharaPowerUpConfirm : public eng::Node, public CUIDelegate {
+class CMenuCharaPowerUpConfirm : public CMenuCharaConfirmBase {
 public:
     static constexpr const char* kRequestKey = "menucharacardpowerupeffect_t";
-    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
 
-    CMenuCharaPowerUpConfirm() = default;
+    CMenuCharaPowerUpConfirm() : CMenuCharaConfirmBase(kRequestKey) {}
     ~CMenuCharaPowerUpConfirm() override;
 
     bool init() override;
-    void update(float dt) override;
     const char* GetClassName() const { return "CMenuCharaPowerUpConfirm"; }
-    void callbackMenu(const char* command) override;
-    void KeyBackClicked();
 
     CUICharaCompositeConfirm* GetPanel() const { return mPanel; }
 
 private:
-    void ReleasePanel();
+    void ReleasePanel() override;
 
     CUICharaCompositeConfirm* mPanel = nullptr;
-    bool mLeaving = false;
 };

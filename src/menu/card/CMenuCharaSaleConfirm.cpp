@@ -1,6 +1,7 @@
 #include "menu/card/CMenuCharaSaleConfirm.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "app/CAppSound.h"
 #include "app/CSceneManager.h"
@@ -9,6 +10,9 @@
 #include "effect/CCard.h"
 #include "engine/base/Log.h"
 #include "ui/card/CUICharaSaleConfirm.h"
+
+static_assert(std::string_view(CUICharaSaleConfirm::kWordClose) == CMenuCharaConfirmBase::kWordClose &&
+              std::string_view(CUICharaSaleConfirm::kWordOk) == CMenuCharaConfirmBase::kWordOk);
 
 namespace {
 constexpr const char* kLogTag = "CMenuCharaSaleConfirm";
@@ -53,37 +57,9 @@ bool CMenuCharaSaleConfirm::init() {
     }
     mPanel = missing ? nullptr : CUICharaSaleConfirm::create(this, data);
     if (!mPanel) {
-        mLeaving = true;
-        scheduleUpdate();
+        LeaveLater();
         return true;
     }
     mPanel->retain();
     return true;
-}
-
-void CMenuCharaSaleConfirm::update(float) {
-    if (!mLeaving) return;
-    CSceneManager* scenes = CSceneManager::mpInstance;
-    if (!scenes || scenes->GetStack().empty() || scenes->GetStack().back() != getParent()) return;
-    unscheduleUpdate();
-    mLeaving = false;
-    // The selection rebuilds from the card box.
-    scenes->_PopStable(eng::Node::create());
-}
-
-void CMenuCharaSaleConfirm::callbackMenu(const char* command) {
-    if (!command) return;
-    CSceneManager* scenes = CSceneManager::mpInstance;
-    if (!scenes) return;
-    if (std::strcmp(command, CUICharaSaleConfirm::kWordClose) == 0) {
-        scenes->_PopStable(nullptr);
-    } else if (std::strcmp(command, CUICharaSaleConfirm::kWordOk) == 0) {
-        ReleasePanel();
-        scenes->_State(kRequestKey, nullptr, false);
-    }
-}
-
-void CMenuCharaSaleConfirm::KeyBackClicked() {
-    CAppSound::PlaySE(kSoundCancel, false);
-    callbackMenu(CUICharaSaleConfirm::kWordClose);
 }

@@ -4,30 +4,24 @@
 // rebuilt selection. Lives inside its scene. Main thread only.
 #pragma once
 
-#include "engine/scene/Node.h"
-#include "ui/CUIDelegate.h"
+#include "menu/card/CMenuCharaConfirmBase.h"
 
 class CUICharaSaleConfirm;
 
-class CMenuCharaSaleConfirm : public eng::Node, public CUIDelegate {
+class CMenuCharaSaleConfirm : public CMenuCharaConfirmBase {
 public:
     static constexpr const char* kRequestKey = "menucharacardsalecomplete_t";
-    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
 
-    CMenuCharaSaleConfirm() = default;
+    CMenuCharaSaleConfirm() : CMenuCharaConfirmBase(kRequestKey) {}
     ~CMenuCharaSaleConfirm() override;
 
     bool init() override;
-    void update(float dt) override;
     const char* GetClassName() const { return "CMenuCharaSaleConfirm"; }
-    void callbackMenu(const char* command) override;
-    void KeyBackClicked();
 
     CUICharaSaleConfirm* GetPanel() const { return mPanel; }
 
 private:
-    void ReleasePanel();
+    void ReleasePanel() override;
 
     CUICharaSaleConfirm* mPanel = nullptr;
-    bool mLeaving = false;
 };

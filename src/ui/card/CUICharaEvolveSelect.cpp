@@ -21,25 +21,15 @@ constexpr const char* kLogTag = "CUICharaEvolveSelect";
 constexpr const char* kLevelPrefix = "Lv.";
 constexpr const char* kLevelMax = "Lv.MAX";
 
-eng::ui::Widget* Find(eng::ui::Widget* root, const char* name) {
-    eng::ui::Widget* widget = root ? root->getChildByName(name) : nullptr;
-    if (!widget)
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "%s lacks %s", CUICharaEvolveSelect::kLayoutFile, name);
-    return widget;
-}
-
-void EnableWidget(eng::ui::Widget* widget, bool on) {
-    if (widget) widget->setEnabled(on);
-}
-
 }  // namespace
 
 void CUICharaEvolveSelect::tBaseWidgets::Find(eng::ui::Widget* root) {
-    mPanel = ::Find(root, "panel_base");
-    mNoPanel = ::Find(root, "panel_nobase");
-    mBaseButton = eng::ui::WidgetAs<eng::ui::Button>(::Find(mPanel, "button_icon_0"));
-    mEvolvedButton = eng::ui::WidgetAs<eng::ui::Button>(::Find(mPanel, "button_icon_1"));
-    for (int i = 0; i < kLabelNum; ++i) mLabels[i] = ::Find(root, kLabelNames[i]);
+    mPanel = FindIn(root, "panel_base", kLayoutFile, kLogTag);
+    mNoPanel = FindIn(root, "panel_nobase", kLayoutFile, kLogTag);
+    mBaseButton = eng::ui::WidgetAs<eng::ui::Button>(FindIn(mPanel, "button_icon_0", kLayoutFile, kLogTag));
+    mEvolvedButton =
+        eng::ui::WidgetAs<eng::ui::Button>(FindIn(mPanel, "button_icon_1", kLayoutFile, kLogTag));
+    for (int i = 0; i < kLabelNum; ++i) mLabels[i] = FindIn(root, kLabelNames[i], kLayoutFile, kLogTag);
 }
 
 void CUICharaEvolveSelect::tBaseWidgets::CardPanelEnabel(bool on) {
@@ -60,28 +50,6 @@ void CUICharaEvolveSelect::tBaseWidgets::SetLevelText(int label, const char* tex
     CAppUIUtil::SetText(mLabels[static_cast<size_t>(label)], shown.c_str());
 }
 
-void CUICharaEvolveSelect::tFoodWidgets::Find(eng::ui::Widget* root) {
-    mPanel = ::Find(root, "panel_select");
-    mNoPanel = ::Find(root, "panel_noselect");
-    mTemplate = ::Find(root, "panel_item");
-    mIcon = ::Find(mTemplate, "image_icon");
-    mButton = eng::ui::WidgetAs<eng::ui::Button>(::Find(root, "button_1"));
-    for (int i = 0; i < kLabelNum; ++i) mLabels[i] = ::Find(root, kLabelNames[i]);
-    if (mPanel && mTemplate &&
-        (mPanel->getWidgetChildren().empty() || mPanel->getWidgetChildren()[0] != mTemplate))
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "panel_item is not the first child of panel_select");
-}
-
-void CUICharaEvolveSelect::tFoodWidgets::CardPanelEnabel(bool on) {
-    EnableWidget(mPanel, on);
-    EnableWidget(mNoPanel, !on);
-}
-
-void CUICharaEvolveSelect::tFoodWidgets::AllPanelEnabel(bool on) {
-    EnableWidget(mPanel, on);
-    EnableWidget(mNoPanel, on);
-}
-
 void CUICharaEvolveSelect::tFoodWidgets::SetNumberText(int label, unsigned number) {
     if (label < 0 || label >= kLabelNum) return;
     CAppUIUtil::SetText(mLabels[static_cast<size_t>(label)], std::to_string(number).c_str());
@@ -98,26 +66,15 @@ CUICharaEvolveSelect* CUICharaEvolveSelect::create(eng::ui::TouchGroup* layer, C
 }
 
 bool CUICharaEvolveSelect::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
-    CUICharaBase::Init(layer, delegate);
-    mRoot = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    mRoot = BuildPanel(layer, delegate, kLayoutFile, kResolutionType, kLogTag, kButtonNames[0],
+                       eng::CallFuncOSelector(&CUICharaEvolveSelect::CallbackReleaseButton));
     if (!mRoot) return false;
-    for (const char* name : {kButtonNames[0], "button_1"}) {
-        auto* button = eng::ui::WidgetAs<eng::ui::Button>(Find(mRoot, name));
-        if (!button) continue;
-        button->setTouchEnabled(true);
-        button->addReleaseEvent(this, eng::CallFuncOSelector(&CUICharaEvolveSelect::CallbackReleaseButton));
-    }
-    mImageBase = Find(mRoot, "image_base");
-    mImageNoBase = Find(mRoot, "image_nobase");
-    mImageSelect = Find(mRoot, "image_select");
+    mImageBase = FindIn(mRoot, "image_base", kLayoutFile, kLogTag);
+    mImageNoBase = FindIn(mRoot, "image_nobase", kLayoutFile, kLogTag);
+    mImageSelect = FindIn(mRoot, "image_select", kLayoutFile, kLogTag);
     mBase.Find(mRoot);
     mBase.CardPanelEnabel(false);
-    mFood.Find(mRoot);
-    mFood.AllPanelEnabel(false);
-    if (mFood.mTemplate) {
-        mFood.mTemplate->setEnabled(false);
-        mFood.mTemplate->setVisible(false);
-    }
+    mFood.SetUp(mRoot, kLayoutFile, kLogTag, true);
     ResetSelectSlot();
     RefreshEvolveParameter();
     SetStateBaseSelectWait();
@@ -146,15 +103,6 @@ CCard* CUICharaEvolveSelect::GetEvolvedCard() const {
 
 int CUICharaEvolveSelect::GetBaseCardSlotId() const {
     return GetBaseCard() ? mBaseSerial : kNoSlot;
-}
-
-std::vector<eng::ui::Widget*> CUICharaEvolveSelect::FoodPanels() const {
-    std::vector<eng::ui::Widget*> panels;
-    if (!mFood.mPanel) return panels;
-    for (eng::ui::Widget* child : mFood.mPanel->getWidgetChildren()) {
-        if (child != mFood.mTemplate) panels.push_back(child);
-    }
-    return panels;
 }
 
 std::vector<CCard*> CUICharaEvolveSelect::GetFoodCards() const {
@@ -253,8 +201,7 @@ void CUICharaEvolveSelect::RefreshEvolveParameter() {
 }
 
 void CUICharaEvolveSelect::AllCardReject() {
-    for (eng::ui::Widget* panel : FoodPanels()) panel->removeFromParent();
-    if (mFood.mPanel) CAppUIUtil::AjustmentPile(mFood.mPanel);
+    RemoveFoodPanels(mFood);
     RefreshEvolveParameter();
 }
 
@@ -294,19 +241,7 @@ void CUICharaEvolveSelect::SetStateFoodSelectWait() {
 }
 
 void CUICharaEvolveSelect::StateFoodSelectWait(CCard* card) {
-    if (!mFood.mPanel || !mFood.mTemplate) return;
-    eng::ui::Widget* panel = mFood.mTemplate->clone();
-    if (!panel) return;
-    panel->setTag(kFoodTag);
-    panel->setEnabled(true);
-    panel->setVisible(true);
-    panel->setTouchEnabled(false);
-    if (eng::ui::Widget* icon = panel->getChildByName("image_icon")) {
-        icon->addChild(card);
-        FitCard(card, icon);
-        card->setTouchEnables(false, false, false);
-    }
-    mFood.mPanel->addChild(panel);
+    if (!AddFoodPanel(mFood, card, kFoodTag)) return;
     mBase.CardPanelEnabel(true);
     mFood.CardPanelEnabel(true);
     CAppUIUtil::AjustmentPile(mFood.mPanel);

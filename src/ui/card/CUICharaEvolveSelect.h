@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "ui/card/CUICharaBase.h"
+#include "ui/card/CUICharaFoodSelect.h"
 
 class CCard;
 namespace eng {
@@ -21,7 +21,7 @@ class Widget;
 }  // namespace ui
 }  // namespace eng
 
-class CUICharaEvolveSelect : public CUICharaBase {
+class CUICharaEvolveSelect : public CUICharaFoodSelect {
 public:
     static constexpr const char* kLayoutFile = "UI/character_evolve.json";
     static constexpr int kResolutionType = 1;
@@ -47,20 +47,10 @@ public:
         eng::ui::Button* mEvolvedButton = nullptr;
         std::array<eng::ui::Widget*, kLabelNum> mLabels{};
     };
-    struct tFoodWidgets {
+    // The row's first two labels count the materials found and those the recipe needs.
+    struct tFoodWidgets : tFoodRow {
         enum nLabel : int { kFound = 0, kRequired, kPay, kGold, kLabelNum };
-        static constexpr const char* kLabelNames[kLabelNum] = {"text_select_0", "text_select_1", "text_pay",
-                                                               "text_gold"};
-        void Find(eng::ui::Widget* root);
-        void CardPanelEnabel(bool on);
-        void AllPanelEnabel(bool on);
         void SetNumberText(int label, unsigned number);
-        eng::ui::Widget* mPanel = nullptr;
-        eng::ui::Widget* mNoPanel = nullptr;
-        eng::ui::Widget* mTemplate = nullptr;
-        eng::ui::Widget* mIcon = nullptr;
-        eng::ui::Button* mButton = nullptr;
-        std::array<eng::ui::Widget*, kLabelNum> mLabels{};
     };
 
     // Null (logged) without a layer or a readable layout.
@@ -98,7 +88,7 @@ public:
 private:
     void StateBaseSelectWait(CCard* card);
     void StateFoodSelectWait(CCard* card);
-    std::vector<eng::ui::Widget*> FoodPanels() const;
+    std::vector<eng::ui::Widget*> FoodPanels() const { return CUICharaFoodSelect::FoodPanels(mFood); }
 
     void (CUICharaEvolveSelect::*mState)(CCard*) = nullptr;
     unsigned mCost = 0;

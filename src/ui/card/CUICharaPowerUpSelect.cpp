@@ -24,18 +24,6 @@ namespace {
 constexpr const char* kLogTag = "CUICharaPowerUpSelect";
 constexpr const char* kMax = "MAX";
 
-eng::ui::Widget* Find(eng::ui::Widget* root, const char* name) {
-    eng::ui::Widget* widget = root ? root->getChildByName(name) : nullptr;
-    if (!widget)
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "%s lacks %s", CUICharaPowerUpSelect::kLayoutFile,
-                       name);
-    return widget;
-}
-
-void EnableWidget(eng::ui::Widget* widget, bool on) {
-    if (widget) widget->setEnabled(on);
-}
-
 int Percent(uint64_t part, unsigned whole) {
     if (whole == 0) return 100;
     return static_cast<int>(std::min<uint64_t>(part * 100u / whole, 100u));
@@ -60,36 +48,15 @@ void SetLevel(eng::ui::Widget* label, unsigned level, bool atMax) {
 }  // namespace
 
 void CUICharaPowerUpSelect::tBaseWidgets::Find(eng::ui::Widget* root) {
-    mPanel = ::Find(root, "panel_base");
-    mNoPanel = ::Find(root, "panel_nobase");
-    mButton = eng::ui::WidgetAs<eng::ui::Button>(::Find(root, "button_icon"));
-    for (int i = 0; i < kLabelNum; ++i) mLabels[i] = ::Find(root, kLabelNames[i]);
+    mPanel = FindIn(root, "panel_base", kLayoutFile, kLogTag);
+    mNoPanel = FindIn(root, "panel_nobase", kLayoutFile, kLogTag);
+    mButton = eng::ui::WidgetAs<eng::ui::Button>(FindIn(root, "button_icon", kLayoutFile, kLogTag));
+    for (int i = 0; i < kLabelNum; ++i) mLabels[i] = FindIn(root, kLabelNames[i], kLayoutFile, kLogTag);
 }
 
 void CUICharaPowerUpSelect::tBaseWidgets::CardPanelEnabel(bool on) {
     EnableWidget(mPanel, on);
     EnableWidget(mNoPanel, !on);
-}
-
-void CUICharaPowerUpSelect::tFoodWidgets::Find(eng::ui::Widget* root) {
-    mPanel = ::Find(root, "panel_select");
-    mNoPanel = ::Find(root, "panel_noselect");
-    mTemplate = ::Find(root, "panel_item");
-    mButton = eng::ui::WidgetAs<eng::ui::Button>(::Find(root, "button_1"));
-    for (int i = 0; i < kLabelNum; ++i) mLabels[i] = ::Find(root, kLabelNames[i]);
-    if (mPanel && mTemplate &&
-        (mPanel->getWidgetChildren().empty() || mPanel->getWidgetChildren()[0] != mTemplate))
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "panel_item is not the first child of panel_select");
-}
-
-void CUICharaPowerUpSelect::tFoodWidgets::CardPanelEnabel(bool on) {
-    EnableWidget(mPanel, on);
-    EnableWidget(mNoPanel, !on);
-}
-
-void CUICharaPowerUpSelect::tFoodWidgets::AllPanelEnabel(bool on) {
-    EnableWidget(mPanel, on);
-    EnableWidget(mNoPanel, on);
 }
 
 CUICharaPowerUpSelect* CUICharaPowerUpSelect::create(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
@@ -107,26 +74,15 @@ CUICharaPowerUpSelect::~CUICharaPowerUpSelect() {
 }
 
 bool CUICharaPowerUpSelect::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
-    CUICharaBase::Init(layer, delegate);
-    mRoot = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    mRoot = BuildPanel(layer, delegate, kLayoutFile, kResolutionType, kLogTag, kButtonNames[0],
+                       eng::CallFuncOSelector(&CUICharaPowerUpSelect::CallbackReleaseButton));
     if (!mRoot) return false;
-    for (const char* name : {kButtonNames[0], "button_1"}) {
-        auto* button = eng::ui::WidgetAs<eng::ui::Button>(Find(mRoot, name));
-        if (!button) continue;
-        button->setTouchEnabled(true);
-        button->addReleaseEvent(this, eng::CallFuncOSelector(&CUICharaPowerUpSelect::CallbackReleaseButton));
-    }
-    mImageBase = Find(mRoot, "image_base");
-    mImageNoBase = Find(mRoot, "image_nobase");
-    mImageSelect = Find(mRoot, "image_select");
+    mImageBase = FindIn(mRoot, "image_base", kLayoutFile, kLogTag);
+    mImageNoBase = FindIn(mRoot, "image_nobase", kLayoutFile, kLogTag);
+    mImageSelect = FindIn(mRoot, "image_select", kLayoutFile, kLogTag);
     mBase.Find(mRoot);
     mBase.CardPanelEnabel(false);
-    mFood.Find(mRoot);
-    mFood.AllPanelEnabel(false);
-    if (mFood.mTemplate) {
-        mFood.mTemplate->setEnabled(false);
-        mFood.mTemplate->setVisible(false);
-    }
+    mFood.SetUp(mRoot, kLayoutFile, kLogTag, false);
     ResetSelectSlot();
     RefreshPowerUpParameter();
     SetStateBaseSelectWait();
@@ -162,31 +118,12 @@ int CUICharaPowerUpSelect::GetBaseCardSlotId() const {
     return GetBaseCard() ? mBaseSerial : kNoSlot;
 }
 
-std::vector<eng::ui::Widget*> CUICharaPowerUpSelect::FoodPanels() const {
-    std::vector<eng::ui::Widget*> panels;
-    if (!mFood.mPanel) return panels;
-    for (eng::ui::Widget* child : mFood.mPanel->getWidgetChildren()) {
-        if (child != mFood.mTemplate) panels.push_back(child);
-    }
-    return panels;
-}
-
 int CUICharaPowerUpSelect::GetFoodCardNum() const {
     return static_cast<int>(FoodPanels().size());
 }
 
 int CUICharaPowerUpSelect::GetFoodSerial(int i) const {
-    const std::vector<eng::ui::Widget*> panels = FoodPanels();
-    if (i < 0 || i >= static_cast<int>(panels.size())) return kNoSlot;
-    const auto found = mFoodSerials.find(panels[static_cast<size_t>(i)]);
-    return found != mFoodSerials.end() ? found->second : kNoSlot;
-}
-
-eng::ui::Widget* CUICharaPowerUpSelect::FindFoodPanel(int serial) const {
-    for (const auto& [panel, owned] : mFoodSerials) {
-        if (owned == serial) return panel;
-    }
-    return nullptr;
+    return FoodSerialAt(mFood, i);
 }
 
 void CUICharaPowerUpSelect::SeekSerialCards() {
@@ -206,9 +143,7 @@ void CUICharaPowerUpSelect::SetCardLeftTopIconType(unsigned icon) {
 }
 
 void CUICharaPowerUpSelect::AllCardReject() {
-    for (eng::ui::Widget* panel : FoodPanels()) panel->removeFromParent();
-    mFoodSerials.clear();
-    if (mFood.mPanel) CAppUIUtil::AjustmentPile(mFood.mPanel);
+    RemoveFoodPanels(mFood);
     RefreshPowerUpParameter();
 }
 
@@ -327,18 +262,8 @@ void CUICharaPowerUpSelect::StateFoodSelectWait(CCard* card) {
         if (mDelegate) mDelegate->callbackMenu(kWordFoodMax);
         return;
     } else {
-        eng::ui::Widget* panel = mFood.mTemplate->clone();
+        eng::ui::Widget* panel = AddFoodPanel(mFood, card, kFoodTagBits | (serial & 0xFFFF));
         if (!panel) return;
-        panel->setTag(kFoodTagBits | (serial & 0xFFFF));
-        panel->setEnabled(true);
-        panel->setVisible(true);
-        panel->setTouchEnabled(false);
-        if (eng::ui::Widget* icon = panel->getChildByName("image_icon")) {
-            icon->addChild(card);
-            FitCard(card, icon);
-            card->setTouchEnables(false, false, false);
-        }
-        mFood.mPanel->addChild(panel);
         mFoodSerials[panel] = serial;
         mBase.CardPanelEnabel(true);
         mFood.CardPanelEnabel(true);

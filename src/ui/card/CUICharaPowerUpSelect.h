@@ -7,9 +7,9 @@
 #pragma once
 
 #include <array>
-#include <map>
+#include <vector>
 
-#include "ui/card/CUICharaBase.h"
+#include "ui/card/CUICharaFoodSelect.h"
 
 class CAppModalUI2;
 class CCard;
@@ -21,7 +21,7 @@ class Widget;
 }  // namespace ui
 }  // namespace eng
 
-class CUICharaPowerUpSelect : public CUICharaBase {
+class CUICharaPowerUpSelect : public CUICharaFoodSelect {
 public:
     static constexpr const char* kLayoutFile = "UI/character_powerup.json";
     static constexpr int kResolutionType = 1;
@@ -49,19 +49,7 @@ public:
         eng::ui::Button* mButton = nullptr;
         std::array<eng::ui::Widget*, kLabelNum> mLabels{};
     };
-    struct tFoodWidgets {
-        enum nLabel : int { kCount = 0, kLimit, kPay, kGold, kLabelNum };
-        static constexpr const char* kLabelNames[kLabelNum] = {"text_select_0", "text_select_1", "text_pay",
-                                                               "text_gold"};
-        void Find(eng::ui::Widget* root);
-        void CardPanelEnabel(bool on);
-        void AllPanelEnabel(bool on);
-        eng::ui::Widget* mPanel = nullptr;
-        eng::ui::Widget* mNoPanel = nullptr;
-        eng::ui::Widget* mTemplate = nullptr;
-        eng::ui::Button* mButton = nullptr;
-        std::array<eng::ui::Widget*, kLabelNum> mLabels{};
-    };
+    using tFoodWidgets = tFoodRow;
 
     // Null (logged) without a layer or a readable layout.
     static CUICharaPowerUpSelect* create(eng::ui::TouchGroup* layer, CUIDelegate* delegate);
@@ -104,8 +92,7 @@ public:
 private:
     void StateBaseSelectWait(CCard* card);
     void StateFoodSelectWait(CCard* card);
-    eng::ui::Widget* FindFoodPanel(int serial) const;
-    std::vector<eng::ui::Widget*> FoodPanels() const;
+    std::vector<eng::ui::Widget*> FoodPanels() const { return CUICharaFoodSelect::FoodPanels(mFood); }
 
     void (CUICharaPowerUpSelect::*mState)(CCard*) = nullptr;
     unsigned mCost = 0;
@@ -120,8 +107,6 @@ private:
     CCard* mCardInHand = nullptr;
     CAppModalUI2* mGoldDialog = nullptr;
     eng::ui::Widget* mRoot = nullptr;
-    // Material panel to its card's serial: serials are never read back from a tag.
-    std::map<eng::ui::Widget*, int> mFoodSerials;
     int mBaseSerial = kNoSlot;
     bool mTerminated = false;
 };

@@ -18,44 +18,11 @@ namespace {
 
 constexpr const char* kLogTag = "CUICharaSaleSelect";
 
-eng::ui::Widget* Find(eng::ui::Widget* root, const char* name) {
-    eng::ui::Widget* widget = root ? root->getChildByName(name) : nullptr;
-    if (!widget)
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "%s lacks %s", CUICharaSaleSelect::kLayoutFile, name);
-    return widget;
-}
-
-void EnableWidget(eng::ui::Widget* widget, bool on) {
-    if (widget) widget->setEnabled(on);
-}
-
 void SetNumber(eng::ui::Widget* label, uint64_t n) {
     CAppUIUtil::SetText(label, std::to_string(n).c_str());
 }
 
 }  // namespace
-
-void CUICharaSaleSelect::tFoodWidgets::Find(eng::ui::Widget* root) {
-    mPanel = ::Find(root, "panel_select");
-    mNoPanel = ::Find(root, "panel_noselect");
-    mTemplate = ::Find(root, "panel_item");
-    mIcon = ::Find(mTemplate, "image_icon");
-    mButton = eng::ui::WidgetAs<eng::ui::Button>(::Find(root, "button_1"));
-    for (int i = 0; i < kLabelNum; ++i) mLabels[i] = ::Find(root, kLabelNames[i]);
-    if (mPanel && mTemplate &&
-        (mPanel->getWidgetChildren().empty() || mPanel->getWidgetChildren()[0] != mTemplate))
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "panel_item is not the first child of panel_select");
-}
-
-void CUICharaSaleSelect::tFoodWidgets::CardPanelEnabel(bool on) {
-    EnableWidget(mPanel, on);
-    EnableWidget(mNoPanel, !on);
-}
-
-void CUICharaSaleSelect::tFoodWidgets::AllPanelEnabel(bool on) {
-    EnableWidget(mPanel, on);
-    EnableWidget(mNoPanel, on);
-}
 
 CUICharaSaleSelect* CUICharaSaleSelect::create(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
     auto* panel = new CUICharaSaleSelect();
@@ -68,21 +35,10 @@ CUICharaSaleSelect* CUICharaSaleSelect::create(eng::ui::TouchGroup* layer, CUIDe
 }
 
 bool CUICharaSaleSelect::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate) {
-    CUICharaBase::Init(layer, delegate);
-    mRoot = BuildOnLayer(layer, kLayoutFile, kResolutionType, kLogTag);
+    mRoot = BuildPanel(layer, delegate, kLayoutFile, kResolutionType, kLogTag, kButtonNames[0],
+                       eng::CallFuncOSelector(&CUICharaSaleSelect::CallbackReleaseButton));
     if (!mRoot) return false;
-    for (const char* name : {kButtonNames[0], "button_1"}) {
-        auto* button = eng::ui::WidgetAs<eng::ui::Button>(Find(mRoot, name));
-        if (!button) continue;
-        button->setTouchEnabled(true);
-        button->addReleaseEvent(this, eng::CallFuncOSelector(&CUICharaSaleSelect::CallbackReleaseButton));
-    }
-    mFood.Find(mRoot);
-    mFood.AllPanelEnabel(false);
-    if (mFood.mTemplate) {
-        mFood.mTemplate->setEnabled(false);
-        mFood.mTemplate->setVisible(false);
-    }
+    mFood.SetUp(mRoot, kLayoutFile, kLogTag, true);
     ResetSelectSlot();
     RefreshSaleParameter();
     SetStateFoodSelectWait();
@@ -99,31 +55,12 @@ void CUICharaSaleSelect::AddCard(CCard* card, unsigned icon) {
     card->release();
 }
 
-std::vector<eng::ui::Widget*> CUICharaSaleSelect::FoodPanels() const {
-    std::vector<eng::ui::Widget*> panels;
-    if (!mFood.mPanel) return panels;
-    for (eng::ui::Widget* child : mFood.mPanel->getWidgetChildren()) {
-        if (child != mFood.mTemplate) panels.push_back(child);
-    }
-    return panels;
-}
-
 int CUICharaSaleSelect::GetFoodCardNum() const {
     return static_cast<int>(FoodPanels().size());
 }
 
 int CUICharaSaleSelect::GetFoodSerial(int i) const {
-    const std::vector<eng::ui::Widget*> panels = FoodPanels();
-    if (i < 0 || i >= static_cast<int>(panels.size())) return kNoSlot;
-    const auto found = mFoodSerials.find(panels[static_cast<size_t>(i)]);
-    return found != mFoodSerials.end() ? found->second : kNoSlot;
-}
-
-eng::ui::Widget* CUICharaSaleSelect::FindFoodPanel(int serial) const {
-    for (const auto& [panel, owned] : mFoodSerials) {
-        if (owned == serial) return panel;
-    }
-    return nullptr;
+    return FoodSerialAt(mFood, i);
 }
 
 void CUICharaSaleSelect::SeekSerialCards() {
@@ -140,9 +77,7 @@ void CUICharaSaleSelect::SetCardLeftTopIconType(unsigned icon) {
 }
 
 void CUICharaSaleSelect::AllCardReject() {
-    for (eng::ui::Widget* panel : FoodPanels()) panel->removeFromParent();
-    mFoodSerials.clear();
-    if (mFood.mPanel) CAppUIUtil::AjustmentPile(mFood.mPanel);
+    RemoveFoodPanels(mFood);
     RefreshSaleParameter();
 }
 
@@ -168,18 +103,8 @@ void CUICharaSaleSelect::StateFoodSelectWait(CCard* card) {
         if (mDelegate) mDelegate->callbackMenu(kWordFoodMax);
         return;
     } else {
-        eng::ui::Widget* panel = mFood.mTemplate->clone();
+        eng::ui::Widget* panel = AddFoodPanel(mFood, card, kFoodTagBits | (serial & 0xFFFF));
         if (!panel) return;
-        panel->setTag(kFoodTagBits | (serial & 0xFFFF));
-        panel->setEnabled(true);
-        panel->setVisible(true);
-        panel->setTouchEnabled(false);
-        if (eng::ui::Widget* icon = panel->getChildByName("image_icon")) {
-            icon->addChild(card);
-            FitCard(card, icon);
-            card->setTouchEnables(false, false, false);
-        }
-        mFood.mPanel->addChild(panel);
         mFoodSerials[panel] = serial;
     }
     mFood.CardPanelEnabel(GetFoodCardNum() != 0);

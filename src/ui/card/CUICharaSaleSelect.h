@@ -4,11 +4,9 @@
 // "foodcardmax" (an eleventh card) to its delegate. Built on its owner's UI layer. Main thread only.
 #pragma once
 
-#include <array>
-#include <map>
 #include <vector>
 
-#include "ui/card/CUICharaBase.h"
+#include "ui/card/CUICharaFoodSelect.h"
 
 class CCard;
 namespace eng {
@@ -19,7 +17,7 @@ class Widget;
 }  // namespace ui
 }  // namespace eng
 
-class CUICharaSaleSelect : public CUICharaBase {
+class CUICharaSaleSelect : public CUICharaFoodSelect {
 public:
     static constexpr const char* kLayoutFile = "UI/character_sale.json";
     static constexpr int kResolutionType = 1;
@@ -32,20 +30,7 @@ public:
     static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
     static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
 
-    struct tFoodWidgets {
-        enum nLabel : int { kCount = 0, kLimit, kPay, kGold, kLabelNum };
-        static constexpr const char* kLabelNames[kLabelNum] = {"text_select_0", "text_select_1", "text_pay",
-                                                               "text_gold"};
-        void Find(eng::ui::Widget* root);
-        void CardPanelEnabel(bool on);
-        void AllPanelEnabel(bool on);
-        eng::ui::Widget* mPanel = nullptr;
-        eng::ui::Widget* mNoPanel = nullptr;
-        eng::ui::Widget* mTemplate = nullptr;
-        eng::ui::Widget* mIcon = nullptr;
-        eng::ui::Button* mButton = nullptr;
-        std::array<eng::ui::Widget*, kLabelNum> mLabels{};
-    };
+    using tFoodWidgets = tFoodRow;
 
     // Null (logged) without a layer or a readable layout.
     static CUICharaSaleSelect* create(eng::ui::TouchGroup* layer, CUIDelegate* delegate);
@@ -72,14 +57,11 @@ public:
 
 private:
     void StateFoodSelectWait(CCard* card);
-    std::vector<eng::ui::Widget*> FoodPanels() const;
-    eng::ui::Widget* FindFoodPanel(int serial) const;
+    std::vector<eng::ui::Widget*> FoodPanels() const { return CUICharaFoodSelect::FoodPanels(mFood); }
 
     void (CUICharaSaleSelect::*mState)(CCard*) = nullptr;
     unsigned mGainMoney = 0;
     tFoodWidgets mFood;
     CCard* mCardInHand = nullptr;
     eng::ui::Widget* mRoot = nullptr;
-    // Row panel to its card's serial: serials are never read back from a tag.
-    std::map<eng::ui::Widget*, int> mFoodSerials;
 };
