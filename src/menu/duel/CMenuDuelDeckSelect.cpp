@@ -3,13 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CAppModalUI2.h"
-#include "app/CAppSound.h"
 #include "app/CGameTool.h"
 #include "app/CSceneManager.h"
-#include "bridge/CRec.h"
 #include "data/CResourceManager.h"
-#include "data/CSaveData.h"
 #include "data/CUserData.h"
 #include "data/tDuelRivalListData.h"
 #include "engine/action/ActionInstant.h"
@@ -18,12 +14,7 @@
 #include "menu/duel/CMenuDuelRivalList.h"
 #include "menu/duel/CMenuDuelRivalListRefresh.h"
 #include "network/CNetworkSceneFade.h"
-#include "ui/common/CUIRecConfirm.h"
 #include "ui/quest/CUIQuestConfirm.h"
-
-CMenuDuelDeckSelect::~CMenuDuelDeckSelect() {
-    Terminate();
-}
 
 bool CMenuDuelDeckSelect::init() {
     if (!eng::Node::init()) return false;
@@ -51,22 +42,6 @@ bool CMenuDuelDeckSelect::init() {
                   static_cast<int>(duel->mStealKp), static_cast<int>(bonus));
     mPanel->SetInfoDataToDuel(title, info);
     return true;
-}
-
-void CMenuDuelDeckSelect::Terminate() {
-    ReleaseRecConfirm();
-    if (mPanel) {
-        mPanel->Terminate();
-        mPanel->release();
-        mPanel = nullptr;
-    }
-}
-
-void CMenuDuelDeckSelect::ReleaseRecConfirm() {
-    if (!mRecConfirm) return;
-    mRecConfirm->Terminate();
-    mRecConfirm->release();
-    mRecConfirm = nullptr;
 }
 
 void CMenuDuelDeckSelect::callbackMenu(const char* command) {
@@ -109,33 +84,15 @@ void CMenuDuelDeckSelect::callbackMenu(const char* command) {
         if (mLoadedAtStart) {
             if (CUserData* user = TSingleton<CUserData>::mpInstance) user->mQuestGame.SetPvPData();
         }
-        const CRecST* recorder = CRecST::mpInstance;
-        const tSaveData* save = tSaveData::Instance();
-        const bool offer =
-            recorder && recorder->isSupported() && !(save && save->IsOptionFlag(tSaveData::kOptionRecord));
-        if (mPanel) mPanel->Show(false);
-        if (offer && !mRecConfirm) {
-            mRecConfirm = CUIRecConfirm::create(this);
-            if (mRecConfirm) {
-                mRecConfirm->retain();
-                return;
-            }
-            eng::LogError("CMenuDuelDeckSelect: the recording choice cannot be shown; the duel starts");
-        }
-        StartDuelRequest();
+        OfferRecordingThenStart();
     } else if (word == CUIQuestConfirm::kWordClose) {
         if (scenes) scenes->_PopStable(nullptr);
-    } else if (word == CUIRecConfirm::kWordClose) {
-        ReleaseRecConfirm();
-        if (mPanel) mPanel->Show(true);
-    } else if (word == CUIRecConfirm::kWordBattle) {
-        if (mRecConfirm && mRecConfirm->GetDialog()) mRecConfirm->GetDialog()->Show(false, true);
-        if (mPanel) mPanel->Show(false);
-        StartDuelRequest();
+    } else {
+        HandleRecordingWord(word);
     }
 }
 
-void CMenuDuelDeckSelect::StartDuelRequest() {
+void CMenuDuelDeckSelect::StartRequest() {
     CSceneManager* scenes = CSceneManager::mpInstance;
     if (!scenes) return;
     // The actions hold this controller, so the callbacks outlive the scene changes they cause.
@@ -146,11 +103,6 @@ void CMenuDuelDeckSelect::StartDuelRequest() {
         eng::LogError("CMenuDuelDeckSelect: the duel request cannot start");
         CallbackNetworkFailed();
     }
-}
-
-void CMenuDuelDeckSelect::KeyBackClicked() {
-    CAppSound::PlaySE(kSoundCancel, false);
-    callbackMenu(CUIQuestConfirm::kWordClose);
 }
 
 void CMenuDuelDeckSelect::CallbackNetworkSuccess() {
@@ -175,10 +127,4 @@ void CMenuDuelDeckSelect::CallbackNetworkSuccess() {
         frame->SetUIEnableByCurrentScene();
     }
     CResourceManager::CleanupUnUsedTextureResource();
-}
-
-void CMenuDuelDeckSelect::CallbackNetworkFailed() {
-    if (mPanel) mPanel->Show(true);
-    ReleaseRecConfirm();
-    if (CRecST* recorder = CRecST::mpInstance) recorder->recCancel();
 }

@@ -4,15 +4,12 @@
 // "duelstart_t"; success leaves the duel top hidden under the battle. Main thread only.
 #pragma once
 
-#include "engine/scene/Node.h"
-#include "ui/CUIDelegate.h"
+#include <cstdint>
 
-class CUIQuestConfirm;
-class CUIRecConfirm;
+#include "menu/common/CMenuStartConfirm.h"
 
-class CMenuDuelDeckSelect : public eng::Node, public CUIDelegate {
+class CMenuDuelDeckSelect : public CMenuStartConfirm {
 public:
-    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
     static constexpr const char* kRefreshScene = "menuduel_refresh";
     static constexpr const char* kBpRecoveryScene = "menuduel_bprecovery";
     static constexpr const char* kStartRequest = "duelstart_t";
@@ -23,25 +20,14 @@ public:
     // A defence-log target stays current for one day after its attack.
     static constexpr int64_t kDefenseTargetSeconds = 86400;
 
-    CMenuDuelDeckSelect() = default;
-    ~CMenuDuelDeckSelect() override;
+    CMenuDuelDeckSelect() : CMenuStartConfirm("CMenuDuelDeckSelect", "duel") {}
     // False when the duel record has no target.
     bool init() override;
     virtual const char* GetClassName() const { return "CMenuDuelDeckSelect"; }
     void callbackMenu(const char* command) override;
-    void KeyBackClicked();
     void CallbackNetworkSuccess();
-    void CallbackNetworkFailed();
-    void Terminate();
-
-    CUIQuestConfirm* GetPanel() const { return mPanel; }
-    CUIRecConfirm* GetRecConfirm() const { return mRecConfirm; }
 
 private:
-    void StartDuelRequest();
-    void ReleaseRecConfirm();
-
-    CUIQuestConfirm* mPanel = nullptr;
-    CUIRecConfirm* mRecConfirm = nullptr;
+    void StartRequest() override;
     bool mLoadedAtStart = false;
 };

@@ -1,64 +1,15 @@
-// The stamina refill of the scene "menuquest_aprecovery": with a stamina ticket of the item-use record
-// "iu0000" held, the ticket dialog (the ticket pays, even when gems would do); otherwise the gem
-// confirmation with the record's gem price. Either runs the item-use request and shows its result; a
-// request error, the result's OK, a close and the back key leave the scene.
-// Lives inside its scene; Terminate (also from the destructor) destroys its dialogs.
+// The stamina refill of the scene "menuquest_aprecovery", paid with a stamina ticket of the item-use
+// record "iu0000" or with gems.
 #pragma once
 
-#include "engine/scene/Node.h"
-#include "ui/CUIDelegate.h"
+#include "menu/common/CMenuItemRecovery.h"
 
-class CAppModalUI2;
-class CUIUseGemConfirmDialog;
-class tItemUseParam;
-
-class CMenuApRecovery : public eng::Node, public CUIDelegate {
+class CMenuApRecovery : public CMenuItemRecovery {
 public:
     static constexpr const char* kSceneKey = "menuquest_aprecovery";
     static constexpr const char* kRequestScene = "menuquest_aprecovery_t";
-    // The refill's item-use record: cost 0 the ticket, cost 1 the gems.
     static constexpr const char* kItemUseId = "iu0000";
-    static constexpr int kCostTicket = 0;
-    static constexpr int kCostGem = 1;
-    // "UI/dialog_noiconbutton1.json" for the ticket, "UI/dialog_notify.json" for the result.
-    static constexpr int kTicketDialogType = 10;
-    static constexpr int kResultDialogType = 14;
-    static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
-    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
 
-    ~CMenuApRecovery() override;
-    bool init() override;
-    // Runs a leave asked for while the request scene lay above.
-    void update(float dt) override;
+    CMenuApRecovery();
     const char* GetClassName() const { return "CMenuApRecovery"; }
-
-    // "command_use_gem_ok" sends the request; "CLOSE" leaves.
-    void callbackMenu(const char* command) override;
-    // Ignored while the result shows; otherwise the cancel sound and "CLOSE".
-    void KeyBackClicked();
-    void Terminate();
-
-    bool IsPayWithTicket() const { return mPayWithTicket; }
-    CUIUseGemConfirmDialog* GetGemConfirm() const { return mGemConfirm; }
-    CAppModalUI2* GetTicketDialog() const { return mTicketDialog; }
-    CAppModalUI2* GetResultDialog() const { return mResultDialog; }
-
-private:
-    void CreateTicketDialog();
-    void CreateGemConfirm();
-    void SendRequest();
-    void OnRequestSuccess();
-    void OnRequestFailure();
-    // Pops the scene when it is the top one.
-    void Leave();
-    void CallbackReleaseButton_TicketClose(eng::Ref* sender);
-    void CallbackReleaseButton_TicketUse(eng::Ref* sender);
-    void CallbackReleaseButton_ResultOk(eng::Ref* sender);
-
-    CUIUseGemConfirmDialog* mGemConfirm = nullptr;
-    CAppModalUI2* mResultDialog = nullptr;
-    CAppModalUI2* mTicketDialog = nullptr;
-    const tItemUseParam* mItemUse = nullptr;
-    bool mPayWithTicket = false;
-    bool mLeaveRequested = false;
 };

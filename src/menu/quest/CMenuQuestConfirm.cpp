@@ -2,14 +2,10 @@
 
 #include <string>
 
-#include "app/CAppModalUI2.h"
-#include "app/CAppSound.h"
 #include "app/CGameTool.h"
 #include "app/CSceneManager.h"
 #include "bridge/C5Rocks.h"
-#include "bridge/CRec.h"
 #include "data/CResourceManager.h"
-#include "data/CSaveData.h"
 #include "data/CUserData.h"
 #include "data/tMapParam.h"
 #include "engine/action/ActionInstant.h"
@@ -18,12 +14,7 @@
 #include "menu/quest/CMenuQuestListBase.h"
 #include "menu/quest/CMenuRankList.h"
 #include "network/CNetworkSceneFade.h"
-#include "ui/common/CUIRecConfirm.h"
 #include "ui/quest/CUIQuestConfirm.h"
-
-CMenuQuestConfirm::~CMenuQuestConfirm() {
-    Terminate();
-}
 
 bool CMenuQuestConfirm::init() {
     if (!eng::Node::init()) return false;
@@ -37,53 +28,19 @@ bool CMenuQuestConfirm::init() {
     return true;
 }
 
-void CMenuQuestConfirm::Terminate() {
-    ReleaseRecConfirm();
-    if (mPanel) {
-        mPanel->Terminate();
-        mPanel->release();
-        mPanel = nullptr;
-    }
-}
-
-void CMenuQuestConfirm::ReleaseRecConfirm() {
-    if (!mRecConfirm) return;
-    mRecConfirm->Terminate();
-    mRecConfirm->release();
-    mRecConfirm = nullptr;
-}
-
 void CMenuQuestConfirm::callbackMenu(const char* command) {
     if (!command) return;
     const std::string word = command;
     if (word == CUIQuestConfirm::kWordOk) {
-        const CRecST* recorder = CRecST::mpInstance;
-        const tSaveData* save = tSaveData::Instance();
-        const bool offer =
-            recorder && recorder->isSupported() && !(save && save->IsOptionFlag(tSaveData::kOptionRecord));
-        if (mPanel) mPanel->Show(false);
-        if (offer && !mRecConfirm) {
-            mRecConfirm = CUIRecConfirm::create(this);
-            if (mRecConfirm) {
-                mRecConfirm->retain();
-                return;
-            }
-            eng::LogError("CMenuQuestConfirm: the recording choice cannot be shown; the battle starts");
-        }
-        StartBattleRequest();
+        OfferRecordingThenStart();
     } else if (word == CUIQuestConfirm::kWordClose) {
         if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_PopStable(nullptr);
-    } else if (word == CUIRecConfirm::kWordClose) {
-        ReleaseRecConfirm();
-        if (mPanel) mPanel->Show(true);
-    } else if (word == CUIRecConfirm::kWordBattle) {
-        if (mRecConfirm && mRecConfirm->GetDialog()) mRecConfirm->GetDialog()->Show(false, true);
-        if (mPanel) mPanel->Show(false);
-        StartBattleRequest();
+    } else {
+        HandleRecordingWord(word);
     }
 }
 
-void CMenuQuestConfirm::StartBattleRequest() {
+void CMenuQuestConfirm::StartRequest() {
     CSceneManager* scenes = CSceneManager::mpInstance;
     if (!scenes) return;
     // The actions hold this controller, so the callbacks outlive the scene changes they cause.
@@ -94,11 +51,6 @@ void CMenuQuestConfirm::StartBattleRequest() {
         eng::LogError("CMenuQuestConfirm: the battle request cannot start");
         CallbackNetworkFailed();
     }
-}
-
-void CMenuQuestConfirm::KeyBackClicked() {
-    CAppSound::PlaySE(kSoundCancel, false);
-    callbackMenu(CUIQuestConfirm::kWordClose);
 }
 
 void CMenuQuestConfirm::CallbackNetworkSuccess() {
@@ -124,10 +76,4 @@ void CMenuQuestConfirm::CallbackNetworkSuccess() {
     user->mDuelRival.mResultList.clear();
     if (CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance) frame->SetUIEnableByCurrentScene();
     CResourceManager::CleanupUnUsedTextureResource();
-}
-
-void CMenuQuestConfirm::CallbackNetworkFailed() {
-    if (mPanel) mPanel->Show(true);
-    ReleaseRecConfirm();
-    if (CRecST* recorder = CRecST::mpInstance) recorder->recCancel();
 }

@@ -4,44 +4,28 @@
 // given-up request shows the panel again and drops any recording. Main thread only.
 #pragma once
 
-#include "engine/scene/Node.h"
-#include "ui/CUIDelegate.h"
+#include "menu/common/CMenuStartConfirm.h"
 
-class CUIQuestConfirm;
-class CUIRecConfirm;
-
-class CMenuQuestConfirm : public eng::Node, public CUIDelegate {
+class CMenuQuestConfirm : public CMenuStartConfirm {
 public:
     static constexpr const char* kBattleRequestScene = "battlestart_t";
     static constexpr const char* kBattleScene = "battle";
     static constexpr const char* kAreaScene = "menuarea";
     static constexpr const char* kVsAreaScene = "menuvsarea";
     static constexpr int kDuelMapType = 2;
-    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
     static constexpr const char* kAnalyticsCategory = "クエスト";
     static constexpr const char* kAnalyticsAction = "プレイ";
 
-    CMenuQuestConfirm() = default;
-    ~CMenuQuestConfirm() override;
+    CMenuQuestConfirm() : CMenuStartConfirm("CMenuQuestConfirm", "battle") {}
     // The panel without conversion, filled from the quest being chosen; true even when the panel cannot
     // be made (the back key still leaves).
     bool init() override;
     void callbackMenu(const char* command) override;
-    void KeyBackClicked();
-    void Terminate();
     const char* GetClassName() const { return "CMenuQuestConfirm"; }
 
-    // The fading request's success (behind its wipe) and give-up actions.
+    // The fading request's success (behind its wipe); CallbackNetworkFailed is its give-up action.
     void CallbackNetworkSuccess();
-    void CallbackNetworkFailed();
-
-    CUIQuestConfirm* GetPanel() const { return mPanel; }
-    CUIRecConfirm* GetRecConfirm() const { return mRecConfirm; }
 
 private:
-    void StartBattleRequest();
-    void ReleaseRecConfirm();
-
-    CUIQuestConfirm* mPanel = nullptr;
-    CUIRecConfirm* mRecConfirm = nullptr;
+    void StartRequest() override;
 };
