@@ -18,7 +18,6 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "menu/duel/CMenuDuelDefenseList.h"
-#include "menu/duel/CMenuDuelMedalTrade.h"
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
@@ -123,7 +122,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
         {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
-        {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
         {"CMenuShipPartsReceiveConfirm",
          [] {
              return CMenuShipPartsReceiveConfirm::create(
