@@ -36,7 +36,9 @@ bool CMenuShipPartsListBase::init() {
 
 void CMenuShipPartsListBase::callbackScrollButtonList(const char* command, int) {
     if (!command) return;
-    if (std::strcmp(command, CUIScrollButtonList::kBackCommand) == 0) {
+    // The list layout's close button leaves as its back button does (it names no part).
+    if (std::strcmp(command, CUIScrollButtonList::kBackCommand) == 0 ||
+        std::strcmp(command, CUIScrollButtonList::kCloseCommand) == 0) {
         retain();
         if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_PopStable(nullptr);
         release();

@@ -29,7 +29,7 @@ public:
     // Makes the UI layer.
     bool init() override;
     void callbackMenu(const char* command) override {}
-    // "backbutton" leaves; any other word goes to callbackCommandExec.
+    // "backbutton" and the close button's word leave; any other word goes to callbackCommandExec.
     void callbackScrollButtonList(const char* command, int index) override;
     virtual void callbackCommandExec(const char* command) = 0;
     virtual const char* GetClassName() const = 0;

@@ -5,6 +5,7 @@
 #include "data/tUserShip.h"
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "ui/CMenuTexts.h"
+#include "ui/common/CUIScrollButtonList.h"
 
 bool CMenuShipPartsReceiveList::init() {
     if (!CMenuShipPartsListBase::init()) return false;
@@ -30,6 +31,8 @@ void CMenuShipPartsReceiveList::CreatePartsList() {
         }
     }
     EndAddItem();
+    // Each build shows the list from its top, where the finished parts are.
+    if (CUIScrollButtonList* list = GetScrollList()) list->ResetScrollPos();
 }
 
 void CMenuShipPartsReceiveList::RefreshList() {
