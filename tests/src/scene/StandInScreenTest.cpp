@@ -41,10 +41,6 @@
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/ship/CMenuShipPartsReceiveConfirm.h"
-#include "menu/ship/CMenuShipPartsReceiveList.h"
-#include "menu/ship/CMenuShipPartsShortOfTime.h"
-#include "menu/ship/CMenuShipPartsShortOfTimeComplete.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -95,9 +91,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
-        {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
-        {"CMenuShipPartsShortOfTimeComplete", [] { return Plain<CMenuShipPartsShortOfTimeComplete>(); }},
         {"CMenuEtcFriendDetail",
          [] { return CMenuEtcFriendDetail::create(CFriendDetailInfo::create(tFriendListOne())); }},
         {"CMenuEtcFriendDetailButton2",
@@ -126,11 +119,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
         {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
         {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
-        {"CMenuShipPartsReceiveConfirm",
-         [] {
-             return CMenuShipPartsReceiveConfirm::create(
-                 CMenuShipPartsReceiveConfirm::CInitData::create("pt0001", false));
-         }},
     };
     for (const StandIn& s : standIns) {
         SCOPED_TRACE(s.name);
