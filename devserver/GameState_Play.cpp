@@ -19,6 +19,16 @@ constexpr int kErrorNoEntryMap = 1014;
 constexpr int kErrorNotEnough = 1012;  // too few items, gems or money for the price
 constexpr int kErrorUnknownId = 1016;  // the request names nothing the catalogue or the player has
 
+// Finishing a part order now: 1 gem up to 1,800 s left, then one more every 900 s.
+constexpr int64_t kFinishNowFirstStep = 1800;
+constexpr int64_t kFinishNowStep = 900;
+
+int64_t FinishNowGems(int64_t left) {
+    if (left <= 0) return 0;
+    if (left < kFinishNowFirstStep) return 1;
+    return 2 + (left - kFinishNowFirstStep) / kFinishNowStep;
+}
+
 constexpr size_t kMaxFriends = 30;
 constexpr int kMaxShipParts = 30;
 constexpr int kCardDeckSize = 5;
@@ -478,6 +488,10 @@ std::optional<Reply> GameState::OnPartOrder(const ActionRequest& request, Player
         return Reply::Error(kErrorUnknownId, "no order for this part");
     } else if (request.action == 10) {
         if (order->finishTime <= request.now) return Reply::Error(kErrorBuildUpParts, "the part is finished");
+        // The price at the server's clock: a client that offers less (a stale price) is refused.
+        if (request.Int("nu") <
+            FinishNowGems(static_cast<int64_t>(order->finishTime) - static_cast<int64_t>(request.now)))
+            return Reply::Error(kErrorNotEnough, "fewer gems than finishing now costs");
         if (!Pay(*player, kGemItems[1], static_cast<int>(request.Int("nu")))) {
             return Reply::Error(kErrorNotEnough, "not enough gems");
         }

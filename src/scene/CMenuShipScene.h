@@ -32,11 +32,20 @@ public:
     static constexpr char kSceneKey[] = "menushippartsreceivelist";
 };
 
+// Without its data the detail stays empty; with data it cannot show (no such order or part) it goes.
+struct tShipPartsDetailMaker {
+    static CMenuShipPartsReceiveConfirm* Make(CHostSceneBase& scene, eng::Ref* param) {
+        auto* data = dynamic_cast<CMenuShipPartsReceiveConfirm::CInitData*>(param);
+        if (!data) return nullptr;
+        CMenuShipPartsReceiveConfirm* screen = CMenuShipPartsReceiveConfirm::create(data);
+        if (!screen) scene.Refuse("the part or its order cannot be shown");
+        return screen;
+    }
+};
+
 class CMenuShipPartsReceiveConfirmScene
-    : public THostScene<
-          CMenuShipPartsReceiveConfirm,
-          tControllerOnlyWithData<CMenuShipPartsReceiveConfirm, CMenuShipPartsReceiveConfirm::CInitData>,
-          eKeep::kKept, nullptr, &CMenuShipPartsReceiveConfirm::KeyBackClicked> {
+    : public THostScene<CMenuShipPartsReceiveConfirm, tShipPartsDetailMaker, eKeep::kKept, nullptr,
+                        &CMenuShipPartsReceiveConfirm::KeyBackClicked> {
 public:
     static constexpr char kSceneKey[] = "menushippartsreceiveconfirm";
 };

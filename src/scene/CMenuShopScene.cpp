@@ -1,5 +1,6 @@
 #include "scene/CMenuShopScene.h"
 
+#include "app/CGameTool.h"
 #include "bridge/C5Rocks.h"
 #include "bridge/CPartyTrack.h"
 #include "data/CUserData.h"
@@ -94,6 +95,8 @@ void CMenuShopShipPartsBuyNetworkScene::NetworkSuccess() {
     if (const CUserData* user = User()) {
         if (const tPartsParam* part = tPartsParam::Find(user->mOrder.mBuyPartsId.c_str()))
             ReportMoneyPrice(kMoneyReason, part->PriceMoney());
+        // The new order is marked new on the order list's next build.
+        CGameTool::MenuData::SetNewBuyShipParts(user->mOrder.mBuyPartsId.c_str());
     }
     CNetworkSceneBase::NetworkSuccess();
 }

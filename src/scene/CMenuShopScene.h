@@ -121,7 +121,8 @@ public:
     static constexpr char kSceneKey[] = "menushopshippartsbuy_t";
     static constexpr const char* kMoneyReason = "パーツ購入";
 
-    // The part's money price as money spent (none for a price of 0), then the base's moving on.
+    // The part's money price as money spent (none for a price of 0), the part marked new for the order
+    // list, then the base's moving on.
     void NetworkSuccess() override;
 };
 

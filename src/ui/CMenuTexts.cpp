@@ -31,3 +31,14 @@ const char* const gShipMenu_PowerUp_NewOpen_Title = "船の増築が解放";
 const char* const gShipMenu_PowerUp_NewOpen_Text = "船パーツがより多く載せられます";
 // The gold name, a line break and the shortage words.
 const char* const gShipMenu_Gold_Short_Text = "ゴールド\nが足りません。";
+
+const char* const gShipMenu_PartOrder_Title = "船";
+const char* const gShipMenu_PartOrder_Category_None = "受け取れるパーツはありません";
+const char* const gShipMenu_PartOrder_Category_Finish = "完成";
+const char* const gShipMenu_PartOrder_Category_Build = "建造中";
+const char* const gShipMenu_PartOrder_Finish = "パーツが完成しています";
+const char* const gShipMenu_PartOrder_TimeText2Of2 = "で完成";
+const char* const gShipMenu_PartOrder_BuildFinish = "完成";
+const char* const gShipMenu_PartOrder_ReceiveOK = "受け取り";
+const char* const gShipMenu_PartOrder_ReceiveNG = "すぐに完成";
+const char* const gShipMenu_PartOrder_ShortOfTimeComp = "パーツが完成しました";

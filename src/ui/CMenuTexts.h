@@ -37,3 +37,16 @@ extern const char* const gShipMenu_PowerUp_Success_Text;
 extern const char* const gShipMenu_PowerUp_NewOpen_Title;
 extern const char* const gShipMenu_PowerUp_NewOpen_Text;
 extern const char* const gShipMenu_Gold_Short_Text;
+
+// The part orders: the order list's title, categories and row texts, the part detail's time and button
+// captions, the finish-now completion.
+extern const char* const gShipMenu_PartOrder_Title;
+extern const char* const gShipMenu_PartOrder_Category_None;
+extern const char* const gShipMenu_PartOrder_Category_Finish;
+extern const char* const gShipMenu_PartOrder_Category_Build;
+extern const char* const gShipMenu_PartOrder_Finish;
+extern const char* const gShipMenu_PartOrder_TimeText2Of2;
+extern const char* const gShipMenu_PartOrder_BuildFinish;
+extern const char* const gShipMenu_PartOrder_ReceiveOK;
+extern const char* const gShipMenu_PartOrder_ReceiveNG;
+extern const char* const gShipMenu_PartOrder_ShortOfTimeComp;

@@ -217,6 +217,7 @@ TEST_F(DevServerPlayTest, GachaShopAndPartsSpendAndGive) {
     EXPECT_EQ(At(order, {"order", "ct"}).GetInt(), 2);
     EXPECT_STREQ(At(order, {"order", "li", "1", "fi"}).GetString(), std::to_string(kNow + 3600).c_str());
     EXPECT_EQ(Send(11, {{"pa", "pt0005"}}).DataStatus(), "ng") << "not finished yet";
+    EXPECT_EQ(Send(10, {{"pa", "pt0005"}, {"nu", "3"}}).DataStatus(), "ng") << "3600 s left cost 4 gems";
     EXPECT_EQ(Send(10, {{"pa", "pt0005"}, {"nu", "5"}}).DataStatus(), "ok");
     Answer taken = Send(11, {{"pa", "pt0005"}});
     ASSERT_EQ(taken.DataStatus(), "ok");

@@ -1,13 +1,22 @@
-// The list of the player's part orders.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The list of the player's part orders: the finished ones first, then those still building with their
+// time left (as at the list's build), a just-bought part marked new once. A row opens the order's
+// detail. Every return here rebuilds the list from the orders at the game time of that moment.
+// Main thread only.
 #pragma once
 
 #include "menu/ship/CMenuShipPartsListBase.h"
 
 class CMenuShipPartsReceiveList : public CMenuShipPartsListBase {
 public:
-    CMenuShipPartsReceiveList() : CMenuShipPartsListBase("CMenuShipPartsReceiveList") {}
-    bool init() override { return InitStandIn(); }
-    void RefreshList() { Record("RefreshList"); }
+    static constexpr int kListType = 7;
+    static constexpr const char* kDetailScene = "menushippartsreceiveconfirm";
+
+    CMenuShipPartsReceiveList() = default;
+    bool init() override;
+    const char* GetClassName() const override { return "CMenuShipPartsReceiveList"; }
+    void CreatePartsList();
+    // The scene's re-entry: the list rebuilt.
+    void RefreshList();
+    // A row: the order's detail.
+    void callbackCommandExec(const char* partsId) override;
 };

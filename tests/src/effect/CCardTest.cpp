@@ -43,7 +43,7 @@ const eng::Ref* DetailData() {
     if (auto* card = dynamic_cast<CCharaCardDetailScene*>(top))
         return card->GetController() ? card->GetController()->GetInitData() : nullptr;
     if (auto* part = dynamic_cast<CMenuShipPartsReceiveConfirmScene*>(top))
-        return part->GetController() ? part->GetController()->GetKeptData() : nullptr;
+        return part->GetController() ? part->GetController()->GetInitData() : nullptr;
     return nullptr;
 }
 class CPlain : public CSceneBase {};

@@ -25,6 +25,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/GameState.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
@@ -54,7 +55,10 @@ protected:
     void SetUp() override {
         // The menus' deck choice outlives an app; every test starts on the main deck.
         tMenuTemp::Instance()->Clear();
-        mServer = testing_support::StartSeedServer();
+        // The server's clock is the game's (pinned by a test, else the system's).
+        devserver::DevServerOptions options;
+        options.clock = [] { return static_cast<uint32_t>(eng::Clock::getTime()); };
+        mServer = testing_support::StartSeedServer(std::move(options));
         ASSERT_TRUE(mServer) << "the dev server did not start";
         if (mChangePlayer) {
             mServer->WithState([&](devserver::GameState& state) {

@@ -1,9 +1,11 @@
 // The ship screens on the real scene stack against the in-process dev server (gles2): the ship deck
 // selection over the construction editor (paging, OK into the editor and back, the main ship and its
 // save with errors given up on); the ship menu top with the menu frame (construction and its first-time
-// tutorial, the ship-base shop's NEW mark, purchase, shortage and conditions) and the locked notices.
+// tutorial, the ship-base shop's NEW mark, purchase, shortage and conditions) and the locked notices; the
+// part orders (the order list, receiving, finishing now for gems, the part detail of a long tap).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,20 +19,37 @@
 #include "constract/CConstractRoot.h"
 #include "data/CSaveData.h"
 #include "data/tMapListData.h"
+#include "data/tMenuTemp.h"
+#include "data/tPartsParam.h"
+#include "data/tUserItem.h"
 #include "data/tUserShip.h"
 #include "data/tUserStatus.h"
+#include "effect/CPart.h"
+#include "engine/base/Clock.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
+#include "menu/common/CMenuCommon.h"
 #include "menu/ship/CMenuShip.h"
 #include "menu/ship/CMenuShipCondition.h"
 #include "menu/ship/CMenuShipDeckSelect.h"
+#include "menu/ship/CMenuShipPartsReceiveConfirm.h"
+#include "menu/ship/CMenuShipPartsReceiveList.h"
+#include "menu/ship/CMenuShipPartsShortOfTime.h"
+#include "menu/ship/CMenuShipPartsShortOfTimeComplete.h"
 #include "menu/ship/CMenuShipPowerUpBuy.h"
 #include "menu/ship/CMenuShipPowerUpCondition.h"
 #include "menu/ship/CMenuShipPowerUpNewOpen.h"
+#include "menu/shop/CMenuShopBaseList.h"
 #include "network/CNetworkManager.h"
 #include "scene/CConstractNeoScene.h"
 #include "scene/CMenuShipScene.h"
+#include "scene/CMenuShopScene.h"
+#include "support/TestSupport.h"
+#include "ui/common/CUIGlobalMenu.h"
+#include "ui/common/CUIScrollButtonList.h"
+#include "ui/common/CUIUseGemConfirmDialog.h"
 #include "ui/ship/CUIShipDeckSelect.h"
+#include "ui/ship/CUIShipPartsDetail.h"
 #include "ui/ship/CUIShipTop.h"
 
 namespace {
@@ -416,6 +435,300 @@ TEST_F(ShipTopTest, TheLockedNoticesNameTheQuestOrTheLargestBase) {
     EXPECT_EQ(Label(opened->GetDialog(), CAppModalUI2::kLabel1), "船パーツがより多く載せられます");
     Tap(opened->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     ASSERT_TRUE(WaitForScene("menuship"));
+    EXPECT_TRUE(SentActions().empty());
+}
+
+// The part orders over the ship menu top, on a pinned clock that the server shares.
+class ShipOrdersTest : public ShipTopTest {
+protected:
+    static constexpr int64_t kNow = 1767000000;
+    static constexpr int kShipTab = 4;
+    using D = CUIShipPartsDetail;
+
+    void SetUp() override {
+        ShipTopTest::SetUp();
+        eng::Clock::setTime(kNow);
+    }
+    void TearDown() override {
+        ShipTopTest::TearDown();
+        eng::Clock::clearOverride();
+    }
+    // The same orders on both sides: part id and seconds from now to its finish.
+    void SetOrders(const std::vector<std::pair<std::string, int64_t>>& orders) {
+        User().mOrder.mOrderList.clear();
+        for (const auto& [id, left] : orders)
+            User().mOrder.mOrderList.push_back({id, static_cast<uint32_t>(kNow + left)});
+        mServer->WithState([&](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(testing_support::kSeedUserId);
+            player->orders.clear();
+            for (const auto& [id, left] : orders)
+                player->orders.push_back({id, static_cast<uint32_t>(kNow + left)});
+        });
+    }
+    // Paid gems only, on both sides.
+    void SetGems(int gems) {
+        std::vector<tUserItemOne>& items = User().mItem.mItemList;
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [](const tUserItemOne& one) {
+                                       return one.mItemId == tUserItem::kGemId ||
+                                              one.mItemId == tUserItem::kBonusGemId;
+                                   }),
+                    items.end());
+        items.push_back({tUserItem::kGemId, gems});
+        mServer->WithState([&](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(testing_support::kSeedUserId);
+            player->AddItem(tUserItem::kGemId, gems - player->ItemCount(tUserItem::kGemId));
+            player->AddItem(tUserItem::kBonusGemId, -player->ItemCount(tUserItem::kBonusGemId));
+        });
+    }
+    int ServerGems() {
+        int gems = 0;
+        mServer->WithState([&](devserver::GameState& state) {
+            gems = state.FindByUserId(testing_support::kSeedUserId)->ItemCount(tUserItem::kGemId);
+        });
+        return gems;
+    }
+    // The global menu's ship tab, its quest cleared: the ship menu in place of home.
+    bool EnterShipTab() {
+        tMenuTemp::Instance()->Clear();
+        Give(User().mStatus.mMoney, {CGameTool::MenuData::kShipMenuQuestId});
+        CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance;
+        Tap(frame && frame->GetGlobalMenu() ? frame->GetGlobalMenu()->GetTabButton(kShipTab) : nullptr);
+        return WaitForScene("menuship");
+    }
+    // The ship menu's own way to the order list.
+    CMenuShipPartsReceiveList* EnterOrders() {
+        if (mHarness->App().CurrentScene() != "menuship" && !EnterShipTab()) return nullptr;
+        Hosted<CMenuShipScene>()->callbackMenu("receiveparts");
+        if (!WaitForScene("menushippartsreceivelist")) return nullptr;
+        mHarness->StepFrames(10);
+        return Hosted<CMenuShipPartsReceiveListScene>();
+    }
+    // One line per row: a title or category row's caption; an order row's part id, name, time line and
+    // its NEW mark.
+    static std::vector<std::string> Rows() {
+        std::vector<std::string> lines;
+        CMenuShipPartsReceiveList* list = Hosted<CMenuShipPartsReceiveListScene>();
+        if (!list || !list->GetScrollList()) return lines;
+        for (eng::ui::Panel* row : list->GetScrollList()->GetRows()) {
+            const std::vector<eng::ui::Widget*> children = row->getWidgetChildren();
+            if (children.empty()) continue;
+            const eng::ui::Widget* main = children.front();
+            std::string line = main->getName();
+            if (const eng::ui::Widget* name = main->getChildByName("text_1")) {
+                const eng::ui::Widget* badge = main->getChildByName("image_new");
+                line += " " + Text(name) + " " + Text(main->getChildByName("text_2")) +
+                        (badge && badge->isVisible() ? " NEW" : "");
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The order row of a part.
+    static eng::ui::Widget* Row(const char* partsId) {
+        CMenuShipPartsReceiveList* list = Hosted<CMenuShipPartsReceiveListScene>();
+        if (!list || !list->GetScrollList()) return nullptr;
+        for (eng::ui::Panel* row : list->GetScrollList()->GetRows()) {
+            if (eng::ui::Widget* button = row->getChildByName(partsId)) return button;
+        }
+        return nullptr;
+    }
+    static CMenuShipPartsReceiveConfirm* Detail() { return Hosted<CMenuShipPartsReceiveConfirmScene>(); }
+    static std::string DetailText(int label) {
+        return Detail() && Detail()->GetPanel() ? Text(Detail()->GetPanel()->GetLabel(label)) : "(no detail)";
+    }
+    // A row's detail, its dialog opened.
+    CUIShipPartsDetail* OpenDetail(const char* partsId) {
+        Tap(Row(partsId));
+        if (!WaitForScene("menushippartsreceiveconfirm")) return nullptr;
+        mHarness->StepFrames(20);
+        return Detail() ? Detail()->GetPanel() : nullptr;
+    }
+};
+
+TEST_F(ShipOrdersTest, TheOrderListShowsFinishedOrdersFirstThenBuildingOnesAndANewPartsMarkOnce) {
+    SetOrders({});
+    ASSERT_TRUE(EnterShipTab());
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"menubg", "menu", "menuship"}));
+    ASSERT_NE(EnterOrders(), nullptr);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"船", "受け取れるパーツはありません"}));
+    Tap(Hosted<CMenuShipPartsReceiveListScene>()->GetScrollList()->GetBackButton());
+    ASSERT_TRUE(WaitForScene("menuship"));
+
+    // Building, finishing exactly now, building, finished before.
+    SetOrders({{"pt0003", 600}, {"pt0002", 0}, {"pt0004", 2700}, {"pt0001", -100}});
+    CGameTool::MenuData::SetNewBuyShipParts("pt0003");
+    Hosted<CMenuShipScene>()->callbackMenu("receiveparts");
+    ASSERT_TRUE(WaitForScene("menushippartsreceivelist"));
+    mHarness->StepFrames(10);
+    const std::vector<std::string> first = {"船",
+                                            "完成",
+                                            "pt0002 鉄の甲板 パーツが完成しています NEW",
+                                            "pt0001 木の甲板 パーツが完成しています NEW",
+                                            "建造中",
+                                            "pt0003 小型砲台 あと 10分で完成 NEW",
+                                            "pt0004 大型砲台 あと 45分で完成"};
+    EXPECT_EQ(Rows(), first);
+    Shoot("u13-orders.png");
+
+    // Back again: the bought part's mark has shown once; the times are those of the new build.
+    eng::Clock::setTime(kNow + 60);
+    mHarness->App().PressBack();
+    ASSERT_TRUE(WaitForScene("menuship"));
+    Hosted<CMenuShipScene>()->callbackMenu("receiveparts");
+    ASSERT_TRUE(WaitForScene("menushippartsreceivelist"));
+    std::vector<std::string> again = first;
+    again[5] = "pt0003 小型砲台 あと 9分で完成";
+    again[6] = "pt0004 大型砲台 あと 44分で完成";
+    EXPECT_EQ(Rows(), again);
+    EXPECT_TRUE(SentActions().empty());
+}
+
+TEST_F(ShipOrdersTest, ReceivingAFinishedPartSendsItsIdAndTheRebuiltListLacksIt) {
+    SetOrders({{"pt0003", 600}, {"pt0002", 0}});
+    ASSERT_NE(EnterOrders(), nullptr);
+    Shoot("u13-orders-both.png");
+    CUIShipPartsDetail* detail = OpenDetail("pt0002");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(DetailText(D::kLabelTitle), "鉄の甲板");
+    EXPECT_EQ(DetailText(D::kLabelHp), "200");
+    EXPECT_EQ(DetailText(D::kLabelDef), "12");
+    EXPECT_EQ(DetailText(D::kLabelSkill), "硬さが上がる");
+    EXPECT_EQ(DetailText(D::kLabelSkillLine), "硬さが5アップする");
+    EXPECT_EQ(DetailText(D::kLabelTime), "完成");
+    EXPECT_EQ(DetailText(D::kLabelButton), "受け取り");
+    EXPECT_TRUE(detail->GetButton(D::kButtonOrder)->isEnabled());
+    Shoot("u13-part-detail.png");
+
+    Tap(detail->GetButton(D::kButtonOrder));
+    ASSERT_TRUE(WaitForScene("menushippartsreceivelist"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"menubg", "menu", "menuship", "menushippartsreceivelist"}));
+    ASSERT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kShipTake}));
+    EXPECT_EQ(LastRequestMember("pa"), "pt0002");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"船", "建造中", "pt0003 小型砲台 あと 10分で完成"}));
+    ASSERT_EQ(User().mOrder.mOrderList.size(), 1u);
+    EXPECT_EQ(User().mOrder.mOrderList[0].mPartsId, "pt0003");
+}
+
+// The price of finishing now is that of the press: a detail opened at 2,700 s left (3 gems) and
+// pressed a second later asks and sends 2.
+TEST_F(ShipOrdersTest, FinishingNowAsksThePriceOfThePressAndSendsIt) {
+    SetOrders({{"pt0004", 2700}});
+    SetGems(1);
+    ASSERT_NE(EnterOrders(), nullptr);
+    CUIShipPartsDetail* detail = OpenDetail("pt0004");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(Detail()->GetUseGem(), 3);
+    EXPECT_EQ(DetailText(D::kLabelTime), "あと 45分");
+    EXPECT_EQ(DetailText(D::kLabelButton), "すぐに完成");
+    Shoot("u13-part-detail-building.png");
+    eng::Clock::setTime(kNow + 1);
+    Tap(detail->GetButton(D::kButtonOrder));
+    ASSERT_TRUE(WaitForScene("menushippartsshortoftime"));
+    mHarness->StepFrames(20);
+    CUIUseGemConfirmDialog* confirm = Hosted<CMenuShipPartsShortOfTimeScene>()->GetGemDialog();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetGemPrice(), 2u);
+    EXPECT_EQ(Label(confirm->GetDialog(), CAppModalUI2::kLabelTitle), "パーツを完成");
+    EXPECT_NE(Label(confirm->GetDialog(), CAppModalUI2::kLabel1).find('2'), std::string::npos);
+    Shoot("u13-gem-confirm.png");
+
+    // One gem: the shortage dialog, nothing sent.
+    Tap(confirm->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene(CUIUseGemConfirmDialog::kShortageScene));
+    EXPECT_TRUE(SentActions().empty());
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(WaitForScene("menushippartsshortoftime"));
+
+    SetGems(5);
+    mHarness->StepFrames(20);
+    Tap(confirm->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitFor([&] { return !SentActions().empty(); }));
+    ASSERT_TRUE(WaitForScene("menushippartsreceivelist"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"menubg", "menu", "menuship", "menushippartsreceivelist"}));
+    ASSERT_EQ(SentActions(), (std::vector<int>{CNetworkManager::kShipFast}));
+    EXPECT_EQ(LastRequestMember("pa"), "pt0004");
+    EXPECT_EQ(LastRequestMember("nu"), "2");
+    EXPECT_EQ(ServerGems(), 3);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"船", "完成", "pt0004 大型砲台 パーツが完成しています NEW"}));
+}
+
+TEST_F(ShipOrdersTest, TheCompletionNoticeGoesBackToTheOrderList) {
+    SetOrders({{"pt0004", 2700}});
+    ASSERT_NE(EnterOrders(), nullptr);
+    ASSERT_NE(OpenDetail("pt0004"), nullptr);
+    Scenes()->_State("menushippartsshortoftimecomplete", nullptr, true);
+    ASSERT_TRUE(WaitForScene("menushippartsshortoftimecomplete"));
+    mHarness->StepFrames(20);
+    auto* notice =
+        dynamic_cast<CMenuShipPartsShortOfTimeComplete*>(Scenes()->GetStack().back()->getChildren().at(0));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(Label(notice->GetDialog(), CAppModalUI2::kLabel1), "パーツが完成しました");
+    EXPECT_EQ(Label(notice->GetDialog(), CAppModalUI2::kLabelTitle), "");
+    Shoot("u13-finish-now-complete.png");
+    mHarness->App().PressBack();
+    mHarness->StepFrames(5);
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menushippartsshortoftimecomplete") << "back does nothing";
+    Tap(notice->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene("menushippartsreceivelist"));
+    EXPECT_TRUE(SentActions().empty());
+}
+
+TEST_F(ShipOrdersTest, ALongTapOnAShopPartsPictureShowsItsDetailWithOnlyTheClose) {
+    SetOrders({});
+    ASSERT_TRUE(EnterShipTab());
+    Hosted<CMenuShipScene>()->callbackMenu("partshop");
+    ASSERT_TRUE(WaitForScene("menushoppartslist"));
+    mHarness->StepFrames(20);
+    CMenuShopBaseList* shop = Hosted<CMenuShopShipPartsListScene>();
+    ASSERT_NE(shop, nullptr);
+    // The first part row on sale.
+    eng::ui::Widget* icon = nullptr;
+    std::string partsId;
+    for (eng::ui::Panel* row : shop->GetScrollList()->GetRows()) {
+        for (eng::ui::Widget* button : row->getWidgetChildren()) {
+            eng::ui::Widget* picture = button->getChildByName("button_icon");
+            if (icon || !picture || !picture->getChildByName(CPart::kWidgetName)) continue;
+            icon = picture;
+            partsId = button->getName();
+        }
+    }
+    ASSERT_NE(icon, nullptr);
+    LongTap(icon, CUIScrollButtonList::kLongTapSeconds + 0.2f);
+    ASSERT_TRUE(WaitForScene("menushippartsreceiveconfirm"));
+    mHarness->StepFrames(20);
+    CUIShipPartsDetail* detail = Detail()->GetPanel();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(Detail()->GetInitData()->mOrder, 0);
+    EXPECT_EQ(Detail()->GetInitData()->mPartsId, partsId);
+    EXPECT_EQ(DetailText(D::kLabelTitle), tPartsParam::Find(partsId.c_str())->Name());
+    EXPECT_FALSE(detail->GetButton(D::kButtonOrder)->isEnabled());
+    EXPECT_FALSE(detail->GetLabel(D::kLabelTime)->isEnabled());
+    EXPECT_TRUE(detail->GetButton(D::kButtonClose)->isEnabled());
+    Shoot("u13-part-detail-only.png");
+    Tap(detail->GetButton(D::kButtonClose));
+    ASSERT_TRUE(WaitForScene("menushoppartslist"));
+    EXPECT_TRUE(SentActions().empty());
+}
+
+TEST_F(ShipOrdersTest, ADetailWithoutItsOrderOrPartRecordLogsAndCloses) {
+    SetOrders({{"pt0003", 600}, {"pt9999", 0}});
+    testing_support::LogCapture log;
+    ASSERT_NE(EnterOrders(), nullptr);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"船", "完成", "建造中", "pt0003 小型砲台 あと 10分で完成"}))
+        << "an order of an unknown part has no row";
+    EXPECT_TRUE(log.Contains("pt9999"));
+    struct Case {
+        const char* id;
+        bool ordered;
+    };
+    for (const Case& c : {Case{"pt0004", true}, Case{"pt9999", false}}) {
+        SCOPED_TRACE(c.id);
+        Scenes()->_State("menushippartsreceiveconfirm",
+                         CMenuShipPartsReceiveConfirm::CInitData::create(c.id, c.ordered), true);
+        ASSERT_TRUE(WaitForScene("menushippartsreceivelist"));
+        EXPECT_TRUE(log.Contains(c.id));
+    }
     EXPECT_TRUE(SentActions().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "HomeFixture.h"
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
+#include "app/CGameTool.h"
 #include "bridge/CKitClock.h"
 #include "data/CSaveData.h"
 #include "data/tCardParam.h"
@@ -566,6 +567,7 @@ TEST_F(ShopScreensTest, APartShortOfItemsAndGoldNamesEachAndACoveredOneIsOrdered
         WaitFor([&] { return Stack().back() == "menushoppartslist" && parts->GetResultDialog()->IsShow(); }));
     EXPECT_EQ(ReceivedActions(), (std::vector<int>{N::kShipBuy}));
     EXPECT_EQ(Member(0, "pa"), plainId);
+    EXPECT_TRUE(CGameTool::MenuData::IsBuildShipParts(plainId.c_str())) << "the order list marks it new once";
     EXPECT_EQ(Label(parts->GetResultDialog(), CAppModalUI2::kLabel1), plainName + "を\n購入しました。");
     EXPECT_FALSE(dialog->IsShow());
     const Names after = RowNames(parts->GetScrollList());

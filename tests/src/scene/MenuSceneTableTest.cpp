@@ -132,6 +132,12 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* baseLocked = dynamic_cast<CMenuShipPowerUpCondition*>(child)) return baseLocked->GetClassName();
     if (auto* buy = dynamic_cast<CMenuShipPowerUpBuy*>(child)) return buy->GetClassName();
     if (auto* opened = dynamic_cast<CMenuShipPowerUpNewOpen*>(child)) return opened->GetClassName();
+    if (auto* orders = dynamic_cast<CMenuShipPartsListBase*>(child)) return orders->GetClassName();
+    if (auto* partDetail = dynamic_cast<CMenuShipPartsReceiveConfirm*>(child))
+        return partDetail->GetClassName();
+    if (auto* finishNow = dynamic_cast<CMenuShipPartsShortOfTime*>(child)) return finishNow->GetClassName();
+    if (auto* finished = dynamic_cast<CMenuShipPartsShortOfTimeComplete*>(child))
+        return finished->GetClassName();
     return nullptr;
 }
 

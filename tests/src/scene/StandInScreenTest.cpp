@@ -39,10 +39,6 @@
 #include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
-#include "menu/ship/CMenuShipPartsReceiveConfirm.h"
-#include "menu/ship/CMenuShipPartsReceiveList.h"
-#include "menu/ship/CMenuShipPartsShortOfTime.h"
-#include "menu/ship/CMenuShipPartsShortOfTimeComplete.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -93,9 +89,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuShipPartsReceiveList", [] { return Plain<CMenuShipPartsReceiveList>(); }},
-        {"CMenuShipPartsShortOfTime", [] { return Plain<CMenuShipPartsShortOfTime>(); }},
-        {"CMenuShipPartsShortOfTimeComplete", [] { return Plain<CMenuShipPartsShortOfTimeComplete>(); }},
         {"CMenuEtcFriendDetail",
          [] { return CMenuEtcFriendDetail::create(CFriendDetailInfo::create(tFriendListOne())); }},
         {"CMenuEtcFriendDetailButton2",
@@ -122,11 +115,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
         {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
-        {"CMenuShipPartsReceiveConfirm",
-         [] {
-             return CMenuShipPartsReceiveConfirm::create(
-                 CMenuShipPartsReceiveConfirm::CInitData::create("pt0001", false));
-         }},
     };
     for (const StandIn& s : standIns) {
         SCOPED_TRACE(s.name);
