@@ -413,6 +413,7 @@ bool GameState::Load(const std::filesystem::path& directory) {
     mCatalogue = std::move(catalogue);
     // Without the master tables the card actions refuse every request.
     LoadCardRules(directory / ".." / "master");
+    LoadMedalRules(directory / ".." / "master");
     mNewPlayer.CopyFrom(newPlayer->value, mNewPlayer.GetAllocator());
     mStarterCards.clear();
     if (const JsonValue* starters = ReadArray(seed, "starters")) {

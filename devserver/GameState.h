@@ -159,6 +159,24 @@ struct CardRules {
     int SellGem(const Card& card) const;
 };
 
+// The medal trades of the content's master tables: the events with their offer group and term, and
+// every offer with its target, limit and ten price steps (cost, count, card level).
+struct MedalRules {
+    struct Event {
+        std::string group;
+        bool listed = false;
+        std::string termStart, termEnd;  // "year/month/day hour:minute:second" local; empty without a term
+    };
+    struct Offer {
+        std::string group;
+        std::string target;
+        int limit = -1;
+        std::array<std::array<int, 3>, 10> steps{};
+    };
+    std::map<std::string, Event> events;
+    std::vector<Offer> offers;
+};
+
 struct Catalogue {
     std::vector<QuestOffer> quests;
     int maxRank = 4;
@@ -190,6 +208,12 @@ struct Player {
     std::vector<std::string> friends;         // user ids
     std::vector<std::string> friendRequests;  // user ids that asked this player
     std::vector<std::pair<std::string, int>> buyCounts;
+    // Medal trades made: event id, offer id, target id, and how often.
+    struct MedalTrade {
+        std::string eventId, offerId, targetId;
+        int count = 0;
+    };
+    std::vector<MedalTrade> medalTrades;
     std::string transferCode;
     uint32_t transferLimit = 0;
     std::array<int, 2> loginDays{0, 0};  // consecutive, total
@@ -378,6 +402,13 @@ private:
                                           std::vector<int>& serials) const;
     static void RemoveCards(Player& player, const std::vector<int>& serials);
     bool LoadCardRules(const std::filesystem::path& masterDirectory);
+    // (GameState_Medal.cpp) The medal tables beside the card tables; without them every trade is refused.
+    bool LoadMedalRules(const std::filesystem::path& masterDirectory);
+    // Trades the offer "tt"/"ii" of the running event "te" at its next step: pays its medals, gives its
+    // target and counts the trade, which "r0" of the "medal" block reports.
+    std::optional<Reply> OnMedalTrade(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnMedalList(const ActionRequest& request, Player* player);
+    void WriteMedals(const Player& player, const Player::MedalTrade* result, Reply& reply) const;
     // (GameState_Share.cpp)
     std::optional<Reply> OnSharePost(const ActionRequest& request, Player* player);
 
@@ -396,6 +427,7 @@ private:
     std::vector<std::unique_ptr<Player>> mPlayers;
     Catalogue mCatalogue;
     CardRules mCardRules;
+    MedalRules mMedalRules;
     rapidjson::Document mNewPlayer;                        // seed of players made by start-up requests
     std::vector<std::vector<std::string>> mStarterCards;   // card ids by starter choice
     std::vector<std::vector<LoginBonus>> mLoginCalendars;  // consecutive, total

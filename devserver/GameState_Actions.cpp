@@ -102,6 +102,8 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {48, &GameState::OnAsk},
         {51, &GameState::OnDuelList},
         {52, &GameState::OnDuelLog},
+        {54, &GameState::OnMedalTrade},
+        {55, &GameState::OnMedalList},
         {56, &GameState::OnDevelopBuyGem},
         {57, &GameState::OnDevelopResetUser},
         {58, &GameState::OnDevelopDeleteUser},

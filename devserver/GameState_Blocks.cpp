@@ -262,6 +262,7 @@ void GameState::WriteWholePlayer(Player& player, Reply& reply, uint32_t now) con
     WriteFriendList(player.friends, "fri", reply, now);
     WritePresents(player, reply);
     WriteBuyCounts(player, reply);
+    WriteMedals(player, nullptr, reply);
     WriteTitleInfo(reply);
 }
 

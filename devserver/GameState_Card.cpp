@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devserver/GameState.h"
+#include "devserver/MasterJson.h"
 #include "engine/base/Log.h"
 #include "rapidjson/error/en.h"
 
@@ -21,29 +22,12 @@ constexpr int kPricePerLevel = 100;
 constexpr double kSameElementFoodRate = 1.5;
 constexpr const char* kGiftItem = "it0003";  // the free gems a card leaves
 
-bool ReadMaster(const std::filesystem::path& file, rapidjson::Document& document) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    document.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.str().c_str());
-    if (document.HasParseError() || !document.IsObject() || !document.HasMember("rows") ||
-        !document["rows"].IsArray()) {
-        eng::LogTagged(eng::LogLevel::Error, kTag, "%s is not a master table", file.string().c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string Text(const JsonValue& row, const char* key) {
-    auto found = row.FindMember(key);
-    return found != row.MemberEnd() && found->value.IsString() ? found->value.GetString() : "";
+    return MasterText(row, key);
 }
 
 int Int(const JsonValue& row, const char* key) {
-    auto found = row.FindMember(key);
-    return found != row.MemberEnd() && found->value.IsNumber() ? static_cast<int>(found->value.GetDouble())
-                                                               : 0;
+    return MasterInt(row, key);
 }
 
 // The serials of a comma-joined list; false for an entry that is not a number.
@@ -267,6 +251,31 @@ std::optional<Reply> GameState::OnSell(const ActionRequest& request, Player* pla
         PutInt(gift, kGiftItem, gifts, reply.Allocator());
     }
     return reply;
+}
+
+bool ReadMaster(const std::filesystem::path& file, rapidjson::Document& document) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    document.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.str().c_str());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember("rows") ||
+        !document["rows"].IsArray()) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "%s is not a master table", file.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string MasterText(const JsonValue& row, const char* key) {
+    auto found = row.FindMember(key);
+    return found != row.MemberEnd() && found->value.IsString() ? found->value.GetString() : "";
+}
+
+int MasterInt(const JsonValue& row, const char* key) {
+    auto found = row.FindMember(key);
+    return found != row.MemberEnd() && found->value.IsNumber() ? static_cast<int>(found->value.GetDouble())
+                                                               : 0;
 }
 
 }  // namespace devserver

@@ -402,10 +402,8 @@ inline constexpr F kTips[] = {
 };
 
 inline constexpr F kMedalEvent[] = {
-    {"id", 0, T::kText},
-    {"enabled", 8, T::kI32},
-    {"termStart", 12, T::kText},
-    {"termEnd", 16, T::kText},
+    {"id", 0, T::kText},         {"offerGroup", 4, T::kText}, {"enabled", 8, T::kI32},
+    {"termStart", 12, T::kText}, {"termEnd", 16, T::kText},
 };
 
 inline constexpr F kMedalItem[] = {
@@ -413,6 +411,9 @@ inline constexpr F kMedalItem[] = {
     {"countKey", 4, T::kText},
     {"banner", 8, T::kText},
     {"limit", 12, T::kI32},
+    {"stepCost", 16, T::kU32, 10, 12},
+    {"stepCount", 20, T::kU32, 10, 12},
+    {"stepLevel", 24, T::kU32, 10, 12},
 };
 
 inline constexpr F kDuelReach[] = {

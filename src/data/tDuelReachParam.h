@@ -45,6 +45,9 @@ public:
     static void Find(time_t now, std::vector<const tMedalEventParam*>& list);
 
     const char* Id() const { return Text(0); }
+    // The key of the event's offers in the four medal item tables.
+    const char* OfferGroup() const { return Text(4); }
+    // Also the listed flag: an event with 0 offers nothing.
     bool IsEnabled() const { return I32(8) != 0; }
     const char* TermStart() const { return Text(12); }
     const char* TermEnd() const { return Text(16); }
@@ -57,12 +60,26 @@ public:
 class tMedalItemBaseParam : public tMasterRow<136> {
 public:
     static constexpr int kUnlimited = -1;
+    static constexpr int kStepCount = 10;
+
+    // One price step: what the n-th repetition of the trade costs and gives.
+    struct tItemInfo {
+        uint32_t mCost = 0;
+        uint32_t mCount = 0;
+        uint32_t mLevel = 0;
+    };
 
     const char* EventId() const { return Text(0); }
     const char* CountKey() const { return Text(4); }
     const char* Banner() const { return Text(8); }
     int Limit() const { return I32(12); }
     bool IsBanner() const { return Banner() != nullptr; }
+    // Step 0 to 9; zeros outside.
+    tItemInfo Step(int step) const {
+        if (step < 0 || step >= kStepCount) return {};
+        const int at = 16 + 12 * step;
+        return {U32(at), U32(at + 4), U32(at + 8)};
+    }
     // The exchange limit is reached at `count`.
     bool IsLimit(int count) const { return Limit() != kUnlimited && count >= Limit(); }
 };

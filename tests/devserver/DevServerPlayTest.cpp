@@ -379,11 +379,42 @@ TEST_F(DevServerPlayTest, DuelListsAndCannedReplies) {
     EXPECT_EQ(At(log, {"pvh", "ct"}).GetInt(), 2);
     EXPECT_STREQ(At(log, {"pvh", "li", "0", "ti"}).GetString(), "1767210000");
     EXPECT_EQ(At(log, {"pvh", "li", "1", "gk"}).GetInt(), 15);
-    Answer medals = Send(55);
-    EXPECT_EQ(medals.DataStatus(), "ok");
-    EXPECT_EQ(At(medals, {"medal", "ln"}).GetInt(), 2);
     Answer token = Send(34, {{"snsType", "1"}});
     EXPECT_STREQ(At(token, {"prepareToken"}).GetString(), "devserver-prepare-token");
+}
+
+TEST_F(DevServerPlayTest, AMedalTradePaysTheStepsPriceGivesItsTargetAndCountsIt) {
+    EXPECT_EQ(At(Send(55), {"medal", "ln"}).GetInt(), 0);
+    int cards = 0;
+    server->WithState([&](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->AddItem("it0027", 24 - player->ItemCount("it0027"));
+        player->medalTrades = {{"me0001", "mg0001", "cd0004", 1}};
+        cards = static_cast<int>(player->cards.size());
+    });
+    // the second step of the unlimited offer: 12 medals
+    Answer traded = Send(54, {{"te", "me0001"}, {"tt", "mg0001"}, {"ii", "cd0004"}});
+    ASSERT_EQ(traded.DataStatus(), "ok");
+    EXPECT_EQ(At(traded, {"medal", "r0", "ex"}).GetInt(), 2);
+    EXPECT_EQ(At(traded, {"medal", "ln"}).GetInt(), 1);
+    EXPECT_EQ(At(traded, {"item", "it0027"}).GetInt(), 12);
+    server->WithState([&](devserver::GameState& state) {
+        const devserver::Player* player = state.FindByUserId(kSeedUserId);
+        ASSERT_EQ(static_cast<int>(player->cards.size()), cards + 1);
+        EXPECT_EQ(player->cards.back().id, "cd0004");
+    });
+    struct Refusal {
+        const char* event;
+        const char* target;
+        int code;
+    };
+    // too few medals for 50; traded out (its limit 0); an event not begun; an offer not in the event
+    for (const Refusal& r : {Refusal{"me0001", "cd0007", 1012}, Refusal{"me0001", "cd0013", 1013},
+                             Refusal{"me0002", "cd0011", 1016}, Refusal{"me0001", "cd0011", 1016}}) {
+        EXPECT_EQ(Send(54, {{"te", r.event}, {"tt", "mg0001"}, {"ii", r.target}}).ErrorCode(), r.code)
+            << r.target;
+    }
+    EXPECT_EQ(At(Send(55), {"medal", "l0", "ex"}).GetInt(), 2);
 }
 
 TEST_F(DevServerPlayTest, TransferCodeMovesThePlayerToANewDevice) {

@@ -64,6 +64,8 @@ const ArtRow kArtRows[] = {
     {"UI", "marker", "", K::Marker},
     {"notice", "banner", "", K::Banner},
     {"notice", "gacha_", "", K::Banner},
+    {"notice", "reach_", "", K::Banner},
+    {"notice", "medal_", "", K::Banner},
     {"UI", "loginbornus01", "", K::Plate},
     {"UI", "loginbornus02", "", K::Star},
     {"UI", "pull", "", K::PullBand},

@@ -113,6 +113,8 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* effect = dynamic_cast<CMenuCharaEvolveEffect*>(child)) return effect->GetClassName();
     if (auto* evolveDone = dynamic_cast<CMenuCharaEvolveComplete*>(child)) return evolveDone->GetClassName();
     if (auto* editor = dynamic_cast<CConstractRoot*>(child)) return editor->GetClassName();
+    if (auto* reach = dynamic_cast<CMenuDuelReachList*>(child)) return reach->GetClassName();
+    if (auto* medals = dynamic_cast<CMenuDuelMedalTrade*>(child)) return medals->GetClassName();
     if (auto* duelTop = dynamic_cast<CMenuDuelTop*>(child)) return duelTop->GetClassName();
     if (auto* duelLock = dynamic_cast<CMenuDuelCondition*>(child)) return duelLock->GetClassName();
     if (auto* rivals = dynamic_cast<CMenuDuelRivalList*>(child)) return rivals->GetClassName();

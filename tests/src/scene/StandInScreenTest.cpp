@@ -18,8 +18,6 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
 #include "menu/duel/CMenuDuelDefenseList.h"
-#include "menu/duel/CMenuDuelMedalTrade.h"
-#include "menu/duel/CMenuDuelReachList.h"
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
@@ -117,8 +115,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
         {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
-        {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
-        {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
     };
     for (const StandIn& s : standIns) {
         SCOPED_TRACE(s.name);
