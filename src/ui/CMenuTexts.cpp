@@ -31,3 +31,7 @@ const char* const gShipMenu_PowerUp_NewOpen_Title = "船の増築が解放";
 const char* const gShipMenu_PowerUp_NewOpen_Text = "船パーツがより多く載せられます";
 // The gold name, a line break and the shortage words.
 const char* const gShipMenu_Gold_Short_Text = "ゴールド\nが足りません。";
+
+const char* const gSNS_TweetsMessage = "タルブミってアプリをプレイ中～\n[ %s ]\n %s \n #タルブミ";
+const char* const gSNS_TweetsSuccess = "%s への投稿しました。\n(スタミナが全回復しました)";
+const char* const gSNS_TweetsFailed = "%s への投稿に\n失敗しました。";

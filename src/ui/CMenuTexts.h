@@ -37,3 +37,9 @@ extern const char* const gShipMenu_PowerUp_Success_Text;
 extern const char* const gShipMenu_PowerUp_NewOpen_Title;
 extern const char* const gShipMenu_PowerUp_NewOpen_Text;
 extern const char* const gShipMenu_Gold_Short_Text;
+
+// The share menu: the share text (the quest's name, then the game page's address) and the outcome of a
+// post (the service's name).
+extern const char* const gSNS_TweetsMessage;
+extern const char* const gSNS_TweetsSuccess;
+extern const char* const gSNS_TweetsFailed;
