@@ -114,6 +114,8 @@ void CMenuTweetsMenu::CreateResultModal(bool posted) {
         return;
     }
     dialogs->show(mResultDialog, true, true);
+    // Only OK answers the result: the layout's close button would do nothing.
+    mResultDialog->SetButtonEnable(CAppModalUI2::kButtonClose, false);
     const std::string text = Format(posted ? gSNS_TweetsSuccess : gSNS_TweetsFailed, kServiceNames[mService]);
     mResultDialog->SetLabelText(CAppModalUI2::kLabel1, text.c_str());
     mResultDialog->SetButtonText(CAppModalUI2::kButton1, kResultButtonText);
