@@ -12,6 +12,7 @@
 #include "data/tQuestParam.h"
 #include "data/tUserStatus.h"
 #include "engine/base/Log.h"
+#include "menu/common/CMenuCommon.h"
 #include "network/CNetworkManager.h"
 #include "ui/CMenuTexts.h"
 
@@ -101,6 +102,8 @@ void CMenuTweetsMenu::ReInitialize() {
     const tSNSData* sns = tSNSData::Instance();
     CreateResultModal(sns != nullptr && sns->mShareStatus == 0);
     InitializeWidget();
+    // A rewarded post refilled the stamina that the status bar shows.
+    if (CMenuCommon* frame = TSingleton<CMenuCommon>::mpInstance) frame->RefreshStatus();
 }
 
 void CMenuTweetsMenu::CreateResultModal(bool posted) {

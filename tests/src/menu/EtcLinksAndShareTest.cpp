@@ -18,6 +18,7 @@
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
+#include "menu/common/CMenuCommon.h"
 #include "menu/etc/CMenuEtcBrowser.h"
 #include "menu/etc/CMenuEtcNotice.h"
 #include "menu/etc/CMenuEtcOfficial.h"
@@ -330,6 +331,8 @@ TEST_F(EtcLinksAndShareTest, TheShareTextNamesTheLastStoryQuestAndAPostNamesItsS
     EXPECT_FALSE(share->IsButtonTouchEnable(CAppModalUI2::kButton2));
     EXPECT_FALSE(share->IsButtonTouchEnable(CAppModalUI2::kButton1));
     EXPECT_EQ(User().mStatus.mAp, User().mStatus.mApMax);
+    EXPECT_EQ(TSingleton<CMenuCommon>::mpInstance->GetNowAp(), User().mStatus.mApMax)
+        << "the status bar shows it";
     Shoot("share-result.png");
 
     // OK closes the result only; the close button leaves.
