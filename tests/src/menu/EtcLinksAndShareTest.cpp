@@ -13,6 +13,7 @@
 #include "app/CAppNotice.h"
 #include "app/CAppSettings.h"
 #include "app/CAppSpeed.h"
+#include "data/tMapListData.h"
 #include "data/tUserStatus.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/UIControls.h"
@@ -29,6 +30,7 @@
 #include "scene/CMenuEtcScene.h"
 #include "scene/CMenuHomeScene.h"
 #include "scene/CMenuSNSScene.h"
+#include "support/TestSupport.h"
 #include "ui/etc/CUIEtcBrowser.h"
 #include "ui/etc/CUIEtcNotice.h"
 #include "ui/etc/CUIEtcOfficial.h"
@@ -242,6 +244,13 @@ TEST_F(EtcLinksAndShareTest, EachTermsButtonOpensItsLegalPageInTheWebViewAndBack
         mHarness->StepFrames(2);
         ASSERT_EQ(Stack(), terms);
     }
+    // A layout with a sixth button: it opens nothing.
+    eng::ui::Button* extra = eng::ui::Button::create();
+    extra->setTag(CUIEtcTerms::kPageCount);
+    testing_support::LogCapture log;
+    page->GetPanel()->callbackToWeb(extra);
+    EXPECT_EQ(Stack(), terms);
+    EXPECT_TRUE(log.Contains("button 5 has no page"));
     mHarness->App().PressBack();
     mHarness->StepFrames(2);
     EXPECT_EQ(Stack(), terms) << "the back key does nothing";
@@ -346,14 +355,36 @@ TEST_F(EtcLinksAndShareTest, TheShareTextNamesTheLastStoryQuestAndAPostNamesItsS
     EXPECT_EQ(Effects(), (Names{kOk, kCancel}));
 }
 
-TEST_F(EtcLinksAndShareTest, WithoutStoryMapsTheShareDialogKeepsItsOwnWordsAndTheShareText) {
-    User().mMapList.mStoryMapList.clear();
-    tSNSData::Instance()->mMessage = "kept";
-    CMenuTweetsMenu* menu = Open<CMenuTweetsMenu>(CMenuSNSTweetsScene::kSceneKey);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetShareDialog()->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
-              "プレイ中のゲームをシェアしよう");
-    EXPECT_EQ(tSNSData::Instance()->mMessage, "kept");
+TEST_F(EtcLinksAndShareTest, WithoutALastStoryQuestToNameTheShareDialogKeepsItsOwnWordsAndTheShareText) {
+    tMapListOne noQuests;
+    noQuests.mMapId = "mp0002";
+    tMapListOne unknownQuest = noQuests;
+    unknownQuest.mQuestList.resize(1);
+    unknownQuest.mQuestList[0].mQuestId = "qu99999";
+    const struct {
+        const char* name;
+        std::vector<tMapListOne> maps;
+        const char* logged;  // null: nothing to log
+    } cases[] = {{"no story map", {}, nullptr},
+                 {"a last map without quests", {noQuests}, "story map mp0002 lists no quest"},
+                 {"a quest the master data lacks", {unknownQuest}, "quest qu99999 is missing"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        User().mMapList.mStoryMapList = c.maps;
+        tSNSData::Instance()->mMessage = "kept";
+        testing_support::LogCapture log;
+        CMenuTweetsMenu* menu = Open<CMenuTweetsMenu>(CMenuSNSTweetsScene::kSceneKey);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetShareDialog()->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+                  "プレイ中のゲームをシェアしよう");
+        EXPECT_EQ(tSNSData::Instance()->mMessage, "kept");
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        Scenes()->_PopStable(nullptr);
+        mHarness->StepFrames(2);
+        ASSERT_EQ(Stack(), mHome);
+    }
 }
 
 }  // namespace
