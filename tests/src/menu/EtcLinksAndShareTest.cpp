@@ -127,6 +127,7 @@ protected:
 
 TEST_F(EtcLinksAndShareTest, TheNoticesShowTheServersMarkupInLinesAndClearThePendingMark) {
     User().mStatus.mIsNoticePending = true;
+    const unsigned dialogsBefore = CAppModalUIManager::mpInstance->Size();
     CMenuEtcNotice* page = Open<CMenuEtcNotice>(CMenuEtcNoticeScene::kSceneKey);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(User().mStatus.mIsNoticePending);
@@ -165,6 +166,7 @@ TEST_F(EtcLinksAndShareTest, TheNoticesShowTheServersMarkupInLinesAndClearThePen
     TapWidget(dialog->GetButtonInstance(CAppModalUI2::kButton1));
     EXPECT_EQ(Stack(), mHome);
     EXPECT_EQ(Effects(), (Names{kCancel}));
+    EXPECT_EQ(CAppModalUIManager::mpInstance->Size(), dialogsBefore);
     CGameTool::Scene::SceneChangeToHome(false);
     mHarness->StepFrames(2);
     EXPECT_EQ(mHarness->App().CurrentScene(), "menuhome");
@@ -311,6 +313,7 @@ TEST_F(EtcLinksAndShareTest, TheShareTextNamesTheLastStoryQuestAndAPostNamesItsS
     const time_t now = CGameTool::MenuData::GameTime();
     sns->mTwitterTime = 0;
     sns->mFacebookTime = static_cast<uint32_t>(now);  // rewarded just now: not due
+    const unsigned dialogsBefore = CAppModalUIManager::mpInstance->Size();
     CMenuTweetsMenu* menu = Open<CMenuTweetsMenu>(CMenuSNSTweetsScene::kSceneKey);
     ASSERT_NE(menu, nullptr);
     CAppModalUI2* share = menu->GetShareDialog();
@@ -353,6 +356,7 @@ TEST_F(EtcLinksAndShareTest, TheShareTextNamesTheLastStoryQuestAndAPostNamesItsS
     TapWidget(share->GetButtonInstance(CAppModalUI2::kButtonClose));
     EXPECT_EQ(Stack(), mHome);
     EXPECT_EQ(Effects(), (Names{kOk, kCancel}));
+    EXPECT_EQ(CAppModalUIManager::mpInstance->Size(), dialogsBefore) << "both dialogs go with the menu";
 }
 
 TEST_F(EtcLinksAndShareTest, WithoutALastStoryQuestToNameTheShareDialogKeepsItsOwnWordsAndTheShareText) {
