@@ -29,4 +29,6 @@ void CAppSettings::ResetToDefaults() {
     mMaxReplyBytes = kDefaultMaxReplyBytes;
     mMaxDownloadBytes = kDefaultMaxDownloadBytes;
     mDeveloperActions = kDefaultDeveloperActions;
+    for (std::string& link : mOutsideLinkUrls) link.clear();
+    mShareLinkUrl.clear();
 }

@@ -46,6 +46,9 @@ public:
     // Whether the client sends the server's development actions (56 to 59: grant gems, reset, delete or
     // alter the account); the build option's value, off in every release build.
     static const bool kDefaultDeveloperActions;
+    // The outside pages opened in the device browser: the tracking link, the maker's homepage and its
+    // Twitter, Facebook and video accounts (web pages 17 to 21 of the server client's page table).
+    static constexpr size_t kOutsideLinkCount = 5;
 
     CAppSettings();
     // The process-wide record, holding the built-in defaults until start-up replaces them.
@@ -69,4 +72,9 @@ public:
     // "developerActions": while false the server client refuses the development actions as if no
     // server answered. The server must refuse them in production on its own account.
     bool mDeveloperActions;
+    // The outside pages and the game's page that the share text links to, each a full address; an
+    // empty one (the default) is the page of its name under the web server, so a configured server
+    // brings its own pages.
+    std::array<std::string, kOutsideLinkCount> mOutsideLinkUrls;
+    std::string mShareLinkUrl;
 };

@@ -150,6 +150,9 @@ public:
 
     // The address of web page n ("" for a number outside the table).
     static std::string GetURL(nURLAction n);
+    // The game's page that the share text links to, under the web server unless the settings name it.
+    static constexpr const char* kShareLinkPage = "links/game";
+    static std::string GetShareLinkURL();
 
     bool IsStartUpAction() const { return IsStartUpAction(mAction); }
     bool IsLoginAction() const { return IsLoginAction(mAction); }

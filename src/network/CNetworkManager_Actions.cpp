@@ -78,7 +78,8 @@ const char* const CNetworkManager::gActionName[kActionNum] = {
     "debug/develop/custom",
 };
 
-// The five absolute links are the project's own: the game's real pages are not ours to name.
+// The five outside links are the project's own, under the web server unless the settings name them:
+// the game's real pages are not ours to name.
 const char* const CNetworkManager::gURLActionName[kURLActionNum] = {
     "information/service",
     "information/policy",
@@ -97,19 +98,21 @@ const char* const CNetworkManager::gURLActionName[kURLActionNum] = {
     "purchase/restore_purchase",
     "information/ask",
     "help/pvp",
-    "http://127.0.0.1:8080/links/tracking",
-    "http://127.0.0.1:8080/links/maker",
-    "http://127.0.0.1:8080/links/twitter",
-    "http://127.0.0.1:8080/links/facebook",
-    "http://127.0.0.1:8080/links/youtube",
+    "links/tracking",
+    "links/maker",
+    "links/twitter",
+    "links/facebook",
+    "links/youtube",
     "purchase/usercancel",
 };
 
 namespace {
 
-// Pages on the application server: 7, 8, 10 to 13 and 22; absolute links: 17 to 21.
+// Pages on the application server: 7, 8, 10 to 13 and 22; outside links: 17 to 21.
 constexpr uint32_t kApplicationServerPages =
     (1u << 7) | (1u << 8) | (1u << 10) | (1u << 11) | (1u << 12) | (1u << 13) | (1u << 22);
+static_assert(CNetworkManager::kUrlYouTube - CNetworkManager::kUrlTracking + 1 ==
+              static_cast<int>(CAppSettings::kOutsideLinkCount));
 constexpr uint32_t kAbsoluteLinkPages = (1u << 17) | (1u << 18) | (1u << 19) | (1u << 20) | (1u << 21);
 // Pages that carry the user and device query.
 constexpr uint32_t kDeviceQueryPages =
@@ -426,10 +429,18 @@ void CNetworkManager::WriteActionParams(nAction n) {
     }
 }
 
+std::string CNetworkManager::GetShareLinkURL() {
+    const std::string& set = CAppSettings::Instance().mShareLinkUrl;
+    return set.empty() ? std::string(BaseWebURL()) + kShareLinkPage : set;
+}
+
 std::string CNetworkManager::GetURL(nURLAction n) {
     if (n < 0 || n >= kURLActionNum) return "";
     const uint32_t bit = 1u << static_cast<uint32_t>(n);
-    if ((kAbsoluteLinkPages & bit) != 0) return gURLActionName[n];
+    if ((kAbsoluteLinkPages & bit) != 0) {
+        const std::string& set = CAppSettings::Instance().mOutsideLinkUrls[n - kUrlTracking];
+        return set.empty() ? std::string(BaseWebURL()) + gURLActionName[n] : set;
+    }
     std::string url = (kApplicationServerPages & bit) != 0 ? BaseURL() : BaseWebURL();
     url += kVersionPath;
     url += gURLActionName[n];

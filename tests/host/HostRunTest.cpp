@@ -291,7 +291,7 @@ TEST(HostRunTest,
          "scene startup_t (stack: titlelogo < startup_t)",
          "scene download\n",
          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
-         "a tap closes the notice list",
+         "the notices' OK closes them",
          "scene menuhome (stack: menubg < menu < menuhome)",
          "scene menugacha (stack: menubg < menu < menugacha)",
          "scene menuloginbonus (stack: menubg < menu < menuhome < menuloginbonus)",
@@ -331,10 +331,10 @@ TEST(HostRunTest,
     // Every sound the road plays is in the built content (content/sound/sounds.txt).
     EXPECT_EQ(run.output.find("file not found"), std::string::npos) << run.output;
     for (const char* file :
-         {"road-2a-terms.png", "road-10-chara.png", "road-11-deckedit.png", "road-12-detail.png",
-          "road-13-gacha.png", "road-14-scratch.png", "road-15-reveal.png", "road-16-maplist.png",
-          "road-17-area.png", "road-18-rank.png", "road-19-helper.png", "road-20-confirm.png",
-          "road-21-record.png", "road-22-battle.png"})
+         {"road-2a-terms.png", "road-5a-notice.png", "road-10-chara.png", "road-11-deckedit.png",
+          "road-12-detail.png", "road-13-gacha.png", "road-14-scratch.png", "road-15-reveal.png",
+          "road-16-maplist.png", "road-17-area.png", "road-18-rank.png", "road-19-helper.png",
+          "road-20-confirm.png", "road-21-record.png", "road-22-battle.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",

@@ -326,6 +326,7 @@ const char* HostedClass(CSceneBase* scene) {
     if (auto* screen = dynamic_cast<CMenuCommonAnnounce*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuBattleContinue*>(child)) return screen->GetClassName();
     if (auto* screen = dynamic_cast<CMenuToAppliPromotion*>(child)) return screen->GetClassName();
+    if (auto* screen = dynamic_cast<CMenuEtcNotice*>(child)) return screen->GetClassName();
     return "(other)";
 }
 

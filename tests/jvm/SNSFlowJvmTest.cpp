@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "JvmTestSupport.h"
+#include "app/CAppModalUI2.h"
 #include "app/CAppSettings.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
@@ -22,6 +23,8 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaCall.h"
+#include "engine/ui/UIText.h"
+#include "menu/etc/CMenuTweetsMenu.h"
 #include "network/CNetworkManager.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneFactory.h"
@@ -30,7 +33,6 @@
 #include "scene/CTwitterScene.h"
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
-#include "ui/CStandInScreen.h"
 
 namespace {
 
@@ -61,6 +63,9 @@ struct Service {
     CNetworkManager::nURLAction page;
     const char* open;
     const char* poll;
+    // The share menu's button handler of the service, and the service's name in its result.
+    void (CMenuTweetsMenu::*press)(eng::Ref*);
+    const char* word;
 };
 
 void PrintTo(const Service& service, std::ostream* out) {
@@ -69,10 +74,11 @@ void PrintTo(const Service& service, std::ostream* out) {
 
 const Service kServices[] = {
     {"Twitter", CTwitterScene::kSceneKey, CNetworkManager::kTwitterShare, CNetworkManager::kTwitterPrepare,
-     CNetworkManager::kUrlTwitterAndroid, "startTwitterOAuthBrowser", "twitterGetResult"},
+     CNetworkManager::kUrlTwitterAndroid, "startTwitterOAuthBrowser", "twitterGetResult",
+     &CMenuTweetsMenu::CallbackReleaseButton_Twitter, "twitter"},
     {"Facebook", CFacebookScene::kSceneKey, CNetworkManager::kFacebookShare,
      CNetworkManager::kFacebookPrepare, CNetworkManager::kUrlFacebookAndroid, "startFacebookAuthBrowser",
-     "FacebookGetResult"},
+     "FacebookGetResult", &CMenuTweetsMenu::CallbackReleaseButton_Facebook, "facebook"},
 };
 
 class SNSFlowJvmTest : public ::testing::TestWithParam<Service> {
@@ -91,12 +97,8 @@ protected:
         Scenes()->_State(CMenuSNSTweetsScene::kSceneKey, nullptr, true);
         mServer->ClearRequestLog();
         ResetStandIns();
-        CStandInScreen::ClearCalls();
     }
-    void TearDown() override {
-        testing_support::ShutDownSeedBoot(mApp, mServer.get());
-        CStandInScreen::ClearCalls();
-    }
+    void TearDown() override { testing_support::ShutDownSeedBoot(mApp, mServer.get()); }
 
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
     bool WaitFor(const std::function<bool()>& done) {
@@ -111,13 +113,16 @@ protected:
         }
         return pages;
     }
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> shown;
-        for (const CStandInScreen::tCall& call : CStandInScreen::GetCalls()) {
-            if (call.mClass == "CMenuTweetsMenu" && call.mOperation == "ReInitialize")
-                shown.push_back(call.mArgument);
-        }
-        return shown;
+    static CMenuTweetsMenu* Menu() {
+        auto* scene =
+            dynamic_cast<CMenuSNSTweetsScene*>(Scenes()->SearchScene(CMenuSNSTweetsScene::kSceneKey));
+        return scene ? scene->GetController() : nullptr;
+    }
+    // The text of the share menu's result dialog ("" when it shows none).
+    static std::string Shown() {
+        CMenuTweetsMenu* menu = Menu();
+        CAppModalUI2* result = menu ? menu->GetResultDialog() : nullptr;
+        return result ? result->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue() : std::string();
     }
 
     testing_support::TempDir mSounds;
@@ -129,18 +134,20 @@ TEST_P(SNSFlowJvmTest, ALinkRequestOpensTheSignInPageOnceAndPostsAgainOnlyWhenLi
     const struct {
         int32_t answer;  // the stand-in's sign-in result, after a few unanswered polls
         bool postsAgain;
-        const char* shown;
-    } cases[] = {{1, true, "success"},
-                 {2, false, "failure"}};  // the refused case last: it leaves a status queued
+        const char* shown;  // after the service's name
+    } cases[] = {
+        {1, true, " への投稿しました。\n(スタミナが全回復しました)"},
+        {2, false, " への投稿に\n失敗しました。"}};  // the refused case last: it leaves a status queued
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         mServer->ClearRequestLog();
         ResetStandIns();
-        CStandInScreen::ClearCalls();
         SetInt((std::string(GetParam().poll) + ".delay").c_str(), 3);
         SetInt(GetParam().poll, c.answer);
         mServer->WithState([](devserver::GameState& state) { state.QueueShareStatuses({2, 0}); });
-        Scenes()->_State(GetParam().flowKey, nullptr, true);
+        CMenuTweetsMenu* menu = Menu();
+        ASSERT_NE(menu, nullptr);
+        (menu->*GetParam().press)(nullptr);
         ASSERT_TRUE(WaitFor([&] { return Scenes()->SearchScene(GetParam().flowKey) == nullptr; }));
         std::vector<int> expected = {GetParam().post, GetParam().prepare};
         if (c.postsAgain) expected.push_back(GetParam().post);
@@ -149,7 +156,7 @@ TEST_P(SNSFlowJvmTest, ALinkRequestOpensTheSignInPageOnceAndPostsAgainOnlyWhenLi
             CNetworkManager::GetURL(GetParam().page) + "?preparetoken=devserver-prepare-token";
         EXPECT_EQ(Opened(), std::vector<std::string>{std::string(GetParam().open) + "(\"" + address + "\")"});
         EXPECT_EQ(Scenes()->CurrentSceneName(), std::string(CMenuSNSTweetsScene::kSceneKey));
-        EXPECT_EQ(Shown(), std::vector<std::string>{c.shown});
+        EXPECT_EQ(Shown(), GetParam().word + std::string(c.shown));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/CAppSpeed.h"
 #include "app/CSceneManager.h"
 #include "bridge/Browser.h"
+#include "bridge/CJavaAccessor.h"
 #include "engine/base/Log.h"
 #include "engine/ui/TouchGroup.h"
 #include "ui/etc/CUIEtcBrowser.h"
@@ -114,9 +115,15 @@ void CMenuEtcBrowser::WaitState() {
 
 void CMenuEtcBrowser::ToBrowserState() {
     if (mData != nullptr) {
-        const std::string url =
-            mData->mIndex == CInitData::kIndexAddress || mPanel == nullptr ? mData->mText : mPanel->GetURL();
-        Browser::Open(url.c_str());
+        const bool address = mData->mIndex == CInitData::kIndexAddress || mPanel == nullptr;
+        const std::string url = address ? mData->mText : mPanel->GetURL();
+        // A given address comes from the server's notice text: only web pages go to the browser.
+        if (address && !CJavaAccessor::IsWebAddress(url.c_str())) {
+            eng::LogTagged(eng::LogLevel::Warning, "CMenuEtcBrowser",
+                           "\"%s\" is not an http or https address: the browser is not opened", url.c_str());
+        } else {
+            Browser::Open(url.c_str());
+        }
     }
     PopState();
 }

@@ -1,20 +1,25 @@
-// The notice list.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen). Real already, for the way home: made, it clears the player's
-// notice-pending mark (so the list does not open by itself again), and a tap while its scene is on top
-// closes it (pops its scene).
+// The notices page "menuetcnoticescene": holds the notices dialog (CUIEtcNotice). Made, it clears the
+// player's notice-pending mark, so the notices do not open by themselves again until the server marks
+// them anew. Lives inside its scene; the back key does nothing here. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcNotice : public CStandInScreen {
+class CUIEtcNotice;
+
+class CMenuEtcNotice : public eng::Node, public CUIDelegate {
 public:
-    CMenuEtcNotice() : CStandInScreen("CMenuEtcNotice") {}
-    // The placeholder, the cleared mark and the full-screen touch area.
+    CMenuEtcNotice() = default;
+    ~CMenuEtcNotice() override;
     bool init() override;
-    // A touch began on the list while its scene is on top: the scene is popped.
-    void TouchBegan();
+    const char* GetClassName() const { return "CMenuEtcNotice"; }
+
+    void callbackMenu(const char* word) override {}
+    void Terminate();
+
+    CUIEtcNotice* GetPanel() const { return mPanel; }
 
 private:
-    class CTouchArea;
+    CUIEtcNotice* mPanel = nullptr;
 };

@@ -1,12 +1,28 @@
-// The official links page.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The official links page "menuetcofficialscene": holds the links panel (CUIEtcOfficial) on a layer of its
+// own. Lives inside its scene; the back key does nothing here. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcOfficial : public CStandInScreen {
+class CUIEtcOfficial;
+namespace eng::ui {
+class TouchGroup;
+}
+
+class CMenuEtcOfficial : public eng::Node, public CUIDelegate {
 public:
-    CMenuEtcOfficial() : CStandInScreen("CMenuEtcOfficial") {}
-    bool init() override { return InitStandIn(); }
+    CMenuEtcOfficial() = default;
+    ~CMenuEtcOfficial() override;
+    bool init() override;
+    const char* GetClassName() const { return "CMenuEtcOfficial"; }
+
+    void callbackMenu(const char* word) override {}
+    void Terminate();
+
+    CUIEtcOfficial* GetPanel() const { return mPanel; }
+
+private:
+    eng::ui::TouchGroup* mLayer = nullptr;
+    CUIEtcOfficial* mPanel = nullptr;
 };

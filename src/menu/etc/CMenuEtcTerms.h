@@ -1,12 +1,28 @@
-// The terms pages.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The terms page "menuetctermscene": holds the terms panel (CUIEtcTerms) on a layer of its own. Lives inside
+// its scene; the back key does nothing here. Main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcTerms : public CStandInScreen {
+class CUIEtcTerms;
+namespace eng::ui {
+class TouchGroup;
+}
+
+class CMenuEtcTerms : public eng::Node, public CUIDelegate {
 public:
-    CMenuEtcTerms() : CStandInScreen("CMenuEtcTerms") {}
-    bool init() override { return InitStandIn(); }
+    CMenuEtcTerms() = default;
+    ~CMenuEtcTerms() override;
+    bool init() override;
+    const char* GetClassName() const { return "CMenuEtcTerms"; }
+
+    void callbackMenu(const char* word) override {}
+    void Terminate();
+
+    CUIEtcTerms* GetPanel() const { return mPanel; }
+
+private:
+    eng::ui::TouchGroup* mLayer = nullptr;
+    CUIEtcTerms* mPanel = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "network/CNetworkManager.h"
 #include "scene/CMenuEtcScene.h"
 #include "support/TestApp.h"
+#include "support/TestSupport.h"
 #include "ui/etc/CUIEtcBrowser.h"
 
 namespace {
@@ -151,6 +152,29 @@ TEST_F(BrowserTest, NoLeavesAfterThreeFramesWithoutOpeningAndASiteOpensItsPage) 
     ASSERT_EQ(mJava.countCalls("startBrowser"), 1u);
     EXPECT_EQ(mJava.getCallTexts().back(),
               "startBrowser(\"" + CNetworkManager::GetURL(CNetworkManager::nURLAction(19)) + "\")");
+}
+
+TEST_F(BrowserTest, AGivenAddressThatIsNoWebPageIsNotOpenedAndYesOnlyCloses) {
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {{"ftp://example.com/files", false},
+                 {"javascript:alert(1)", false},
+                 {"https://", false},
+                 {"", false},
+                 {"HTTPS://example.com/a", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        mJava.clearCalls();
+        testing_support::LogCapture log;
+        CMenuEtcBrowser* menu = Enter(CMenuEtcBrowser::CInitData::kIndexAddress, c.address);
+        ASSERT_NE(menu, nullptr);
+        Tap(menu->GetPanel()->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+        mApp->StepFrames(5);
+        EXPECT_EQ(mApp->CurrentScene(), kUnder);
+        EXPECT_EQ(mJava.countCalls("startBrowser"), c.opens ? 1u : 0u);
+        EXPECT_EQ(log.Contains("is not an http or https address"), !c.opens);
+    }
 }
 
 TEST_F(BrowserTest, LeavingWithoutAPressKeepsTheSpeedAndReEntryPopsTheScene) {

@@ -97,12 +97,12 @@ protected:
                    Scenes()->SearchScene(key) == nullptr;
         });
     }
-    // Home as the game goes there; a notice list that opens by itself is tapped away.
+    // Home as the game goes there; notices that open by themselves are closed by their OK.
     void GoHome() {
         CGameTool::Scene::SceneChangeToHome(false);
         mHarness->StepFrames(2);
         if (mHarness->App().CurrentScene() == "menuetcnoticescene") {
-            mHarness->Tap(eng::Point(568.0f, 320.0f));
+            ASSERT_TRUE(mHarness->TapWidget("button_1"));
             mHarness->StepFrames(2);
         }
         ASSERT_EQ(mHarness->App().CurrentScene(), "menuhome");

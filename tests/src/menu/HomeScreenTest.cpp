@@ -266,13 +266,13 @@ TEST(HomeBannerViewTest, ABannerViewNeedsAParentLayer) {
     EXPECT_TRUE(log.Contains("the banner view needs a parent layer"));
 }
 
-TEST_F(HomeScreenTest, TheWayHomeClosesThePendingNoticeListByATapAndItStaysClosed) {
+TEST_F(HomeScreenTest, TheWayHomeOpensThePendingNoticesWhoseOkClosesThemAndTheyStayClosed) {
     User().mStatus.mIsNoticePending = true;
     CGameTool::Scene::SceneChangeToHome(false);
     mHarness->StepFrames(2);
     EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome", "menuetcnoticescene"}));
     EXPECT_TRUE(CGameTool::MenuData::IsNoticeCheck()) << "made, the list clears the pending mark";
-    mHarness->Tap(eng::Point(100.0f, 600.0f));
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
     mHarness->StepFrames(2);
     EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome"}));
     CGameTool::Scene::SceneChangeToHome(false);

@@ -153,12 +153,12 @@ TEST_F(LoginBonusTest, DayTenStampsTwoSlotsThenShowsTheRunningTheTotalAndTheList
     }
     EXPECT_FALSE(analytics.empty()) << "the user data goes out";
 
-    // OK: the bonus is cleared and the notice list takes the bonus's place; its tap leads home.
+    // OK: the bonus is cleared and the notices take the bonus's place; their OK leads home.
     ASSERT_TRUE(mHarness->TapWidget(CMenuLoginBonus::kOkButton));
     mHarness->StepFrames(3);
     EXPECT_FALSE(tUserLoginBonus::Instance()->IsExistBonus());
     EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menuhome", "menuetcnoticescene"}));
-    mHarness->Tap(eng::Point(568.0f, 320.0f));
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
     mHarness->StepFrames(3);
     EXPECT_EQ(mHarness->App().CurrentScene(), "menuhome");
     EXPECT_FALSE(CGameTool::MenuData::IsIsExistLoginBonus());

@@ -376,11 +376,11 @@ TEST_F(CNetworkManagerFormat, GetUrlBuildsEveryPage) {
         web + "purchase/restore_purchase",
         web + "information/ask",
         web + "help/pvp",
-        CNetworkManager::gURLActionName[17],
-        CNetworkManager::gURLActionName[18],
-        CNetworkManager::gURLActionName[19],
-        CNetworkManager::gURLActionName[20],
-        CNetworkManager::gURLActionName[21],
+        CAppSettings::Instance().mWebServerUrl + "links/tracking",
+        CAppSettings::Instance().mWebServerUrl + "links/maker",
+        CAppSettings::Instance().mWebServerUrl + "links/twitter",
+        CAppSettings::Instance().mWebServerUrl + "links/facebook",
+        CAppSettings::Instance().mWebServerUrl + "links/youtube",
         app + "purchase/usercancel",
     };
     for (int n = 0; n < CNetworkManager::kURLActionNum; ++n) {
@@ -403,6 +403,24 @@ TEST_F(CNetworkManagerFormat, GetUrlBuildsEveryPage) {
     mSave.Data().SetUserId("501");
     EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlHelp),
               bare[5] + "?user=501&plf=Android&dn=M%261&ov=4.4&as=ask9");
+}
+
+TEST_F(CNetworkManagerFormat, OutsideLinksAndTheShareLinkFollowTheWebServerUnlessTheSettingsNameThem) {
+    CAppSettings& settings = CAppSettings::Instance();
+    settings.mWebServerUrl = "http://10.0.0.5:9000/";
+    EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlTwitterAccount),
+              "http://10.0.0.5:9000/links/twitter");
+    EXPECT_EQ(CNetworkManager::GetShareLinkURL(), "http://10.0.0.5:9000/links/game");
+    settings.mOutsideLinkUrls[CNetworkManager::kUrlTwitterAccount - CNetworkManager::kUrlTracking] =
+        "https://social.example/crew";
+    settings.mShareLinkUrl = "https://game.example/";
+    EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlTwitterAccount), "https://social.example/crew");
+    EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlFacebookPage),
+              "http://10.0.0.5:9000/links/facebook");
+    EXPECT_EQ(CNetworkManager::GetShareLinkURL(), "https://game.example/");
+    settings.ResetToDefaults();
+    EXPECT_EQ(CNetworkManager::GetURL(CNetworkManager::kUrlTwitterAccount),
+              std::string(CAppSettings::kDefaultWebServerUrl) + "links/twitter");
 }
 
 // A loopback game server: records each post and answers with the next queued reply.

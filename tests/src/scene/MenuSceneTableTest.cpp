@@ -97,6 +97,8 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* result = dynamic_cast<CMenuEtcFriendDialog*>(child)) return result->GetClassName();
     if (auto* box = dynamic_cast<CMenuEtcPresent*>(child)) return box->GetClassName();
     if (auto* notice = dynamic_cast<CMenuEtcAcceptPresent*>(child)) return notice->GetClassName();
+    if (auto* terms = dynamic_cast<CMenuEtcTerms*>(child)) return terms->GetClassName();
+    if (auto* links = dynamic_cast<CMenuEtcOfficial*>(child)) return links->GetClassName();
     if (auto* deck = dynamic_cast<CMenuDeckEdit*>(child)) return deck->GetClassName();
     if (auto* detail = dynamic_cast<CMenuCharactorDetail*>(child)) return detail->GetClassName();
     if (auto* scratch = dynamic_cast<CMenuGachaBase*>(child)) return scratch->GetClassName();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CAppModalUI2.h"
 #include "app/CAppSettings.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
@@ -28,6 +29,8 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JavaRecorder.h"
+#include "engine/ui/UIText.h"
+#include "menu/etc/CMenuTweetsMenu.h"
 #include "network/CNetworkManager.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneErrorToTitle.h"
@@ -37,7 +40,6 @@
 #include "scene/CTwitterScene.h"
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
-#include "ui/CStandInScreen.h"
 
 namespace {
 
@@ -86,6 +88,9 @@ struct Service {
     std::vector<Answer> linked;
     std::vector<Answer> refused;
     Sample (*sample)(CSceneBase*);
+    // The share menu's button handler of the service, and the service's name in its result.
+    void (CMenuTweetsMenu::*press)(eng::Ref*);
+    const char* word;
 };
 
 void PrintTo(const Service& service, std::ostream* out) {
@@ -104,7 +109,9 @@ const Service kServices[] = {
      "twitterGetResult",
      {0, 1, 1, 1},
      {2, 2, 2},
-     &SampleOf<CTwitterScene>},
+     &SampleOf<CTwitterScene>,
+     &CMenuTweetsMenu::CallbackReleaseButton_Twitter,
+     "twitter"},
     {"Facebook",
      CFacebookScene::kSceneKey,
      CNetworkManager::kFacebookShare,
@@ -116,7 +123,9 @@ const Service kServices[] = {
      "FacebookGetResult",
      {0, 1, 1},
      {2, 2, 2},
-     &SampleOf<CFacebookScene>},
+     &SampleOf<CFacebookScene>,
+     &CMenuTweetsMenu::CallbackReleaseButton_Facebook,
+     "facebook"},
 };
 
 class SNSFlowSceneTest : public ::testing::TestWithParam<Service> {
@@ -134,12 +143,8 @@ protected:
         Scenes()->_State(CMenuSNSTweetsScene::kSceneKey, nullptr, true);
         mServer->ClearRequestLog();
         mJava.clearCalls();
-        CStandInScreen::ClearCalls();
     }
-    void TearDown() override {
-        testing_support::ShutDownSeedBoot(mApp, mServer.get());
-        CStandInScreen::ClearCalls();
-    }
+    void TearDown() override { testing_support::ShutDownSeedBoot(mApp, mServer.get()); }
 
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
     void QueueStatuses(std::initializer_list<int> statuses) {
@@ -161,7 +166,7 @@ protected:
     // every frame while it lives. The flow's states with its job, one entry per change, but for the
     // waits on a request.
     std::vector<Sample> RunFlow(const std::function<void()>& eachFrame = {}) {
-        Scenes()->_State(GetParam().flowKey, nullptr, true);
+        Press();
         std::vector<Sample> trace;
         const bool ended = WaitFor([&] {
             CSceneBase* flow = Flow();
@@ -187,15 +192,31 @@ protected:
         return pages;
     }
     size_t OpenCount() const { return mJava.countCalls(GetParam().open); }
-    // The share menu is on top again and shows `result` ("success" or "failure"), once.
-    void ExpectShareMenuShows(const char* result) {
+    static CMenuTweetsMenu* Menu() {
+        auto* scene =
+            dynamic_cast<CMenuSNSTweetsScene*>(Scenes()->SearchScene(CMenuSNSTweetsScene::kSceneKey));
+        return scene ? scene->GetController() : nullptr;
+    }
+    // The service's button of the share menu, which pushes the flow.
+    void Press() {
+        CMenuTweetsMenu* menu = Menu();
+        ASSERT_NE(menu, nullptr);
+        (menu->*GetParam().press)(nullptr);
+        ASSERT_NE(Flow(), nullptr);
+    }
+    // The share menu is on top again, its result dialog naming the service and saying whether the post
+    // went.
+    void ExpectShareMenuShows(bool posted) {
         EXPECT_EQ(Scenes()->CurrentSceneName(), std::string(CMenuSNSTweetsScene::kSceneKey));
-        std::vector<std::string> shown;
-        for (const CStandInScreen::tCall& call : CStandInScreen::GetCalls()) {
-            if (call.mClass == "CMenuTweetsMenu" && call.mOperation == "ReInitialize")
-                shown.push_back(call.mArgument);
-        }
-        EXPECT_EQ(shown, std::vector<std::string>{result});
+        CMenuTweetsMenu* menu = Menu();
+        ASSERT_NE(menu, nullptr);
+        CAppModalUI2* result = menu->GetResultDialog();
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(result->IsShow());
+        const std::string word = GetParam().word;
+        EXPECT_EQ(result->GetLabelInstance(CAppModalUI2::kLabel1)->getStringValue(),
+                  posted ? word + " への投稿しました。\n(スタミナが全回復しました)"
+                         : word + " への投稿に\n失敗しました。");
     }
     std::string SignInAddress() const {
         return CNetworkManager::GetURL(GetParam().page) + "?preparetoken=" + kToken;
@@ -211,19 +232,18 @@ protected:
 TEST_P(SNSFlowSceneTest, APostThatNeedsNoLinkEndsAtOnceAndTheMenuReportsItsStatus) {
     const struct {
         int status;
-        const char* shown;
-    } cases[] = {{0, "success"}, {1, "failure"}};
+        bool posted;
+    } cases[] = {{0, true}, {1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         mServer->ClearRequestLog();
-        CStandInScreen::ClearCalls();
         QueueStatuses({c.status});
         const std::vector<Sample> trace = RunFlow();
         EXPECT_EQ(SentActions(), std::vector<int>{GetParam().post});
         EXPECT_EQ(OpenCount(), 0u);
         // The post's reply, then straight to the end.
         EXPECT_EQ(trace, (std::vector<Sample>{{2, false}, {8, false}}));
-        ExpectShareMenuShows(c.shown);
+        ExpectShareMenuShows(c.posted);
     }
 }
 
@@ -241,7 +261,7 @@ TEST_P(SNSFlowSceneTest, ALinkRequestSignsInOncePerRoundAndPostsAgain) {
     const std::vector<Sample> expected = {{2, false}, {3, false}, {5, false}, {6, false},
                                           {7, true},  {0, false}, {2, false}, {8, false}};
     EXPECT_EQ(trace, expected);
-    ExpectShareMenuShows("success");
+    ExpectShareMenuShows(true);
 }
 
 TEST_P(SNSFlowSceneTest, ARefusedSignInEndsWithoutASecondPost) {
@@ -251,7 +271,7 @@ TEST_P(SNSFlowSceneTest, ARefusedSignInEndsWithoutASecondPost) {
     EXPECT_EQ(SentActions(), (std::vector<int>{GetParam().post, GetParam().prepare}));
     EXPECT_EQ(OpenCount(), 1u);
     // The post's own status is still the link request: the menu reports a failure.
-    ExpectShareMenuShows("failure");
+    ExpectShareMenuShows(false);
 }
 
 TEST_P(SNSFlowSceneTest, RoundsGoOnWhileLinkedAndAFourthLinkLeftUnansweredEndsAsAFailure) {
@@ -270,7 +290,7 @@ TEST_P(SNSFlowSceneTest, RoundsGoOnWhileLinkedAndAFourthLinkLeftUnansweredEndsAs
     for (int round = 0; round < 4; ++round)
         rounds.insert(rounds.end(), {GetParam().post, GetParam().prepare});
     EXPECT_EQ(SentActions(), rounds);
-    ExpectShareMenuShows("failure");
+    ExpectShareMenuShows(false);
 }
 
 TEST_P(SNSFlowSceneTest, AFailedRequestThatIsRetriedKeepsTheFlowWaiting) {
@@ -278,7 +298,7 @@ TEST_P(SNSFlowSceneTest, AFailedRequestThatIsRetriedKeepsTheFlowWaiting) {
     fault.times = 1;
     mServer->InjectFault(GetParam().post, fault);
     QueueStatuses({0});
-    Scenes()->_State(GetParam().flowKey, nullptr, true);
+    Press();
     auto request = [&] {
         return dynamic_cast<CNetworkSceneBase*>(Scenes()->SearchScene(GetParam().postKey));
     };
@@ -289,7 +309,7 @@ TEST_P(SNSFlowSceneTest, AFailedRequestThatIsRetriedKeepsTheFlowWaiting) {
     request()->CallbackReleaseButton_Retry(nullptr);
     ASSERT_TRUE(WaitFor([&] { return Flow() == nullptr; }));
     EXPECT_EQ(SentActions(), (std::vector<int>{GetParam().post, GetParam().post}));
-    ExpectShareMenuShows("success");
+    ExpectShareMenuShows(true);
 }
 
 TEST_P(SNSFlowSceneTest, AnEndedFlowUnderAnotherScenePopsOnlyItselfOnceItIsOnTopAgain) {
@@ -305,7 +325,7 @@ TEST_P(SNSFlowSceneTest, AnEndedFlowUnderAnotherScenePopsOnlyItselfOnceItIsOnTop
         Scenes()->_PopStable(nullptr);
     });
     EXPECT_TRUE(covered);
-    ExpectShareMenuShows("success");
+    ExpectShareMenuShows(true);
 }
 
 // The seven share keys: scene class, flags (none stays under a pushed scene), and for the requests their

@@ -32,13 +32,9 @@
 #include "menu/etc/CMenuEtcFriendSearch.h"
 #include "menu/etc/CMenuEtcLibChara.h"
 #include "menu/etc/CMenuEtcLibShipParts.h"
-#include "menu/etc/CMenuEtcNotice.h"
-#include "menu/etc/CMenuEtcOfficial.h"
 #include "menu/etc/CMenuEtcOption.h"
 #include "menu/etc/CMenuEtcSerialCode.h"
-#include "menu/etc/CMenuEtcTerms.h"
 #include "menu/etc/CMenuEtcUserName.h"
-#include "menu/etc/CMenuTweetsMenu.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -102,16 +98,12 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
              return CMenuEtcFriendRequest::create(CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
          }},
         {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
-        {"CMenuEtcNotice", [] { return Plain<CMenuEtcNotice>(); }},
         {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
         {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
         {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},
-        {"CMenuEtcOfficial", [] { return Plain<CMenuEtcOfficial>(); }},
         {"CMenuEtcUserName", [] { return CMenuEtcUserName::create(CMenuInputBase::kJsonUserName); }},
         {"CMenuEtcSerialCode", [] { return Plain<CMenuEtcSerialCode>(); }},
         {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
-        {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
-        {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
         {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
