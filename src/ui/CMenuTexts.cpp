@@ -32,7 +32,6 @@ const char* const gShipMenu_PowerUp_NewOpen_Text = "船パーツがより多く�
 // The gold name, a line break and the shortage words.
 const char* const gShipMenu_Gold_Short_Text = "ゴールド\nが足りません。";
 
-<<<<<<< HEAD
 const char* const gShipMenu_PartOrder_Title = "船";
 const char* const gShipMenu_PartOrder_Category_None = "受け取れるパーツはありません";
 const char* const gShipMenu_PartOrder_Category_Finish = "完成";
@@ -43,8 +42,7 @@ const char* const gShipMenu_PartOrder_BuildFinish = "完成";
 const char* const gShipMenu_PartOrder_ReceiveOK = "受け取り";
 const char* const gShipMenu_PartOrder_ReceiveNG = "すぐに完成";
 const char* const gShipMenu_PartOrder_ShortOfTimeComp = "パーツが完成しました";
-=======
+
 const char* const gSNS_TweetsMessage = "タルブミってアプリをプレイ中～\n[ %s ]\n %s \n #タルブミ";
 const char* const gSNS_TweetsSuccess = "%s への投稿しました。\n(スタミナが全回復しました)";
 const char* const gSNS_TweetsFailed = "%s への投稿に\n失敗しました。";
->>>>>>> u18-notices

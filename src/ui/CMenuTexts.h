@@ -38,7 +38,6 @@ extern const char* const gShipMenu_PowerUp_NewOpen_Title;
 extern const char* const gShipMenu_PowerUp_NewOpen_Text;
 extern const char* const gShipMenu_Gold_Short_Text;
 
-<<<<<<< HEAD
 // The part orders: the order list's title, categories and row texts, the part detail's time and button
 // captions, the finish-now completion.
 extern const char* const gShipMenu_PartOrder_Title;
@@ -51,10 +50,9 @@ extern const char* const gShipMenu_PartOrder_BuildFinish;
 extern const char* const gShipMenu_PartOrder_ReceiveOK;
 extern const char* const gShipMenu_PartOrder_ReceiveNG;
 extern const char* const gShipMenu_PartOrder_ShortOfTimeComp;
-=======
+
 // The share menu: the share text (the quest's name, then the game page's address) and the outcome of a
 // post (the service's name).
 extern const char* const gSNS_TweetsMessage;
 extern const char* const gSNS_TweetsSuccess;
 extern const char* const gSNS_TweetsFailed;
->>>>>>> u18-notices
