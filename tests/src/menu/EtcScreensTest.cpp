@@ -639,14 +639,6 @@ protected:
     static constexpr const char* kStrangerId = "10000004";
     static constexpr const char* kResultScene = CMenuEtcFriendDialogScene::kSceneKey;
 
-    void SetUp() override {
-        EtcScreensTest::SetUp();
-        if (HasFatalFailure()) return;
-        // The start-up brings no request list (a friend reply does): the one the server holds.
-        Friends().mRequestList = {Friend(kAskerId, 8, "cd0008", 9, 3600)};
-        Friends().mRequestList[0].mName = "カイト";
-    }
-
     static CAppModalUI2* TopDialog() {
         CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
         return dialogs && !dialogs->GetDialogs().empty() ? dialogs->GetDialogs().back() : nullptr;
