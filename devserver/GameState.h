@@ -317,6 +317,10 @@ public:
     // used up the posts answer their canned reply.
     void QueueShareStatuses(std::initializer_list<int> statuses);
     size_t QueuedShareStatuses() const { return mShareStatuses.size(); }
+    // The friend result codes ("st" of "frlt") that the next friend changes (actions 20 to 23) answer,
+    // one each, oldest first: 1 makes the change as usual, any other code (the server's refusals 2 to 9)
+    // changes nothing. Once they are used up the changes answer 1.
+    void QueueFriendStatuses(std::initializer_list<int> statuses);
 
 private:
     using HandlerFunction = std::optional<Reply> (GameState::*)(const ActionRequest&, Player*);
@@ -379,6 +383,8 @@ private:
     std::optional<Reply> OnFriends(const ActionRequest& request, Player* player);
     std::optional<Reply> OnFriendChange(const ActionRequest& request, Player* player);
     std::optional<Reply> OnFriendSearch(const ActionRequest& request, Player* player);
+    // A friend change's answer: the status, both friend lists and the result code.
+    Reply FriendReply(Player& player, int status, uint32_t now) const;
     std::optional<Reply> OnPresents(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelList(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelLog(const ActionRequest& request, Player* player);
@@ -439,6 +445,7 @@ private:
     uint64_t mNextUserId = 20000001;
     uint64_t mIssuedIds = 0;
     std::deque<int> mShareStatuses;
+    std::deque<int> mFriendStatuses;
 };
 
 }  // namespace devserver

@@ -529,8 +529,18 @@ std::optional<Reply> GameState::OnFriends(const ActionRequest& request, Player* 
     return reply;
 }
 
+void GameState::QueueFriendStatuses(std::initializer_list<int> statuses) {
+    mFriendStatuses.insert(mFriendStatuses.end(), statuses.begin(), statuses.end());
+}
+
 std::optional<Reply> GameState::OnFriendChange(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    int status = kFriendResultDone;
+    if (!mFriendStatuses.empty()) {
+        status = mFriendStatuses.front();
+        mFriendStatuses.pop_front();
+    }
+    if (status != kFriendResultDone) return FriendReply(*player, status, request.now);
     std::string targetId = request.Text("tid");
     Player* target = FindByUserId(targetId);
     if (!target || target == player) return Reply::Error(kErrorUnknownId, "no such player");
@@ -569,12 +579,16 @@ std::optional<Reply> GameState::OnFriendChange(const ActionRequest& request, Pla
             Remove(player->friendRequests, targetId);
             break;
     }
+    return FriendReply(*player, kFriendResultDone, request.now);
+}
+
+Reply GameState::FriendReply(Player& player, int status, uint32_t now) const {
     Reply reply;
-    WriteStatus(*player, reply);
-    WriteFriendList(player->friends, "fri", reply, request.now);
-    WriteFriendList(player->friendRequests, "frrq", reply, request.now);
+    WriteStatus(player, reply);
+    WriteFriendList(player.friends, "fri", reply, now);
+    WriteFriendList(player.friendRequests, "frrq", reply, now);
     JsonValue result = MakeObject();
-    PutInt(result, "st", kFriendResultDone, reply.Allocator());
+    PutInt(result, "st", status, reply.Allocator());
     reply.SetTop("frlt", result);
     return reply;
 }
@@ -583,7 +597,8 @@ std::optional<Reply> GameState::OnFriendSearch(const ActionRequest& request, Pla
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
     std::vector<std::string> found;
     std::string targetId = request.Text("tid");
-    if (FindByUserId(targetId) && targetId != player->UserId()) found.push_back(targetId);
+    // The player's own id is found too: the client shows it and keeps its request button dark.
+    if (FindByUserId(targetId)) found.push_back(targetId);
     Reply reply;
     WriteFriendList(found, "fsea", reply, request.now);
     return reply;

@@ -314,6 +314,32 @@ TEST_F(DevServerPlayTest, AskingBackAPlayerWhoAskedFirstMakesBothFriends) {
     EXPECT_EQ(At(mutual, {"frrq", "ct"}).GetInt(), 0);
 }
 
+// A queued refusal answers its code and changes nothing; the next change answers 1 and makes it.
+TEST_F(DevServerPlayTest, QueuedFriendResultCodesAnswerTheChangesAndTheSearchFindsTheSenderToo) {
+    struct Case {
+        int action;
+        const char* target;
+        int status;
+    };
+    for (const Case& c : {Case{20, "10000004", 5}, Case{21, "10000003", 8}, Case{22, "10000002", 4},
+                          Case{23, "10000003", 6}, Case{20, "99999999", 7}}) {
+        SCOPED_TRACE(::testing::Message() << c.action << " st " << c.status);
+        server->WithState([&](devserver::GameState& state) { state.QueueFriendStatuses({c.status}); });
+        Answer refused = Send(c.action, {{"tid", c.target}});
+        ASSERT_EQ(refused.DataStatus(), "ok");
+        EXPECT_EQ(At(refused, {"frlt", "st"}).GetInt(), c.status);
+        EXPECT_EQ(At(refused, {"fri", "ct"}).GetInt(), 1);
+        EXPECT_EQ(At(refused, {"frrq", "ct"}).GetInt(), 1);
+    }
+    Answer granted = Send(21, {{"tid", "10000003"}});
+    EXPECT_EQ(At(granted, {"frlt", "st"}).GetInt(), 1);
+    EXPECT_EQ(At(granted, {"fri", "ct"}).GetInt(), 2);
+
+    EXPECT_STREQ(At(Send(28, {{"ki", "id"}, {"tid", kSeedUserId}}), {"fsea", "li", "0", "id"}).GetString(),
+                 kSeedUserId);
+    EXPECT_EQ(At(Send(28, {{"ki", "id"}, {"tid", "99999999"}}), {"fsea", "ct"}).GetInt(), 0);
+}
+
 TEST_F(DevServerPlayTest, LoginOnANewDayGivesTheCalendarBonus) {
     now = kNow + 86400;
     Answer login = Send(44);

@@ -96,6 +96,12 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* items = dynamic_cast<CMenuEtcItem*>(child)) return items->GetClassName();
     if (auto* result = dynamic_cast<CMenuEtcFriendDialog*>(child)) return result->GetClassName();
     if (auto* box = dynamic_cast<CMenuEtcPresent*>(child)) return box->GetClassName();
+    if (auto* detail = dynamic_cast<CMenuEtcFriendDetail*>(child)) return detail->GetClassName();
+    if (auto* answer = dynamic_cast<CMenuEtcFriendDetailButton2*>(child)) return answer->GetClassName();
+    if (auto* confirm = dynamic_cast<CMenuEtcFriendDelete*>(child)) return confirm->GetClassName();
+    if (auto* choice = dynamic_cast<CMenuEtcFriendPermission*>(child)) return choice->GetClassName();
+    if (auto* request = dynamic_cast<CMenuEtcFriendRequest*>(child)) return request->GetClassName();
+    if (auto* search = dynamic_cast<CMenuEtcFriendSearch*>(child)) return search->GetClassName();
     if (auto* notice = dynamic_cast<CMenuEtcAcceptPresent*>(child)) return notice->GetClassName();
     if (auto* terms = dynamic_cast<CMenuEtcTerms*>(child)) return terms->GetClassName();
     if (auto* links = dynamic_cast<CMenuEtcOfficial*>(child)) return links->GetClassName();
@@ -219,9 +225,22 @@ eng::Ref* PartsData() {
 eng::Ref* GemBuyError() {
     return CMenuShopGemBuyError::CInitData::create(CMenuShopGemBuyError::kKindMonthlyLimit);
 }
+// A search result to ask, and the type that asks it.
 eng::Ref* RequestType() {
+    tFriendListData::Instance()->mSearchList.assign(1, tFriendListOne{});
+    tFriendListData::Instance()->mSearchList[0].mUserId = "10000004";
     return CMenuEtcFriendRequest::CFriendRequestType::create(
-        CMenuEtcFriendRequest::CFriendRequestType::kRequestQuestHelper);
+        CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
+}
+eng::Ref* FriendInfo() {
+    tFriendListOne one;
+    one.mUserId = "10000002";
+    static CFriendDetailInfo* info = [&] {
+        CFriendDetailInfo* made = CFriendDetailInfo::create(one);
+        made->retain();
+        return made;
+    }();
+    return info;
 }
 // No parameter: the deck choice reads its rival from the duel record, which this fills.
 eng::Ref* WithDuelTarget() {
@@ -375,16 +394,17 @@ const std::vector<Row>& Rows() {
                                            kKept, kReInit, kBack),
         // Re-entry with anything but a friend info does not reach the detail (below).
         Host<CMenuEtcFriendDetailScene>("menuetcfrienddetailscene", kShown, "CMenuEtcFriendDetail", kKept, {},
-                                        kBack),
+                                        kBack, &FriendInfo),
         Host<CMenuEtcFriendDetailButton2Scene>("menuetcfrienddetailbutton2scene", kShown,
-                                               "CMenuEtcFriendDetailButton2", kKept, kReInit, kBack),
+                                               "CMenuEtcFriendDetailButton2", kKept, kReInit, kBack,
+                                               &FriendInfo),
         Host<CMenuEtcFriendDeleteScene>("menuetcfrienddeletescene", 0, "CMenuEtcFriendDelete", kKept, kReInit,
-                                        kBack),
+                                        kBack, &FriendInfo),
         Request<CMenuEtcFriendDeleteNetworkScene>("menuetcfrienddeletenetworkscene", "Base", N::kFriendCancel,
                                                   "menuetcfrienddialogscene"),
         Host<CMenuEtcFriendDialogScene>("menuetcfrienddialogscene", 0, "CMenuEtcFriendDialog", kKept),
         Host<CMenuEtcFriendPermissionScene>("menuetcfriendpermissionscene", 0, "CMenuEtcFriendPermission",
-                                            kKept, kReInit),
+                                            kKept, kReInit, {}, &FriendInfo),
         Request<CMenuEtcFriendApproveNetworkScene>("menuetcfriendapprovenetworkscene", "Base",
                                                    N::kFriendGrant, "menuetcfrienddialogscene"),
         Request<CMenuEtcFriendRefusalNetworkScene>("menuetcfriendrefusalnetworkscene", "Base",
@@ -397,7 +417,7 @@ const std::vector<Row>& Rows() {
         [] {
             Row row =
                 Host<CMenuEtcFriendRequestScene>("menuetcfriendrequestscene", 0, "CMenuEtcFriendRequest",
-                                                 kKept, kReInit, kBack, &RequestType, "1");
+                                                 kKept, kReInit, kBack, &RequestType, "0");
             row.madeFromParam = false;
             return row;
         }(),
@@ -556,8 +576,10 @@ TEST_F(MenuSceneTableTest, TheDetailPopUpsWithoutTheirDataStayEmptyAndIgnoreTheB
 }
 
 TEST_F(MenuSceneTableTest, ScreensThatNeedTheirDataRefuseToStartWithoutItAndGo) {
-    for (const char* key : {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene",
-                            "menuduel_refresh", "menuduel_deckselect"}) {
+    for (const char* key :
+         {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene", "menuduel_refresh",
+          "menuduel_deckselect", "menuetcfrienddetailscene", "menuetcfrienddetailbutton2scene",
+          "menuetcfrienddeletescene", "menuetcfriendpermissionscene"}) {
         for (bool withObject : {false, true}) {
             SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
             CStandInScreen::ClearCalls();
@@ -578,15 +600,22 @@ TEST_F(MenuSceneTableTest, TheFriendDetailTakesReEntryOnlyWithAFriendInfo) {
     friendOne.mUserId = "10000002";
     CFriendDetailInfo* info = CFriendDetailInfo::create(friendOne);
     info->retain();
-    ASSERT_NE(Scenes()->_State("menuetcfrienddetailscene", info, true), nullptr);
-    CStandInScreen::ClearCalls();
+    CSceneBase* detail = Scenes()->_State("menuetcfrienddetailscene", info, true);
+    ASSERT_NE(detail, nullptr);
+    // Nothing, another object, or the info of a friend not deleted: the detail stays.
     Uncover(nullptr);
     Uncover(eng::Node::create());
     Uncover(info);
-    const std::vector<CStandInScreen::tCall>& calls = CStandInScreen::GetCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].mOperation, "ReInitialize");
-    EXPECT_EQ(calls[0].mObject, info);
+    mApp->StepFrames(1);
+    EXPECT_EQ(Scenes()->GetStack().back(), detail);
+    // Another object that says done is no friend info either.
+    auto* other = CMenuEtcFriendDialog::CFriendDialogInfo::create(1);
+    Uncover(other);
+    EXPECT_EQ(Scenes()->GetStack().back(), detail);
+    info->mDone = true;
+    Uncover(info);
+    mApp->StepFrames(1);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
     info->release();
 }
 

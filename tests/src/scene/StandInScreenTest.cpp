@@ -20,16 +20,11 @@
 #include "menu/duel/CMenuDuelDefenseList.h"
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
+#include "menu/etc/CFriendDetailInfo.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
-#include "menu/etc/CMenuEtcFriendDelete.h"
-#include "menu/etc/CMenuEtcFriendDetail.h"
-#include "menu/etc/CMenuEtcFriendDetailButton2.h"
 #include "menu/etc/CMenuEtcFriendList.h"
-#include "menu/etc/CMenuEtcFriendPermission.h"
-#include "menu/etc/CMenuEtcFriendRequest.h"
-#include "menu/etc/CMenuEtcFriendSearch.h"
 #include "menu/etc/CMenuEtcLibChara.h"
 #include "menu/etc/CMenuEtcLibShipParts.h"
 #include "menu/etc/CMenuEtcOption.h"
@@ -52,6 +47,13 @@ CStandInScreen* Plain() {
     screen->autorelease();
     return screen;
 }
+
+// A stand-in made from data, as the pop-ups that take a parameter are until they are built.
+class CHeldStandIn : public CStandInScreen {
+public:
+    CHeldStandIn() : CStandInScreen("CHeldStandIn") {}
+    static CHeldStandIn* create(CFriendDetailInfo* data) { return CreateStandIn<CHeldStandIn>(data); }
+};
 
 struct StandIn {
     const char* name;
@@ -85,19 +87,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuEtcFriendDetail",
-         [] { return CMenuEtcFriendDetail::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendDetailButton2",
-         [] { return CMenuEtcFriendDetailButton2::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendDelete",
-         [] { return CMenuEtcFriendDelete::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendPermission",
-         [] { return CMenuEtcFriendPermission::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendRequest",
-         [] {
-             return CMenuEtcFriendRequest::create(CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
-         }},
-        {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
         {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
         {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
         {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},
@@ -136,7 +125,7 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     friendOne.mUserId = "u-held";
     CFriendDetailInfo* data = CFriendDetailInfo::create(friendOne);
     data->retain();
-    CMenuEtcFriendDetail* screen = CMenuEtcFriendDetail::create(data);
+    CHeldStandIn* screen = CHeldStandIn::create(data);
     ASSERT_NE(screen, nullptr);
     screen->retain();
     data->release();
