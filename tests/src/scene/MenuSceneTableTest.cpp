@@ -130,6 +130,11 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* baseLocked = dynamic_cast<CMenuShipPowerUpCondition*>(child)) return baseLocked->GetClassName();
     if (auto* buy = dynamic_cast<CMenuShipPowerUpBuy*>(child)) return buy->GetClassName();
     if (auto* opened = dynamic_cast<CMenuShipPowerUpNewOpen*>(child)) return opened->GetClassName();
+    if (auto* book = dynamic_cast<CMenuEtcLibBase*>(child)) return book->GetClassName();
+    if (auto* options = dynamic_cast<CMenuEtcOption*>(child)) return options->GetClassName();
+    if (auto* name = dynamic_cast<CMenuEtcUserName*>(child)) return name->GetClassName();
+    if (auto* gift = dynamic_cast<CMenuEtcSerialCode*>(child)) return gift->GetClassName();
+    if (auto* transfer = dynamic_cast<CMenuEtcDeviceCode*>(child)) return transfer->GetClassName();
     return nullptr;
 }
 

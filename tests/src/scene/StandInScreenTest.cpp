@@ -22,7 +22,6 @@
 #include "menu/duel/CMenuDuelReachList.h"
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
-#include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
 #include "menu/etc/CMenuEtcFriendDelete.h"
@@ -32,14 +31,9 @@
 #include "menu/etc/CMenuEtcFriendPermission.h"
 #include "menu/etc/CMenuEtcFriendRequest.h"
 #include "menu/etc/CMenuEtcFriendSearch.h"
-#include "menu/etc/CMenuEtcLibChara.h"
-#include "menu/etc/CMenuEtcLibShipParts.h"
 #include "menu/etc/CMenuEtcNotice.h"
 #include "menu/etc/CMenuEtcOfficial.h"
-#include "menu/etc/CMenuEtcOption.h"
-#include "menu/etc/CMenuEtcSerialCode.h"
 #include "menu/etc/CMenuEtcTerms.h"
-#include "menu/etc/CMenuEtcUserName.h"
 #include "menu/etc/CMenuTweetsMenu.h"
 #include "menu/ship/CMenuShipPartsReceiveConfirm.h"
 #include "menu/ship/CMenuShipPartsReceiveList.h"
@@ -112,13 +106,7 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
          }},
         {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
         {"CMenuEtcNotice", [] { return Plain<CMenuEtcNotice>(); }},
-        {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
-        {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
-        {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},
         {"CMenuEtcOfficial", [] { return Plain<CMenuEtcOfficial>(); }},
-        {"CMenuEtcUserName", [] { return CMenuEtcUserName::create(CMenuInputBase::kJsonUserName); }},
-        {"CMenuEtcSerialCode", [] { return Plain<CMenuEtcSerialCode>(); }},
-        {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
         {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
@@ -170,10 +158,11 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     EXPECT_EQ(held, data);
     screen->release();
 
-    CMenuEtcUserName* name = CMenuEtcUserName::create(CMenuInputBase::kJsonSearchId);
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->GetType(), CMenuInputBase::kJsonSearchId);
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, std::to_string(CMenuInputBase::kJsonSearchId));
+    using Request = CMenuEtcFriendRequest::CFriendRequestType;
+    CMenuEtcFriendRequest* request = CMenuEtcFriendRequest::create(Request::kRequestQuestHelper);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetType(), Request::kRequestQuestHelper);
+    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, std::to_string(Request::kRequestQuestHelper));
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
