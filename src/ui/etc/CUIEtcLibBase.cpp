@@ -278,12 +278,14 @@ eng::ui::Widget* CUIEtcLibShipParts::CreatePanel(int tag, eng::ui::Widget* widge
     eng::ui::Button* button = CellButton(cell);
     auto* part = dynamic_cast<CPart*>(widget);
     if (!button || !part) return cell;
+    const bool shown = part->isVisible();
     button->setOpacity(0);
     const eng::Size size = button->getSize();
     part->ShowSize(size);
+    // Showing at a size makes the part visible again: a hidden one stays hidden.
+    part->setVisible(shown);
     part->setPosition(eng::Point(size.width / 2.0f, size.height / 2.0f));
     part->setTouchEnabled(false);
-    const bool shown = part->isVisible();
     button->setTouchEnabled(shown);
     button->setLongTapEnabled(shown);
     if (shown) {
