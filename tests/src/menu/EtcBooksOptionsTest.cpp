@@ -18,6 +18,8 @@
 #include "data/tPartsParam.h"
 #include "effect/CCard.h"
 #include "effect/CPart.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
@@ -58,6 +60,13 @@ protected:
         mServer->ClearRequestLog();
     }
     void TearDown() override {
+        // Pictures still loading hold their cards until they arrive.
+        if (mHarness) {
+            WaitFor([] {
+                return eng::TextureCache::instance().getPendingCount() == 0 &&
+                       eng::MainThreadQueue::instance().getPendingCount() == 0;
+            });
+        }
         if (tSaveData* save = tSaveData::Instance()) {
             for (int option = 1; option <= tSaveData::kOptionRecord; ++option) save->UnsetOptionFlag(option);
         }
@@ -190,6 +199,11 @@ TEST_F(EtcBooksOptionsTest, TheCharacterBookCountsItsCardsAndCyclesFourOrdersWit
     mHarness->StepFrames(1);
     const Names before = Stack();
     mHarness->Tap(Centre(hidden));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Stack(), before);
+
+    // The back key does nothing here: the book closes by its button only.
+    mHarness->App().PressBack();
     mHarness->StepFrames(2);
     EXPECT_EQ(Stack(), before);
 
