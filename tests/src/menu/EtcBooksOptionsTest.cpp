@@ -279,6 +279,11 @@ TEST_F(EtcBooksOptionsTest, ThePartBookCyclesFiveOrdersShowingHpOrHardnessOnlyFo
     std::vector<unsigned> hp;
     for (const auto& node : holder->GetOrder()) hp.push_back(node.mParam->Hp());
     EXPECT_TRUE(std::is_sorted(hp.rbegin(), hp.rend()));
+
+    // A collected part opens its detail over the book.
+    Tap(CellButton(book, 7));
+    EXPECT_EQ(mHarness->App().CurrentScene(), "menushippartsreceiveconfirm");
+    EXPECT_NE(Scenes()->SearchScene(CMenuEtcPartsLibScene::kSceneKey), nullptr);
 }
 
 TEST_F(EtcBooksOptionsTest, ScrollingFarDownAndBackShowsThePicturesOfTheCellsInView) {
@@ -611,6 +616,22 @@ TEST_F(EtcBooksOptionsTest, WithoutANewCodeThePageShowsTheNextIssueTimeInLocalTi
     Shoot("transfer-next.png");
     Tap(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcScene::kSceneKey);
+}
+
+// A refusal is the request scene's: its error dialog, then back to the Etc top without the page.
+TEST_F(EtcBooksOptionsTest, ARefusedCodeRequestGoesBackToTheEtcTopWithoutThePage) {
+    mServer->InjectFault(CNetworkManager::kIssueTransferCode, devserver::Fault::ServerError(500));
+    PressEtc("button_devicecode");
+    ASSERT_TRUE(WaitFor([&] {
+        CAppModalUI2* top = TopDialog();
+        return top && top->IsShow() && top->GetButtonInstance(CAppModalUI2::kButton1) &&
+               mHarness->App().CurrentScene() == "menuetcdevicecodescene_t";
+    }));
+    SettleDialogs();
+    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    ASSERT_TRUE(WaitForScene(CMenuEtcScene::kSceneKey));
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcDeviceCodeScene::kSceneKey), nullptr);
+    EXPECT_EQ(Stack().back(), CMenuEtcScene::kSceneKey);
 }
 
 // No screen enters the gift-code page; it builds and closes.
