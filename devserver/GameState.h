@@ -216,6 +216,9 @@ struct Player {
     std::vector<MedalTrade> medalTrades;
     std::string transferCode;
     uint32_t transferLimit = 0;
+    // Before this time (seconds since 1970; tests set it, 0 for none) a code request gets no code, only
+    // this time as the next time one can be issued.
+    uint32_t nextTransferIssue = 0;
     std::array<int, 2> loginDays{0, 0};  // consecutive, total
     std::vector<LoginBonus> pendingBonus;
     // What the next new game day's log-in reports beside the calendar bonus (tests set it): players

@@ -146,6 +146,11 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* finishNow = dynamic_cast<CMenuShipPartsShortOfTime*>(child)) return finishNow->GetClassName();
     if (auto* finished = dynamic_cast<CMenuShipPartsShortOfTimeComplete*>(child))
         return finished->GetClassName();
+    if (auto* book = dynamic_cast<CMenuEtcLibBase*>(child)) return book->GetClassName();
+    if (auto* options = dynamic_cast<CMenuEtcOption*>(child)) return options->GetClassName();
+    if (auto* name = dynamic_cast<CMenuEtcUserName*>(child)) return name->GetClassName();
+    if (auto* gift = dynamic_cast<CMenuEtcSerialCode*>(child)) return gift->GetClassName();
+    if (auto* transfer = dynamic_cast<CMenuEtcDeviceCode*>(child)) return transfer->GetClassName();
     return nullptr;
 }
 

@@ -21,15 +21,9 @@
 #include "menu/duel/CMenuDuelScoutConfirm.h"
 #include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/etc/CFriendDetailInfo.h"
-#include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
 #include "menu/etc/CMenuEtcFriendList.h"
-#include "menu/etc/CMenuEtcLibChara.h"
-#include "menu/etc/CMenuEtcLibShipParts.h"
-#include "menu/etc/CMenuEtcOption.h"
-#include "menu/etc/CMenuEtcSerialCode.h"
-#include "menu/etc/CMenuEtcUserName.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -53,6 +47,8 @@ class CHeldStandIn : public CStandInScreen {
 public:
     CHeldStandIn() : CStandInScreen("CHeldStandIn") {}
     static CHeldStandIn* create(CFriendDetailInfo* data) { return CreateStandIn<CHeldStandIn>(data); }
+    // As the pages made from a kind number are until they are built.
+    static CHeldStandIn* create(int kind) { return CreateStandIn<CHeldStandIn>(nullptr, std::to_string(kind)); }
 };
 
 struct StandIn {
@@ -87,12 +83,6 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
-        {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
-        {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},
-        {"CMenuEtcUserName", [] { return CMenuEtcUserName::create(CMenuInputBase::kJsonUserName); }},
-        {"CMenuEtcSerialCode", [] { return Plain<CMenuEtcSerialCode>(); }},
-        {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
         {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
         {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
@@ -135,10 +125,8 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     EXPECT_EQ(held, data);
     screen->release();
 
-    CMenuEtcUserName* name = CMenuEtcUserName::create(CMenuInputBase::kJsonSearchId);
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->GetType(), CMenuInputBase::kJsonSearchId);
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, std::to_string(CMenuInputBase::kJsonSearchId));
+    ASSERT_NE(CHeldStandIn::create(7), nullptr);
+    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "7");
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
