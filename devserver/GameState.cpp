@@ -413,6 +413,8 @@ bool GameState::Load(const std::filesystem::path& directory) {
     mCatalogue = std::move(catalogue);
     // Without the master tables the card actions refuse every request.
     LoadCardRules(directory / ".." / "master");
+    // Without them a duel win takes nothing and scouting refuses.
+    LoadDuelRules(directory / ".." / "master");
     mNewPlayer.CopyFrom(newPlayer->value, mNewPlayer.GetAllocator());
     mStarterCards.clear();
     if (const JsonValue* starters = ReadArray(seed, "starters")) {

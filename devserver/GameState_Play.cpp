@@ -617,6 +617,11 @@ std::optional<Reply> GameState::OnDuelList(const ActionRequest& request, Player*
         return Reply::Error(kErrorNotEnough, "not enough items");
     }
     player->SetU32("pt", request.now);
+    // A new list forgets what was scouted and attacked on the old one; the reload of the duel figures
+    // ("ot") answers the same list with its marks.
+    if (request.Int("ot") == 0) {
+        std::erase_if(player->duelMarks, [](const Player::DuelMark& mark) { return mark.time == 0; });
+    }
     Reply reply;
     WriteStatus(*player, reply);
     WriteItems(*player, reply);
@@ -632,7 +637,7 @@ std::optional<Reply> GameState::OnDuelList(const ActionRequest& request, Player*
         int64_t battles = rival ? static_cast<int64_t>(rival->GetU32("pl")) : 0;
         PutInt(entry.value, "vl", battles - (rival ? static_cast<int64_t>(rival->GetU32("pw")) : 0),
                reply.Allocator());
-        PutInt(entry.value, "ia", 0, reply.Allocator());
+        PutInt(entry.value, "ia", player->DuelMarkOf(entry.value["id"].GetString(), 0), reply.Allocator());
         list.AddMember(JsonValue(entry.name, reply.Allocator()), entry.value, reply.Allocator());
     }
     return reply;
@@ -661,11 +666,19 @@ std::optional<Reply> GameState::OnDuelLog(const ActionRequest& request, Player* 
             if (name == "id") continue;
             if (name == "ti" && member.value.IsNumber()) {
                 PutU32(entry, name, static_cast<uint32_t>(member.value.GetDouble()), reply.Allocator());
+            } else if (name == "rv") {
+                continue;
             } else {
                 JsonValue value(member.value, reply.Allocator());
                 PutValue(entry, name, value, reply.Allocator());
             }
         }
+        // The seed's mark, or what the player scouted or struck back since.
+        const uint32_t time =
+            seed.HasMember("ti") && seed["ti"].IsNumber() ? static_cast<uint32_t>(seed["ti"].GetDouble()) : 0;
+        const int seeded =
+            seed.HasMember("rv") && seed["rv"].IsNumber() ? static_cast<int>(seed["rv"].GetDouble()) : 0;
+        PutInt(entry, "rv", std::max(seeded, player->DuelMarkOf(ids[n], time)), reply.Allocator());
     }
     return reply;
 }

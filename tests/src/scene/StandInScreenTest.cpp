@@ -17,11 +17,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
-#include "menu/duel/CMenuDuelDefenseList.h"
 #include "menu/duel/CMenuDuelMedalTrade.h"
 #include "menu/duel/CMenuDuelReachList.h"
-#include "menu/duel/CMenuDuelScoutConfirm.h"
-#include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/etc/CMenuEtcDeviceCode.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
@@ -121,9 +118,6 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
         {"CMenuEtcTerms", [] { return Plain<CMenuEtcTerms>(); }},
         {"CMenuTweetsMenu", [] { return Plain<CMenuTweetsMenu>(); }},
-        {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
-        {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
-        {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
         {"CMenuDuelReachList", [] { return Plain<CMenuDuelReachList>(); }},
         {"CMenuDuelMedalTrade", [] { return Plain<CMenuDuelMedalTrade>(); }},
         {"CMenuShipPartsReceiveConfirm",
