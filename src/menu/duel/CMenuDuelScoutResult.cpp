@@ -68,6 +68,8 @@ void CMenuDuelScoutResult::SetCard() {
     if (!mDialog || !mTarget) return;
     for (int i = 0; i < kCardNum; ++i) {
         const tUserCardOne& one = mTarget->mEnemy.mCardList[static_cast<size_t>(i)];
+        // An empty deck slot has no card to show.
+        if (one.mCardId.empty() || one.mCardId == tUserCardOne::kNoEntry) continue;
         const unsigned level = static_cast<unsigned>(std::max(one.mLevel, 1));
         CCard* card = CCard::createFromCardId(one.mCardId.c_str(), level, false, false, false);
         if (!card) continue;
@@ -102,7 +104,8 @@ void CMenuDuelScoutResult::SetShip() {
             const float scale = std::min(holder.width / rect.size.width, holder.height / rect.size.height);
             ship->setScale(scale);
         }
-        ship->setPositionX(holder.width * 0.5f);
+        // The ship's own origin sits inside its pictures: lift it so that its bottom meets the panel's.
+        ship->setPosition(eng::Point(holder.width * 0.5f, -rect.origin.y * ship->getScale()));
     }
     eng::ui::Widget* hardness = mDialog->GetWidgetByName(kHardnessLabel);
     if (!hardness) return;
