@@ -398,6 +398,7 @@ TEST_F(DevServerPlayTest, ScoutingAndTheDuelStartActOnTheState) {
         player->items.emplace_back("it0001", 20);
         player->SetInt("kp", 120);
         player->SetU32("ku", now);
+        player->SetU32("pt", now);  // the rival list was renewed just now
     });
     auto coins = [&] {
         int n = 0;
@@ -435,6 +436,7 @@ TEST_F(DevServerPlayTest, ScoutingAndTheDuelStartActOnTheState) {
                      53,
                      {{"ra", "10000003"}, {"lt", "0"}, {"ii", "it0001"}, {"in", "2"}},
                      now},
+             Refusal{"a renewal short of its cost", 51, {{"re", "1"}, {"ii", "it0001"}, {"in", "2"}}, now},
              Refusal{"no log entry at that time", 49, {{"ra", "10000003"}, {"lt", "1767180001"}}, now},
              Refusal{"a log entry a day and a second old",
                      49,
@@ -463,11 +465,19 @@ TEST_F(DevServerPlayTest, ScoutingAndTheDuelStartActOnTheState) {
     });
     EXPECT_EQ(Send(49, {{"ra", "10000004"}, {"lt", "0"}}).ErrorCode(), 1017) << "attacked once only";
 
-    EXPECT_EQ(At(Send(51, {{"ot", "1"}}), {"pvl", "0", "ia"}).GetInt(), 2) << "the reload keeps the marks";
+    EXPECT_EQ(At(Send(51, {{"ot", "1"}}), {"pvl", "0", "ia"}).GetInt(), 2)
+        << "a current list keeps its marks";
     Answer log = Send(52);
     EXPECT_EQ(At(log, {"pvh", "li", "1", "rv"}).GetInt(), 2) << "the struck-back log entry";
     EXPECT_EQ(At(log, {"pvh", "li", "0", "rv"}).GetInt(), 0);
-    EXPECT_EQ(At(Send(51, {{"ot", "0"}}), {"pvl", "0", "ia"}).GetInt(), 0) << "a new list starts unmarked";
+    // A renewal by item pays and starts unmarked; so does a free request once the list has timed out.
+    EXPECT_EQ(At(Send(51, {{"re", "1"}, {"ii", "it0001"}, {"in", "3"}}), {"pvl", "0", "ia"}).GetInt(), 0);
+    EXPECT_EQ(coins(), 9);
+    ASSERT_EQ(Send(53, aRival).DataStatus(), "ok");
+    EXPECT_EQ(At(Send(51), {"pvl", "0", "ia"}).GetInt(), 1);
+    now += 60;  // "duelListRefresh"
+    EXPECT_EQ(At(Send(51), {"pvl", "0", "ia"}).GetInt(), 0);
+    EXPECT_EQ(coins(), 1) << "nothing paid but the scouting";
 }
 
 TEST_F(DevServerPlayTest, TransferCodeMovesThePlayerToANewDevice) {
