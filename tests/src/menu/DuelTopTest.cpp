@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "HomeFixture.h"
+#include "ShownWidget.h"
 #include "app/CAppModalUI2.h"
 #include "app/CGameTool.h"
+#include "data/CSaveData.h"
 #include "data/tCurveParam.h"
 #include "data/tDuelRivalListData.h"
 #include "data/tItemParam.h"
@@ -31,6 +33,7 @@
 #include "menu/duel/CMenuDuelTop.h"
 #include "scene/CMenuDuelTopScene.h"
 #include "support/MasterTestFixture.h"
+#include "ui/common/CUIRecConfirm.h"
 #include "ui/common/CUIScrollButtonList.h"
 #include "ui/common/CUIUseGemConfirmDialog.h"
 #include "ui/duel/CUIDuelTop.h"
@@ -964,6 +967,95 @@ TEST_F(DuelScoutTest, AnEntrysButtonsMakeItTheTargetByItsTime) {
     mHarness->StepFrames(2);
     EXPECT_NE(LogButton("end", "10000004", kAyameLogTime), nullptr);
     EXPECT_NE(LogButton("sco", "10000004", earlier.mTime), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DuelScoutTest, ALogTargetStaysCurrentForOneDayAtTheStartAndTheServerRecordsTheStrikeBack) {
+    ASSERT_NO_FATAL_FAILURE(Start(master_test::LocalTime(2026, 1, 1, 12)));
+    mHarness->Java().setAnswer("isSupported", false);
+    ASSERT_NO_FATAL_FAILURE(OpenLog());
+    auto startFor = [&](const char* id, int32_t time, int32_t at) {
+        eng::Clock::setTime(static_cast<double>(at));
+        ASSERT_NO_FATAL_FAILURE(TapOn(LogButton("atk", id, time)));
+        ASSERT_TRUE(WaitForScene("menuduel_deckselect"));
+        mHarness->StepFrames(30);
+        ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    };
+    // A second past the day: the outdated-log notice in place of the deck choice, nothing asked.
+    mServer->ClearRequestLog();
+    ASSERT_NO_FATAL_FAILURE(startFor("10000003", kKaitoLogTime, kKaitoLogTime + 86401));
+    ASSERT_TRUE(WaitForScene("menuduel_refresh"));
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menudueltop", "menuduel_defenselist", "menuduel_refresh"}));
+    EXPECT_EQ(Requests(49), 0);
+    mHarness->StepFrames(20);
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    ASSERT_TRUE(WaitForScene("menuduel_defenselist"));
+    mHarness->StepFrames(20);
+
+    // Exactly one day: the duel starts, and the server keeps the strike back on that entry.
+    ASSERT_NO_FATAL_FAILURE(startFor("10000004", kAyameLogTime, kAyameLogTime + 86400));
+    ASSERT_TRUE(WaitForScene("battle"));
+    const devserver::RequestRecord* request = LastRequest(49);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Field(*request, "lt"), std::to_string(kAyameLogTime));
+    tDuelRivalListData* duel = tDuelRivalListData::Instance();
+    EXPECT_TRUE(
+        tDuelRivalListData::DefenceRivalFind(duel->mDefenceList, "10000004", kAyameLogTime)->mIsAttacked);
+    EXPECT_FALSE(duel->Find("10000004") && duel->Find("10000004")->mIsAttacked)
+        << "the list's entry is another";
+    WithPlayer([](devserver::Player& player) {
+        EXPECT_EQ(player.DuelMarkOf("10000004", static_cast<uint32_t>(kAyameLogTime)), 2);
+        EXPECT_EQ(player.DuelMarkOf("10000004", 0), 0);
+        ASSERT_TRUE(player.duelStart.has_value());
+        EXPECT_EQ(player.duelStart->time, static_cast<uint32_t>(kAyameLogTime));
+    });
+}
+
+TEST_F(DuelScoutTest, AGivenUpStartShowsThePanelAgainAndDropsTheRecording) {
+    ASSERT_NO_FATAL_FAILURE(Start(master_test::LocalTime(2026, 12, 30, 12)));
+    mHarness->Java().setAnswer("isSupported", true);
+    tSaveData::Instance()->UnsetOptionFlag(tSaveData::kOptionRecord);
+    ASSERT_NO_FATAL_FAILURE(OpenRivals());
+    const std::string id = tDuelRivalListData::Instance()->mAttackList.at(0).mFriend.mUserId;
+    // Attacked already on another device: the server refuses the start.
+    WithPlayer([&](devserver::Player& player) { player.SetDuelMark(id, 0, 2); });
+    ASSERT_NO_FATAL_FAILURE(TapOn(RivalButton(id, CMenuDuelRivalList::kAttackTag)));
+    ASSERT_TRUE(WaitForScene("menuduel_deckselect"));
+    mHarness->StepFrames(30);
+    auto* decks = Find<CMenuDuelDeckSelectScene>("menuduel_deckselect")->GetController();
+    mServer->ClearRequestLog();
+
+    // The recording choice comes first; closing it shows the panel again without a request.
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    mHarness->StepFrames(2);
+    ASSERT_NE(decks->GetRecConfirm(), nullptr);
+    EXPECT_FALSE(decks->GetPanel()->GetDialog()->IsShow());
+    decks->callbackMenu(CUIRecConfirm::kWordClose);
+    EXPECT_EQ(decks->GetRecConfirm(), nullptr);
+    EXPECT_TRUE(decks->GetPanel()->GetDialog()->IsShow());
+    EXPECT_EQ(Requests(49), 0);
+
+    // Started without recording, refused, given up: the panel again, the choice gone, no battle.
+    ASSERT_TRUE(mHarness->TapWidget("button_1"));
+    mHarness->StepFrames(2);
+    ASSERT_NE(decks->GetRecConfirm(), nullptr);
+    ASSERT_TRUE(mHarness->TapWidget("button_1")) << "start with neither box ticked";
+    ASSERT_TRUE(WaitFor([&] { return Requests(49) == 1; }));
+    mHarness->StepFrames(30);
+    ASSERT_TRUE(WaitFor([&] {
+        return host::FindShownWidget("button_1") != nullptr &&
+               mHarness->App().CurrentScene() == std::string("duelstart_t");
+    }));
+    ASSERT_TRUE(mHarness->TapWidget("button_1")) << "the error dialog's give-up";
+    ASSERT_TRUE(WaitForScene("menuduel_deckselect"));
+    mHarness->StepFrames(2);
+    EXPECT_EQ(decks->GetRecConfirm(), nullptr);
+    EXPECT_TRUE(decks->GetPanel()->GetDialog()->IsShow());
+    EXPECT_EQ(Scenes()->SearchScene("battle"), nullptr);
+    EXPECT_FALSE(tDuelRivalListData::Instance()->Find(id)->mIsAttacked);
 }
 
 }  // namespace
