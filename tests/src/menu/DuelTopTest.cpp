@@ -1,6 +1,7 @@
-// The duel top and its unlock notice on the real scene stack against the in-process dev server: the
-// day's figures and element rule by weekday, the reload button's wait, the rival button's first request
-// and direct second opening, the card-box guard, and the notice's texts and tutorial.
+// The duel screens on the real scene stack against the in-process dev server: the top and its unlock
+// notice (the day's figures and element rule by weekday, the reload button's wait, the rival button's
+// first request and direct second opening, the card-box guard), the rival list and its renewal, scouting
+// and the defence log, the deck choice with its start, refusal and give-up, and battle-point recovery.
 #include <gtest/gtest.h>
 
 #include <algorithm>
