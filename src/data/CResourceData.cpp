@@ -86,6 +86,7 @@ CResourceData::CResourceData() : mReader(ReadWithEngine) {
 }
 
 CResourceData::~CResourceData() {
+    ++sTablesStamp;
     if (TSingleton<CResourceData>::mpInstance == this) TSingleton<CResourceData>::mpInstance = nullptr;
 }
 
@@ -102,6 +103,7 @@ bool CResourceData::Initialize() {
         if (!bytes) {
             eng::LogError("master table %s is missing; it stays empty", layout.mFile);
             mSlots[i] = Slot{};
+            ++sTablesStamp;
             ok = false;
             continue;
         }
@@ -113,6 +115,7 @@ bool CResourceData::Initialize() {
 bool CResourceData::LoadTable(eMasterTable table, eng::FileBytes bytes, size_t size) {
     const tMasterTableLayout& layout = GetMasterTableLayout(table);
     Slot& slot = mSlots[Index(table)];
+    ++sTablesStamp;
     auto reject = [&](const char* reason) {
         eng::LogError("master table %s rejected: %s; it stays empty", layout.mFile, reason);
         slot = Slot{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ public:
     bool LoadTable(eMasterTable table, eng::FileBytes bytes, size_t size);
     // Keeps the tables: they live as long as the holder.
     void Terminate() {}
+    // Changes whenever a table is replaced or a holder goes: whoever keeps row pointers across frames
+    // compares it to know they still point into live tables.
+    static uint64_t TablesStamp() { return sTablesStamp; }
 
     // Rows and sorted flag of a table.
     unsigned NumRows(eMasterTable table) const { return mSlots[Index(table)].mCount; }
@@ -218,6 +222,7 @@ private:
         bool mSorted = false;
     };
     static size_t Index(eMasterTable table) { return static_cast<size_t>(table); }
+    static inline uint64_t sTablesStamp = 0;
     unsigned RankCurve(const char* low, const char* high, unsigned rank) const;
     void MedalList(eMasterTable table, const char* event,
                    std::vector<const tMedalItemBaseParam*>& list) const;

@@ -5,6 +5,7 @@
 #include "app/CGameTool.h"
 #include "app/CSceneManager.h"
 #include "app/CommonText.h"
+#include "data/CResourceData.h"
 #include "data/CSaveData.h"
 #include "data/CUserData.h"
 #include "data/tMapListData.h"
@@ -16,6 +17,7 @@
 
 bool CMenuShopQuestMapList::mIsNew = false;
 std::vector<CMenuShopQuestMapList::tShopCache> CMenuShopQuestMapList::mShopCacheList;
+uint64_t CMenuShopQuestMapList::mShopCacheStamp = 0;
 
 namespace {
 
@@ -144,6 +146,7 @@ constexpr int kShopSalesKind = 3;
 
 void CMenuShopQuestMapList::RefreshShopCache() {
     mShopCacheList.clear();
+    mShopCacheStamp = CResourceData::TablesStamp();
     mIsNew = false;
     std::vector<const tMapParam*> inTerm;
     tMapParam::Find(CGameTool::MenuData::GameTime(), inTerm);
@@ -162,5 +165,6 @@ void CMenuShopQuestMapList::RefreshShopCache() {
 }
 
 const CMenuShopQuestMapList::tShopCache* CMenuShopQuestMapList::GetShopCacheEnd() {
+    if (mShopCacheStamp != CResourceData::TablesStamp()) mShopCacheList.clear();
     return mShopCacheList.empty() ? nullptr : &mShopCacheList.back();
 }

@@ -49,6 +49,8 @@ public:
     // The last rebuild found an entry not looked at yet.
     static bool mIsNew;
     static std::vector<tShopCache> mShopCacheList;
+    // The master tables' stamp at the last rebuild: entries point into those tables.
+    static uint64_t mShopCacheStamp;
 
 private:
     const tMapParam* mSelectMap = nullptr;

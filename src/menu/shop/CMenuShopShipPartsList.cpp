@@ -6,6 +6,7 @@
 #include "app/CAppSound.h"
 #include "app/CGameTool.h"
 #include "app/CSceneManager.h"
+#include "data/CResourceData.h"
 #include "data/CSaveData.h"
 #include "data/CUserData.h"
 #include "data/tItemParam.h"
@@ -22,6 +23,7 @@
 bool CMenuShopShipPartsList::mIsNew = false;
 std::deque<CAppShipPartsSort::tSortNode> CMenuShopShipPartsList::mSortList;
 std::vector<CMenuShopShipPartsList::tShopCache> CMenuShopShipPartsList::mShopCacheList;
+uint64_t CMenuShopShipPartsList::mShopCacheStamp = 0;
 
 namespace {
 
@@ -48,6 +50,7 @@ bool IsOnOrder(const tPartsParam& part) {
 
 time_t CMenuShopShipPartsList::RefreshShopCache() {
     mShopCacheList.clear();
+    mShopCacheStamp = CResourceData::TablesStamp();
     mIsNew = false;
     const time_t now = CGameTool::MenuData::GameTime();
     std::vector<const tPartsParam*> onSale;
@@ -69,11 +72,20 @@ time_t CMenuShopShipPartsList::RefreshShopCache() {
     return now;
 }
 
+// Entries made before the master tables were replaced point into freed rows: drop them.
+static void DropStaleShopCache() {
+    if (CMenuShopShipPartsList::mShopCacheStamp == CResourceData::TablesStamp()) return;
+    CMenuShopShipPartsList::mShopCacheList.clear();
+    CMenuShopShipPartsList::mSortList.clear();
+}
+
 const CMenuShopShipPartsList::tShopCache* CMenuShopShipPartsList::GetShopCacheBegin() {
+    DropStaleShopCache();
     return mShopCacheList.empty() ? nullptr : &mShopCacheList.front();
 }
 
 const CMenuShopShipPartsList::tShopCache* CMenuShopShipPartsList::GetShopCacheEnd() {
+    DropStaleShopCache();
     return mShopCacheList.empty() ? nullptr : &mShopCacheList.back();
 }
 

@@ -65,6 +65,8 @@ public:
     // The work list of the last rebuild.
     static std::deque<CAppShipPartsSort::tSortNode> mSortList;
     static std::vector<tShopCache> mShopCacheList;
+    // The master tables' stamp at the last rebuild: entries point into those tables.
+    static uint64_t mShopCacheStamp;
 
 private:
     // Price row 1 to 3 of the buy dialog: label and picture on with the text and icon, or off (null).

@@ -110,6 +110,9 @@ bool CUICharaDeckEdit::Init(eng::ui::TouchGroup* layer, CUIDelegate* delegate, i
         mCheckBoxes[page]->setTag(page);
         mCheckBoxes[page]->addReleaseEvent(
             this, eng::CallFuncOSelector(&CUICharaDeckEdit::CallbackReleaseCheckBox));
+        // A box toggles itself after its release: put the shown page's tick back.
+        mCheckBoxes[page]->addEventListenerCheckBox(
+            this, eng::ui::CheckBoxEventSelector(&CUICharaDeckEdit::CallbackSelectCheckBox));
     }
     SetCurrentDeckCheckOn();
     CreateIndexView();
@@ -357,6 +360,10 @@ void CUICharaDeckEdit::CallbackReleaseCheckBox(eng::Ref* sender) {
         return;
     }
     ChangePage(box->getTag());
+    SetCurrentDeckCheckOn();
+}
+
+void CUICharaDeckEdit::CallbackSelectCheckBox(eng::Ref*, eng::ui::CheckBoxEventType) {
     SetCurrentDeckCheckOn();
 }
 

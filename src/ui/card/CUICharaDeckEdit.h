@@ -16,6 +16,7 @@ class Ref;
 namespace ui {
 class Button;
 class CheckBox;
+enum class CheckBoxEventType;
 class Widget;
 }  // namespace ui
 }  // namespace eng
@@ -99,6 +100,7 @@ public:
     void CallbackLongTapCardButton(eng::Ref* sender);
     void CallbackReleaseButton(eng::Ref* sender);
     void CallbackReleaseCheckBox(eng::Ref* sender);
+    void CallbackSelectCheckBox(eng::Ref* sender, eng::ui::CheckBoxEventType type);
     void CallbackIndexMoveStart(eng::Ref* sender);
 
 private:

@@ -173,6 +173,9 @@ TEST_F(DeckEditTest, SlotsAndGridCardsSwapPagesClearTheSelectionAndLeavingSendsT
     Tap(Panel()->GetCheckBox(9));
     mHarness->StepFrames(30);
     EXPECT_EQ(Panel()->GetShownPage(), 9);
+    // the box's own toggle after its release must not undo the page's tick
+    for (int page = 0; page < 10; ++page)
+        EXPECT_EQ(Panel()->GetCheckBox(page)->getSelectedState(), page == 9) << page;
     EXPECT_FALSE(Panel()->GetButton(2)->isEnabled()) << "no right arrow on page 10";
     EXPECT_TRUE(Panel()->GetButton(1)->isEnabled());
     EXPECT_EQ(Text(Panel()->GetPageLabel()), "10");

@@ -132,4 +132,22 @@ TEST_F(ShopCacheTest, ARebuildStartsEmptyAndNothingOnSaleLeavesNoEntryAndNoFlag)
     EXPECT_EQ(MapIds(), (std::vector<std::string>{"mp0031", "mp0033"}));
 }
 
+TEST_F(ShopCacheTest, EntriesMadeBeforeTheTablesWereReplacedAreDropped) {
+    Parts::RefreshShopCache();
+    Maps::RefreshShopCache();
+    ASSERT_NE(Parts::GetShopCacheBegin(), nullptr);
+    ASSERT_NE(Maps::GetShopCacheEnd(), nullptr);
+    // a new master download replaces the tables the entries point into
+    Load(eMasterTable::kParts, R"([{"id": "pt0001", "element": 2, "bookNo": 1}])");
+    Load(eMasterTable::kMap, R"([{"id": "mp0030", "salesKind": 3}])");
+    EXPECT_EQ(Parts::GetShopCacheBegin(), nullptr);
+    EXPECT_EQ(Parts::GetShopCacheEnd(), nullptr);
+    EXPECT_EQ(Maps::GetShopCacheEnd(), nullptr);
+    EXPECT_TRUE(Parts::mSortList.empty());
+
+    Maps::RefreshShopCache();
+    ASSERT_NE(Maps::GetShopCacheEnd(), nullptr);
+    EXPECT_STREQ(Maps::GetShopCacheEnd()->mpParam->Id(), "mp0030");
+}
+
 }  // namespace
