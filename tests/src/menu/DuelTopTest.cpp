@@ -917,6 +917,9 @@ TEST_F(DuelScoutTest, TheLogListsTheLastDaysAttacksWithTheirOutcomeAndTime) {
     EXPECT_TRUE(Log()->GetNoLogLabel()->isVisible());
     EXPECT_EQ(Text(Log()->GetNoLogLabel()), "防衛履歴はありません");
     ASSERT_NO_FATAL_FAILURE(Shoot("u15-duel-defencelog-empty.png"));
+    ASSERT_TRUE(mHarness->TapWidget("button_close"));
+    ASSERT_TRUE(WaitForScene("menudueltop"));
+    EXPECT_EQ(Stack(), (Names{"menubg", "menu", "menudueltop"}));
 }
 
 TEST_F(DuelScoutTest, AnEntrysButtonsMakeItTheTargetByItsTime) {
