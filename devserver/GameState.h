@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -177,6 +178,16 @@ struct MedalRules {
     std::vector<Offer> offers;
 };
 
+// The duel rules the duel actions apply, read from the master tables: the constants of the points a
+// win takes, the list's renewal time, and the scouting cost of each day's element (item id and count).
+struct DuelRules {
+    std::map<std::string, int64_t> constants;
+    std::map<std::string, std::pair<std::string, int>> itemUses;  // by item-use id, slot 0
+    int64_t Constant(const std::string& name) const;
+    // The points a win over `rival` takes from it when the attacker holds `own` today.
+    int StealKp(int own, int rival) const;
+};
+
 struct Catalogue {
     std::vector<QuestOffer> quests;
     int maxRank = 4;
@@ -270,6 +281,25 @@ struct Player {
         std::optional<int> exp;
     };
     QuestEndOverride questEndOverride;
+    // The duel marks of the rivals offered (time 0) and of the defence-log entries (their attack time):
+    // 1 scouted, 2 attacked. A new rival list forgets the list's marks.
+    struct DuelMark {
+        std::string userId;
+        uint32_t time = 0;
+        int state = 0;
+    };
+    std::vector<DuelMark> duelMarks;
+    // The duel started last (action 49): the rival, its target number, the day's element and the points
+    // a win takes as the server computed them (the client's "kp" is advisory).
+    struct DuelStart {
+        std::string rivalId;
+        uint32_t time = 0;
+        int element = 0;
+        int stealKp = 0;
+    };
+    std::optional<DuelStart> duelStart;
+    int DuelMarkOf(std::string_view userId, uint32_t time) const;
+    void SetDuelMark(std::string_view userId, uint32_t time, int state);
     size_t gachaDraws = 0;  // draws so far, which pick the next card of a pool
     std::string lastGacha;  // the gacha drawn last (its extra draws follow it)
     // The gem purchase: the age bracket sent with 40 (-1 until then), the yen spent in the month
@@ -291,6 +321,9 @@ struct Player {
     Card* FindCard(int serial);
     const Card* FindCard(int serial) const;
 };
+
+// Reads a master table (an object with "rows"); false, logged, when it is missing or broken.
+bool ReadMasterTable(const std::filesystem::path& file, rapidjson::Document& document);
 
 class GameState {
 public:
@@ -391,6 +424,19 @@ private:
     std::optional<Reply> OnPresents(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelList(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelLog(const ActionRequest& request, Player* player);
+    // (GameState_Duel.cpp) Scouting (53) pays the day's scouting cost once per target and answers the
+    // rival's deck cards and defending ship; the duel start (49) records the attack and the points a win
+    // takes. Both check that the target is offered to the player (list) or attacked it in the last day
+    // (log).
+    std::optional<Reply> OnDuelScout(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnDuelStart(const ActionRequest& request, Player* player);
+    // Null when the target ("ra", "lt") is current for the player; else the refusal. `rivalKp` gets the
+    // target's points as its list or log entry shows them.
+    std::optional<Reply> CheckDuelTarget(const ActionRequest& request, const Player& player,
+                                         int& rivalKp) const;
+    // The "pve" block of a rival: its current deck's cards and its current ship deck as deck 0.
+    void WriteDuelEnemy(const Player& rival, uint32_t time, Reply& reply) const;
+    bool LoadDuelRules(const std::filesystem::path& masterDirectory);
     // The development actions.
     std::optional<Reply> OnDevelopBuyGem(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDevelopResetUser(const ActionRequest& request, Player* player);
@@ -437,6 +483,7 @@ private:
     Catalogue mCatalogue;
     CardRules mCardRules;
     MedalRules mMedalRules;
+    DuelRules mDuelRules;
     rapidjson::Document mNewPlayer;                        // seed of players made by start-up requests
     std::vector<std::vector<std::string>> mStarterCards;   // card ids by starter choice
     std::vector<std::vector<LoginBonus>> mLoginCalendars;  // consecutive, total

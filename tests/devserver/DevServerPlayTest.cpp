@@ -443,6 +443,101 @@ TEST_F(DevServerPlayTest, AMedalTradePaysTheStepsPriceGivesItsTargetAndCountsIt)
     EXPECT_EQ(At(Send(55), {"medal", "l0", "ex"}).GetInt(), 2);
 }
 
+// Scouting pays the day's cost once and answers the rival's deck and ship; the start marks the target
+// and keeps the points a win takes by the steal rule; the list and the log report the marks.
+TEST_F(DevServerPlayTest, ScoutingAndTheDuelStartActOnTheState) {
+    now = 1767236400;  // Thursday 2026-01-01, 03:00 UTC and 12:00 in Tokyo: element 3, cost iu0008
+    constexpr uint32_t kLogTime = 1767180000;  // the seed log's entry of 10000003
+    auto withSeed = [this](const std::function<void(devserver::Player*)>& look) {
+        server->WithState([&](devserver::GameState& state) { look(state.FindByUserId(kSeedUserId)); });
+    };
+    withSeed([&](devserver::Player* player) {
+        std::erase_if(player->items, [](const auto& item) { return item.first == "it0001"; });
+        player->items.emplace_back("it0001", 20);
+        player->SetInt("kp", 120);
+        player->SetU32("ku", now);
+        player->SetU32("pt", now);  // the rival list was renewed just now
+    });
+    auto coins = [&] {
+        int n = 0;
+        withSeed([&](devserver::Player* player) { n = player->ItemCount("it0001"); });
+        return n;
+    };
+    const Members aRival = {{"ra", "10000004"}, {"lt", "0"}, {"ii", "it0001"}, {"in", "8"}};
+    Answer scouted = Send(53, aRival);
+    ASSERT_EQ(scouted.DataStatus(), "ok") << *scouted.json;
+    EXPECT_STREQ(At(scouted, {"pve", "id"}).GetString(), "10000004");
+    EXPECT_STREQ(At(scouted, {"pve", "sb"}).GetString(), "bd0001");
+    EXPECT_STREQ(At(scouted, {"pve", "ca", "0", "id"}).GetString(), "cd0012");
+    EXPECT_EQ(At(scouted, {"pve", "ca", "0", "lv"}).GetInt(), 18);
+    EXPECT_STREQ(At(scouted, {"pve", "ca", "1", "id"}).GetString(), "cd0013");
+    EXPECT_EQ(At(scouted, {"pve", "sh", "0", "sl"}).GetInt(), 0);
+    EXPECT_EQ(At(scouted, {"pve", "sh", "0", "pc"}).GetInt(), 2);
+    EXPECT_EQ(coins(), 12);
+    EXPECT_EQ(Send(53, aRival).DataStatus(), "ok");
+    EXPECT_EQ(coins(), 12) << "a second look is free";
+
+    struct Refusal {
+        const char* name;
+        int action;
+        Members members;
+        uint32_t at;
+    };
+    const uint32_t thursday = now;
+    for (const Refusal& r : {
+             Refusal{"an unknown rival",
+                     53,
+                     {{"ra", "99999999"}, {"lt", "0"}, {"ii", "it0001"}, {"in", "8"}},
+                     now},
+             Refusal{"the player itself", 49, {{"ra", kSeedUserId}, {"lt", "0"}}, now},
+             Refusal{"not today's cost",
+                     53,
+                     {{"ra", "10000003"}, {"lt", "0"}, {"ii", "it0001"}, {"in", "2"}},
+                     now},
+             Refusal{"a renewal short of its cost", 51, {{"re", "1"}, {"ii", "it0001"}, {"in", "2"}}, now},
+             Refusal{"no log entry at that time", 49, {{"ra", "10000003"}, {"lt", "1767180001"}}, now},
+             Refusal{"a log entry a day and a second old",
+                     49,
+                     {{"ra", "10000003"}, {"lt", std::to_string(kLogTime)}},
+                     kLogTime + 86401},
+         }) {
+        SCOPED_TRACE(r.name);
+        now = r.at;
+        EXPECT_EQ(Send(r.action, r.members).ErrorCode(), 1016);
+        EXPECT_EQ(coins(), 12) << "nothing paid";
+    }
+    now = kLogTime + 86400;
+    EXPECT_EQ(Send(49, {{"ra", "10000003"}, {"lt", std::to_string(kLogTime)}}).DataStatus(), "ok")
+        << "exactly one day old still counts";
+    now = thursday;
+
+    Answer start = Send(49, {{"ra", "10000004"}, {"lt", "0"}, {"el", "3"}, {"kp", "999"}});
+    ASSERT_EQ(start.DataStatus(), "ok") << *start.json;
+    EXPECT_STREQ(At(start, {"pve", "ca", "0", "id"}).GetString(), "cd0012");
+    withSeed([](devserver::Player* player) {
+        ASSERT_TRUE(player->duelStart.has_value());
+        EXPECT_EQ(player->duelStart->rivalId, "10000004");
+        // 10 % of (210 - 120) + 5, within 5 to 100; not the client's 999.
+        EXPECT_EQ(player->duelStart->stealKp, 14);
+        EXPECT_EQ(player->duelStart->element, 3);
+    });
+    EXPECT_EQ(Send(49, {{"ra", "10000004"}, {"lt", "0"}}).ErrorCode(), 1017) << "attacked once only";
+
+    EXPECT_EQ(At(Send(51, {{"ot", "1"}}), {"pvl", "0", "ia"}).GetInt(), 2)
+        << "a current list keeps its marks";
+    Answer log = Send(52);
+    EXPECT_EQ(At(log, {"pvh", "li", "1", "rv"}).GetInt(), 2) << "the struck-back log entry";
+    EXPECT_EQ(At(log, {"pvh", "li", "0", "rv"}).GetInt(), 0);
+    // A renewal by item pays and starts unmarked; so does a free request once the list has timed out.
+    EXPECT_EQ(At(Send(51, {{"re", "1"}, {"ii", "it0001"}, {"in", "3"}}), {"pvl", "0", "ia"}).GetInt(), 0);
+    EXPECT_EQ(coins(), 9);
+    ASSERT_EQ(Send(53, aRival).DataStatus(), "ok");
+    EXPECT_EQ(At(Send(51), {"pvl", "0", "ia"}).GetInt(), 1);
+    now += 60;  // "duelListRefresh"
+    EXPECT_EQ(At(Send(51), {"pvl", "0", "ia"}).GetInt(), 0);
+    EXPECT_EQ(coins(), 1) << "nothing paid but the scouting";
+}
+
 TEST_F(DevServerPlayTest, TransferCodeMovesThePlayerToANewDevice) {
     Answer issued = Send(30, {{"uuid", kSeedDevice}});
     std::string code = At(issued, {"trc", "cd"}).GetString();

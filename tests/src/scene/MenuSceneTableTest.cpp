@@ -129,6 +129,9 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* renewal = dynamic_cast<CMenuDuelRivalListRefresh*>(child)) return renewal->GetClassName();
     if (auto* decks = dynamic_cast<CMenuDuelDeckSelect*>(child)) return decks->GetClassName();
     if (auto* bp = dynamic_cast<CMenuDuelBpRecovery*>(child)) return bp->GetClassName();
+    if (auto* scout = dynamic_cast<CMenuDuelScoutConfirm*>(child)) return scout->GetClassName();
+    if (auto* scouted = dynamic_cast<CMenuDuelScoutResult*>(child)) return scouted->GetClassName();
+    if (auto* log = dynamic_cast<CMenuDuelDefenseList*>(child)) return log->GetClassName();
     if (auto* shop = dynamic_cast<CMenuShop*>(child)) return shop->GetClassName();
     if (auto* list = dynamic_cast<CMenuShopBaseList*>(child)) return list->GetClassName();
     if (auto* age = dynamic_cast<CMenuShopAgeVerification*>(child)) return age->GetClassName();
@@ -285,10 +288,12 @@ const std::vector<Row>& Rows() {
         Request<CDuelStartNetworkScene>("duelstart_t", "Fade", N::kPvp),
         Host<CMenuBpRecoveryScene>("menuduel_bprecovery", 0, "CMenuDuelBpRecovery", kKept, {}, kBack),
         Request<CDuelBpRecoveryNetworkScene>("menuduel_bprecovery_t", "AllowTheError", N::kUseItem),
-        Host<CMenuDuelScoutConfirmScene>("menuduel_scoutconfirm", 0, "CMenuDuelScoutConfirm", kKept),
+        Host<CMenuDuelScoutConfirmScene>("menuduel_scoutconfirm", 0, "CMenuDuelScoutConfirm", kKept, {}, {},
+                                         &WithDuelTarget),
         Request<CMenuDuelScoutingNetworkScene>("menuduel_scout_t", "AllowTheError", N::kPvpScout,
                                                "menuduel_scoutresult"),
-        Host<CMenuDuelScoutResultScene>("menuduel_scoutresult", 0, "CMenuDuelScoutResult", kKept),
+        Host<CMenuDuelScoutResultScene>("menuduel_scoutresult", 0, "CMenuDuelScoutResult", kKept, {}, {},
+                                        &WithDuelTarget),
         Request<CMenuDuelDefenseListNetworkScene>("menuduel_defenselist_t", "ErrorToTitle", N::kPvpGetLog,
                                                   "menuduel_defenselist"),
         Host<CMenuDuelDefenseListScene>("menuduel_defenselist", kShown, "CMenuDuelDefenseList", kKept,
@@ -583,8 +588,8 @@ TEST_F(MenuSceneTableTest, TheDetailPopUpsWithoutTheirDataStayEmptyAndIgnoreTheB
 TEST_F(MenuSceneTableTest, ScreensThatNeedTheirDataRefuseToStartWithoutItAndGo) {
     for (const char* key :
          {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene", "menuduel_refresh",
-          "menuduel_deckselect", "menuetcfrienddetailscene", "menuetcfrienddetailbutton2scene",
-          "menuetcfrienddeletescene", "menuetcfriendpermissionscene"}) {
+          "menuduel_deckselect", "menuduel_scoutconfirm", "menuduel_scoutresult", "menuetcfrienddetailscene",
+          "menuetcfrienddetailbutton2scene", "menuetcfrienddeletescene", "menuetcfriendpermissionscene"}) {
         for (bool withObject : {false, true}) {
             SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
             CStandInScreen::ClearCalls();

@@ -1,7 +1,5 @@
-// The screen stand-ins: every one is made by its scene's way (init, or create with its data or
-// argument), shows its class name on its own placeholder layout, records the making, fails when told
-// to, and holds what it was made from; the few real rules some of them carry (the download rate, the
-// to-battle re-entry of the lists, the menu frame's calls).
+// The screen stand-in machinery the scene tests build on: a stand-in records its making, fails when
+// told to and holds what it was made from; and the to-battle re-entry of the lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,9 +15,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
-#include "menu/duel/CMenuDuelDefenseList.h"
-#include "menu/duel/CMenuDuelScoutConfirm.h"
-#include "menu/duel/CMenuDuelScoutResult.h"
 #include "menu/etc/CFriendDetailInfo.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
@@ -30,17 +25,6 @@
 namespace {
 
 using testing_support::TestApp;
-
-template <class T>
-CStandInScreen* Plain() {
-    T* screen = new T();
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
-}
 
 // A stand-in made from data, as the pop-ups that take a parameter are until they are built.
 class CHeldStandIn : public CStandInScreen {
@@ -83,9 +67,7 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
-        {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
-        {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
+        {"CHeldStandIn", [] { return CHeldStandIn::create(3); }},
     };
     for (const StandIn& s : standIns) {
         SCOPED_TRACE(s.name);
@@ -93,7 +75,8 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         CStandInScreen* screen = s.make();
         ASSERT_NE(screen, nullptr);
         EXPECT_STREQ(screen->GetClassName(), s.name);
-        EXPECT_EQ(ShownName(screen), s.name);
+        // No screen of the game is a stand-in any more: the test's own has no placeholder layout.
+        EXPECT_EQ(ShownName(screen), "<no layout>");
         ASSERT_EQ(CStandInScreen::GetCalls().size(), 1u);
         const std::string made = CStandInScreen::GetCalls()[0].mOperation;
         EXPECT_TRUE(made == "init" || made == "create") << made;
