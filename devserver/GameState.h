@@ -177,6 +177,26 @@ struct MedalRules {
     std::vector<Offer> offers;
 };
 
+// The duel reaches of the content's master tables (enabled ones, with their reward group and term), the
+// reach rewards in table order, and the win bonus's and the steal's bounds of the constants.
+struct DuelRules {
+    struct Reach {
+        std::string group;
+        std::string termStart, termEnd;  // empty without a term
+    };
+    struct Reward {
+        std::string group;
+        std::string itemId;
+        int count = 0;
+        int points = 0;  // the day's highest points that reach it
+    };
+    std::vector<Reach> reaches;
+    std::vector<Reward> rewards;
+    int winClamp = 0;
+    int stealMin = 0;
+    int stealMax = 0;
+};
+
 struct Catalogue {
     std::vector<QuestOffer> quests;
     int maxRank = 4;
@@ -214,6 +234,9 @@ struct Player {
         int count = 0;
     };
     std::vector<MedalTrade> medalTrades;
+    // The duel started last (49) and not ended yet, with the points a win takes.
+    bool duelStarted = false;
+    int duelStake = 0;
     std::string transferCode;
     uint32_t transferLimit = 0;
     std::array<int, 2> loginDays{0, 0};  // consecutive, total
@@ -302,7 +325,8 @@ public:
 
     // The network id of the player with that user id, nullopt when there is none.
     std::optional<std::string> NetworkIdOf(std::string_view userId) const;
-    // Answers a deciphered request; nullopt when the action is not kept in the state.
+    // Answers a deciphered request; nullopt when the action is not kept in the state or its reply is
+    // the canned block.
     std::optional<Reply> Handle(const ActionRequest& request);
 
     Player* FindByUserId(std::string_view userId);
@@ -409,6 +433,18 @@ private:
     std::optional<Reply> OnMedalTrade(const ActionRequest& request, Player* player);
     std::optional<Reply> OnMedalList(const ActionRequest& request, Player* player);
     void WriteMedals(const Player& player, const Player::MedalTrade* result, Reply& reply) const;
+    // (GameState_Duel.cpp) The duel reach tables and constants beside the card tables.
+    bool LoadDuelRules(const std::filesystem::path& masterDirectory);
+    // The reward group of the reach in force at `now`: the first enabled one whose term covers it, else
+    // the last enabled one without a term; null when there is none.
+    const std::string* ReachGroupAt(uint32_t now) const;
+    // The win bonus after a streak of `wins` (curve "cvk0000", held within "duelWinClamp").
+    int WinBonus(int wins) const;
+    // Keeps what a win takes ("kp") and leaves the reply (the rival's ship) to the canned block.
+    std::optional<Reply> OnDuelStart(const ActionRequest& request, Player* player);
+    // Counts the battle ("rs" 1 won) into the day's figures and the streak, adds a win's points, and
+    // gives and sends ("pvr") the reach rewards whose need the day's highest points passed.
+    std::optional<Reply> OnDuelEnd(const ActionRequest& request, Player* player);
     // (GameState_Share.cpp)
     std::optional<Reply> OnSharePost(const ActionRequest& request, Player* player);
 
@@ -428,6 +464,7 @@ private:
     Catalogue mCatalogue;
     CardRules mCardRules;
     MedalRules mMedalRules;
+    DuelRules mDuelRules;
     rapidjson::Document mNewPlayer;                        // seed of players made by start-up requests
     std::vector<std::vector<std::string>> mStarterCards;   // card ids by starter choice
     std::vector<std::vector<LoginBonus>> mLoginCalendars;  // consecutive, total

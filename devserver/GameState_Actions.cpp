@@ -100,6 +100,8 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {46, &GameState::OnTitleInfo},
         {47, &GameState::OnOption},
         {48, &GameState::OnAsk},
+        {49, &GameState::OnDuelStart},
+        {50, &GameState::OnDuelEnd},
         {51, &GameState::OnDuelList},
         {52, &GameState::OnDuelLog},
         {54, &GameState::OnMedalTrade},
