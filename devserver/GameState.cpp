@@ -414,6 +414,7 @@ bool GameState::Load(const std::filesystem::path& directory) {
     // Without the master tables the card actions refuse every request.
     LoadCardRules(directory / ".." / "master");
     LoadMedalRules(directory / ".." / "master");
+    // Without them a duel win takes nothing and scouting refuses.
     LoadDuelRules(directory / ".." / "master");
     mNewPlayer.CopyFrom(newPlayer->value, mNewPlayer.GetAllocator());
     mStarterCards.clear();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -177,8 +178,9 @@ struct MedalRules {
     std::vector<Offer> offers;
 };
 
-// The duel reaches of the content's master tables (enabled ones, with their reward group and term), the
-// reach rewards in table order, and the win bonus's and the steal's bounds of the constants.
+// The duel rules the duel actions apply, read from the master tables: the constants of the points a
+// win takes, the win bonus and the list's renewal time, the scouting cost of each day's element (item id
+// and count), the enabled duel reaches (reward group and term) and the reach rewards in table order.
 struct DuelRules {
     struct Reach {
         std::string group;
@@ -190,11 +192,13 @@ struct DuelRules {
         int count = 0;
         int points = 0;  // the day's highest points that reach it
     };
+    std::map<std::string, int64_t> constants;
+    std::map<std::string, std::pair<std::string, int>> itemUses;  // by item-use id, slot 0
     std::vector<Reach> reaches;
     std::vector<Reward> rewards;
-    int winClamp = 0;
-    int stealMin = 0;
-    int stealMax = 0;
+    int64_t Constant(const std::string& name) const;
+    // The points a win over `rival` takes from it when the attacker holds `own` today.
+    int StealKp(int own, int rival) const;
 };
 
 struct Catalogue {
@@ -234,11 +238,11 @@ struct Player {
         int count = 0;
     };
     std::vector<MedalTrade> medalTrades;
-    // The duel started last (49) and not ended yet, with the points a win takes.
-    bool duelStarted = false;
-    int duelStake = 0;
     std::string transferCode;
     uint32_t transferLimit = 0;
+    // Before this time (seconds since 1970; tests set it, 0 for none) a code request gets no code, only
+    // this time as the next time one can be issued.
+    uint32_t nextTransferIssue = 0;
     std::array<int, 2> loginDays{0, 0};  // consecutive, total
     std::vector<LoginBonus> pendingBonus;
     // What the next new game day's log-in reports beside the calendar bonus (tests set it): players
@@ -290,6 +294,25 @@ struct Player {
         std::optional<int> exp;
     };
     QuestEndOverride questEndOverride;
+    // The duel marks of the rivals offered (time 0) and of the defence-log entries (their attack time):
+    // 1 scouted, 2 attacked. A new rival list forgets the list's marks.
+    struct DuelMark {
+        std::string userId;
+        uint32_t time = 0;
+        int state = 0;
+    };
+    std::vector<DuelMark> duelMarks;
+    // The duel started last (action 49): the rival, its target number, the day's element and the points
+    // a win takes as the server computed them (the client's "kp" is advisory).
+    struct DuelStart {
+        std::string rivalId;
+        uint32_t time = 0;
+        int element = 0;
+        int stealKp = 0;
+    };
+    std::optional<DuelStart> duelStart;
+    int DuelMarkOf(std::string_view userId, uint32_t time) const;
+    void SetDuelMark(std::string_view userId, uint32_t time, int state);
     size_t gachaDraws = 0;  // draws so far, which pick the next card of a pool
     std::string lastGacha;  // the gacha drawn last (its extra draws follow it)
     // The gem purchase: the age bracket sent with 40 (-1 until then), the yen spent in the month
@@ -311,6 +334,9 @@ struct Player {
     Card* FindCard(int serial);
     const Card* FindCard(int serial) const;
 };
+
+// Reads a master table (an object with "rows"); false, logged, when it is missing or broken.
+bool ReadMasterTable(const std::filesystem::path& file, rapidjson::Document& document);
 
 class GameState {
 public:
@@ -341,6 +367,10 @@ public:
     // used up the posts answer their canned reply.
     void QueueShareStatuses(std::initializer_list<int> statuses);
     size_t QueuedShareStatuses() const { return mShareStatuses.size(); }
+    // The friend result codes ("st" of "frlt") that the next friend changes (actions 20 to 23) answer,
+    // one each, oldest first: 1 makes the change as usual, any other code (the server's refusals 2 to 9)
+    // changes nothing. Once they are used up the changes answer 1.
+    void QueueFriendStatuses(std::initializer_list<int> statuses);
 
 private:
     using HandlerFunction = std::optional<Reply> (GameState::*)(const ActionRequest&, Player*);
@@ -403,9 +433,24 @@ private:
     std::optional<Reply> OnFriends(const ActionRequest& request, Player* player);
     std::optional<Reply> OnFriendChange(const ActionRequest& request, Player* player);
     std::optional<Reply> OnFriendSearch(const ActionRequest& request, Player* player);
+    // A friend change's answer: the status, both friend lists and the result code.
+    Reply FriendReply(Player& player, int status, uint32_t now) const;
     std::optional<Reply> OnPresents(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelList(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDuelLog(const ActionRequest& request, Player* player);
+    // (GameState_Duel.cpp) Scouting (53) pays the day's scouting cost once per target and answers the
+    // rival's deck cards and defending ship; the duel start (49) records the attack and the points a win
+    // takes. Both check that the target is offered to the player (list) or attacked it in the last day
+    // (log).
+    std::optional<Reply> OnDuelScout(const ActionRequest& request, Player* player);
+    std::optional<Reply> OnDuelStart(const ActionRequest& request, Player* player);
+    // Null when the target ("ra", "lt") is current for the player; else the refusal. `rivalKp` gets the
+    // target's points as its list or log entry shows them.
+    std::optional<Reply> CheckDuelTarget(const ActionRequest& request, const Player& player,
+                                         int& rivalKp) const;
+    // The "pve" block of a rival: its current deck's cards and its current ship deck as deck 0.
+    void WriteDuelEnemy(const Player& rival, uint32_t time, Reply& reply) const;
+    bool LoadDuelRules(const std::filesystem::path& masterDirectory);
     // The development actions.
     std::optional<Reply> OnDevelopBuyGem(const ActionRequest& request, Player* player);
     std::optional<Reply> OnDevelopResetUser(const ActionRequest& request, Player* player);
@@ -433,17 +478,14 @@ private:
     std::optional<Reply> OnMedalTrade(const ActionRequest& request, Player* player);
     std::optional<Reply> OnMedalList(const ActionRequest& request, Player* player);
     void WriteMedals(const Player& player, const Player::MedalTrade* result, Reply& reply) const;
-    // (GameState_Duel.cpp) The duel reach tables and constants beside the card tables.
-    bool LoadDuelRules(const std::filesystem::path& masterDirectory);
-    // The reward group of the reach in force at `now`: the first enabled one whose term covers it, else
-    // the last enabled one without a term; null when there is none.
+    // (GameState_Duel.cpp) The reward group of the reach in force at `now`: the first enabled one whose term
+    // covers it, else the last enabled one without a term; null when there is none.
     const std::string* ReachGroupAt(uint32_t now) const;
     // The win bonus after a streak of `wins` (curve "cvk0000", held within "duelWinClamp").
     int WinBonus(int wins) const;
-    // Keeps what a win takes ("kp") and leaves the reply (the rival's ship) to the canned block.
-    std::optional<Reply> OnDuelStart(const ActionRequest& request, Player* player);
-    // Counts the battle ("rs" 1 won) into the day's figures and the streak, adds a win's points, and
-    // gives and sends ("pvr") the reach rewards whose need the day's highest points passed.
+    // Counts the battle ("rs" 1 won) into the day's figures and the streak, adds a win's points (the
+    // duel start's steal and the win bonus), and gives and sends ("pvr") the reach rewards whose need
+    // the day's highest points passed.
     std::optional<Reply> OnDuelEnd(const ActionRequest& request, Player* player);
     // (GameState_Share.cpp)
     std::optional<Reply> OnSharePost(const ActionRequest& request, Player* player);
@@ -476,6 +518,7 @@ private:
     uint64_t mNextUserId = 20000001;
     uint64_t mIssuedIds = 0;
     std::deque<int> mShareStatuses;
+    std::deque<int> mFriendStatuses;
 };
 
 }  // namespace devserver

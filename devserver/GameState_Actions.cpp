@@ -104,6 +104,7 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {50, &GameState::OnDuelEnd},
         {51, &GameState::OnDuelList},
         {52, &GameState::OnDuelLog},
+        {53, &GameState::OnDuelScout},
         {54, &GameState::OnMedalTrade},
         {55, &GameState::OnMedalList},
         {56, &GameState::OnDevelopBuyGem},
@@ -192,6 +193,14 @@ std::optional<Reply> GameState::OnAsk(const ActionRequest& request, Player* play
 
 std::optional<Reply> GameState::OnIssueTransferCode(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    if (request.now < player->nextTransferIssue) {
+        Reply reply;
+        JsonValue block = MakeObject();
+        PutText(block, "cd", "", reply.Allocator());
+        PutU32(block, "ti", player->nextTransferIssue, reply.Allocator());
+        reply.SetTop("trc", block);
+        return reply;
+    }
     // A code made of the user id's digits and the time: unique enough for the dev server.
     uint32_t mixed =
         static_cast<uint32_t>(std::strtoul(player->UserId().c_str(), nullptr, 10)) * 2654435761u ^

@@ -260,6 +260,8 @@ void GameState::WriteWholePlayer(Player& player, Reply& reply, uint32_t now) con
     WriteOrders(player, reply);
     WriteLibraries(player, reply);
     WriteFriendList(player.friends, "fri", reply, now);
+    // The received requests too: the menus count them from the start.
+    WriteFriendList(player.friendRequests, "frrq", reply, now);
     WritePresents(player, reply);
     WriteBuyCounts(player, reply);
     WriteMedals(player, nullptr, reply);

@@ -58,6 +58,20 @@ std::vector<std::string> TextList(const JsonValue& row, const char* key) {
 
 }  // namespace
 
+bool ReadMasterTable(const std::filesystem::path& file, rapidjson::Document& document) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    document.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.str().c_str());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember("rows") ||
+        !document["rows"].IsArray()) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "%s is not a master table", file.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 int CardRules::Curve(const std::string& id, int index) const {
     auto found = curves.find(id);
     if (found == curves.end() || index < 0 || index >= static_cast<int>(found->second.size())) return 0;
@@ -79,14 +93,14 @@ int CardRules::SellGem(const Card& card) const {
 bool GameState::LoadCardRules(const std::filesystem::path& masterDirectory) {
     CardRules rules;
     rapidjson::Document cards, curves, rarities;
-    if (!ReadMaster(masterDirectory / "card_list.json", cards) ||
-        !ReadMaster(masterDirectory / "curve_list.json", curves) ||
-        !ReadMaster(masterDirectory / "rare_list.json", rarities)) {
+    if (!ReadMasterTable(masterDirectory / "card_list.json", cards) ||
+        !ReadMasterTable(masterDirectory / "curve_list.json", curves) ||
+        !ReadMasterTable(masterDirectory / "rare_list.json", rarities)) {
         return false;
     }
     // The second card table (the shop's and the gacha's cards) is optional.
     rapidjson::Document moreCards;
-    const bool hasMore = ReadMaster(masterDirectory / "card_list2.json", moreCards);
+    const bool hasMore = ReadMasterTable(masterDirectory / "card_list2.json", moreCards);
     for (const rapidjson::Document* table : {&cards, hasMore ? &moreCards : nullptr}) {
         if (!table) continue;
         for (const JsonValue& row : (*table)["rows"].GetArray()) {

@@ -1,9 +1,11 @@
-// Duels on the player's state: 49 keeps what a win would take from the chosen rival, and 50 counts the
-// battle into the day's duel figures, the win streak and the points, and gives the reach rewards of the
-// reach in force whose need the day's highest points passed in that battle ("pvr").
+// The duel actions that act on the state: scouting, the duel start and its end (the list and the log
+// are in GameState_Play.cpp), with the duel rules read from the master tables. The end counts the battle
+// into the day's duel figures, the win streak and the points, and gives the reach rewards of the reach
+// in force whose need the day's highest points passed in that battle ("pvr").
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "devserver/GameState.h"
 #include "devserver/MasterJson.h"
@@ -14,27 +16,94 @@ namespace devserver {
 namespace {
 
 constexpr const char* kTag = "devserver";
+constexpr int kErrorNotEnough = 1012;  // too few items, gems or money for the price
+constexpr int kErrorUnknownId = 1016;  // the request names nothing the catalogue or the player has
+constexpr int kErrorDuelDone = 1017;   // the target was attacked already
+constexpr int kCardDeckSize = 5;
+constexpr int kPercent = 100;
+// A defence-log entry may be scouted and struck back for one day after its attack.
+constexpr int64_t kLogEntrySeconds = 86400;
+// The scouting cost of each day's element (0 none, 1 to 5), and the element of each weekday, Sunday first.
+constexpr const char* kScoutCostByElement[] = {"iu0010", "iu0006", "iu0007", "iu0008", "iu0009", "iu0005"};
+constexpr int kElementByWeekday[] = {0, 5, 1, 2, 3, 4, 0};
 constexpr const char* kWinBonusCurve = "cvk0000";
-constexpr int kWinClampCap = 100;  // the win bonus curve's index never goes past it
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kWinClampCap = 100;  // the win bonus curve's index never goes past it
+constexpr uint32_t kSecondsPerDay = 86400;
 
-// The local calendar day of a time (year and day of the year), the day the duel figures belong to.
-int64_t LocalDay(int64_t time) {
-    const time_t t = static_cast<time_t>(time);
-    std::tm fields{};
-    localtime_r(&t, &fields);
-    return static_cast<int64_t>(fields.tm_year) * 1000 + fields.tm_yday;
+std::tm LocalTime(uint32_t at) {
+    const time_t t = at;
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+}
+
+bool SameLocalDay(uint32_t a, uint32_t b) {
+    const std::tm x = LocalTime(a);
+    const std::tm y = LocalTime(b);
+    return x.tm_year == y.tm_year && x.tm_yday == y.tm_yday;
+}
+
+int DayElement(uint32_t now) {
+    return kElementByWeekday[LocalTime(now).tm_wday];
+}
+
+// The player's points of today: the stored points count only on the day they were stamped.
+int TodayKp(const Player& player, uint32_t now) {
+    return SameLocalDay(player.GetU32("ku"), now) ? player.GetInt("kp") : 0;
+}
+
+const JsonValue* FindLogEntry(const rapidjson::Document& log, const std::string& userId, uint32_t time) {
+    for (const JsonValue& entry : log.GetArray()) {
+        if (!entry.IsObject() || !entry.HasMember("id") || !entry["id"].IsString() ||
+            !entry.HasMember("ti") || !entry["ti"].IsNumber())
+            continue;
+        if (userId == entry["id"].GetString() && static_cast<uint32_t>(entry["ti"].GetDouble()) == time)
+            return &entry;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
+int64_t DuelRules::Constant(const std::string& name) const {
+    auto found = constants.find(name);
+    return found == constants.end() ? 0 : found->second;
+}
+
+int DuelRules::StealKp(int own, int rival) const {
+    const int64_t min = Constant("duelStealMinKp");
+    const int64_t max = Constant("duelStealMaxKp");
+    const int64_t v = Constant("duelStealKpRate") * (static_cast<int64_t>(rival) - own) / kPercent +
+                      Constant("duelStealAddRate");
+    const int64_t result = v < min ? min : std::min(v, max);
+    return static_cast<int>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+}
+
 bool GameState::LoadDuelRules(const std::filesystem::path& masterDirectory) {
     DuelRules rules;
-    rapidjson::Document reaches, rewards, constants;
-    if (!ReadMaster(masterDirectory / "duelreach_list.json", reaches) ||
-        !ReadMaster(masterDirectory / "reachreward_list.json", rewards) ||
-        !ReadMaster(masterDirectory / "const_list.json", constants)) {
+    rapidjson::Document constants, itemUses, reaches, rewards;
+    if (!ReadMasterTable(masterDirectory / "const_list.json", constants) ||
+        !ReadMasterTable(masterDirectory / "itemuse_list.json", itemUses) ||
+        !ReadMasterTable(masterDirectory / "duelreach_list.json", reaches) ||
+        !ReadMasterTable(masterDirectory / "reachreward_list.json", rewards)) {
+        eng::LogTagged(eng::LogLevel::Error, kTag, "no duel rules in %s", masterDirectory.string().c_str());
         return false;
+    }
+    for (const JsonValue& row : constants["rows"].GetArray()) {
+        if (row.IsObject() && row.HasMember("name") && row["name"].IsString() && row.HasMember("value") &&
+            row["value"].IsNumber())
+            rules.constants[row["name"].GetString()] = static_cast<int64_t>(row["value"].GetDouble());
+    }
+    for (const JsonValue& row : itemUses["rows"].GetArray()) {
+        if (!row.IsObject() || !row.HasMember("id") || !row["id"].IsString()) continue;
+        auto items = row.FindMember("itemId");
+        auto counts = row.FindMember("count");
+        if (items == row.MemberEnd() || counts == row.MemberEnd() || !items->value.IsArray() ||
+            !counts->value.IsArray() || items->value.Empty() || counts->value.Empty() ||
+            !items->value[0].IsString() || !counts->value[0].IsNumber())
+            continue;
+        rules.itemUses[row["id"].GetString()] = {items->value[0].GetString(),
+                                                 static_cast<int>(counts->value[0].GetDouble())};
     }
     for (const JsonValue& row : reaches["rows"].GetArray()) {
         if (MasterInt(row, "enabled") == 0) continue;
@@ -44,12 +113,6 @@ bool GameState::LoadDuelRules(const std::filesystem::path& masterDirectory) {
     for (const JsonValue& row : rewards["rows"].GetArray()) {
         rules.rewards.push_back({MasterText(row, "groupId"), MasterText(row, "itemId"),
                                  MasterInt(row, "count"), MasterInt(row, "points")});
-    }
-    for (const JsonValue& row : constants["rows"].GetArray()) {
-        const std::string name = MasterText(row, "name");
-        if (name == "duelWinClamp") rules.winClamp = MasterInt(row, "value");
-        if (name == "duelStealMinKp") rules.stealMin = MasterInt(row, "value");
-        if (name == "duelStealMaxKp") rules.stealMax = MasterInt(row, "value");
     }
     mDuelRules = std::move(rules);
     return true;
@@ -70,38 +133,162 @@ const std::string* GameState::ReachGroupAt(uint32_t now) const {
 }
 
 int GameState::WinBonus(int wins) const {
-    const int top = std::clamp(mDuelRules.winClamp, 0, kWinClampCap);
-    return mCardRules.Curve(kWinBonusCurve, std::clamp(wins, 0, top));
+    const int64_t top = std::clamp<int64_t>(mDuelRules.Constant("duelWinClamp"), 0, kWinClampCap);
+    return mCardRules.Curve(kWinBonusCurve, static_cast<int>(std::clamp<int64_t>(wins, 0, top)));
+}
+
+int Player::DuelMarkOf(std::string_view userId, uint32_t time) const {
+    for (const DuelMark& mark : duelMarks) {
+        if (mark.userId == userId && mark.time == time) return mark.state;
+    }
+    return 0;
+}
+
+void Player::SetDuelMark(std::string_view userId, uint32_t time, int state) {
+    for (DuelMark& mark : duelMarks) {
+        if (mark.userId == userId && mark.time == time) {
+            mark.state = std::max(mark.state, state);
+            return;
+        }
+    }
+    duelMarks.push_back({std::string(userId), time, state});
+}
+
+std::optional<Reply> GameState::CheckDuelTarget(const ActionRequest& request, const Player& player,
+                                                int& rivalKp) const {
+    const std::string id = request.Text("ra");
+    const int64_t number = request.Int("lt");
+    const Player* rival = FindByUserId(id);
+    if (!rival || id == player.UserId() || number < 0 || number > UINT32_MAX)
+        return Reply::Error(kErrorUnknownId, "no such rival");
+    const uint32_t time = static_cast<uint32_t>(number);
+    if (time == 0) {
+        if (std::find(mCatalogue.rivals.begin(), mCatalogue.rivals.end(), id) == mCatalogue.rivals.end())
+            return Reply::Error(kErrorUnknownId, "the rival is not on the player's list");
+        rivalKp = rival->GetInt("kp");
+        return std::nullopt;
+    }
+    const JsonValue* entry = FindLogEntry(mCatalogue.defenceLog, id, time);
+    if (!entry) return Reply::Error(kErrorUnknownId, "no such entry in the defence log");
+    if (static_cast<int64_t>(time) + kLogEntrySeconds < static_cast<int64_t>(request.now))
+        return Reply::Error(kErrorUnknownId, "the defence-log entry is older than a day");
+    rivalKp = entry->HasMember("tk") && (*entry)["tk"].IsNumber()
+                  ? static_cast<int>((*entry)["tk"].GetDouble())
+                  : 0;
+    return std::nullopt;
+}
+
+void GameState::WriteDuelEnemy(const Player& rival, uint32_t time, Reply& reply) const {
+    JsonAllocator& allocator = reply.Allocator();
+    JsonValue enemy = MakeObject();
+    PutText(enemy, "id", rival.UserId(), allocator);
+    PutU32(enemy, "lt", time, allocator);
+    PutText(enemy, "sb", rival.GetText("bd"), allocator);
+    auto rate = rival.status.FindMember("cr");
+    PutFloat(enemy, "cr",
+             rate != rival.status.MemberEnd() && rate->value.IsNumber() ? rate->value.GetDouble() : 1.0,
+             allocator);
+    // The deck it defends with, in deck order.
+    const int deck = std::clamp(rival.GetInt("de"), 0, kDeckCount - 1);
+    std::vector<const Card*> cards;
+    for (const Card& card : rival.cards) {
+        if (card.decks[static_cast<size_t>(deck)] >= 0) cards.push_back(&card);
+    }
+    std::sort(cards.begin(), cards.end(), [deck](const Card* a, const Card* b) {
+        return a->decks[static_cast<size_t>(deck)] < b->decks[static_cast<size_t>(deck)];
+    });
+    if (cards.size() > static_cast<size_t>(kCardDeckSize)) cards.resize(kCardDeckSize);
+    JsonValue list = EntryList(cards, allocator, [&](JsonValue& entry, const Card* card) {
+        PutText(entry, "id", card->id, allocator);
+        PutInt(entry, "lv", card->level, allocator);
+        PutInt(entry, "sl", card->skillLevel, allocator);
+        PutInt(entry, "pl", card->passiveLevel, allocator);
+    });
+    PutValue(enemy, "ca", list, allocator);
+    // The ship it defends with, as deck 0.
+    const int shipDeck = rival.GetInt("sh");
+    std::vector<const ShipDeck*> ships;
+    for (const ShipDeck& one : rival.ships) {
+        if (one.deckNo == shipDeck) {
+            ships.push_back(&one);
+            break;
+        }
+    }
+    JsonValue shipList = EntryList(ships, allocator, [&](JsonValue& entry, const ShipDeck* one) {
+        PutInt(entry, "sl", 0, allocator);
+        PutInt(entry, "pc", static_cast<int64_t>(one->parts.size()), allocator);
+        for (size_t i = 0; i < one->parts.size(); ++i) {
+            const std::string index = std::to_string(i);
+            PutText(entry, "p" + index, one->parts[i].id, allocator);
+            PutFloat(entry, "x" + index, one->parts[i].x, allocator);
+            PutFloat(entry, "y" + index, one->parts[i].y, allocator);
+            PutInt(entry, "i" + index, one->parts[i].flag, allocator);
+        }
+    });
+    PutValue(enemy, "sh", shipList, allocator);
+    reply.SetTop("pve", enemy);
+}
+
+std::optional<Reply> GameState::OnDuelScout(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    int rivalKp = 0;
+    if (std::optional<Reply> refusal = CheckDuelTarget(request, *player, rivalKp)) return refusal;
+    const std::string id = request.Text("ra");
+    const uint32_t time = static_cast<uint32_t>(request.Int("lt"));
+    // Looking again at a scouted rival costs nothing.
+    if (player->DuelMarkOf(id, time) == 0) {
+        auto cost = mDuelRules.itemUses.find(kScoutCostByElement[DayElement(request.now)]);
+        if (cost == mDuelRules.itemUses.end()) return Reply::Error(kErrorUnknownId, "no scouting cost today");
+        if (request.Text("ii") != cost->second.first || request.Int("in") != cost->second.second)
+            return Reply::Error(kErrorUnknownId, "not today's scouting cost");
+        if (!Pay(*player, cost->second.first, cost->second.second))
+            return Reply::Error(kErrorNotEnough, "not enough for the scouting");
+        player->SetDuelMark(id, time, 1);
+    }
+    Reply reply;
+    WriteStatus(*player, reply);
+    WriteItems(*player, reply);
+    WriteDuelEnemy(*FindByUserId(id), time, reply);
+    return reply;
 }
 
 std::optional<Reply> GameState::OnDuelStart(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
-    // What a win takes is the client's reckoning of the steal; it always falls within the steal's bounds.
-    player->duelStake = std::clamp(static_cast<int>(request.Int("kp")), mDuelRules.stealMin,
-                                   std::max(mDuelRules.stealMin, mDuelRules.stealMax));
-    player->duelStarted = true;
-    // The rival's ship and cards are the canned block.
-    return std::nullopt;
+    int rivalKp = 0;
+    if (std::optional<Reply> refusal = CheckDuelTarget(request, *player, rivalKp)) return refusal;
+    const std::string id = request.Text("ra");
+    const uint32_t time = static_cast<uint32_t>(request.Int("lt"));
+    if (player->DuelMarkOf(id, time) >= 2)
+        return Reply::Error(kErrorDuelDone, "the rival was attacked already");
+    player->SetDuelMark(id, time, 2);
+    Player::DuelStart start;
+    start.rivalId = id;
+    start.time = time;
+    start.element = DayElement(request.now);
+    start.stealKp = mDuelRules.StealKp(TodayKp(*player, request.now), rivalKp);
+    player->duelStart = start;
+    Reply reply;
+    WriteStatus(*player, reply);
+    WriteDuelEnemy(*FindByUserId(id), time, reply);
+    return reply;
 }
 
 std::optional<Reply> GameState::OnDuelEnd(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
     const bool won = request.Int("rs") != 0;
-    if (!player->duelStarted) {
+    if (!player->duelStart) {
         eng::LogTagged(eng::LogLevel::Warning, kTag,
                        "duel end of %s without a duel start: a win takes no points",
                        player->UserId().c_str());
     }
-    const int stake = player->duelStarted ? player->duelStake : 0;
-    player->duelStarted = false;
-    player->duelStake = 0;
+    const int stake = player->duelStart ? player->duelStart->stealKp : 0;
+    player->duelStart.reset();
 
     // A new day starts the figures from zero and keeps the day before's highest points only when it
     // was the day just before.
-    const int64_t today = LocalDay(request.now);
-    const int64_t stored = LocalDay(player->GetU32("ku"));
-    if (player->GetU32("ku") == 0 || stored != today) {
-        const bool yesterday = player->GetU32("ku") != 0 && stored == LocalDay(request.now - kSecondsPerDay);
+    const uint32_t stored = player->GetU32("ku");
+    if (stored == 0 || !SameLocalDay(stored, request.now)) {
+        const bool yesterday = stored != 0 && SameLocalDay(stored, request.now - kSecondsPerDay);
         player->SetInt("km", yesterday ? player->GetInt("mk") : 0);
         player->SetInt("kp", 0);
         player->SetInt("mk", 0);

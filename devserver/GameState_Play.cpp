@@ -37,6 +37,8 @@ constexpr int kFriendResultDone = 1;
 // The item id of gold: its count is the money of the status ("mo").
 constexpr const char* kGoldItem = "it0000";
 constexpr const char* kFriendPointItem = "it0001";
+// The item use that prices a renewal of the duel rival list.
+constexpr const char* kDuelRenewalCost = "iu0011";
 
 template <typename Offer>
 const Offer* FindOffer(const std::vector<Offer>& offers, const std::string& id) {
@@ -529,8 +531,18 @@ std::optional<Reply> GameState::OnFriends(const ActionRequest& request, Player* 
     return reply;
 }
 
+void GameState::QueueFriendStatuses(std::initializer_list<int> statuses) {
+    mFriendStatuses.insert(mFriendStatuses.end(), statuses.begin(), statuses.end());
+}
+
 std::optional<Reply> GameState::OnFriendChange(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    int status = kFriendResultDone;
+    if (!mFriendStatuses.empty()) {
+        status = mFriendStatuses.front();
+        mFriendStatuses.pop_front();
+    }
+    if (status != kFriendResultDone) return FriendReply(*player, status, request.now);
     std::string targetId = request.Text("tid");
     Player* target = FindByUserId(targetId);
     if (!target || target == player) return Reply::Error(kErrorUnknownId, "no such player");
@@ -569,12 +581,16 @@ std::optional<Reply> GameState::OnFriendChange(const ActionRequest& request, Pla
             Remove(player->friendRequests, targetId);
             break;
     }
+    return FriendReply(*player, kFriendResultDone, request.now);
+}
+
+Reply GameState::FriendReply(Player& player, int status, uint32_t now) const {
     Reply reply;
-    WriteStatus(*player, reply);
-    WriteFriendList(player->friends, "fri", reply, request.now);
-    WriteFriendList(player->friendRequests, "frrq", reply, request.now);
+    WriteStatus(player, reply);
+    WriteFriendList(player.friends, "fri", reply, now);
+    WriteFriendList(player.friendRequests, "frrq", reply, now);
     JsonValue result = MakeObject();
-    PutInt(result, "st", kFriendResultDone, reply.Allocator());
+    PutInt(result, "st", status, reply.Allocator());
     reply.SetTop("frlt", result);
     return reply;
 }
@@ -583,7 +599,8 @@ std::optional<Reply> GameState::OnFriendSearch(const ActionRequest& request, Pla
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
     std::vector<std::string> found;
     std::string targetId = request.Text("tid");
-    if (FindByUserId(targetId) && targetId != player->UserId()) found.push_back(targetId);
+    // The player's own id is found too: the client shows it and keeps its request button dark.
+    if (FindByUserId(targetId)) found.push_back(targetId);
     Reply reply;
     WriteFriendList(found, "fsea", reply, request.now);
     return reply;
@@ -627,10 +644,29 @@ std::optional<Reply> GameState::OnPresents(const ActionRequest& request, Player*
 
 std::optional<Reply> GameState::OnDuelList(const ActionRequest& request, Player* player) {
     if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
-    if (!Pay(*player, request.Text("ii"), static_cast<int>(request.Int("in")))) {
-        return Reply::Error(kErrorNotEnough, "not enough items");
+    // A renewal by item ("re") pays the renewal cost, which "ii" and "in" must name; other requests pay
+    // nothing and get the current list with its marks while it is current and not all attacked.
+    const bool renewal = request.Int("re") != 0;
+    if (renewal) {
+        auto cost = mDuelRules.itemUses.find(kDuelRenewalCost);
+        if (cost == mDuelRules.itemUses.end() || request.Text("ii") != cost->second.first ||
+            request.Int("in") != cost->second.second) {
+            return Reply::Error(kErrorUnknownId, "not the renewal cost");
+        }
+        if (!Pay(*player, cost->second.first, cost->second.second)) {
+            return Reply::Error(kErrorNotEnough, "not enough items");
+        }
     }
-    player->SetU32("pt", request.now);
+    const bool timedOut = static_cast<int64_t>(request.now) >=
+                          static_cast<int64_t>(player->GetU32("pt")) + mDuelRules.Constant("duelListRefresh");
+    const bool allAttacked =
+        std::all_of(mCatalogue.rivals.begin(), mCatalogue.rivals.end(),
+                    [&](const std::string& id) { return player->DuelMarkOf(id, 0) >= 2; });
+    if (renewal || timedOut || allAttacked) {
+        // A new list forgets what was scouted and attacked on the old one.
+        player->SetU32("pt", request.now);
+        std::erase_if(player->duelMarks, [](const Player::DuelMark& mark) { return mark.time == 0; });
+    }
     Reply reply;
     WriteStatus(*player, reply);
     WriteItems(*player, reply);
@@ -646,7 +682,7 @@ std::optional<Reply> GameState::OnDuelList(const ActionRequest& request, Player*
         int64_t battles = rival ? static_cast<int64_t>(rival->GetU32("pl")) : 0;
         PutInt(entry.value, "vl", battles - (rival ? static_cast<int64_t>(rival->GetU32("pw")) : 0),
                reply.Allocator());
-        PutInt(entry.value, "ia", 0, reply.Allocator());
+        PutInt(entry.value, "ia", player->DuelMarkOf(entry.value["id"].GetString(), 0), reply.Allocator());
         list.AddMember(JsonValue(entry.name, reply.Allocator()), entry.value, reply.Allocator());
     }
     return reply;
@@ -675,11 +711,19 @@ std::optional<Reply> GameState::OnDuelLog(const ActionRequest& request, Player* 
             if (name == "id") continue;
             if (name == "ti" && member.value.IsNumber()) {
                 PutU32(entry, name, static_cast<uint32_t>(member.value.GetDouble()), reply.Allocator());
+            } else if (name == "rv") {
+                continue;
             } else {
                 JsonValue value(member.value, reply.Allocator());
                 PutValue(entry, name, value, reply.Allocator());
             }
         }
+        // The seed's mark, or what the player scouted or struck back since.
+        const uint32_t time =
+            seed.HasMember("ti") && seed["ti"].IsNumber() ? static_cast<uint32_t>(seed["ti"].GetDouble()) : 0;
+        const int seeded =
+            seed.HasMember("rv") && seed["rv"].IsNumber() ? static_cast<int>(seed["rv"].GetDouble()) : 0;
+        PutInt(entry, "rv", std::max(seeded, player->DuelMarkOf(ids[n], time)), reply.Allocator());
     }
     return reply;
 }

@@ -66,6 +66,9 @@ public:
     void SetCardPosition(const eng::Point& position);
     void SetReductionCardSize(const eng::Size& size);
     void SetDetailsScale(float scale) { mDetailsScale = scale; }
+    // The levels the card detail shows for a card made from an id.
+    void SetSkillLevel(unsigned level) { mSkillLevel = level; }
+    void SetPassiveLevel(unsigned level) { mPassiveLevel = level; }
     // The detail view, once: later calls do nothing.
     void ChangeToDetails();
     void ToDetails();

@@ -60,16 +60,19 @@ public:
     static constexpr char kSceneKey[] = "menuduel_refresh_t";
 };
 
-// The deck choice cannot start without the duel record's target: the scene is refused and leaves.
-struct tDuelDeckSelectMaker {
-    static CMenuDuelDeckSelect* Make(CHostSceneBase& scene, eng::Ref* param) {
-        CMenuDuelDeckSelect* decks = tPlainController<CMenuDuelDeckSelect>::Make(scene, param);
-        if (!decks) scene.Refuse("no duel target");
-        return decks;
+// The deck choice and the scouting screens cannot start without the duel record's target: the scene is
+// refused and leaves.
+template <class Screen>
+struct tNeedingDuelTarget {
+    static Screen* Make(CHostSceneBase& scene, eng::Ref* param) {
+        Screen* screen = tPlainController<Screen>::Make(scene, param);
+        if (!screen) scene.Refuse("no duel target");
+        return screen;
     }
 };
 
-class CMenuDuelDeckSelectScene : public THostScene<CMenuDuelDeckSelect, tDuelDeckSelectMaker> {
+class CMenuDuelDeckSelectScene
+    : public THostScene<CMenuDuelDeckSelect, tNeedingDuelTarget<CMenuDuelDeckSelect>> {
 public:
     static constexpr char kSceneKey[] = "menuduel_deckselect";
 };
@@ -90,12 +93,14 @@ public:
     static constexpr char kSceneKey[] = "menuduel_bprecovery_t";
 };
 
-class CMenuDuelScoutConfirmScene : public THostScene<CMenuDuelScoutConfirm> {
+class CMenuDuelScoutConfirmScene
+    : public THostScene<CMenuDuelScoutConfirm, tNeedingDuelTarget<CMenuDuelScoutConfirm>> {
 public:
     static constexpr char kSceneKey[] = "menuduel_scoutconfirm";
 };
 
-class CMenuDuelScoutResultScene : public THostScene<CMenuDuelScoutResult> {
+class CMenuDuelScoutResultScene
+    : public THostScene<CMenuDuelScoutResult, tNeedingDuelTarget<CMenuDuelScoutResult>> {
 public:
     static constexpr char kSceneKey[] = "menuduel_scoutresult";
 };

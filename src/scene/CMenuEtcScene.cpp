@@ -156,7 +156,9 @@ CMenuEtcFriendRequest* tFriendRequestController::Make(CHostSceneBase& scene, eng
         scene.Refuse(param ? "a parameter of the wrong class" : "no parameter");
         return nullptr;
     }
-    return CMenuEtcFriendRequest::create(request->mType);
+    CMenuEtcFriendRequest* screen = CMenuEtcFriendRequest::create(request->mType);
+    if (!screen) scene.Refuse("no player to ask");
+    return screen;
 }
 
 CMenuEtcPresentNetworkScene::CMenuEtcPresentNetworkScene() {

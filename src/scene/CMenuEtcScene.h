@@ -67,7 +67,7 @@ public:
 };
 
 class CMenuEtcFriendDetailScene
-    : public THostScene<CMenuEtcFriendDetail, tControllerWithData<CMenuEtcFriendDetail, CFriendDetailInfo>,
+    : public THostScene<CMenuEtcFriendDetail, tControllerNeedingData<CMenuEtcFriendDetail, CFriendDetailInfo>,
                         eKeep::kKept, nullptr, &CMenuEtcFriendDetail::KeyBackClicked> {
 public:
     static constexpr char kSceneKey[] = "menuetcfrienddetailscene";
@@ -78,7 +78,7 @@ public:
 
 class CMenuEtcFriendDetailButton2Scene
     : public THostScene<CMenuEtcFriendDetailButton2,
-                        tControllerWithData<CMenuEtcFriendDetailButton2, CFriendDetailInfo>, eKeep::kKept,
+                        tControllerNeedingData<CMenuEtcFriendDetailButton2, CFriendDetailInfo>, eKeep::kKept,
                         &CMenuEtcFriendDetailButton2::ReInitialize,
                         &CMenuEtcFriendDetailButton2::KeyBackClicked> {
 public:
@@ -86,7 +86,7 @@ public:
 };
 
 class CMenuEtcFriendDeleteScene
-    : public THostScene<CMenuEtcFriendDelete, tControllerWithData<CMenuEtcFriendDelete, CFriendDetailInfo>,
+    : public THostScene<CMenuEtcFriendDelete, tControllerNeedingData<CMenuEtcFriendDelete, CFriendDetailInfo>,
                         eKeep::kKept, &CMenuEtcFriendDelete::ReInitialize,
                         &CMenuEtcFriendDelete::KeyBackClicked> {
 public:
@@ -126,7 +126,7 @@ public:
 
 class CMenuEtcFriendPermissionScene
     : public THostScene<CMenuEtcFriendPermission,
-                        tControllerWithData<CMenuEtcFriendPermission, CFriendDetailInfo>, eKeep::kKept,
+                        tControllerNeedingData<CMenuEtcFriendPermission, CFriendDetailInfo>, eKeep::kKept,
                         &CMenuEtcFriendPermission::ReInitialize> {
 public:
     static constexpr char kSceneKey[] = "menuetcfriendpermissionscene";

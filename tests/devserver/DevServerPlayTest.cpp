@@ -314,6 +314,32 @@ TEST_F(DevServerPlayTest, AskingBackAPlayerWhoAskedFirstMakesBothFriends) {
     EXPECT_EQ(At(mutual, {"frrq", "ct"}).GetInt(), 0);
 }
 
+// A queued refusal answers its code and changes nothing; the next change answers 1 and makes it.
+TEST_F(DevServerPlayTest, QueuedFriendResultCodesAnswerTheChangesAndTheSearchFindsTheSenderToo) {
+    struct Case {
+        int action;
+        const char* target;
+        int status;
+    };
+    for (const Case& c : {Case{20, "10000004", 5}, Case{21, "10000003", 8}, Case{22, "10000002", 4},
+                          Case{23, "10000003", 6}, Case{20, "99999999", 7}}) {
+        SCOPED_TRACE(::testing::Message() << c.action << " st " << c.status);
+        server->WithState([&](devserver::GameState& state) { state.QueueFriendStatuses({c.status}); });
+        Answer refused = Send(c.action, {{"tid", c.target}});
+        ASSERT_EQ(refused.DataStatus(), "ok");
+        EXPECT_EQ(At(refused, {"frlt", "st"}).GetInt(), c.status);
+        EXPECT_EQ(At(refused, {"fri", "ct"}).GetInt(), 1);
+        EXPECT_EQ(At(refused, {"frrq", "ct"}).GetInt(), 1);
+    }
+    Answer granted = Send(21, {{"tid", "10000003"}});
+    EXPECT_EQ(At(granted, {"frlt", "st"}).GetInt(), 1);
+    EXPECT_EQ(At(granted, {"fri", "ct"}).GetInt(), 2);
+
+    EXPECT_STREQ(At(Send(28, {{"ki", "id"}, {"tid", kSeedUserId}}), {"fsea", "li", "0", "id"}).GetString(),
+                 kSeedUserId);
+    EXPECT_EQ(At(Send(28, {{"ki", "id"}, {"tid", "99999999"}}), {"fsea", "ct"}).GetInt(), 0);
+}
+
 TEST_F(DevServerPlayTest, LoginOnANewDayGivesTheCalendarBonus) {
     now = kNow + 86400;
     Answer login = Send(44);
@@ -425,57 +451,22 @@ TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePa
         int kp, highest;
         bool yesterday;  // the stored figures are the day before's
         int streak;
-        const char* stake;  // "kp" of the duel start; null: no start
+        int stake;  // the points the duel start kept; -1: no duel start
         bool won;
         int wantKp, wantHighest, wantStreak, wantBattles, wantPrevious;
         std::vector<std::tuple<std::string, int, int>> wantReached;  // id, count, need
     };
+    // clang-format off
     const Case cases[] = {
-        {"below the need", 50, 50, false, 0, "20", true, 80, 80, 1, 4, 0, {}},
-        {"equal to the need", 70, 70, false, 0, "20", true, 100, 100, 1, 4, 0, {{"it0001", 10, 100}}},
-        {"passing the second need", 250, 250, false, 2, "30", true, 310, 310, 3, 4, 0, {{"it0002", 5, 300}}},
-        {"a need passed earlier in the day", 80, 120, false, 0, "20", true, 110, 120, 1, 4, 0, {}},
-        {"a loss breaks the streak", 95, 95, false, 3, "20", false, 95, 95, 0, 4, 0, {}},
-        {"a new day starts from zero",
-         500,
-         500,
-         true,
-         0,
-         "90",
-         true,
-         100,
-         100,
-         1,
-         1,
-         500,
-         {{"it0001", 10, 100}}},
-        {"a stake past the steal's maximum",
-         0,
-         0,
-         false,
-         0,
-         "1000",
-         true,
-         110,
-         110,
-         1,
-         4,
-         0,
-         {{"it0001", 10, 100}}},
-        {"no duel start takes no points",
-         95,
-         95,
-         false,
-         0,
-         nullptr,
-         true,
-         105,
-         105,
-         1,
-         4,
-         0,
-         {{"it0001", 10, 100}}},
+        {"below the need",                   50,  50,  false, 0, 20, true,  80,  80,  1, 4, 0,   {}},
+        {"equal to the need",                70,  70,  false, 0, 20, true,  100, 100, 1, 4, 0,   {{"it0001", 10, 100}}},
+        {"passing the second need",          250, 250, false, 2, 30, true,  310, 310, 3, 4, 0,   {{"it0002", 5, 300}}},
+        {"a need passed earlier in the day", 80,  120, false, 0, 20, true,  110, 120, 1, 4, 0,   {}},
+        {"a loss breaks the streak",         95,  95,  false, 3, 20, false, 95,  95,  0, 4, 0,   {}},
+        {"a new day starts from zero",       500, 500, true,  0, 90, true,  100, 100, 1, 1, 500, {{"it0001", 10, 100}}},
+        {"no duel start takes no points",    95,  95,  false, 0, -1, true,  105, 105, 1, 4, 0,   {{"it0001", 10, 100}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int coins = 0, gems = 0;
@@ -488,14 +479,11 @@ TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePa
             player->SetInt("pl", 3);
             player->SetInt("pw", 2);
             player->SetU32("ku", c.yesterday ? now - 86400 : now - 60);
-            player->duelStarted = false;
+            player->duelStart.reset();
+            if (c.stake >= 0) player->duelStart = devserver::Player::DuelStart{"10000004", 0, 2, c.stake};
             coins = player->ItemCount("it0001");
             gems = player->ItemCount("it0002");
         });
-        if (c.stake) {
-            ASSERT_EQ(Send(49, {{"ra", "10000004"}, {"lt", "0"}, {"el", "2"}, {"kp", c.stake}}).DataStatus(),
-                      "ok");
-        }
         Answer end = Send(50, {{"rs", c.won ? "1" : "0"}});
         ASSERT_EQ(end.DataStatus(), "ok") << *end.json;
         EXPECT_EQ(At(end, {"status", "kp"}).GetInt(), c.wantKp);
@@ -506,9 +494,10 @@ TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePa
         std::vector<std::tuple<std::string, int, int>> reached;
         const rapidjson::Value& arrivals = At(end, {"pvr"});
         if (arrivals.IsObject()) {
-            for (const auto& entry : arrivals.GetObject())
+            for (const auto& entry : arrivals.GetObject()) {
                 reached.emplace_back(entry.value["id"].GetString(), entry.value["nu"].GetInt(),
                                      entry.value["bo"].GetInt());
+            }
         }
         EXPECT_EQ(reached, c.wantReached);
         int coinsGiven = 0, gemsGiven = 0;
@@ -517,6 +506,116 @@ TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePa
         EXPECT_EQ(At(end, {"item", "it0001"}).GetInt(), coins + coinsGiven) << "the rewards are the player's";
         EXPECT_EQ(At(end, {"item", "it0002"}).GetInt(), gems + gemsGiven);
     }
+
+    // A real start keeps the steal the server reckoned, which the won end adds with the first win's bonus.
+    int steal = -1;
+    server->WithState([&](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetInt("kp", 0);
+        player->SetInt("mk", 0);
+        player->SetInt("wc", 0);
+        player->duelMarks.clear();
+    });
+    ASSERT_EQ(Send(49, {{"ra", "10000004"}, {"lt", "0"}, {"el", "2"}, {"kp", "1"}}).DataStatus(), "ok");
+    server->WithState([&](devserver::GameState& state) {
+        const devserver::Player* player = state.FindByUserId(kSeedUserId);
+        ASSERT_TRUE(player->duelStart.has_value());
+        steal = player->duelStart->stealKp;
+    });
+    EXPECT_EQ(At(Send(50, {{"rs", "1"}}), {"status", "kp"}).GetInt(), steal + 10);
+}
+
+TEST_F(DevServerPlayTest, ScoutingAndTheDuelStartActOnTheState) {
+    now = 1767236400;  // Thursday 2026-01-01, 03:00 UTC and 12:00 in Tokyo: element 3, cost iu0008
+    constexpr uint32_t kLogTime = 1767180000;  // the seed log's entry of 10000003
+    auto withSeed = [this](const std::function<void(devserver::Player*)>& look) {
+        server->WithState([&](devserver::GameState& state) { look(state.FindByUserId(kSeedUserId)); });
+    };
+    withSeed([&](devserver::Player* player) {
+        std::erase_if(player->items, [](const auto& item) { return item.first == "it0001"; });
+        player->items.emplace_back("it0001", 20);
+        player->SetInt("kp", 120);
+        player->SetU32("ku", now);
+        player->SetU32("pt", now);  // the rival list was renewed just now
+    });
+    auto coins = [&] {
+        int n = 0;
+        withSeed([&](devserver::Player* player) { n = player->ItemCount("it0001"); });
+        return n;
+    };
+    const Members aRival = {{"ra", "10000004"}, {"lt", "0"}, {"ii", "it0001"}, {"in", "8"}};
+    Answer scouted = Send(53, aRival);
+    ASSERT_EQ(scouted.DataStatus(), "ok") << *scouted.json;
+    EXPECT_STREQ(At(scouted, {"pve", "id"}).GetString(), "10000004");
+    EXPECT_STREQ(At(scouted, {"pve", "sb"}).GetString(), "bd0001");
+    EXPECT_STREQ(At(scouted, {"pve", "ca", "0", "id"}).GetString(), "cd0012");
+    EXPECT_EQ(At(scouted, {"pve", "ca", "0", "lv"}).GetInt(), 18);
+    EXPECT_STREQ(At(scouted, {"pve", "ca", "1", "id"}).GetString(), "cd0013");
+    EXPECT_EQ(At(scouted, {"pve", "sh", "0", "sl"}).GetInt(), 0);
+    EXPECT_EQ(At(scouted, {"pve", "sh", "0", "pc"}).GetInt(), 2);
+    EXPECT_EQ(coins(), 12);
+    EXPECT_EQ(Send(53, aRival).DataStatus(), "ok");
+    EXPECT_EQ(coins(), 12) << "a second look is free";
+
+    struct Refusal {
+        const char* name;
+        int action;
+        Members members;
+        uint32_t at;
+    };
+    const uint32_t thursday = now;
+    for (const Refusal& r : {
+             Refusal{"an unknown rival",
+                     53,
+                     {{"ra", "99999999"}, {"lt", "0"}, {"ii", "it0001"}, {"in", "8"}},
+                     now},
+             Refusal{"the player itself", 49, {{"ra", kSeedUserId}, {"lt", "0"}}, now},
+             Refusal{"not today's cost",
+                     53,
+                     {{"ra", "10000003"}, {"lt", "0"}, {"ii", "it0001"}, {"in", "2"}},
+                     now},
+             Refusal{"a renewal short of its cost", 51, {{"re", "1"}, {"ii", "it0001"}, {"in", "2"}}, now},
+             Refusal{"no log entry at that time", 49, {{"ra", "10000003"}, {"lt", "1767180001"}}, now},
+             Refusal{"a log entry a day and a second old",
+                     49,
+                     {{"ra", "10000003"}, {"lt", std::to_string(kLogTime)}},
+                     kLogTime + 86401},
+         }) {
+        SCOPED_TRACE(r.name);
+        now = r.at;
+        EXPECT_EQ(Send(r.action, r.members).ErrorCode(), 1016);
+        EXPECT_EQ(coins(), 12) << "nothing paid";
+    }
+    now = kLogTime + 86400;
+    EXPECT_EQ(Send(49, {{"ra", "10000003"}, {"lt", std::to_string(kLogTime)}}).DataStatus(), "ok")
+        << "exactly one day old still counts";
+    now = thursday;
+
+    Answer start = Send(49, {{"ra", "10000004"}, {"lt", "0"}, {"el", "3"}, {"kp", "999"}});
+    ASSERT_EQ(start.DataStatus(), "ok") << *start.json;
+    EXPECT_STREQ(At(start, {"pve", "ca", "0", "id"}).GetString(), "cd0012");
+    withSeed([](devserver::Player* player) {
+        ASSERT_TRUE(player->duelStart.has_value());
+        EXPECT_EQ(player->duelStart->rivalId, "10000004");
+        // 10 % of (210 - 120) + 5, within 5 to 100; not the client's 999.
+        EXPECT_EQ(player->duelStart->stealKp, 14);
+        EXPECT_EQ(player->duelStart->element, 3);
+    });
+    EXPECT_EQ(Send(49, {{"ra", "10000004"}, {"lt", "0"}}).ErrorCode(), 1017) << "attacked once only";
+
+    EXPECT_EQ(At(Send(51, {{"ot", "1"}}), {"pvl", "0", "ia"}).GetInt(), 2)
+        << "a current list keeps its marks";
+    Answer log = Send(52);
+    EXPECT_EQ(At(log, {"pvh", "li", "1", "rv"}).GetInt(), 2) << "the struck-back log entry";
+    EXPECT_EQ(At(log, {"pvh", "li", "0", "rv"}).GetInt(), 0);
+    // A renewal by item pays and starts unmarked; so does a free request once the list has timed out.
+    EXPECT_EQ(At(Send(51, {{"re", "1"}, {"ii", "it0001"}, {"in", "3"}}), {"pvl", "0", "ia"}).GetInt(), 0);
+    EXPECT_EQ(coins(), 9);
+    ASSERT_EQ(Send(53, aRival).DataStatus(), "ok");
+    EXPECT_EQ(At(Send(51), {"pvl", "0", "ia"}).GetInt(), 1);
+    now += 60;  // "duelListRefresh"
+    EXPECT_EQ(At(Send(51), {"pvl", "0", "ia"}).GetInt(), 0);
+    EXPECT_EQ(coins(), 1) << "nothing paid but the scouting";
 }
 
 TEST_F(DevServerPlayTest, TransferCodeMovesThePlayerToANewDevice) {

@@ -6,12 +6,17 @@
 // next keys.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <tuple>
 
 #include "MenuChainFixture.h"
+#include "app/CGameTool.h"
 #include "bridge/C5Rocks.h"
 #include "bridge/CPartyTrack.h"
+#include "data/tDuelRivalListData.h"
+#include "data/tItemParam.h"
 #include "data/tShopParam.h"
+#include "devserver/GameState.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/TextureCache.h"
@@ -346,6 +351,26 @@ TEST_F(CardShipGachaShopChainTest, ConstructionAndDuelRequestsReachTheirNextKeys
     auto allow = [](eng::Ref* target) -> eng::Ref* {
         return CNetworkSceneAllowTheError::CParam::create(target, nullptr, nullptr, nullptr, "");
     };
+    // Scouting needs a rival of the list as the target and the day's cost, which the player can pay.
+    auto scouting = [this, allow](eng::Ref* target) -> eng::Ref* {
+        mServer->WithState([](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(testing_support::kSeedUserId);
+            player->AddItem("it0001", 100);
+            player->AddItem("it0002", 100);
+            player->SetInt("mo", player->GetInt("mo") + 1000);
+        });
+        tDuelRivalListData* duel = tDuelRivalListData::Instance();
+        duel->mAttackList.assign(1, tDuelRivalListOne{});
+        duel->mAttackList[0].mFriend.mUserId = "10000004";
+        duel->mTargetId = "10000004";
+        duel->mTargetTime = 0;
+        // The server runs on the system clock.
+        const tItemUseParam* cost =
+            tItemUseParam::FindByDuelScout(CGameTool::Data::DayElemnt(std::time(nullptr)));
+        duel->mUseItemId = cost && cost->ItemId(0) ? cost->ItemId(0) : "";
+        duel->mUseItemNum = cost ? cost->Count(0) : 0;
+        return allow(target);
+    };
     const std::vector<Case> cases = {
         {"constract", "constractsave_t", none, {kHome, "constract", "constract_deckselect"}},
         {"constract_deckselect", "constractmainsave_t", none, {kHome, "constract_deckselect"}},
@@ -358,7 +383,7 @@ TEST_F(CardShipGachaShopChainTest, ConstructionAndDuelRequestsReachTheirNextKeys
          {kHome, "menudueltop", "menuduel_defenselist"}},
         {"menuduel_rivallist",
          "menuduel_scout_t",
-         allow,
+         scouting,
          {kHome, "menuduel_rivallist", "menuduel_scoutresult"}},
     };
     for (const Case& c : cases) {

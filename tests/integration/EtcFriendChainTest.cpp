@@ -8,6 +8,7 @@
 #include "MenuChainFixture.h"
 #include "bridge/C5Rocks.h"
 #include "devserver/DevServer.h"
+#include "engine/ui/UIText.h"
 #include "menu/common/CMenuCommon.h"
 #include "menu/quest/CMenuRankList.h"
 #include "network/CNetworkSceneAllowTheError.h"
@@ -51,8 +52,10 @@ TEST_F(EtcFriendChainTest, ASearchThatFindsAPlayerOpensTheRequestWithTheSameType
     EXPECT_EQ(Stack(),
               (std::vector<std::string>{kHome, "menuetcfriendsearchscene", "menuetcfriendrequestscene"}));
     ASSERT_EQ(Friends().mSearchList.size(), 1u);
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mClass, "CMenuEtcFriendRequest");
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, std::to_string(FriendType::kRequestSearch));
+    auto* confirm = dynamic_cast<CMenuEtcFriendRequestScene*>(Top());
+    ASSERT_TRUE(confirm && confirm->GetController());
+    EXPECT_EQ(confirm->GetController()->GetType(), FriendType::kRequestSearch);
+    EXPECT_EQ(confirm->GetController()->GetTargetId(), kStranger);
     EXPECT_TRUE(Sent().empty());
 
     Scenes()->_PopStable(nullptr);
@@ -61,10 +64,10 @@ TEST_F(EtcFriendChainTest, ASearchThatFindsAPlayerOpensTheRequestWithTheSameType
     ASSERT_TRUE(RunRequest("menuetcfriendsearchnetworkscene", type));
     EXPECT_TRUE(Friends().mSearchList.empty());
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menuetcfriendsearchscene"}));
-    // The search page is uncovered (its re-entry), and no request confirm was made.
-    EXPECT_EQ(CStandInScreen::GetOperations("CMenuEtcFriendSearch"),
-              (std::vector<std::string>{"ReInitialize"}));
-    EXPECT_TRUE(CStandInScreen::GetOperations("CMenuEtcFriendRequest").empty());
+    // The search page is uncovered (its re-entry shows the not-found caution).
+    auto* search = dynamic_cast<CMenuEtcFriendSearchScene*>(Top());
+    ASSERT_TRUE(search && search->GetController() && search->GetController()->GetCaution());
+    EXPECT_TRUE(search->GetController()->GetCaution()->isVisible());
     type->release();
 }
 

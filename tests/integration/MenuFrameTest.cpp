@@ -298,10 +298,16 @@ TEST_F(MenuFrameTest, BadgesFollowTheDataAndTheGachaBadgeGoesWithItsGacha) {
 
     // A full check is not due again within the minute unless forced.
     User().mPresentList.clear();
-    eng::Clock::setTime(kNow + 30);
+    // The seed player's received friend request keeps the home badge up as well.
+    ASSERT_FALSE(User().mFriend.mRequestList.empty());
+    eng::Clock::setTime(kNow + 61);
+    mFrame->RefreshGlobalMenu(0xFFFFFFFFu, false);
+    EXPECT_TRUE(tabs->GetBadge(0)->isVisible()) << "a friend request waits";
+    User().mFriend.mRequestList.clear();
+    eng::Clock::setTime(kNow + 91);
     mFrame->RefreshGlobalMenu(0xFFFFFFFFu, false);
     EXPECT_TRUE(tabs->GetBadge(0)->isVisible());
-    eng::Clock::setTime(kNow + 61);
+    eng::Clock::setTime(kNow + 122);
     mFrame->RefreshGlobalMenu(0xFFFFFFFFu, false);
     EXPECT_FALSE(tabs->GetBadge(0)->isVisible());
 }

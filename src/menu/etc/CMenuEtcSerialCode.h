@@ -1,12 +1,27 @@
-// The gift-code page.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The gift-code page "menuetcserialcodescene": holds its panel on its own UI layer. No screen enters
+// it (gift codes go through a web page). Lives inside its scene; main thread only.
 #pragma once
 
-#include "ui/CStandInScreen.h"
+#include "engine/scene/Node.h"
+#include "ui/CUIDelegate.h"
 
-class CMenuEtcSerialCode : public CStandInScreen {
+class CUIEtcSerialCode;
+namespace eng::ui {
+class TouchGroup;
+}
+
+class CMenuEtcSerialCode : public eng::Node, public CUIDelegate {
 public:
-    CMenuEtcSerialCode() : CStandInScreen("CMenuEtcSerialCode") {}
-    bool init() override { return InitStandIn(); }
+    CMenuEtcSerialCode() = default;
+    ~CMenuEtcSerialCode() override;
+    bool init() override;
+    void Terminate();
+    void callbackMenu(const char* word) override {}
+    const char* GetClassName() const { return "CMenuEtcSerialCode"; }
+
+    CUIEtcSerialCode* GetPanel() const { return mPanel; }
+
+private:
+    eng::ui::TouchGroup* mLayer = nullptr;
+    CUIEtcSerialCode* mPanel = nullptr;
 };

@@ -1,25 +1,43 @@
-// The user-name change page.
-// A stand-in until the screen is built: it shows its class name and records what the scenes and
-// screens call on it (CStandInScreen).
+// The user-name page "menuetcusernamescene": the name-entry dialog with the player's current name, a
+// caution for an empty or refused name, OK sending the box's text as it stands ("user/set", kind
+// "name"), after whose "変更しました。" the stack goes back to the Etc top; close pops the page. Owns
+// its dialog; main thread only.
 #pragma once
 
-#include <string>
-
 #include "menu/common/CMenuInputBase.h"
-#include "ui/CStandInScreen.h"
+#include "ui/CUINavigatorDelegate.h"
 
-class CMenuEtcUserName : public CStandInScreen {
+namespace eng::ui {
+class LabelBMFont;
+}
+
+class CMenuEtcUserName : public CMenuInputBase, public CUINavigatorDelegate {
 public:
-    using nJsonType = CMenuInputBase::nJsonType;
+    static constexpr int kNameMaxLength = 16;
+    static constexpr const char* kTitle = "ユーザーネーム";
+    static constexpr const char* kButton = "決定する";
+    static constexpr const char* kSuccess = "変更しました。";
+    static constexpr const char* kRequestScene = "menuetcusernamescene_t";
+    static constexpr const char* kEtcTopScene = "menuetc";
+    static constexpr const char* kSoundOK = "Sound/se/SE_OK.mp3";
+    static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
 
-    CMenuEtcUserName() : CStandInScreen("CMenuEtcUserName") {}
-    static CMenuEtcUserName* create(nJsonType type) {
-        CMenuEtcUserName* screen = CreateStandIn<CMenuEtcUserName>(nullptr, std::to_string(type));
-        if (screen) screen->mType = type;
-        return screen;
-    }
-    nJsonType GetType() const { return mType; }
+    // Autoreleased; null when the dialog cannot be made.
+    static CMenuEtcUserName* create(nJsonType type);
+    ~CMenuEtcUserName() override;
+    bool Initialize(nJsonType type) override;
+    void CallbackReleaseButton_OK(eng::Ref* sender) override;
+    void CallbackReleaseButton_Close(eng::Ref* sender) override;
+    void InputTextIsSpaceOnly() override;
+    void InputTextIsEmpty() override;
+    void InputTextIsSafe() override;
+    // Run by the request scene: after its success notice, and after its error dialog.
+    void CallbackNetworkSuccess();
+    void CallbackNetworkFailed();
+    const char* GetClassName() const { return "CMenuEtcUserName"; }
+
+    eng::ui::LabelBMFont* GetCaution() const { return mCaution; }
 
 private:
-    nJsonType mType = CMenuInputBase::kJsonUserName;
+    eng::ui::LabelBMFont* mCaution = nullptr;
 };

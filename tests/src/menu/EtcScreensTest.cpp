@@ -9,14 +9,22 @@
 #include "HomeFixture.h"
 #include "app/CAppModalUI2.h"
 #include "app/CStartup.h"
+#include "data/tQuestGameData.h"
 #include "effect/CCard.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "menu/etc/CFriendDetailInfo.h"
 #include "menu/etc/CMenuEtc.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
+#include "menu/etc/CMenuEtcFriendDelete.h"
+#include "menu/etc/CMenuEtcFriendDetail.h"
+#include "menu/etc/CMenuEtcFriendDetailButton2.h"
 #include "menu/etc/CMenuEtcFriendDialog.h"
+#include "menu/etc/CMenuEtcFriendPermission.h"
+#include "menu/etc/CMenuEtcFriendRequest.h"
+#include "menu/etc/CMenuEtcFriendSearch.h"
 #include "menu/etc/CMenuEtcItem.h"
 #include "menu/etc/CMenuEtcPresent.h"
 #include "menu/etc/CMenuFriendSort.h"
@@ -24,13 +32,16 @@
 #include "scene/CMenuEtcScene.h"
 #include "scene/CMenuHomeScene.h"
 #include "ui/common/CUIScrollButtonList.h"
+#include "ui/etc/CUIEtcFiendDetailBase.h"
 #include "ui/etc/CUIEtcFriend.h"
+#include "ui/etc/CUIEtcFriendDetail.h"
 #include "ui/etc/CUIEtcPresent.h"
 #include "ui/etc/CUIEtcTop.h"
 
 namespace {
 
 using home_testing::HomeFixture;
+using home_testing::kSeedUserId;
 using home_testing::Names;
 
 constexpr const char* kSelect = "Sound/se/SE_SELECT.mp3";
@@ -616,6 +627,447 @@ TEST_F(PresentBoxTest, MarksCountTowardsTheReceiveWhichSendsTheMarkedIdsAndRebui
     // Close leaves the box.
     TapWidget(box->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
     EXPECT_EQ(Scenes()->SearchScene(CMenuEtcPresentScene::kSceneKey), nullptr);
+}
+
+// The pop-ups on one other player, driven on screen against the dev server's seed: the seed player
+// has the friend 10000002 (ミナミ, leader cd0015 at 30) and a request from 10000003 (カイト); 10000004
+// (アヤメ) is neither.
+class FriendPopUpTest : public EtcScreensTest {
+protected:
+    static constexpr const char* kFriendId = "10000002";
+    static constexpr const char* kAskerId = "10000003";
+    static constexpr const char* kStrangerId = "10000004";
+    static constexpr const char* kResultScene = CMenuEtcFriendDialogScene::kSceneKey;
+
+    static CAppModalUI2* TopDialog() {
+        CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
+        return dialogs && !dialogs->GetDialogs().empty() ? dialogs->GetDialogs().back() : nullptr;
+    }
+    static std::string Label(CAppModalUI2* dialog, CAppModalUI2::eLabelKind kind) {
+        return dialog ? Text(dialog->GetLabelInstance(kind)) : "(no dialog)";
+    }
+    static std::string Named(CAppModalUI2* dialog, const char* name) {
+        return dialog ? Text(dialog->GetWidgetByName(name)) : "(no dialog)";
+    }
+    static std::string Caption(CAppModalUI2* dialog, const char* button) {
+        eng::ui::Widget* widget = dialog ? dialog->GetWidgetByName(button) : nullptr;
+        return widget ? Text(widget->getChildByName(std::string("text_") + button)) : "(no button)";
+    }
+    static bool Usable(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+        eng::ui::Button* button = dialog ? dialog->GetButtonInstance(kind) : nullptr;
+        return button && button->isBright() && button->isTouchEnabled();
+    }
+    // Taps a dialog button once the dialog has emerged.
+    void Press(CAppModalUI2* dialog, CAppModalUI2::eButtonKind kind) {
+        ASSERT_NE(dialog, nullptr);
+        mHarness->StepFrames(30);
+        TapWidget(dialog->GetButtonInstance(kind));
+    }
+    // The result dialog's text once the request has answered.
+    std::string Result() {
+        if (!WaitForScene(kResultScene)) return "(no result: " + mHarness->App().CurrentScene() + ")";
+        mHarness->StepFrames(30);
+        return Label(TopDialog(), CAppModalUI2::kLabel1);
+    }
+    // A member of the last request of `action` the server saw.
+    std::string Sent(int action, const char* key) const {
+        std::string found = "(not sent)";
+        for (const devserver::RequestRecord& record : mServer->GetRequestLog()) {
+            if (record.action != action) continue;
+            found = "(no member)";
+            for (const auto& [name, value] : record.json) {
+                if (name == key) found = value;
+            }
+        }
+        return found;
+    }
+    void QueueFriendStatus(int status) {
+        mServer->WithState([&](devserver::GameState& state) { state.QueueFriendStatuses({status}); });
+    }
+    // The friend top over the Etc top, as the player walks there.
+    CUIEtcFriend* OpenFriendTop() {
+        if (!OpenEtc()) return nullptr;
+        Scenes()->_State(CMenuEtcFriendScene::kSceneKey, nullptr, true);
+        mHarness->StepFrames(2);
+        auto* holder = Top<CMenuEtcFriendScene, CMenuEtcFriend>(CMenuEtcFriendScene::kSceneKey);
+        return holder ? holder->GetPanel() : nullptr;
+    }
+    void TapPage(CUIEtcFriend* top, int page) {
+        TapWidget(top->GetRoot()->getChildByName(CUIEtcFriend::ButtonName[page]));
+    }
+    CMenuEtcFriendSearch* Search() {
+        return Top<CMenuEtcFriendSearchScene, CMenuEtcFriendSearch>(CMenuEtcFriendSearchScene::kSceneKey);
+    }
+    CMenuEtcFriendRequest* Request() {
+        return Top<CMenuEtcFriendRequestScene, CMenuEtcFriendRequest>(CMenuEtcFriendRequestScene::kSceneKey);
+    }
+    // Types an id into the search box (with the keyboard's return) and searches.
+    void SearchFor(const std::string& id) {
+        std::string error;
+        ASSERT_TRUE(mHarness->RunScript("type text_edit " + id + "\n", &error)) << error;
+        ASSERT_TRUE(Usable(Search()->GetDialog(), CAppModalUI2::kButton1)) << id;
+        mServer->ClearRequestLog();
+        TapWidget(Search()->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+        ASSERT_TRUE(
+            WaitFor([] { return CNetworkManager::mpInstance->GetAction() == CNetworkManager::kActionNone; }));
+        mHarness->StepFrames(2);
+        EXPECT_EQ(Sent(CNetworkManager::kFriendSearch, "ki"), "id");
+        EXPECT_EQ(Sent(CNetworkManager::kFriendSearch, "tid"), id);
+    }
+};
+
+TEST_F(FriendPopUpTest, TheDetailShowsTheLeaderAndADeletionReturnsThroughTheConfirmToTheRebuiltList) {
+    ASSERT_NE(Friends().Friend(kFriendId), nullptr);
+    Scenes()->_State(CMenuEtcFriendListScene::kSceneKey, nullptr, true);
+    mHarness->StepFrames(2);
+    auto* list = Top<CMenuEtcFriendListScene, CMenuEtcFriendList>(CMenuEtcFriendListScene::kSceneKey);
+    ASSERT_TRUE(list && list->GetScrollList());
+    TapWidget(list->GetScrollList()->GetRows().at(1));
+    auto* detail = Top<CMenuEtcFriendDetailScene, CMenuEtcFriendDetail>(CMenuEtcFriendDetailScene::kSceneKey);
+    ASSERT_TRUE(detail && detail->GetPanel());
+    CAppModalUI2* dialog = detail->GetPanel()->GetDialog();
+    EXPECT_EQ(Label(dialog, CAppModalUI2::kLabelTitle), "ミナミ");
+    EXPECT_EQ(Label(dialog, CAppModalUI2::kLabelLv0), "30");
+    EXPECT_NE(Named(dialog, "text_login").find("前"), std::string::npos) << Named(dialog, "text_login");
+    EXPECT_EQ(Caption(dialog, "button_1"), "削除");
+    auto* icon = eng::ui::WidgetAs<eng::ui::Button>(dialog->GetWidgetByName("button_icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getNormalSource().path, "Card/cd0015.png");
+    EXPECT_FALSE(icon->isTouchEnabled());
+    Shoot("u16-friend-detail.png");
+
+    // Delete, then close the confirm: back to the detail.
+    eng::AudioEngine::instance().clearRecord();
+    TapWidget(dialog->GetButtonInstance(CAppModalUI2::kButton1));
+    auto* confirm =
+        Top<CMenuEtcFriendDeleteScene, CMenuEtcFriendDelete>(CMenuEtcFriendDeleteScene::kSceneKey);
+    ASSERT_TRUE(confirm && confirm->GetDialog());
+    EXPECT_EQ(Label(confirm->GetDialog(), CAppModalUI2::kLabelTitle), "フレンドの削除");
+    EXPECT_EQ(Label(confirm->GetDialog(), CAppModalUI2::kLabel1), "ミナミ\nをフレンドから削除します。");
+    EXPECT_EQ(Label(confirm->GetDialog(), CAppModalUI2::kLabel2), "");
+    EXPECT_EQ(Caption(confirm->GetDialog(), "button_1"), "削除");
+    mHarness->StepFrames(30);
+    Shoot("u16-friend-delete.png");
+    Press(confirm->GetDialog(), CAppModalUI2::kButtonClose);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendDetailScene::kSceneKey);
+    EXPECT_EQ(Effects(), (Names{kSelect, kSelect}));
+
+    // Delete for real: one cancel request naming the friend, the result, and back to the list without it.
+    TapWidget(dialog->GetButtonInstance(CAppModalUI2::kButton1));
+    confirm = Top<CMenuEtcFriendDeleteScene, CMenuEtcFriendDelete>(CMenuEtcFriendDeleteScene::kSceneKey);
+    ASSERT_TRUE(confirm && confirm->GetDialog());
+    mServer->ClearRequestLog();
+    Press(confirm->GetDialog(), CAppModalUI2::kButton1);
+    EXPECT_EQ(Result(), "フレンドから削除しました。");
+    EXPECT_EQ(ReceivedActions(), (std::vector<int>{CNetworkManager::kFriendCancel}));
+    EXPECT_EQ(Sent(CNetworkManager::kFriendCancel, "tid"), kFriendId);
+    Press(TopDialog(), CAppModalUI2::kButton1);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendListScene::kSceneKey);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendDetailScene::kSceneKey), nullptr);
+    EXPECT_EQ(Friends().Friend(kFriendId), nullptr);
+    EXPECT_EQ(RowTexts(list, 1), (Names{"フレンドはいません。"}));
+    mServer->WithState(
+        [](devserver::GameState& state) { EXPECT_TRUE(state.FindByUserId(kSeedUserId)->friends.empty()); });
+}
+
+TEST_F(FriendPopUpTest, ADeletionTheServerRefusedLeavesTheDetailOpen) {
+    CFriendDetailInfo* info = CFriendDetailInfo::create(*Friends().Friend(kFriendId));
+    info->retain();
+    Scenes()->_State(CMenuEtcFriendDetailScene::kSceneKey, info, true);
+    Scenes()->_State(CMenuEtcFriendDeleteScene::kSceneKey, info, true);
+    mHarness->StepFrames(2);
+    // Back from the request with the error the request scene reported.
+    User().mResponse.mErrorCode = 1012;
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_PopStable(nullptr);
+    mHarness->StepFrames(2);
+    EXPECT_FALSE(info->mDone);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendDetailScene::kSceneKey);
+    // The back key on the detail closes it with the cancel sound.
+    eng::AudioEngine::instance().clearRecord();
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendDetailScene::kSceneKey), nullptr);
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3"}));
+    User().mResponse.mErrorCode = 0;
+    info->release();
+}
+
+TEST_F(FriendPopUpTest, ApprovingARequestReturnsToTheRequestListWithoutItAndTheBadgeGone) {
+    CUIEtcFriend* top = OpenFriendTop();
+    ASSERT_NE(top, nullptr);
+    eng::ui::Widget* agree = top->GetRoot()->getChildByName("button_agree");
+    EXPECT_EQ(Text(agree->getChildByName("text_2")), "1名から申請がきています");
+    TapPage(top, 1);
+    auto* requests =
+        Top<CMenuEtcFriendAgreeListScene, CMenuEtcFriendAgreeList>(CMenuEtcFriendAgreeListScene::kSceneKey);
+    ASSERT_TRUE(requests && requests->GetScrollList());
+    TapWidget(requests->GetScrollList()->GetRows().at(1));
+    auto* answer = Top<CMenuEtcFriendDetailButton2Scene, CMenuEtcFriendDetailButton2>(
+        CMenuEtcFriendDetailButton2Scene::kSceneKey);
+    ASSERT_TRUE(answer && answer->GetPanel());
+    CAppModalUI2* dialog = answer->GetPanel()->GetDialog();
+    EXPECT_EQ(Label(dialog, CAppModalUI2::kLabelTitle), "カイト");
+    EXPECT_EQ(Label(dialog, CAppModalUI2::kLabelLv0), "9");
+    EXPECT_EQ(Caption(dialog, "button_1"), "承認");
+    EXPECT_EQ(Caption(dialog, "button_2"), "拒否");
+    Shoot("u16-friend-approve.png");
+
+    eng::AudioEngine::instance().clearRecord();
+    mServer->ClearRequestLog();
+    TapWidget(dialog->GetButtonInstance(CAppModalUI2::kButton1));
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_OK.mp3"}));
+    EXPECT_EQ(Result(), "フレンド登録しました。");
+    EXPECT_EQ(Sent(CNetworkManager::kFriendGrant, "tid"), kAskerId);
+    Press(TopDialog(), CAppModalUI2::kButton1);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendAgreeListScene::kSceneKey);
+    EXPECT_EQ(RowTexts(requests, 1), (Names{"申請はありません。"}));
+    EXPECT_NE(Friends().Friend(kAskerId), nullptr);
+    // Back on the friend top and the Etc top: no request, no badge.
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Text(agree->getChildByName("text_2")), "フレンドの申請状況を確認します");
+    EXPECT_FALSE(agree->getChildByName("image_new")->isVisible());
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    auto* etc = Find<CMenuEtcScene>(CMenuEtcScene::kSceneKey);
+    ASSERT_TRUE(etc && etc->GetController() && etc->GetController()->GetTop());
+    eng::ui::Widget* button = etc->GetController()->GetTop()->GetRoot()->getChildByName("button_friend");
+    EXPECT_EQ(Text(button->getChildByName("text_2")), "申請はありません");
+    EXPECT_FALSE(button->getChildByName("image_new")->isVisible());
+}
+
+TEST_F(FriendPopUpTest, ARefusalTheServerTurnsDownShowsItsCodeAndTheRequestStays) {
+    struct Case {
+        int status;
+        const char* text;
+        size_t requestsAfter;
+    };
+    for (const Case& c :
+         {Case{6, "申請が見つかりません。", 1}, Case{7, "時間をおいて再度お試しください。", 1},
+          Case{1, "承認リストから削除しました。", 0}}) {
+        SCOPED_TRACE(c.status);
+        Scenes()->_State(CMenuEtcFriendAgreeListScene::kSceneKey, nullptr, true);
+        mHarness->StepFrames(2);
+        auto* requests = Top<CMenuEtcFriendAgreeListScene, CMenuEtcFriendAgreeList>(
+            CMenuEtcFriendAgreeListScene::kSceneKey);
+        ASSERT_TRUE(requests && requests->GetScrollList());
+        TapWidget(requests->GetScrollList()->GetRows().at(1));
+        auto* answer = Top<CMenuEtcFriendDetailButton2Scene, CMenuEtcFriendDetailButton2>(
+            CMenuEtcFriendDetailButton2Scene::kSceneKey);
+        ASSERT_TRUE(answer && answer->GetPanel());
+        QueueFriendStatus(c.status);
+        TapWidget(answer->GetPanel()->GetDialog()->GetButtonInstance(CAppModalUI2::kButton2));
+        EXPECT_EQ(Result(), c.text);
+        EXPECT_EQ(Sent(CNetworkManager::kFriendRefuse, "tid"), kAskerId);
+        Press(TopDialog(), CAppModalUI2::kButton1);
+        mHarness->StepFrames(2);
+        EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendAgreeListScene::kSceneKey);
+        EXPECT_EQ(Friends().mRequestList.size(), c.requestsAfter);
+        Scenes()->_PopStable(nullptr);
+        mHarness->StepFrames(2);
+    }
+}
+
+TEST_F(FriendPopUpTest, ASearchShowsTheCautionOrTheRequestWhoseButtonIsDarkForOneselfAndFriends) {
+    CUIEtcFriend* top = OpenFriendTop();
+    ASSERT_NE(top, nullptr);
+    TapPage(top, 2);
+    CMenuEtcFriendSearch* search = Search();
+    ASSERT_TRUE(search && search->GetDialog() && search->GetEditBox());
+    CAppModalUI2* dialog = search->GetDialog();
+    EXPECT_EQ(Named(dialog, "text_id"), kSeedUserId);
+    EXPECT_FALSE(search->GetCaution()->isVisible());
+    EXPECT_FALSE(Usable(dialog, CAppModalUI2::kButton1));
+    EXPECT_EQ(search->GetEditBox()->getMaxLength(), CMenuEtcFriendSearch::kIdMaxLength);
+    EXPECT_EQ(search->GetEditBox()->getInputMode(), eng::ui::EditBoxInputMode::Decimal);
+    EXPECT_EQ(search->GetEditBox()->getReturnType(), eng::ui::KeyboardReturnType::Done);
+    // Spaces only (ideographic ones too) or nothing: still dark.
+    std::string error;
+    for (const char* text : {"\xE3\x80\x80 ", ""}) {
+        ASSERT_TRUE(mHarness->RunScript(std::string("type text_edit ") + text + "\n", &error)) << error;
+        EXPECT_FALSE(Usable(dialog, CAppModalUI2::kButton1)) << text;
+    }
+
+    // Nobody of that id: back with the caution.
+    ASSERT_NO_FATAL_FAILURE(SearchFor("99999999"));
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendSearchScene::kSceneKey);
+    EXPECT_TRUE(search->GetCaution()->isVisible());
+    Shoot("u16-friend-search-caution.png");
+
+    // Oneself, then a friend: the request confirm with its button dark; its close returns to the search.
+    struct Case {
+        const char* id;
+        const char* name;
+        bool usable;
+    };
+    for (const Case& c : {Case{kSeedUserId, "テスト船長", false}, Case{kFriendId, "ミナミ", false}}) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NO_FATAL_FAILURE(SearchFor(c.id));
+        ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendRequestScene::kSceneKey);
+        ASSERT_TRUE(Request() && Request()->GetPanel());
+        EXPECT_EQ(Label(Request()->GetPanel()->GetDialog(), CAppModalUI2::kLabelTitle), c.name);
+        EXPECT_EQ(Request()->GetPanel()->getButtonState(), c.usable);
+        EXPECT_FALSE(Usable(Request()->GetPanel()->GetDialog(), CAppModalUI2::kButton1));
+        if (std::string(c.id) == kSeedUserId) Shoot("u16-friend-request-own.png");
+        eng::AudioEngine::instance().clearRecord();
+        TapWidget(Request()->GetPanel()->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+        EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3"}));
+        EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendSearchScene::kSceneKey);
+        EXPECT_FALSE(search->GetCaution()->isVisible()) << "the search found someone";
+    }
+}
+
+TEST_F(FriendPopUpTest, ASearchForAStrangerSendsTheRequestAndOkReturnsToTheSearch) {
+    CUIEtcFriend* top = OpenFriendTop();
+    ASSERT_NE(top, nullptr);
+    TapPage(top, 2);
+    ASSERT_TRUE(Search() && Search()->GetDialog());
+    ASSERT_NO_FATAL_FAILURE(SearchFor(kStrangerId));
+    ASSERT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendRequestScene::kSceneKey);
+    CUIEtcFriendDetail* confirm = Request()->GetPanel();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(Label(confirm->GetDialog(), CAppModalUI2::kLabelTitle), "アヤメ");
+    EXPECT_EQ(Caption(confirm->GetDialog(), "button_1"), "フレンド申請");
+    EXPECT_TRUE(confirm->getButtonState());
+    Shoot("u16-friend-request.png");
+
+    eng::AudioEngine::instance().clearRecord();
+    mServer->ClearRequestLog();
+    TapWidget(confirm->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_OK.mp3"}));
+    EXPECT_EQ(Result(), "フレンド申請を行いました。");
+    EXPECT_EQ(ReceivedActions(), (std::vector<int>{CNetworkManager::kFriendRequest}));
+    EXPECT_EQ(Sent(CNetworkManager::kFriendRequest, "tid"), kStrangerId);
+    Press(TopDialog(), CAppModalUI2::kButton1);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Stack().back(), CMenuEtcFriendSearchScene::kSceneKey);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendRequestScene::kSceneKey), nullptr);
+    mServer->WithState([](devserver::GameState& state) {
+        const std::vector<std::string>& asked = state.FindByUserId(kStrangerId)->friendRequests;
+        EXPECT_NE(std::find(asked.begin(), asked.end(), kSeedUserId), asked.end());
+    });
+
+    // Asked again: the server's refusal shows, and the search stays for the next id.
+    ASSERT_NO_FATAL_FAILURE(SearchFor(kStrangerId));
+    ASSERT_TRUE(Request() && Request()->GetPanel());
+    QueueFriendStatus(5);
+    TapWidget(Request()->GetPanel()->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    EXPECT_EQ(Result(), "すでに申請済みです。");
+    Press(TopDialog(), CAppModalUI2::kButton1);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Stack().back(), CMenuEtcFriendSearchScene::kSceneKey);
+
+    // The close and the back key leave the search with the cancel sound.
+    eng::AudioEngine::instance().clearRecord();
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendSearchScene::kSceneKey), nullptr);
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3"}));
+}
+
+TEST_F(FriendPopUpTest, TheQuestHelpersRequestFindsTheHelperInEitherListAndIsRefusedWithoutOne) {
+    using Type = CMenuEtcFriendRequest::CFriendRequestType;
+    tFriendListOne helper = Friend("h1", 30, "cd0002", 40, 600);
+    tFriendListOne rookie = Friend("h2", 3, "cd0001", 1, 60);
+    struct Case {
+        const char* helperId;
+        const char* shown;  // null: refused
+    };
+    for (const Case& c : {Case{"h1", "船長h1"}, Case{"h2", "船長h2"}, Case{"h9", nullptr}}) {
+        SCOPED_TRACE(c.helperId);
+        Friends().mHelperList = {helper};
+        Friends().mRookieList = {helper, rookie};
+        tQuestGameData::Instance()->mHelperId = c.helperId;
+        Scenes()->_State(CMenuEtcFriendRequestScene::kSceneKey, Type::create(Type::kRequestQuestHelper),
+                         true);
+        mHarness->StepFrames(2);
+        if (!c.shown) {
+            EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendRequestScene::kSceneKey), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(Request() && Request()->GetPanel());
+        EXPECT_EQ(Request()->GetTargetId(), c.helperId);
+        EXPECT_EQ(Label(Request()->GetPanel()->GetDialog(), CAppModalUI2::kLabelTitle), c.shown);
+        EXPECT_TRUE(Request()->GetPanel()->getButtonState());
+        // The result's return closes it.
+        Scenes()->_State(home_testing::kAside, nullptr, true);
+        Scenes()->_PopStable(nullptr);
+        mHarness->StepFrames(2);
+        EXPECT_EQ(Scenes()->SearchScene(CMenuEtcFriendRequestScene::kSceneKey), nullptr);
+    }
+}
+
+TEST_F(FriendPopUpTest, ThePermissionChoiceApprovesOrRefusesAndItsCloseHandsTheInfoBack) {
+    CFriendDetailInfo* info = CFriendDetailInfo::create(Friends().mRequestList.at(0));
+    info->retain();
+    Scenes()->_State(home_testing::kAside, nullptr, true);
+    Scenes()->_State(CMenuEtcFriendPermissionScene::kSceneKey, info, true);
+    auto* choice = Top<CMenuEtcFriendPermissionScene, CMenuEtcFriendPermission>(
+        CMenuEtcFriendPermissionScene::kSceneKey);
+    ASSERT_TRUE(choice && choice->GetDialog());
+    CAppModalUI2* dialog = choice->GetDialog();
+    EXPECT_EQ(Label(dialog, CAppModalUI2::kLabelTitle), "カイト");
+    EXPECT_EQ(Label(dialog, CAppModalUI2::kLabelLv0), "9");
+    EXPECT_EQ(Named(dialog, "text_login"), "") << "no last login here";
+    EXPECT_EQ(Caption(dialog, "button_1"), "承認");
+    EXPECT_EQ(Caption(dialog, "button_2"), "拒否");
+    // The back key does not reach it.
+    mHarness->App().PressBack();
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcFriendPermissionScene::kSceneKey);
+
+    // Approve: the grant request with the asker, the result, and back past the choice.
+    mServer->ClearRequestLog();
+    Press(dialog, CAppModalUI2::kButton1);
+    EXPECT_EQ(Result(), "フレンド登録しました。");
+    EXPECT_EQ(Sent(CNetworkManager::kFriendGrant, "tid"), kAskerId);
+    Press(TopDialog(), CAppModalUI2::kButton1);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), home_testing::kAside);
+
+    // Refuse on a new choice, then close one: the info comes back to what lies below.
+    Scenes()->_State(CMenuEtcFriendPermissionScene::kSceneKey, info, true);
+    choice = Top<CMenuEtcFriendPermissionScene, CMenuEtcFriendPermission>(
+        CMenuEtcFriendPermissionScene::kSceneKey);
+    ASSERT_TRUE(choice && choice->GetDialog());
+    QueueFriendStatus(6);
+    Press(choice->GetDialog(), CAppModalUI2::kButton2);
+    EXPECT_EQ(Result(), "申請が見つかりません。");
+    EXPECT_EQ(Sent(CNetworkManager::kFriendRefuse, "tid"), kAskerId);
+    Press(TopDialog(), CAppModalUI2::kButton1);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(mHarness->App().CurrentScene(), home_testing::kAside);
+
+    // Over a detail that leaves when its info says done: the close hands the info down to it.
+    Scenes()->_State(CMenuEtcFriendDetailScene::kSceneKey, info, true);
+    Scenes()->_State(CMenuEtcFriendPermissionScene::kSceneKey, info, true);
+    choice = Top<CMenuEtcFriendPermissionScene, CMenuEtcFriendPermission>(
+        CMenuEtcFriendPermissionScene::kSceneKey);
+    ASSERT_TRUE(choice && choice->GetDialog());
+    info->mDone = true;
+    eng::AudioEngine::instance().clearRecord();
+    Press(choice->GetDialog(), CAppModalUI2::kButtonClose);
+    mHarness->StepFrames(2);
+    EXPECT_EQ(Effects(), (Names{"Sound/se/SE_CANCEL.mp3"}));
+    EXPECT_EQ(mHarness->App().CurrentScene(), home_testing::kAside);
+    info->release();
+}
+
+TEST_F(EtcScreensTest, TheDetailsLevelIsMaxAtTheRaritysTopLevelAndBareForAnUnknownLeader) {
+    struct Case {
+        const char* leader;
+        int32_t level;
+        const char* text;
+    };
+    // cd0002 is R (top level 40).
+    for (const Case& c : {Case{"cd0002", 40, "MAX"}, Case{"cd0002", 41, "MAX"}, Case{"cd0002", 39, "39"},
+                          Case{"cd9999", 7, "7"}, Case{"", 1, "1"}}) {
+        SCOPED_TRACE(::testing::Message() << c.leader << " " << c.level);
+        EXPECT_EQ(CUIEtcFiendDetailBase::LevelText(Friend("x", 1, c.leader, c.level, 0)), c.text);
+    }
 }
 
 }  // namespace

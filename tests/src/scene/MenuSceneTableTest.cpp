@@ -96,6 +96,12 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* items = dynamic_cast<CMenuEtcItem*>(child)) return items->GetClassName();
     if (auto* result = dynamic_cast<CMenuEtcFriendDialog*>(child)) return result->GetClassName();
     if (auto* box = dynamic_cast<CMenuEtcPresent*>(child)) return box->GetClassName();
+    if (auto* detail = dynamic_cast<CMenuEtcFriendDetail*>(child)) return detail->GetClassName();
+    if (auto* answer = dynamic_cast<CMenuEtcFriendDetailButton2*>(child)) return answer->GetClassName();
+    if (auto* confirm = dynamic_cast<CMenuEtcFriendDelete*>(child)) return confirm->GetClassName();
+    if (auto* choice = dynamic_cast<CMenuEtcFriendPermission*>(child)) return choice->GetClassName();
+    if (auto* request = dynamic_cast<CMenuEtcFriendRequest*>(child)) return request->GetClassName();
+    if (auto* search = dynamic_cast<CMenuEtcFriendSearch*>(child)) return search->GetClassName();
     if (auto* notice = dynamic_cast<CMenuEtcAcceptPresent*>(child)) return notice->GetClassName();
     if (auto* terms = dynamic_cast<CMenuEtcTerms*>(child)) return terms->GetClassName();
     if (auto* links = dynamic_cast<CMenuEtcOfficial*>(child)) return links->GetClassName();
@@ -123,6 +129,9 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* renewal = dynamic_cast<CMenuDuelRivalListRefresh*>(child)) return renewal->GetClassName();
     if (auto* decks = dynamic_cast<CMenuDuelDeckSelect*>(child)) return decks->GetClassName();
     if (auto* bp = dynamic_cast<CMenuDuelBpRecovery*>(child)) return bp->GetClassName();
+    if (auto* scout = dynamic_cast<CMenuDuelScoutConfirm*>(child)) return scout->GetClassName();
+    if (auto* scouted = dynamic_cast<CMenuDuelScoutResult*>(child)) return scouted->GetClassName();
+    if (auto* log = dynamic_cast<CMenuDuelDefenseList*>(child)) return log->GetClassName();
     if (auto* shop = dynamic_cast<CMenuShop*>(child)) return shop->GetClassName();
     if (auto* list = dynamic_cast<CMenuShopBaseList*>(child)) return list->GetClassName();
     if (auto* age = dynamic_cast<CMenuShopAgeVerification*>(child)) return age->GetClassName();
@@ -140,6 +149,11 @@ const char* BuiltClassName(eng::Node* child) {
     if (auto* finishNow = dynamic_cast<CMenuShipPartsShortOfTime*>(child)) return finishNow->GetClassName();
     if (auto* finished = dynamic_cast<CMenuShipPartsShortOfTimeComplete*>(child))
         return finished->GetClassName();
+    if (auto* book = dynamic_cast<CMenuEtcLibBase*>(child)) return book->GetClassName();
+    if (auto* options = dynamic_cast<CMenuEtcOption*>(child)) return options->GetClassName();
+    if (auto* name = dynamic_cast<CMenuEtcUserName*>(child)) return name->GetClassName();
+    if (auto* gift = dynamic_cast<CMenuEtcSerialCode*>(child)) return gift->GetClassName();
+    if (auto* transfer = dynamic_cast<CMenuEtcDeviceCode*>(child)) return transfer->GetClassName();
     return nullptr;
 }
 
@@ -219,9 +233,22 @@ eng::Ref* PartsData() {
 eng::Ref* GemBuyError() {
     return CMenuShopGemBuyError::CInitData::create(CMenuShopGemBuyError::kKindMonthlyLimit);
 }
+// A search result to ask, and the type that asks it.
 eng::Ref* RequestType() {
+    tFriendListData::Instance()->mSearchList.assign(1, tFriendListOne{});
+    tFriendListData::Instance()->mSearchList[0].mUserId = "10000004";
     return CMenuEtcFriendRequest::CFriendRequestType::create(
-        CMenuEtcFriendRequest::CFriendRequestType::kRequestQuestHelper);
+        CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
+}
+eng::Ref* FriendInfo() {
+    tFriendListOne one;
+    one.mUserId = "10000002";
+    static CFriendDetailInfo* info = [&] {
+        CFriendDetailInfo* made = CFriendDetailInfo::create(one);
+        made->retain();
+        return made;
+    }();
+    return info;
 }
 // No parameter: the deck choice reads its rival from the duel record, which this fills.
 eng::Ref* WithDuelTarget() {
@@ -261,10 +288,12 @@ const std::vector<Row>& Rows() {
         Request<CDuelStartNetworkScene>("duelstart_t", "Fade", N::kPvp),
         Host<CMenuBpRecoveryScene>("menuduel_bprecovery", 0, "CMenuDuelBpRecovery", kKept, {}, kBack),
         Request<CDuelBpRecoveryNetworkScene>("menuduel_bprecovery_t", "AllowTheError", N::kUseItem),
-        Host<CMenuDuelScoutConfirmScene>("menuduel_scoutconfirm", 0, "CMenuDuelScoutConfirm", kKept),
+        Host<CMenuDuelScoutConfirmScene>("menuduel_scoutconfirm", 0, "CMenuDuelScoutConfirm", kKept, {}, {},
+                                         &WithDuelTarget),
         Request<CMenuDuelScoutingNetworkScene>("menuduel_scout_t", "AllowTheError", N::kPvpScout,
                                                "menuduel_scoutresult"),
-        Host<CMenuDuelScoutResultScene>("menuduel_scoutresult", 0, "CMenuDuelScoutResult", kKept),
+        Host<CMenuDuelScoutResultScene>("menuduel_scoutresult", 0, "CMenuDuelScoutResult", kKept, {}, {},
+                                        &WithDuelTarget),
         Request<CMenuDuelDefenseListNetworkScene>("menuduel_defenselist_t", "ErrorToTitle", N::kPvpGetLog,
                                                   "menuduel_defenselist"),
         Host<CMenuDuelDefenseListScene>("menuduel_defenselist", kShown, "CMenuDuelDefenseList", kKept,
@@ -375,16 +404,17 @@ const std::vector<Row>& Rows() {
                                            kKept, kReInit, kBack),
         // Re-entry with anything but a friend info does not reach the detail (below).
         Host<CMenuEtcFriendDetailScene>("menuetcfrienddetailscene", kShown, "CMenuEtcFriendDetail", kKept, {},
-                                        kBack),
+                                        kBack, &FriendInfo),
         Host<CMenuEtcFriendDetailButton2Scene>("menuetcfrienddetailbutton2scene", kShown,
-                                               "CMenuEtcFriendDetailButton2", kKept, kReInit, kBack),
+                                               "CMenuEtcFriendDetailButton2", kKept, kReInit, kBack,
+                                               &FriendInfo),
         Host<CMenuEtcFriendDeleteScene>("menuetcfrienddeletescene", 0, "CMenuEtcFriendDelete", kKept, kReInit,
-                                        kBack),
+                                        kBack, &FriendInfo),
         Request<CMenuEtcFriendDeleteNetworkScene>("menuetcfrienddeletenetworkscene", "Base", N::kFriendCancel,
                                                   "menuetcfrienddialogscene"),
         Host<CMenuEtcFriendDialogScene>("menuetcfrienddialogscene", 0, "CMenuEtcFriendDialog", kKept),
         Host<CMenuEtcFriendPermissionScene>("menuetcfriendpermissionscene", 0, "CMenuEtcFriendPermission",
-                                            kKept, kReInit),
+                                            kKept, kReInit, {}, &FriendInfo),
         Request<CMenuEtcFriendApproveNetworkScene>("menuetcfriendapprovenetworkscene", "Base",
                                                    N::kFriendGrant, "menuetcfrienddialogscene"),
         Request<CMenuEtcFriendRefusalNetworkScene>("menuetcfriendrefusalnetworkscene", "Base",
@@ -397,7 +427,7 @@ const std::vector<Row>& Rows() {
         [] {
             Row row =
                 Host<CMenuEtcFriendRequestScene>("menuetcfriendrequestscene", 0, "CMenuEtcFriendRequest",
-                                                 kKept, kReInit, kBack, &RequestType, "1");
+                                                 kKept, kReInit, kBack, &RequestType, "0");
             row.madeFromParam = false;
             return row;
         }(),
@@ -556,8 +586,10 @@ TEST_F(MenuSceneTableTest, TheDetailPopUpsWithoutTheirDataStayEmptyAndIgnoreTheB
 }
 
 TEST_F(MenuSceneTableTest, ScreensThatNeedTheirDataRefuseToStartWithoutItAndGo) {
-    for (const char* key : {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene",
-                            "menuduel_refresh", "menuduel_deckselect"}) {
+    for (const char* key :
+         {"menucharacardevolveeffect", "menushopgembuyerror", "menuetcfriendrequestscene", "menuduel_refresh",
+          "menuduel_deckselect", "menuduel_scoutconfirm", "menuduel_scoutresult", "menuetcfrienddetailscene",
+          "menuetcfrienddetailbutton2scene", "menuetcfrienddeletescene", "menuetcfriendpermissionscene"}) {
         for (bool withObject : {false, true}) {
             SCOPED_TRACE(std::string(key) + (withObject ? " with another object" : " without a parameter"));
             CStandInScreen::ClearCalls();
@@ -578,15 +610,22 @@ TEST_F(MenuSceneTableTest, TheFriendDetailTakesReEntryOnlyWithAFriendInfo) {
     friendOne.mUserId = "10000002";
     CFriendDetailInfo* info = CFriendDetailInfo::create(friendOne);
     info->retain();
-    ASSERT_NE(Scenes()->_State("menuetcfrienddetailscene", info, true), nullptr);
-    CStandInScreen::ClearCalls();
+    CSceneBase* detail = Scenes()->_State("menuetcfrienddetailscene", info, true);
+    ASSERT_NE(detail, nullptr);
+    // Nothing, another object, or the info of a friend not deleted: the detail stays.
     Uncover(nullptr);
     Uncover(eng::Node::create());
     Uncover(info);
-    const std::vector<CStandInScreen::tCall>& calls = CStandInScreen::GetCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].mOperation, "ReInitialize");
-    EXPECT_EQ(calls[0].mObject, info);
+    mApp->StepFrames(1);
+    EXPECT_EQ(Scenes()->GetStack().back(), detail);
+    // Another object that says done is no friend info either.
+    auto* other = CMenuEtcFriendDialog::CFriendDialogInfo::create(1);
+    Uncover(other);
+    EXPECT_EQ(Scenes()->GetStack().back(), detail);
+    info->mDone = true;
+    Uncover(info);
+    mApp->StepFrames(1);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{kUnder}));
     info->release();
 }
 

@@ -1,7 +1,5 @@
-// The screen stand-ins: every one is made by its scene's way (init, or create with its data or
-// argument), shows its class name on its own placeholder layout, records the making, fails when told
-// to, and holds what it was made from; the few real rules some of them carry (the download rate, the
-// to-battle re-entry of the lists, the menu frame's calls).
+// The screen stand-in machinery the scene tests build on: a stand-in records its making, fails when
+// told to and holds what it was made from; and the to-battle re-entry of the lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,24 +15,10 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIText.h"
-#include "menu/duel/CMenuDuelDefenseList.h"
-#include "menu/duel/CMenuDuelScoutConfirm.h"
-#include "menu/duel/CMenuDuelScoutResult.h"
-#include "menu/etc/CMenuEtcDeviceCode.h"
+#include "menu/etc/CFriendDetailInfo.h"
 #include "menu/etc/CMenuEtcFriend.h"
 #include "menu/etc/CMenuEtcFriendAgreeList.h"
-#include "menu/etc/CMenuEtcFriendDelete.h"
-#include "menu/etc/CMenuEtcFriendDetail.h"
-#include "menu/etc/CMenuEtcFriendDetailButton2.h"
 #include "menu/etc/CMenuEtcFriendList.h"
-#include "menu/etc/CMenuEtcFriendPermission.h"
-#include "menu/etc/CMenuEtcFriendRequest.h"
-#include "menu/etc/CMenuEtcFriendSearch.h"
-#include "menu/etc/CMenuEtcLibChara.h"
-#include "menu/etc/CMenuEtcLibShipParts.h"
-#include "menu/etc/CMenuEtcOption.h"
-#include "menu/etc/CMenuEtcSerialCode.h"
-#include "menu/etc/CMenuEtcUserName.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 
@@ -42,16 +26,14 @@ namespace {
 
 using testing_support::TestApp;
 
-template <class T>
-CStandInScreen* Plain() {
-    T* screen = new T();
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
-}
+// A stand-in made from data, as the pop-ups that take a parameter are until they are built.
+class CHeldStandIn : public CStandInScreen {
+public:
+    CHeldStandIn() : CStandInScreen("CHeldStandIn") {}
+    static CHeldStandIn* create(CFriendDetailInfo* data) { return CreateStandIn<CHeldStandIn>(data); }
+    // As the pages made from a kind number are until they are built.
+    static CHeldStandIn* create(int kind) { return CreateStandIn<CHeldStandIn>(nullptr, std::to_string(kind)); }
+};
 
 struct StandIn {
     const char* name;
@@ -85,28 +67,7 @@ protected:
 
 TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTold) {
     const std::vector<StandIn> standIns = {
-        {"CMenuEtcFriendDetail",
-         [] { return CMenuEtcFriendDetail::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendDetailButton2",
-         [] { return CMenuEtcFriendDetailButton2::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendDelete",
-         [] { return CMenuEtcFriendDelete::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendPermission",
-         [] { return CMenuEtcFriendPermission::create(CFriendDetailInfo::create(tFriendListOne())); }},
-        {"CMenuEtcFriendRequest",
-         [] {
-             return CMenuEtcFriendRequest::create(CMenuEtcFriendRequest::CFriendRequestType::kRequestSearch);
-         }},
-        {"CMenuEtcFriendSearch", [] { return Plain<CMenuEtcFriendSearch>(); }},
-        {"CMenuEtcLibChara", [] { return Plain<CMenuEtcLibChara>(); }},
-        {"CMenuEtcLibShipParts", [] { return Plain<CMenuEtcLibShipParts>(); }},
-        {"CMenuEtcOption", [] { return Plain<CMenuEtcOption>(); }},
-        {"CMenuEtcUserName", [] { return CMenuEtcUserName::create(CMenuInputBase::kJsonUserName); }},
-        {"CMenuEtcSerialCode", [] { return Plain<CMenuEtcSerialCode>(); }},
-        {"CMenuEtcDeviceCode", [] { return Plain<CMenuEtcDeviceCode>(); }},
-        {"CMenuDuelScoutConfirm", [] { return Plain<CMenuDuelScoutConfirm>(); }},
-        {"CMenuDuelScoutResult", [] { return Plain<CMenuDuelScoutResult>(); }},
-        {"CMenuDuelDefenseList", [] { return Plain<CMenuDuelDefenseList>(); }},
+        {"CHeldStandIn", [] { return CHeldStandIn::create(3); }},
     };
     for (const StandIn& s : standIns) {
         SCOPED_TRACE(s.name);
@@ -114,7 +75,8 @@ TEST_F(StandInScreenTest, EveryStandInShowsItsNameRecordsItsMakingAndFailsWhenTo
         CStandInScreen* screen = s.make();
         ASSERT_NE(screen, nullptr);
         EXPECT_STREQ(screen->GetClassName(), s.name);
-        EXPECT_EQ(ShownName(screen), s.name);
+        // No screen of the game is a stand-in any more: the test's own has no placeholder layout.
+        EXPECT_EQ(ShownName(screen), "<no layout>");
         ASSERT_EQ(CStandInScreen::GetCalls().size(), 1u);
         const std::string made = CStandInScreen::GetCalls()[0].mOperation;
         EXPECT_TRUE(made == "init" || made == "create") << made;
@@ -136,7 +98,7 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     friendOne.mUserId = "u-held";
     CFriendDetailInfo* data = CFriendDetailInfo::create(friendOne);
     data->retain();
-    CMenuEtcFriendDetail* screen = CMenuEtcFriendDetail::create(data);
+    CHeldStandIn* screen = CHeldStandIn::create(data);
     ASSERT_NE(screen, nullptr);
     screen->retain();
     data->release();
@@ -146,10 +108,8 @@ TEST_F(StandInScreenTest, AStandInHoldsTheDataItWasMadeFromAndRecordsItsArgument
     EXPECT_EQ(held, data);
     screen->release();
 
-    CMenuEtcUserName* name = CMenuEtcUserName::create(CMenuInputBase::kJsonSearchId);
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->GetType(), CMenuInputBase::kJsonSearchId);
-    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, std::to_string(CMenuInputBase::kJsonSearchId));
+    ASSERT_NE(CHeldStandIn::create(7), nullptr);
+    EXPECT_EQ(CStandInScreen::GetCalls().back().mArgument, "7");
 }
 
 TEST_F(StandInScreenTest, ListsIgnoreTheToBattleReEntry) {
