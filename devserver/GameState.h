@@ -179,10 +179,23 @@ struct MedalRules {
 };
 
 // The duel rules the duel actions apply, read from the master tables: the constants of the points a
-// win takes, the list's renewal time, and the scouting cost of each day's element (item id and count).
+// win takes, the win bonus and the list's renewal time, the scouting cost of each day's element (item id
+// and count), the enabled duel reaches (reward group and term) and the reach rewards in table order.
 struct DuelRules {
+    struct Reach {
+        std::string group;
+        std::string termStart, termEnd;  // empty without a term
+    };
+    struct Reward {
+        std::string group;
+        std::string itemId;
+        int count = 0;
+        int points = 0;  // the day's highest points that reach it
+    };
     std::map<std::string, int64_t> constants;
     std::map<std::string, std::pair<std::string, int>> itemUses;  // by item-use id, slot 0
+    std::vector<Reach> reaches;
+    std::vector<Reward> rewards;
     int64_t Constant(const std::string& name) const;
     // The points a win over `rival` takes from it when the attacker holds `own` today.
     int StealKp(int own, int rival) const;
@@ -338,7 +351,8 @@ public:
 
     // The network id of the player with that user id, nullopt when there is none.
     std::optional<std::string> NetworkIdOf(std::string_view userId) const;
-    // Answers a deciphered request; nullopt when the action is not kept in the state.
+    // Answers a deciphered request; nullopt when the action is not kept in the state or its reply is
+    // the canned block.
     std::optional<Reply> Handle(const ActionRequest& request);
 
     Player* FindByUserId(std::string_view userId);
@@ -464,6 +478,15 @@ private:
     std::optional<Reply> OnMedalTrade(const ActionRequest& request, Player* player);
     std::optional<Reply> OnMedalList(const ActionRequest& request, Player* player);
     void WriteMedals(const Player& player, const Player::MedalTrade* result, Reply& reply) const;
+    // (GameState_Duel.cpp) The reward group of the reach in force at `now`: the first enabled one whose term
+    // covers it, else the last enabled one without a term; null when there is none.
+    const std::string* ReachGroupAt(uint32_t now) const;
+    // The win bonus after a streak of `wins` (curve "cvk0000", held within "duelWinClamp").
+    int WinBonus(int wins) const;
+    // Counts the battle ("rs" 1 won) into the day's figures and the streak, adds a win's points (the
+    // duel start's steal and the win bonus), and gives and sends ("pvr") the reach rewards whose need
+    // the day's highest points passed.
+    std::optional<Reply> OnDuelEnd(const ActionRequest& request, Player* player);
     // (GameState_Share.cpp)
     std::optional<Reply> OnSharePost(const ActionRequest& request, Player* player);
 

@@ -101,6 +101,7 @@ const std::map<int, GameState::HandlerFunction>& GameState::Handlers() {
         {47, &GameState::OnOption},
         {48, &GameState::OnAsk},
         {49, &GameState::OnDuelStart},
+        {50, &GameState::OnDuelEnd},
         {51, &GameState::OnDuelList},
         {52, &GameState::OnDuelLog},
         {53, &GameState::OnDuelScout},

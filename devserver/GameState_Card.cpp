@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -290,6 +292,19 @@ int MasterInt(const JsonValue& row, const char* key) {
     auto found = row.FindMember(key);
     return found != row.MemberEnd() && found->value.IsNumber() ? static_cast<int>(found->value.GetDouble())
                                                                : 0;
+}
+
+time_t MasterTermTime(const std::string& text) {
+    if (text.empty() || text == "0" || text == "-1") return -1;
+    std::tm fields{};
+    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec) != 6) {
+        return -1;
+    }
+    fields.tm_year -= 1900;
+    fields.tm_mon -= 1;
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
 }
 
 }  // namespace devserver

@@ -1,11 +1,14 @@
-// The duel actions that act on the state: scouting and the duel start (the list and the log are in
-// GameState_Play.cpp), with the duel rules read from the master tables.
+// The duel actions that act on the state: scouting, the duel start and its end (the list and the log
+// are in GameState_Play.cpp), with the duel rules read from the master tables. The end counts the battle
+// into the day's duel figures, the win streak and the points, and gives the reach rewards of the reach
+// in force whose need the day's highest points passed in that battle ("pvr").
 #include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "devserver/GameState.h"
+#include "devserver/MasterJson.h"
 #include "engine/base/Log.h"
 
 namespace devserver {
@@ -23,6 +26,9 @@ constexpr int64_t kLogEntrySeconds = 86400;
 // The scouting cost of each day's element (0 none, 1 to 5), and the element of each weekday, Sunday first.
 constexpr const char* kScoutCostByElement[] = {"iu0010", "iu0006", "iu0007", "iu0008", "iu0009", "iu0005"};
 constexpr int kElementByWeekday[] = {0, 5, 1, 2, 3, 4, 0};
+constexpr const char* kWinBonusCurve = "cvk0000";
+constexpr int64_t kWinClampCap = 100;  // the win bonus curve's index never goes past it
+constexpr uint32_t kSecondsPerDay = 86400;
 
 std::tm LocalTime(uint32_t at) {
     const time_t t = at;
@@ -75,9 +81,11 @@ int DuelRules::StealKp(int own, int rival) const {
 
 bool GameState::LoadDuelRules(const std::filesystem::path& masterDirectory) {
     DuelRules rules;
-    rapidjson::Document constants, itemUses;
+    rapidjson::Document constants, itemUses, reaches, rewards;
     if (!ReadMasterTable(masterDirectory / "const_list.json", constants) ||
-        !ReadMasterTable(masterDirectory / "itemuse_list.json", itemUses)) {
+        !ReadMasterTable(masterDirectory / "itemuse_list.json", itemUses) ||
+        !ReadMasterTable(masterDirectory / "duelreach_list.json", reaches) ||
+        !ReadMasterTable(masterDirectory / "reachreward_list.json", rewards)) {
         eng::LogTagged(eng::LogLevel::Error, kTag, "no duel rules in %s", masterDirectory.string().c_str());
         return false;
     }
@@ -97,8 +105,36 @@ bool GameState::LoadDuelRules(const std::filesystem::path& masterDirectory) {
         rules.itemUses[row["id"].GetString()] = {items->value[0].GetString(),
                                                  static_cast<int>(counts->value[0].GetDouble())};
     }
+    for (const JsonValue& row : reaches["rows"].GetArray()) {
+        if (MasterInt(row, "enabled") == 0) continue;
+        rules.reaches.push_back(
+            {MasterText(row, "groupId"), MasterText(row, "termStart"), MasterText(row, "termEnd")});
+    }
+    for (const JsonValue& row : rewards["rows"].GetArray()) {
+        rules.rewards.push_back({MasterText(row, "groupId"), MasterText(row, "itemId"),
+                                 MasterInt(row, "count"), MasterInt(row, "points")});
+    }
     mDuelRules = std::move(rules);
     return true;
+}
+
+const std::string* GameState::ReachGroupAt(uint32_t now) const {
+    const DuelRules::Reach* open = nullptr;
+    for (const DuelRules::Reach& reach : mDuelRules.reaches) {
+        const time_t start = MasterTermTime(reach.termStart);
+        const time_t end = MasterTermTime(reach.termEnd);
+        if (start < 0 || end < 0) {
+            open = &reach;  // the last one without a term stands when no term covers now
+        } else if (static_cast<time_t>(now) >= start && static_cast<time_t>(now) <= end) {
+            return &reach.group;
+        }
+    }
+    return open ? &open->group : nullptr;
+}
+
+int GameState::WinBonus(int wins) const {
+    const int64_t top = std::clamp<int64_t>(mDuelRules.Constant("duelWinClamp"), 0, kWinClampCap);
+    return mCardRules.Curve(kWinBonusCurve, static_cast<int>(std::clamp<int64_t>(wins, 0, top)));
 }
 
 int Player::DuelMarkOf(std::string_view userId, uint32_t time) const {
@@ -234,6 +270,67 @@ std::optional<Reply> GameState::OnDuelStart(const ActionRequest& request, Player
     Reply reply;
     WriteStatus(*player, reply);
     WriteDuelEnemy(*FindByUserId(id), time, reply);
+    return reply;
+}
+
+std::optional<Reply> GameState::OnDuelEnd(const ActionRequest& request, Player* player) {
+    if (!player) return Reply::Error(kErrorUnknownPlayer, "unknown player");
+    const bool won = request.Int("rs") != 0;
+    if (!player->duelStart) {
+        eng::LogTagged(eng::LogLevel::Warning, kTag,
+                       "duel end of %s without a duel start: a win takes no points",
+                       player->UserId().c_str());
+    }
+    const int stake = player->duelStart ? player->duelStart->stealKp : 0;
+    player->duelStart.reset();
+
+    // A new day starts the figures from zero and keeps the day before's highest points only when it
+    // was the day just before.
+    const uint32_t stored = player->GetU32("ku");
+    if (stored == 0 || !SameLocalDay(stored, request.now)) {
+        const bool yesterday = stored != 0 && SameLocalDay(stored, request.now - kSecondsPerDay);
+        player->SetInt("km", yesterday ? player->GetInt("mk") : 0);
+        player->SetInt("kp", 0);
+        player->SetInt("mk", 0);
+        player->SetInt("pl", 0);
+        player->SetInt("pw", 0);
+    }
+    player->SetU32("ku", request.now);
+    player->SetInt("pl", player->GetInt("pl") + 1);
+    const int highestBefore = player->GetInt("mk");
+    if (won) {
+        const int streak = player->GetInt("wc") + 1;
+        player->SetInt("wc", streak);
+        player->SetInt("pw", player->GetInt("pw") + 1);
+        player->SetInt("kp", player->GetInt("kp") + stake + WinBonus(streak));
+    } else {
+        player->SetInt("wc", 0);
+    }
+    const int highest = std::max(highestBefore, player->GetInt("kp"));
+    player->SetInt("mk", highest);
+
+    Reply reply;
+    JsonValue arrivals = MakeObject();
+    int arrived = 0;
+    if (const std::string* group = ReachGroupAt(request.now)) {
+        for (const DuelRules::Reward& reward : mDuelRules.rewards) {
+            if (reward.group != *group || reward.points <= highestBefore || reward.points > highest) continue;
+            Give(*player, reward.itemId, reward.count, request.now);
+            JsonValue entry = MakeObject();
+            PutText(entry, "id", reward.itemId, reply.Allocator());
+            PutInt(entry, "nu", reward.count, reply.Allocator());
+            PutInt(entry, "bo", reward.points, reply.Allocator());
+            PutValue(arrivals, std::to_string(arrived++), entry, reply.Allocator());
+        }
+    }
+    eng::LogTagged(eng::LogLevel::Info, kTag,
+                   "duel end of %s: %s, %d points, day's highest %d, %d reach rewards",
+                   player->UserId().c_str(), won ? "won" : "lost", player->GetInt("kp"), highest, arrived);
+    WriteStatus(*player, reply);
+    WriteCards(*player, reply);
+    WriteItems(*player, reply);
+    WriteLibraries(*player, reply);
+    if (arrived > 0) reply.SetTop("pvr", arrivals);
     return reply;
 }
 

@@ -21,24 +21,10 @@ constexpr int kStepCount = 10;
 constexpr const char* kOfferTables[] = {"medalchara_list.json", "medalparts_list.json",
                                         "medalmaterial_list.json", "medaljewel_list.json"};
 
-// A term text in local time; -1 for no term ("", "0", "-1") or one that does not read.
-time_t TermTime(const std::string& text) {
-    if (text.empty() || text == "0" || text == "-1") return -1;
-    std::tm fields{};
-    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
-                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec) != 6) {
-        return -1;
-    }
-    fields.tm_year -= 1900;
-    fields.tm_mon -= 1;
-    fields.tm_isdst = -1;
-    return std::mktime(&fields);
-}
-
 bool IsRunning(const MedalRules::Event& event, uint32_t now) {
     if (!event.listed) return false;
-    const time_t start = TermTime(event.termStart);
-    const time_t end = TermTime(event.termEnd);
+    const time_t start = MasterTermTime(event.termStart);
+    const time_t end = MasterTermTime(event.termEnd);
     if (start < 0 || end < 0) return true;
     return static_cast<time_t>(now) >= start && static_cast<time_t>(now) <= end;
 }

@@ -2,6 +2,7 @@
 // the dev server's actions apply.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -16,5 +17,8 @@ bool ReadMaster(const std::filesystem::path& file, rapidjson::Document& document
 std::string MasterText(const JsonValue& row, const char* key);
 // A row's number member as an int, 0 when missing or not a number.
 int MasterInt(const JsonValue& row, const char* key);
+// A term text ("year/month/day hour:minute:second", local time) as a time; -1 for no term ("", "0",
+// "-1") or one that does not read.
+time_t MasterTermTime(const std::string& text);
 
 }  // namespace devserver

@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,18 @@ constexpr double kHighestFps = 1000.0;
 // Screens from an old low-density phone to a dense tablet.
 constexpr double kLowestDpi = 60.0;
 constexpr double kHighestDpi = 1000.0;
+// The game keeps times in signed 32-bit words.
+constexpr long long kLatestNow = 2147483647;
+
+bool ParseLong(const std::string& text, long long lowest, long long highest, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < lowest || value > highest) return false;
+    out = value;
+    return true;
+}
 
 bool ParseInt(const std::string& text, int lowest, int highest, int& out) {
     if (text.empty()) return false;
@@ -156,6 +169,22 @@ ParseOutcome ParseHostOptions(int argc, const char* const* argv, HostOptions& op
                 return ParseOutcome::Error;
             }
             options.dpi = dpi;
+        } else if (option == "--seed") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            long long seed = 0;
+            if (!ParseLong(value, LONG_MIN, LONG_MAX, seed)) {
+                error = "--seed wants a whole number, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.seed = static_cast<long>(seed);
+        } else if (option == "--now") {
+            if (!takeValue(value)) return ParseOutcome::Error;
+            long long now = 0;
+            if (!ParseLong(value, 0, kLatestNow, now)) {
+                error = "--now wants seconds since 1970, from 0 to 2147483647, not \"" + value + "\"";
+                return ParseOutcome::Error;
+            }
+            options.now = now;
         } else if (option == "--debug-menu") {
             if (!isFlag()) return ParseOutcome::Error;
             options.debugMenu = true;
@@ -223,6 +252,11 @@ Options:
                        distances in inches, such as how far a tap may slide
   --debug-menu         open the developer's debug menu over the game (its buttons show the debug
                        notice screen, a text menu and a child menu)
+  --seed N             seed the game's random numbers (lrand48) with N, so that every run draws the
+                       same; pins the time zone to Asia/Tokyo
+  --now SECONDS        start the game's clock at SECONDS since 1970 (the in-process dev server reads
+                       the same clock); it advances by each frame's fixed time; pins the time zone to
+                       Asia/Tokyo
   --quiet              no progress line per second of game time
   --help, -h           this text
 

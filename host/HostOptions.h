@@ -2,6 +2,8 @@
 // acts on the result.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,15 @@ struct HostOptions {
     double dpi = 160.0;
     // Open the developer's debug menu over the game once it runs.
     bool debugMenu = false;
+    // lrand48's seed, so that the game draws the same numbers in every run; unset: not seeded.
+    std::optional<long> seed;
+    // Where the game's clock (and the in-process dev server's) starts, in seconds since 1970; it then
+    // advances by each frame's fixed time. Unset: the system clock.
+    std::optional<int64_t> now;
 };
+
+// The time zone a run with --seed or --now is pinned to, as the tests are.
+constexpr const char* kPinnedTimeZone = "Asia/Tokyo";
 
 enum class ParseOutcome { Run, Help, Error };
 

@@ -24,6 +24,7 @@
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
+#include "app/CAppTool.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
 #include "battle/CBattleLayer2.h"
@@ -31,6 +32,7 @@
 #include "bridge/BrivelEntry.h"
 #include "data/MasterTableLayout.h"
 #include "devserver/DevServerModule.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/GestureLayer.h"
@@ -212,6 +214,7 @@ bool HostRunner::Begin(const std::vector<ScriptStep>& steps) {
     eng::MainThreadQueue::instance().setMainThread();
     // What needs nothing started is checked first.
     if (!CheckOutputs() || (IsGame() && !SetUpFiles())) return false;
+    PinSeedAndClock();
     std::string error;
     if (!mJava.Begin(mOptions, mDefaults.classPath, error)) {
         fprintf(stderr, "brivel-host: %s\n", error.c_str());
@@ -321,6 +324,8 @@ bool HostRunner::SetUpFiles() {
 bool HostRunner::StartDevServer() {
     devserver::DevServerOptions options;
     options.contentDir = mDefaults.serverContentDir;
+    // The game's clock, pinned or not: the server runs in this process on its own threads.
+    options.clock = [] { return static_cast<uint32_t>(eng::Clock::getTime()); };
     // A long run keeps no request log; each request is printed on the main thread's next pass instead.
     options.keepRequestLog = false;
     options.onRequest = [queued = mServerLinesQueued](const devserver::RequestRecord& record) {
@@ -356,6 +361,28 @@ eng::Scene* HostRunner::CreateStandInScene() const {
     if (mOptions.scene == "test") return CreateHostTestScene();
     if (mOptions.scene == "showcase") return CreateRenderShowcaseScene();
     return eng::Scene::create();
+}
+
+void HostRunner::PinSeedAndClock() {
+    if (!mOptions.seed && !mOptions.now) return;
+    setenv("TZ", kPinnedTimeZone, 1);
+    tzset();
+    if (mOptions.seed) {
+        srand48(*mOptions.seed);
+        CAppTool::ResetRandCount();
+    }
+    AdvancePinnedClock();
+    printf("brivel-host: time zone %s%s%s\n", kPinnedTimeZone,
+           mOptions.seed ? (", seed " + std::to_string(*mOptions.seed)).c_str() : "",
+           mOptions.now ? (", clock from " + std::to_string(*mOptions.now)).c_str() : "");
+}
+
+void HostRunner::AdvancePinnedClock() const {
+    if (!mOptions.now) return;
+    constexpr int64_t kMicroPerSecond = 1000000;
+    const int64_t elapsed = std::llround(static_cast<double>(mFrame) * kMicroPerSecond / mOptions.fps);
+    eng::Clock::setTimeOfDay(
+        {*mOptions.now + elapsed / kMicroPerSecond, static_cast<int32_t>(elapsed % kMicroPerSecond)});
 }
 
 int HostRunner::Run() {
@@ -409,6 +436,7 @@ int HostRunner::Run() {
         AwaitServerReplies();
         director.mainLoop(frameSeconds);
         ++mFrame;
+        AdvancePinnedClock();
         // The overlay joins the game's stable node, which its start-up makes in its first frames.
         if (mOptions.debugMenu && !mDebugMenuOpen) mDebugMenuOpen = OpenDebugMenu();
         if (waiting > 0) --waiting;
@@ -441,6 +469,7 @@ int HostRunner::Run() {
         if (mFrame == 0) {
             director.mainLoop(frameSeconds);
             ++mFrame;
+            AdvancePinnedClock();
         }
         if (!eng::ScreenRenderHook::instance().saveScreenshot(mOptions.screenshotPath)) {
             fprintf(stderr, "brivel-host: could not write the screenshot %s\n",
@@ -463,6 +492,7 @@ void HostRunner::End() {
     if (mRendererInstalled) eng::ScreenRenderHook::uninstall();
     mRendererInstalled = false;
     if (mDevServer) mDevServer->Stop();
+    if (mOptions.now) eng::Clock::clearOverride();
     // Lines the server posted after the last frame.
     eng::MainThreadQueue::instance().runPending();
     if (!mTemporaryDataDir.empty()) {

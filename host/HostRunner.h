@@ -102,6 +102,10 @@ private:
     bool BeginGesture(const ScriptStep& step);
     // After a frame: moves or lifts the finger of the running gesture.
     void StepGesture();
+    // With --seed or --now: pins the time zone, seeds lrand48 and starts the pinned clock.
+    void PinSeedAndClock();
+    // With --now: the clock at now + the frames run so far times the fixed frame time.
+    void AdvancePinnedClock() const;
 
     // The finger of a tap, long tap or drag while it is down.
     struct Gesture {

@@ -58,7 +58,9 @@ if [ "$demo" -eq 1 ]; then
   # home again.
   shots="$PWD/brivel-screenshots"
   mkdir -p "$shots"
-  set -- --jvm --java-set getDeviceID=devserver-device-0001 --script "$root/host/scripts/game-road.txt" \
-    --screenshot-dir "$shots" "$@"
+  # The tests' lrand48 seed, and the clock from 2026-12-30 12:00 in Tokyo (the duel tests' moment, a new
+  # game day for the seed player), so that every run plays the same.
+  set -- --jvm --java-set getDeviceID=devserver-device-0001 --seed 20140711 --now 1798599600 \
+    --script "$root/host/scripts/game-road.txt" --screenshot-dir "$shots" "$@"
 fi
 exec "$host" --devserver "$@"

@@ -1,9 +1,6 @@
 #include "network/CNetworkManager.h"
 
-#include <sys/time.h>
-
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "app/CAppPushNotificationId.h"
@@ -17,6 +14,7 @@
 #include "data/UrlEncode.h"
 #include "data/netBlowFish.h"
 #include "engine/action/Action.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/jni/WebView.h"
 #include "engine/net/HttpResponse.h"
@@ -123,7 +121,7 @@ void CNetworkManager::SetAction(nAction n) {
     AddParam("acs", static_cast<int>(n));
     tSaveData* save = tSaveData::Instance();
     AddBaseParam("rve", save != nullptr ? save->GetResourceVersion() : 0);
-    AddParam("tms", static_cast<long>(std::time(nullptr)));
+    AddParam("tms", static_cast<long>(eng::Clock::getTime()));
     AddParam("nnc", getNonce());
     AddParam("aid", static_cast<int>(mAID));
 }
@@ -321,10 +319,9 @@ void CNetworkManager::ChangeEscapeChar(std::string_view text, std::string& out) 
 }
 
 std::string CNetworkManager::getNonce() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
+    const eng::TimeOfDay now = eng::Clock::getTimeOfDay();
     char text[kNumberText];
-    std::snprintf(text, sizeof(text), "%d%d", static_cast<int>(now.tv_usec),
+    std::snprintf(text, sizeof(text), "%d%d", static_cast<int>(now.microseconds),
                   CAppTool::RandAreaI(0, kNonceRandMax));
     return CAppTool::md5string(text);
 }

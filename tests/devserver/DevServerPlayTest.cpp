@@ -443,8 +443,88 @@ TEST_F(DevServerPlayTest, AMedalTradePaysTheStepsPriceGivesItsTargetAndCountsIt)
     EXPECT_EQ(At(Send(55), {"medal", "l0", "ex"}).GetInt(), 2);
 }
 
-// Scouting pays the day's cost once and answers the rival's deck and ship; the start marks the target
-// and keeps the points a win takes by the steal rule; the list and the log report the marks.
+// A duel's end counts the battle into the day's figures and gives the reach rewards (reach dr0001: 100,
+// 300 and 600 points) whose need the day's highest points passed in that battle, equal included.
+TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePassed) {
+    struct Case {
+        const char* name;
+        int kp, highest;
+        bool yesterday;  // the stored figures are the day before's
+        int streak;
+        int stake;  // the points the duel start kept; -1: no duel start
+        bool won;
+        int wantKp, wantHighest, wantStreak, wantBattles, wantPrevious;
+        std::vector<std::tuple<std::string, int, int>> wantReached;  // id, count, need
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"below the need",                   50,  50,  false, 0, 20, true,  80,  80,  1, 4, 0,   {}},
+        {"equal to the need",                70,  70,  false, 0, 20, true,  100, 100, 1, 4, 0,   {{"it0001", 10, 100}}},
+        {"passing the second need",          250, 250, false, 2, 30, true,  310, 310, 3, 4, 0,   {{"it0002", 5, 300}}},
+        {"a need passed earlier in the day", 80,  120, false, 0, 20, true,  110, 120, 1, 4, 0,   {}},
+        {"a loss breaks the streak",         95,  95,  false, 3, 20, false, 95,  95,  0, 4, 0,   {}},
+        {"a new day starts from zero",       500, 500, true,  0, 90, true,  100, 100, 1, 1, 500, {{"it0001", 10, 100}}},
+        {"no duel start takes no points",    95,  95,  false, 0, -1, true,  105, 105, 1, 4, 0,   {{"it0001", 10, 100}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int coins = 0, gems = 0;
+        server->WithState([&](devserver::GameState& state) {
+            devserver::Player* player = state.FindByUserId(kSeedUserId);
+            player->SetInt("kp", c.kp);
+            player->SetInt("mk", c.highest);
+            player->SetInt("km", 0);
+            player->SetInt("wc", c.streak);
+            player->SetInt("pl", 3);
+            player->SetInt("pw", 2);
+            player->SetU32("ku", c.yesterday ? now - 86400 : now - 60);
+            player->duelStart.reset();
+            if (c.stake >= 0) player->duelStart = devserver::Player::DuelStart{"10000004", 0, 2, c.stake};
+            coins = player->ItemCount("it0001");
+            gems = player->ItemCount("it0002");
+        });
+        Answer end = Send(50, {{"rs", c.won ? "1" : "0"}});
+        ASSERT_EQ(end.DataStatus(), "ok") << *end.json;
+        EXPECT_EQ(At(end, {"status", "kp"}).GetInt(), c.wantKp);
+        EXPECT_EQ(At(end, {"status", "mk"}).GetInt(), c.wantHighest);
+        EXPECT_EQ(At(end, {"status", "km"}).GetInt(), c.wantPrevious);
+        EXPECT_EQ(At(end, {"status", "wc"}).GetInt(), c.wantStreak);
+        EXPECT_EQ(At(end, {"status", "pl"}).GetInt(), c.wantBattles);
+        std::vector<std::tuple<std::string, int, int>> reached;
+        const rapidjson::Value& arrivals = At(end, {"pvr"});
+        if (arrivals.IsObject()) {
+            for (const auto& entry : arrivals.GetObject()) {
+                reached.emplace_back(entry.value["id"].GetString(), entry.value["nu"].GetInt(),
+                                     entry.value["bo"].GetInt());
+            }
+        }
+        EXPECT_EQ(reached, c.wantReached);
+        int coinsGiven = 0, gemsGiven = 0;
+        for (const auto& [id, count, need] : c.wantReached)
+            (id == "it0001" ? coinsGiven : gemsGiven) += count;
+        EXPECT_EQ(At(end, {"item", "it0001"}).GetInt(), coins + coinsGiven) << "the rewards are the player's";
+        EXPECT_EQ(At(end, {"item", "it0002"}).GetInt(), gems + gemsGiven);
+    }
+
+    // A real start keeps the steal the server reckoned, which the won end adds with the first win's bonus.
+    int steal = -1;
+    server->WithState([&](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetInt("kp", 0);
+        player->SetInt("mk", 0);
+        player->SetInt("wc", 0);
+        player->duelMarks.clear();
+    });
+    ASSERT_EQ(Send(49, {{"ra", "10000004"}, {"lt", "0"}, {"el", "2"}, {"kp", "1"}}).DataStatus(), "ok");
+    server->WithState([&](devserver::GameState& state) {
+        const devserver::Player* player = state.FindByUserId(kSeedUserId);
+        ASSERT_TRUE(player->duelStart.has_value());
+        steal = player->duelStart->stealKp;
+    });
+    EXPECT_EQ(At(Send(50, {{"rs", "1"}}), {"status", "kp"}).GetInt(), steal + 10);
+}
+
 TEST_F(DevServerPlayTest, ScoutingAndTheDuelStartActOnTheState) {
     now = 1767236400;  // Thursday 2026-01-01, 03:00 UTC and 12:00 in Tokyo: element 3, cost iu0008
     constexpr uint32_t kLogTime = 1767180000;  // the seed log's entry of 10000003

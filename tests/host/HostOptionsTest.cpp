@@ -21,7 +21,7 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
                "--classpath", "/x.jar", "--java-set",   "getDeviceID=a=b", "--jvm-option",     "-Xcheck:jni",
                "--renderer",  "gles2",  "--script",     "s.txt",           "--screenshot-dir", "/tmp",
                "--scene",     "test",   "--screenshot", "end.png",         "--quiet",          "--devserver",
-               "--dpi",       "320"},
+               "--dpi",       "320",    "--seed",       "20140711",        "--now=1798599600"},
               options, error),
         ParseOutcome::Run)
         << error;
@@ -41,6 +41,8 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
     EXPECT_TRUE(options.quiet);
     EXPECT_TRUE(options.devServer);
     EXPECT_EQ(options.dpi, 320.0);
+    EXPECT_EQ(options.seed, 20140711);
+    EXPECT_EQ(options.now, 1798599600);
 
     HostOptions defaults;
     EXPECT_EQ(Parse({}, defaults, error), ParseOutcome::Run);
@@ -51,6 +53,8 @@ TEST(HostOptionsTest, EachOptionSetsItsField) {
     EXPECT_EQ(defaults.scene, "game");
     EXPECT_EQ(defaults.dpi, 160.0);
     EXPECT_FALSE(defaults.debugMenu);
+    EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_FALSE(defaults.now.has_value());
     EXPECT_EQ(Parse({"--frames", "5", "-h"}, defaults, error), ParseOutcome::Help);
 }
 
@@ -81,6 +85,10 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithTheReason) {
         {{"--renderer", "null", "--screenshot", "a.png"}, "--screenshot needs --renderer gles2"},
         {{"--dpi", "20"}, "--dpi wants"},
         {{"--dpi", "x"}, "--dpi wants"},
+        {{"--seed", "one"}, "--seed wants a whole number"},
+        {{"--now", "-1"}, "--now wants seconds since 1970"},
+        {{"--now", "2147483648"}, "--now wants seconds since 1970"},
+        {{"--now", "12.5"}, "--now wants seconds since 1970"},
         {{"--debug-menu", "--scene", "test"}, "--debug-menu needs the game"},
     };
     for (const Case& c : cases) {
@@ -101,6 +109,7 @@ TEST(HostOptionsTest, TheUsageDocumentsEveryOptionAndCommand) {
                              "--scene",         "--screenshot FILE",
                              "--quiet",         "--help",
                              "--dpi",           "--debug-menu",
+                             "--seed N",        "--now SECONDS",
                              "wait N",          "wait-scene KEY",
                              "wait-aim",        "pull DEGREES LENGTH",
                              "background",      "foreground",

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSettings.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStable.h"
 #include "devserver/Protocol.h"
+#include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -42,7 +47,23 @@ public:
     void KeyBackClicked() override { gBackKeys.push_back(mName); }
 };
 
+// Notes the game's clock and one draw of lrand48 on each of its frames.
+struct ClockNote {
+    int64_t seconds;
+    int32_t microseconds;
+    long draw;
+};
+std::vector<ClockNote> gClockNotes;
+class CClockNotingScene : public CSceneBase {
+public:
+    void update(float dt) override {
+        const eng::TimeOfDay now = eng::Clock::getTimeOfDay();
+        gClockNotes.push_back({now.seconds, now.microseconds, lrand48()});
+    }
+};
+
 CSceneFactoryMethod gFirst("t_host_first", &CSceneFactory::Make<CMovingOnScene>);
+CSceneFactoryMethod gClockNoting("t_host_clock", &CSceneFactory::Make<CClockNotingScene>);
 CSceneFactoryMethod gNext("t_host_next", &CSceneFactory::Make<CSceneBase>);
 CSceneFactoryMethod gStaying("t_host_staying", &CSceneFactory::Make<CStayingScene>);
 
@@ -59,11 +80,11 @@ public:
 class HostRunnerTest : public testing::Test {
 protected:
     // Runs `script` in a runner whose game stack starts at "t_host_first"; the status, with the output.
-    int Run(const std::string& script, std::string& output, const char* firstKey = "t_host_first") {
+    int Run(const std::string& script, std::string& output, const char* firstKey = "t_host_first",
+            host::HostOptions options = {}) {
         std::vector<host::ScriptStep> steps;
         std::string error;
         EXPECT_TRUE(host::ParseInputScript(script, steps, error)) << error;
-        host::HostOptions options;
         options.scriptPath = "test";
         options.quiet = true;
         options.scene = "empty";
@@ -101,6 +122,49 @@ TEST_F(HostRunnerTest, AWaitForASceneThatNeverComesFailsNamingTheTop) {
 }
 
 }  // namespace
+
+// --now starts the clock there (in Tokyo's time zone) and each frame moves it on by the fixed frame time;
+// --seed makes two runs draw the same numbers.
+TEST_F(HostRunnerTest, NowAndSeedPinTheClockPerFrameAndTheDraws) {
+    const char* zone = getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    constexpr int64_t kNow = 1405040400;  // 2014-07-11 10:00:00 in Tokyo
+    auto run = [&](std::optional<long> seed, std::optional<int64_t> now) {
+        host::HostOptions options;
+        options.fps = 50.0;
+        options.seed = seed;
+        options.now = now;
+        gClockNotes.clear();
+        std::string output;
+        EXPECT_EQ(Run("wait 3\n", output, "t_host_clock", options), host::kExitOk) << output;
+        return gClockNotes;
+    };
+    const std::vector<ClockNote> first = run(20140711, kNow);
+    ASSERT_EQ(first.size(), 3u);
+    for (size_t frame = 0; frame < first.size(); ++frame) {
+        EXPECT_EQ(first[frame].seconds, kNow) << frame;
+        EXPECT_EQ(first[frame].microseconds, static_cast<int32_t>(frame) * 20000) << frame;
+    }
+    std::tm local{};
+    const time_t now = kNow;
+    localtime_r(&now, &local);
+    EXPECT_EQ(local.tm_hour, 10) << "the time zone is Tokyo's";
+    EXPECT_GT(eng::Clock::getTime(), kNow + 86400) << "the clock is the system's again after the run";
+
+    auto draws = [](const std::vector<ClockNote>& notes) {
+        std::vector<long> out;
+        for (const ClockNote& note : notes) out.push_back(note.draw);
+        return out;
+    };
+    EXPECT_EQ(draws(run(20140711, std::nullopt)), draws(first)) << "the same seed, the same draws";
+    EXPECT_NE(draws(run(7, kNow)), draws(first));
+    if (savedZone.empty()) {
+        unsetenv("TZ");
+    } else {
+        setenv("TZ", savedZone.c_str(), 1);
+    }
+    tzset();
+}
 
 TEST_F(HostRunnerTest, TheBackKeyReachesTheGamesTopScene) {
     gBackKeys.clear();

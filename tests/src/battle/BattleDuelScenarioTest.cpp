@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "data/CSystemData.h"
 #include "data/tDuelRivalListData.h"
 #include "devserver/DevServer.h"
+#include "devserver/GameState.h"
 #include "network/CNetworkManager.h"
 #include "support/SeedServer.h"
 #include "ui/common/CUITips.h"
@@ -112,6 +114,13 @@ tDuelRun RunDuel(bool win, int shots) {
         run.failure = "no seed server";
         return run;
     }
+    // Today's highest points 5 short of the first reach reward's need (100), so that a win reaches it.
+    server->WithState([](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetInt("kp", 95);
+        player->SetInt("mk", 95);
+        player->SetU32("ku", static_cast<uint32_t>(std::time(nullptr)));
+    });
     BattleHarness harness(SmallWindow());
     harness.Java().setAnswer("getDeviceID", std::string(kSeedDevice));
     CLayerProbe probe;
@@ -252,8 +261,8 @@ TEST(BattleDuelScenarioTest, AWonDuelReportsItsEndAndGoesOnToTheResult) {
     EXPECT_EQ(run.stack, (std::vector<std::string>{CStartup::kBootSceneKey, kDuelChoice, "QuestReward"}));
     EXPECT_EQ(run.pvpEnds, 1);
     EXPECT_EQ(run.sentResult, "1");
-    // The reply's duel rewards.
-    EXPECT_EQ(run.rewards, 2u);
+    // The reach reward the win reached, from the reply.
+    EXPECT_EQ(run.rewards, 1u);
 }
 
 TEST(BattleDuelScenarioTest, ALostDuelReportsItsEndAndPopsBack) {

@@ -527,6 +527,8 @@ TEST_F(DuelDeckSelectTest, TheDeckChoiceNamesTheRivalAndWhatAWinBringsAndStartsT
         << "decks shown converted to Wednesday's element: " << Text(Decks()->GetPanel()->GetAlert());
     ASSERT_NO_FATAL_FAILURE(Shoot("u15-duel-deckselect.png"));
 
+    // A reach reward of an earlier battle, which the result of this one must not show.
+    duel->mResultList.push_back({0, "it0001", 10, false, 100});
     mServer->ClearRequestLog();
     ASSERT_TRUE(mHarness->TapWidget("button_1"));
     mHarness->StepFrames(1);
@@ -542,6 +544,7 @@ TEST_F(DuelDeckSelectTest, TheDeckChoiceNamesTheRivalAndWhatAWinBringsAndStartsT
     ASSERT_NE(duel->Find(mRival.mFriend.mUserId), nullptr);
     EXPECT_TRUE(duel->Find(mRival.mFriend.mUserId)->mIsAttacked);
     EXPECT_TRUE(CGameTool::MenuData::IsBackFromBattle());
+    EXPECT_TRUE(duel->mResultList.empty()) << "the start empties the reach rewards of earlier battles";
 }
 
 TEST_F(DuelDeckSelectTest, AnOutdatedListOrNoBattlePointsStopTheStartBeforeTheServer) {

@@ -18,6 +18,7 @@
 #include "data/CSystemData.h"
 #include "data/CUserData.h"
 #include "engine/action/ActionInstant.h"
+#include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/jni/JavaRecorder.h"
 #include "engine/jni/WebView.h"
@@ -305,8 +306,12 @@ TEST_F(CNetworkManagerFormat, ValuesAreWrittenAndEscapedAsTheServerReadsThem) {
     Build(CNetworkManager::kDebugCustom, json, form);
     EXPECT_EQ(mManager->GetFormText().substr(0, 22), "nxid=a%26b%3Dc%25&plf=");
 
+    // The time sent is the game's clock, which a test or the host may pin.
+    eng::Clock::setTimeOfDay({1798599600, 250000});
     Build(CNetworkManager::kQuestHelper, json, form);
+    eng::Clock::clearOverride();
     EXPECT_EQ(Names(json), (std::vector<std::string>{"acs", "tms", "nnc", "aid"}));
+    EXPECT_EQ(Value(json, "tms"), "1798599600");
 
     mUser->mOrder.mShortenPartsId = "pt0032";
     mUser->mOrder.mShortenGem = 4;
