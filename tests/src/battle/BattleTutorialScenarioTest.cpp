@@ -269,6 +269,7 @@ TEST(BattleTutorialScenarioTest, TheTutorialRunsFromTheCoveredFrameToTheResultSc
         {"5/0@Tutorial", "tutorial 2",  "tap-tutorial", "5/0@battle",   "fire",         "10/0@battle",
          "11/0@battle",  "0/0@battle",  "0/1@battle",   "0/1@Tutorial", "tutorial 3",   "tap-tutorial",
          "0/1@battle",   "5/1@battle",  "fire",         "10/1@battle",  "11/1@battle",  "0/1@battle",
+         "8/1@battle",   "0/1@battle",  "8/1@battle",   "0/1@battle",   "9/1@battle",   "0/1@battle",
          "tap-tips",     "0/2@battle",  "0/2@Tutorial", "tutorial 4",   "tap-tutorial", "0/2@battle",
          "17/2@battle",  "18/2@battle", "0/2@battle",   "-@QuestReward"});
     EXPECT_EQ(first.states, expected) << "states " << Join(first.states);
