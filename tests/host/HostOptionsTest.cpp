@@ -103,6 +103,7 @@ TEST(HostOptionsTest, TheUsageDocumentsEveryOptionAndCommand) {
                              "--dpi",           "--debug-menu",
                              "wait N",          "wait-scene KEY",
                              "wait-aim",        "pull DEGREES LENGTH",
+                             "wait-widget",     "tap-widget NAME",
                              "background",      "foreground",
                              "screenshot FILE", "webcall",
                              "java-set KEY",    "print"}) {
