@@ -74,6 +74,8 @@ struct tDuelRun {
     int pvpEnds = 0;
     std::string sentResult;
     size_t rewards = 0;
+    // What the result screen showed after its count, for a won duel.
+    std::string result;
 };
 
 class CDuelLog {
@@ -193,6 +195,7 @@ tDuelRun RunDuel(bool win, int shots) {
     }
     harness.StepFrames(2);
     recorder.Note();
+    if (win && harness.App().CurrentScene() == settled) run.result = ResultShown(harness);
     const std::vector<std::string>& states = recorder.States();
     size_t from = before;
     for (size_t i = 0; i < states.size(); ++i)
@@ -254,6 +257,9 @@ TEST(BattleDuelScenarioTest, AWonDuelReportsItsEndAndGoesOnToTheResult) {
     EXPECT_EQ(run.sentResult, "1");
     // The reply's duel rewards.
     EXPECT_EQ(run.rewards, 2u);
+    // The result screen runs on the duel's end: no quest money, no HP or star reward, so both special
+    // panels hidden.
+    EXPECT_EQ(run.result, "result gold 0 hp-panel 0 star-panel 0 past-count 1");
 }
 
 TEST(BattleDuelScenarioTest, ALostDuelReportsItsEndAndPopsBack) {
