@@ -346,6 +346,12 @@ bool GameState::LoadCatalogue(const std::filesystem::path& file, Catalogue& cata
             if (exp.IsNumber()) catalogue.levelExp.push_back(exp.GetInt());
         }
     }
+    if (const JsonValue* rewards = ReadArray(document, "levelRewards")) {
+        for (const JsonValue& entry : rewards->GetArray()) {
+            catalogue.levelRewards.push_back(
+                {ReadInt(entry, "lv", 0), ReadText(entry, "it"), ReadInt(entry, "nu", 0)});
+        }
+    }
     if (const JsonValue* gachas = ReadArray(document, "gachas")) {
         for (const JsonValue& entry : gachas->GetArray()) {
             catalogue.gachas.push_back({ReadText(entry, "id"), ReadText(entry, "payItem"),

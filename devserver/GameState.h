@@ -205,6 +205,13 @@ struct Catalogue {
     std::vector<QuestOffer> quests;
     int maxRank = 4;
     std::vector<int> levelExp;
+    // What reaching a rank gives (the quest end's "lrd").
+    struct LevelReward {
+        int level = 0;
+        std::string itemId;
+        int num = 0;
+    };
+    std::vector<LevelReward> levelRewards;
     std::vector<GachaOffer> gachas;
     std::vector<GoodsOffer> goods;
     std::vector<GoodsOffer> gemPacks;  // what the test purchase grants, by goods id (nothing is paid)

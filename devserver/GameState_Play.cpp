@@ -241,14 +241,25 @@ std::optional<Reply> GameState::OnQuestEnd(const ActionRequest& request, Player*
     int exp = given.exp.value_or(quest->exp * (rank + 1));
     player->SetInt("mo", player->GetInt("mo") + money);
     player->SetInt("ex", player->GetInt("ex") + exp);
-    int level = player->GetInt("lv");
+    const int levelBefore = player->GetInt("lv");
+    int level = levelBefore;
     while (static_cast<size_t>(level) < mCatalogue.levelExp.size() &&
            player->GetInt("ex") >= mCatalogue.levelExp[static_cast<size_t>(level)]) {
         ++level;
     }
-    if (level > player->GetInt("lv")) {
+    if (level > levelBefore) {
         player->SetInt("lv", level);
         player->SetInt("ap", std::max(player->GetInt("ap"), player->GetInt("am")));
+        // The ranks reached give their rewards, unless a test set the list.
+        if (!given.levelUpRewards) {
+            std::vector<Player::QuestEndOverride::LevelUpReward> reached;
+            for (const Catalogue::LevelReward& reward : mCatalogue.levelRewards) {
+                if (reward.level <= levelBefore || reward.level > level) continue;
+                Give(*player, reward.itemId, reward.num, request.now);
+                reached.push_back({reward.level, reward.itemId, reward.num});
+            }
+            if (!reached.empty()) given.levelUpRewards = std::move(reached);
+        }
     }
     QuestSlot& slot = map->slots[quest->slot];
     bool firstClear = slot.cleared < 0;

@@ -267,6 +267,7 @@ origin at the bottom-left, y upward); a touch goes down before a frame and up be
                        1800)
   wait-aim [N]         run frames until the battle's gun asks for a pull (the player's turn, aiming);
                        fails after N frames (default 1800)
+  wait-widget NAME [N] run frames until a widget NAME is shown; fails after N frames (default 1800)
   pull DEGREES LENGTH  a drag from the gun's head, LENGTH long at DEGREES (0 right, 90 up); fails
                        unless the gun asks for a pull
   tap X Y              a finger down at X,Y and up one frame later

@@ -396,6 +396,8 @@ int HostRunner::Run() {
     int sceneWaitLeft = 0;
     const ScriptStep* aimWait = nullptr;
     int aimWaitLeft = 0;
+    const ScriptStep* widgetWait = nullptr;
+    int widgetWaitLeft = 0;
     for (;;) {
         if (const int signal = gStopSignal) {
             fflush(stdout);
@@ -403,7 +405,8 @@ int HostRunner::Run() {
                     mFrame);
             return kExitSignalBase + signal;
         }
-        while (waiting == 0 && !sceneWait && !aimWait && !mGesture.active && next < mSteps.size()) {
+        while (waiting == 0 && !sceneWait && !aimWait && !widgetWait && !mGesture.active &&
+               next < mSteps.size()) {
             const ScriptStep& step = mSteps[next++];
             if (step.kind == ScriptStep::Kind::Tap || step.kind == ScriptStep::Kind::LongTap ||
                 step.kind == ScriptStep::Kind::Drag || step.kind == ScriptStep::Kind::TapWidget ||
@@ -413,6 +416,11 @@ int HostRunner::Run() {
                 if (!GunPoint(nullptr)) {
                     aimWait = &step;
                     aimWaitLeft = step.frames;
+                }
+            } else if (step.kind == ScriptStep::Kind::WaitWidget) {
+                if (!FindShownWidget(step.text)) {
+                    widgetWait = &step;
+                    widgetWaitLeft = step.frames;
                 }
             } else if (step.kind == ScriptStep::Kind::Wait) {
                 waiting = step.frames;
@@ -430,7 +438,8 @@ int HostRunner::Run() {
         if (mFrame > 0) PrintSceneChanges();
         mJava.PrintNewCalls(mFrame);
         fflush(stdout);
-        bool scriptDone = next >= mSteps.size() && waiting == 0 && !sceneWait && !aimWait && !mGesture.active;
+        bool scriptDone = next >= mSteps.size() && waiting == 0 && !sceneWait && !aimWait && !widgetWait &&
+                          !mGesture.active;
         if (limit >= 0 ? mFrame >= limit : scriptDone) break;
 
         AwaitServerReplies();
@@ -449,6 +458,15 @@ int HostRunner::Run() {
             } else if (--aimWaitLeft <= 0) {
                 Fail(*aimWait,
                      "the gun did not ask for a pull in " + std::to_string(aimWait->frames) + " frames");
+                return kExitStepFailed;
+            }
+        }
+        if (widgetWait) {
+            if (FindShownWidget(widgetWait->text)) {
+                widgetWait = nullptr;
+            } else if (--widgetWaitLeft <= 0) {
+                Fail(*widgetWait, "no widget \"" + widgetWait->text + "\" shown after " +
+                                      std::to_string(widgetWait->frames) + " frames");
                 return kExitStepFailed;
             }
         }
@@ -588,6 +606,7 @@ bool HostRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Wait:
         case ScriptStep::Kind::WaitScene:
         case ScriptStep::Kind::WaitAim:
+        case ScriptStep::Kind::WaitWidget:
         case ScriptStep::Kind::Pull:
             return true;
     }

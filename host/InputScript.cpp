@@ -141,19 +141,21 @@ bool ParseInputScript(const std::string& source, std::vector<ScriptStep>& steps,
             }
             step.kind = ScriptStep::Kind::Wait;
             step.frames = static_cast<int>(frames);
-        } else if (command == "wait-scene") {
+        } else if (command == "wait-scene" || command == "wait-widget") {
+            const bool scene = command == "wait-scene";
+            const std::string what = scene ? "a scene key" : "a widget name";
             size_t gap = rest.find_first_of(" \t");
-            step.kind = ScriptStep::Kind::WaitScene;
+            step.kind = scene ? ScriptStep::Kind::WaitScene : ScriptStep::Kind::WaitWidget;
             step.text = rest.substr(0, gap);
             step.frames = kDefaultSceneWaitFrames;
-            if (step.text.empty()) return fail("wait-scene wants a scene key");
+            if (step.text.empty()) return fail(command + " wants " + what);
             if (gap != std::string::npos) {
                 std::string count = Trim(rest.substr(gap));
                 char* end = nullptr;
                 errno = 0;
                 long frames = std::strtol(count.c_str(), &end, 10);
                 if (errno != 0 || *end != '\0' || frames < 1 || frames > kLongestWait) {
-                    return fail("wait-scene wants a scene key and at most how many frames, not \"" + rest +
+                    return fail(command + " wants " + what + " and at most how many frames, not \"" + rest +
                                 "\"");
                 }
                 step.frames = static_cast<int>(frames);

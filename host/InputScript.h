@@ -29,6 +29,8 @@ struct ScriptStep {
         Print,
         // Waits until the battle's gun asks for a pull (its aiming state on the player's turn).
         WaitAim,
+        // Waits until a widget of that name is shown in a GUI layer.
+        WaitWidget,
         // Pulls the gun: a drag from its head, x degrees and y design units long.
         Pull
     };
@@ -43,8 +45,8 @@ struct ScriptStep {
     float y = 0.0f;
     float toX = 0.0f;
     float toY = 0.0f;
-    // Screenshot: file; WebCall, Print: text; JavaSet: key; WaitScene: the scene key; TapWidget, Type:
-    // the widget's name; PushScene: the scene key.
+    // Screenshot: file; WebCall, Print: text; JavaSet: key; WaitScene: the scene key; TapWidget, Type,
+    // WaitWidget: the widget's name; PushScene: the scene key.
     std::string text;
     // JavaSet: value; Type: the text typed.
     std::string value;

@@ -489,6 +489,10 @@ void NextWave(CBattleLayer2& L) {
         ship->ReTerminate();
         ship->Show(false);
     }
+    // Only the first enemy is coated at the battle's start; a later one gets its coating as it comes,
+    // else no shot could ever scratch it and its wave could not be won. An island is coated by its
+    // scratch phase.
+    if (EnemyType(enemy) != CBattleShip::kKindIsland) ShipState(enemy.mShip, 10);
     enemy.mShip->Show(true);
     if (L.mCockpit != nullptr) L.mCockpit->UpdateEnemyParamEx(enemy.mBattleCards, &enemy.mShip->Record());
     for (CBattleLayer2::tShipSlot* slot : {&L.PlayerSlot(), &enemy}) {

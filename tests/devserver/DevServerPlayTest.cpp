@@ -150,6 +150,40 @@ TEST_F(DevServerPlayTest, AQuestEndSendsTheAnnouncementValuesATestAskedForOnce) 
     EXPECT_FALSE(again.document.HasMember("lrd"));
 }
 
+// The seed player (rank 12, 2,000 experience) reaches rank 13 (2,145) with the first quest's 150: the
+// stamina is filled, the rank's reward given and announced; the next quest end (2,300) reaches no rank.
+TEST_F(DevServerPlayTest, AQuestEndThatReachesARankGivesItsReward) {
+    int potions = 0;
+    server->WithState([this, &potions](devserver::GameState& state) {
+        devserver::Player* player = state.FindByUserId(kSeedUserId);
+        player->SetInt("ap", 24);
+        player->SetU32("au", now);
+        potions = player->ItemCount("it0020");
+    });
+    auto play = [this] {
+        EXPECT_EQ(Send(4, {{"map", "mp0001"}, {"que", "qu00001"}, {"rank", "0"}, {"he", ""}, {"ra", ""}})
+                      .DataStatus(),
+                  "ok");
+        return Send(5, {{"lim", "1"}, {"tm", "0"}, {"sc", "0"}, {"br", "1"}});
+    };
+    Answer reached = play();
+    ASSERT_EQ(reached.DataStatus(), "ok");
+    EXPECT_EQ(At(reached, {"status", "lv"}).GetInt(), 13);
+    EXPECT_EQ(At(reached, {"status", "ex"}).GetInt(), 2150);
+    EXPECT_EQ(At(reached, {"status", "ap"}).GetInt(), At(reached, {"status", "am"}).GetInt());
+    EXPECT_EQ(At(reached, {"lrd", "ct"}).GetInt(), 1);
+    const auto& reward = At(reached, {"lrd", "li"}).MemberBegin()->value;
+    EXPECT_EQ(reward["lv"].GetInt(), 13);
+    EXPECT_STREQ(reward["it"].GetString(), "it0020");
+    EXPECT_EQ(reward["nu"].GetInt(), 1);
+    EXPECT_EQ(At(reached, {"item", "it0020"}).GetInt(), potions + 2)
+        << "the quest's own potion and the rank's";
+    Answer next = play();
+    ASSERT_EQ(next.DataStatus(), "ok");
+    EXPECT_EQ(At(next, {"status", "lv"}).GetInt(), 13);
+    EXPECT_FALSE(next.document.HasMember("lrd"));
+}
+
 TEST_F(DevServerPlayTest, TheHelperListLeavesOutThePlayersFriends) {
     Answer helpers = Send(18);
     ASSERT_EQ(helpers.DataStatus(), "ok");

@@ -112,6 +112,7 @@ TEST(HostOptionsTest, TheUsageDocumentsEveryOptionAndCommand) {
                              "--seed N",        "--now SECONDS",
                              "wait N",          "wait-scene KEY",
                              "wait-aim",        "pull DEGREES LENGTH",
+                             "wait-widget",     "tap-widget NAME",
                              "background",      "foreground",
                              "screenshot FILE", "webcall",
                              "java-set KEY",    "print"}) {

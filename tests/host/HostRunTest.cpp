@@ -264,8 +264,9 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
 // and the download of the built-in resource set to home, the login bonus, then the character tab, the
 // deck editor, a card's detail and back without a deck save, the gacha tab with one friend-point draw
 // scratched and revealed, then the quest tab's map list, an area, its ranks, the helper choice after the
-// helper request, the quest confirmation, the recording choice and the battle after the battle request, a
-// picture of each screen.
+// helper request, the quest confirmation, the recording choice and the battle after the battle request,
+// won by two pulls and the island's scratch phase, then the quest end request and the result with its
+// rank-up dialog and treasure boxes, a picture of each screen.
 TEST(HostRunTest,
      TheGameRoadGoesFromTheBootLogoThroughHomeTheLoginBonusAndTheCardScreensWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
@@ -314,11 +315,19 @@ TEST(HostRunTest,
          "menuquestconfirm)",
          "scene battlestart_t",
          "scene battle (stack: menubg < menu < menumap < menuarea < battle)",
+         "the gun asks for a pull",
+         "the first ship sinks to one pull",
+         "the gun asks for a pull",
+         "the treasure island's scratch phase runs out",
+         "scene QuestReward_t (stack: menubg < menu < menumap < menuarea < QuestReward_t)",
+         "scene QuestReward (stack: menubg < menu < menumap < menuarea < QuestReward)",
+         "the count goes on into the rank-up dialog",
+         "the rank-up dialog closed, the boxes open",
          "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
          "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid=",
          "server: action 6 /v10000/gacha/lot", "server: action 18 /v10000/quest/helper",
-         "server: action 4 /v10000/quest?opid="}};
+         "server: action 4 /v10000/quest?opid=", "server: action 5 /v10000/questend?opid="}};
     for (const auto& lines : sequences) {
         size_t at = 0;
         for (const char* line : lines) {
@@ -334,7 +343,8 @@ TEST(HostRunTest,
          {"road-2a-terms.png", "road-5a-notice.png", "road-10-chara.png", "road-11-deckedit.png",
           "road-12-detail.png", "road-13-gacha.png", "road-14-scratch.png", "road-15-reveal.png",
           "road-16-maplist.png", "road-17-area.png", "road-18-rank.png", "road-19-helper.png",
-          "road-20-confirm.png", "road-21-record.png", "road-22-battle.png"})
+          "road-20-confirm.png", "road-21-record.png", "road-22-battle.png", "road-23-result.png",
+          "road-24-levelup.png", "road-25-boxes.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",

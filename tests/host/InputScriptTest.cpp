@@ -34,10 +34,11 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
                                "push host_startup_t\n"
                                "wait-aim\n"
                                "wait-aim 600\n"
-                               "pull 213.5 144",
+                               "pull 213.5 144\n"
+                               "wait-widget image_window 900",
                                steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 22u);
+    ASSERT_EQ(steps.size(), 23u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 3);
     EXPECT_EQ(steps[0].line, 3);
@@ -84,6 +85,9 @@ TEST(InputScriptTest, EachCommandBecomesAStep) {
     EXPECT_EQ(steps[21].kind, ScriptStep::Kind::Pull);
     EXPECT_EQ(steps[21].x, 213.5f);
     EXPECT_EQ(steps[21].y, 144.0f);
+    EXPECT_EQ(steps[22].kind, ScriptStep::Kind::WaitWidget);
+    EXPECT_EQ(steps[22].text, "image_window");
+    EXPECT_EQ(steps[22].frames, 900);
 }
 
 TEST(InputScriptTest, ABadLineIsNamed) {
@@ -110,6 +114,8 @@ TEST(InputScriptTest, ABadLineIsNamed) {
         {"java-set getDeviceID", "line 1: java-set wants a key and a value"},
         {"push", "line 1: push takes one scene key"},
         {"push a b", "line 1: push takes one scene key"},
+        {"wait-widget", "line 1: wait-widget wants a widget name"},
+        {"wait-widget image_window 0", "line 1: wait-widget wants a widget name and at most"},
         {"wait-aim 0", "line 1: wait-aim wants at most how many frames"},
         {"wait-aim soon", "line 1: wait-aim wants at most how many frames"},
         {"pull 10", "line 1: pull wants an angle in degrees and a length above 0"},

@@ -1,6 +1,7 @@
 #include "ui/quest/CUIQuestReward.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -61,6 +62,15 @@ bool IsCardId(const std::string& id) {
 
 int Whole(float value) {
     return static_cast<int>(value);
+}
+
+// The whole percent of a rate. A rate like 0.59 lands a hair under 59 in float; a value that close to the
+// next whole number is taken as it, so the player sees 59, while 0.599 still shows 59.
+constexpr float kPercentTolerance = 1e-4f;
+int WholePercent(float rate) {
+    const float percent = rate * 100.0f;
+    const float nearest = std::round(percent);
+    return std::fabs(percent - nearest) < kPercentTolerance ? static_cast<int>(nearest) : Whole(percent);
 }
 
 int Counted(int value, float t) {
@@ -268,7 +278,7 @@ void CUIQuestReward::initExpTex(int level, int exp, int next) {
 
 void CUIQuestReward::initHpRank() {
     if (!CGameTool::Data::IsTutorial() && mQuest->mHpReward.mKind != 0) {
-        mHpPercent = Whole(CGameTool::BattleData::RemainHpRate() * 100.0f);
+        mHpPercent = WholePercent(CGameTool::BattleData::RemainHpRate());
     } else {
         for (const char* name : {"image_hp", "text_hp_percent", "text_hp", "image_hp_rank"})
             Show(Find(name), false);

@@ -76,6 +76,8 @@ struct tDuelRun {
     int pvpEnds = 0;
     std::string sentResult;
     size_t rewards = 0;
+    // What the result screen showed after its count, for a won duel.
+    std::string result;
 };
 
 class CDuelLog {
@@ -202,6 +204,7 @@ tDuelRun RunDuel(bool win, int shots) {
     }
     harness.StepFrames(2);
     recorder.Note();
+    if (win && harness.App().CurrentScene() == settled) run.result = ResultShown(harness);
     const std::vector<std::string>& states = recorder.States();
     size_t from = before;
     for (size_t i = 0; i < states.size(); ++i)
@@ -263,6 +266,9 @@ TEST(BattleDuelScenarioTest, AWonDuelReportsItsEndAndGoesOnToTheResult) {
     EXPECT_EQ(run.sentResult, "1");
     // The reach reward the win reached, from the reply.
     EXPECT_EQ(run.rewards, 1u);
+    // The result screen runs on the duel's end: no quest money, no HP or star reward, so both special
+    // panels hidden.
+    EXPECT_EQ(run.result, "result gold 0 hp-panel 0 star-panel 0 past-count 1");
 }
 
 TEST(BattleDuelScenarioTest, ALostDuelReportsItsEndAndPopsBack) {

@@ -27,9 +27,13 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIText.h"
+#include "menu/quest/CMenuQuestReward.h"
 #include "network/CNetworkSceneFade.h"
+#include "scene/CQuestRewardScene.h"
 #include "support/SeedServer.h"
 #include "support/battle/BattleHarness.h"
+#include "ui/quest/CUIQuestReward.h"
 
 namespace battle_scenario {
 
@@ -300,6 +304,27 @@ inline std::string OpenThroughQuestStart(BattleHarness& harness, CLayerProbe& pr
     if (!probe.IsReadyToFire()) return "never ready to fire, state " + recorder.Last();
     harness.StepFrames(kSettleFrames);
     return {};
+}
+
+// What the quest result shows once it has counted its gold (after its one-second step) and passed on:
+// "result gold G hp-panel V star-panel V past-count V" (V 0 or 1), or why it cannot be read.
+inline std::string ResultShown(BattleHarness& harness) {
+    auto* scene = dynamic_cast<CQuestRewardScene*>(
+        CSceneManager::mpInstance->SearchScene(CQuestRewardScene::kSceneKey));
+    CUIQuestReward* panel = scene && scene->GetController() ? scene->GetController()->GetPanel() : nullptr;
+    if (!panel || !panel->GetResultDialog()) return "no result panel";
+    // One second of counting and a few frames for the state after it.
+    constexpr int kCountFrames = 70;
+    harness.StepFrames(kCountFrames);
+    CAppModalUI2* dialog = panel->GetResultDialog();
+    auto* gold = dynamic_cast<eng::ui::LabelBMFont*>(dialog->GetWidgetByName("text_gold"));
+    auto shown = [&](const char* name) {
+        eng::ui::Widget* widget = dialog->GetWidgetByName(name);
+        return std::string(widget && widget->isVisible() ? "1" : "0");
+    };
+    return "result gold " + (gold ? gold->getStringValue() : std::string("(none)")) + " hp-panel " +
+           shown("panel_hp") + " star-panel " + shown("panel_star") + " past-count " +
+           (panel->GetState() != &CUIQuestReward::StateGoldRankProgress ? "1" : "0");
 }
 
 }  // namespace battle_scenario

@@ -46,6 +46,8 @@ struct tRun {
     std::string record;
     std::string reply;
     std::vector<std::string> requests;
+    // What the result screen showed after its count (ResultShown).
+    std::string result;
     // Frames the scratch phase ran (state 17), and whether every point of the island was open after it.
     int scratchFrames = 0;
     bool allOpen = false;
@@ -276,6 +278,7 @@ tRun RunToReward(bool scratchAll = false, const char* questId = "qu00001", const
     });
     run.ok = harness.App().CurrentScene() == CQuestRewardScene::kSceneKey;
     if (!run.ok) run.failure = "stopped at " + recorder.Last();
+    if (run.ok) run.result = ResultShown(harness);
     harness.SetProbe(nullptr);
     return run;
 }
@@ -298,6 +301,7 @@ TEST(BattleScenarioTest, AQuestWonToItsIslandEndsInTheRewardRequest) {
     seen.push_back(first.reply);
     seen.insert(seen.end(), first.requests.begin(), first.requests.end());
     seen.push_back("scratch frames " + std::to_string(first.scratchFrames));
+    seen.push_back(first.result);
     EXPECT_EQ(seen, ReadGolden()) << "states " << Join(seen);
     // The trace saw the shot fly and the hulls' coatings shrink (the player's, the ship's and the island's
     // counts and the ship's after the hit at least).

@@ -87,10 +87,10 @@ TEST(BattleShippedByShotsTest, AShippedQuestIsWonByShotsToItsResultScreen) {
     EXPECT_GT(run.shots, 0);
 }
 
-// The first quest of the first map (a ship, a ship with monsters, a monster) with the cards at level 1:
+// The third quest of the first map (a ship, a ship with monsters, a monster) with the cards at level 1:
 // the enemy's shots sink the player, and the continue window comes up.
 TEST(BattleShippedByShotsTest, AShippedQuestIsLostByShotsToItsContinueWindow) {
-    const tShotRun run = PlayByShots("qu00001", "mp0001", 1);
+    const tShotRun run = PlayByShots("qu00012", "mp0001", 1);
     ASSERT_TRUE(run.failure.empty()) << run.failure;
     EXPECT_TRUE(run.continueShown) << "after " << run.shots << " shots: " << Join(run.states);
     EXPECT_GT(run.shots, 0);

@@ -84,6 +84,8 @@ struct tRun {
     std::string record;
     // Requests sent from the push on.
     uint32_t requests = 0;
+    // What the result screen showed after its count, when the run reached it.
+    std::string result;
 };
 
 // Steps the battle, answering what waits on the player: pop-ups once they unlock, the tips window and
@@ -239,6 +241,7 @@ tRun RunTutorial(bool lose) {
                  std::to_string(tBattleTemp::Instance()->mIsContinue);
     run.requests = (network ? network->GetConnectCount() : 0) - requestsBefore;
     if (!ended) run.failure = "stopped at " + recorder.Last();
+    if (harness.App().CurrentScene() == CQuestRewardScene::kSceneKey) run.result = ResultShown(harness);
     harness.SetProbe(nullptr);
     return run;
 }
@@ -269,6 +272,7 @@ TEST(BattleTutorialScenarioTest, TheTutorialRunsFromTheCoveredFrameToTheResultSc
         {"5/0@Tutorial", "tutorial 2",  "tap-tutorial", "5/0@battle",   "fire",         "10/0@battle",
          "11/0@battle",  "0/0@battle",  "0/1@battle",   "0/1@Tutorial", "tutorial 3",   "tap-tutorial",
          "0/1@battle",   "5/1@battle",  "fire",         "10/1@battle",  "11/1@battle",  "0/1@battle",
+         "8/1@battle",   "0/1@battle",  "8/1@battle",   "0/1@battle",   "9/1@battle",   "0/1@battle",
          "tap-tips",     "0/2@battle",  "0/2@Tutorial", "tutorial 4",   "tap-tutorial", "0/2@battle",
          "17/2@battle",  "18/2@battle", "0/2@battle",   "-@QuestReward"});
     EXPECT_EQ(first.states, expected) << "states " << Join(first.states);
@@ -277,6 +281,8 @@ TEST(BattleTutorialScenarioTest, TheTutorialRunsFromTheCoveredFrameToTheResultSc
     EXPECT_EQ(first.record,
               "ended 1 money 100 exp 10 rewards 4:it0001x1 5:cd0001x1 gems 100 use '' continued 0");
     EXPECT_EQ(first.requests, 0u) << "no quest-end request";
+    // The result counts the tutorial's money and shows no HP or star reward.
+    EXPECT_EQ(first.result, "result gold 100 hp-panel 0 star-panel 0 past-count 1");
 }
 
 // A lost tutorial skips the continue offer: its own end cut (state 0 after 13) shows the revive dialog,

@@ -162,6 +162,11 @@ TEST_F(BattleTurnTest, AWonWaveLeadsIntoTheNextWaveWithTheBombsCarriedOver) {
         << "the bombs planted on the enemy go on to the next one";
     EXPECT_FALSE(mLayer->EnemyRing(0).mShip->IsShow());
     EXPECT_TRUE(mLayer->EnemySlot().mShip->IsShow());
+    // The new enemy's hull has its coating, so the player's shots can sink it as they did the first.
+    CBattleShip* next = mLayer->EnemySlot().mShip;
+    EXPECT_TRUE(next->IsScratchReady());
+    EXPECT_GT(next->MaxArea(), 0u);
+    EXPECT_FLOAT_EQ(next->AreaRate(), 1.0f);
 }
 
 TEST_F(BattleTurnTest, WeakPointMarkersShowOnlyWhileThePlayerAims) {

@@ -58,11 +58,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LoadPlayer());
         ASSERT_NO_FATAL_FAILURE(GoHome());
     }
-    // The session and battle book as a won quest of mp0001 leaves them, then the result scene.
+    // The session and battle book as a won quest of mp0001 (three ships: three stars) leaves them, then
+    // the result scene.
     void Enter(const Battle& battle) {
         tQuestGameData* quest = tQuestGameData::Instance();
         quest->mMapId = "mp0001";
-        quest->mQuestId = "qu00001";
+        quest->mQuestId = "qu00012";
         quest->mGainMoney = battle.money;
         quest->mGainExp = battle.gainExp;
         quest->mMissingStar = battle.missingStars;
@@ -146,7 +147,8 @@ TEST_F(QuestResultTest, GoldHpAndStarsCountUpToTheirRanksAndSkipShowsTheFinalVal
     ASSERT_NO_FATAL_FAILURE(Shoot("u8-count.png"));
     Leave();
 
-    // The whole percent of the rate in float, and its HP rank.
+    // The whole percent of the rate, and its HP rank. 0.59 in float times 100 falls a hair short of 59;
+    // the player is still shown 59.
     const struct {
         float rate;
         const char* shown;
@@ -154,7 +156,8 @@ TEST_F(QuestResultTest, GoldHpAndStarsCountUpToTheirRanksAndSkipShowsTheFinalVal
     } kRates[] = {{0.9f, "90", "res_rank04.png"},
                   {0.7f, "70", "res_rank02.png"},
                   {0.6f, "60", "res_rank01.png"},
-                  {0.595f, "59", "res_rank00.png"}};
+                  {0.59f, "59", "res_rank00.png"},
+                  {0.599f, "59", "res_rank00.png"}};
     for (const auto& c : kRates) {
         SCOPED_TRACE(c.shown);
         Battle battle;

@@ -242,6 +242,13 @@ bool BattleHarness::RunScript(const std::string& script, std::string* error) {
             case Kind::Wait:
                 StepFrames(step.frames);
                 break;
+            case Kind::WaitWidget: {
+                const int frames = step.frames > 0 ? step.frames : host::kDefaultSceneWaitFrames;
+                if (!StepUntil([&] { return host::FindShownWidget(step.text) != nullptr; }, frames)) {
+                    return fail(step, "no widget \"" + step.text + "\" is shown");
+                }
+                break;
+            }
             case Kind::WaitScene: {
                 const int frames = step.frames > 0 ? step.frames : host::kDefaultSceneWaitFrames;
                 if (!StepUntil([&] { return mApp.CurrentScene() == step.text; }, frames)) {
