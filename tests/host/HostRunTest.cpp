@@ -270,10 +270,10 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
 TEST(HostRunTest,
      TheGameRoadGoesFromTheBootLogoThroughHomeTheLoginBonusAndTheCardScreensWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
-    // Signed in as the seed player, as scripts/run.sh plays it.
+    // Signed in as the seed player with the seed and clock scripts/run.sh pins, as it plays it.
     RunResult run = RunHost(
         "--devserver --quiet --size 568x320 --jvm --java-set getDeviceID=devserver-device-0001"
-        " --screenshot-dir " +
+        " --seed 20140711 --now 1798599600 --screenshot-dir " +
         shots.GetPath().string() + " --script " +
         (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
