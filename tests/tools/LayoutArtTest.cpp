@@ -136,6 +136,29 @@ double Luminance(const uint8_t* rgb) {
     return sum;
 }
 
+// A dark button keeps its outline but loses most of its colour and half its brightness, whatever its role.
+TEST(LayoutArtTest, TheDarkCopyOfAButtonIsGreyerAndDarkerWithItsShapeKept) {
+    for (const char* path : {"btn_1.png", "btn_2.png", "btn_close.png", "btn_tab.png", "btn_skill_on.png"}) {
+        const Pixels normal = Draw(path, 120, 48);
+        const Pixels dark{normal.width, normal.height, layoutgen::DarkenArt(normal.rgba)};
+        ASSERT_EQ(dark.rgba.size(), normal.rgba.size()) << path;
+        double normalLight = 0, darkLight = 0;
+        int normalSpread = 0, darkSpread = 0;
+        for (size_t i = 0; i < normal.rgba.size(); i += 4) {
+            ASSERT_EQ(dark.rgba[i + 3], normal.rgba[i + 3]) << path << " pixel " << i / 4;
+            if (normal.rgba[i + 3] == 0) continue;
+            normalLight += Luminance(&normal.rgba[i]);
+            darkLight += Luminance(&dark.rgba[i]);
+            const auto [nLow, nHigh] = std::minmax({normal.rgba[i], normal.rgba[i + 1], normal.rgba[i + 2]});
+            const auto [dLow, dHigh] = std::minmax({dark.rgba[i], dark.rgba[i + 1], dark.rgba[i + 2]});
+            normalSpread += nHigh - nLow;
+            darkSpread += dHigh - dLow;
+        }
+        EXPECT_LT(darkLight, normalLight * 0.5) << path;
+        EXPECT_LT(darkSpread, normalSpread / 4 + 1) << path;
+    }
+}
+
 // The game writes its labels in white: across the middle of every panel and button, where labels sit,
 // each pixel keeps white text at a contrast of at least 4.5 to 1.
 TEST(LayoutArtTest, WhiteLabelsKeepAContrastOfFourAndAHalfOnEveryPanelAndButton) {

@@ -75,6 +75,7 @@ TEST_F(LayoutManifestTest, ShipLayoutShortFormsAndOptions) {
     ASSERT_TRUE(layoutgen::CollectPicturesUnder(layout, "parts", &pictures, &problem)) << problem;
     EXPECT_EQ(pictures.loose.at("parts/mn012_3.png").width, 64);
     EXPECT_EQ(pictures.loose.count("parts/pt_deck01.png"), 1u);
+    EXPECT_EQ(pictures.loose.at("parts/mn012_3_dark.png").darkOf, "parts/mn012_3.png");
 
     eng::ui::Widget* top = eng::ui::GUIReader::instance().widgetFromJsonText(layoutgen::ToJson(layout), "");
     ASSERT_NE(top, nullptr);
@@ -103,6 +104,53 @@ TEST_F(LayoutManifestTest, ShipLayoutShortFormsAndOptions) {
         Read("Panel top - 0,0,1,1 0,0 - -\nButton b top 0,0,1,1 0,0 @btn.png -\n", &framed, &problem));
     EXPECT_FALSE(layoutgen::CollectPicturesUnder(framed, "parts", &pictures, &problem));
     EXPECT_NE(problem.find("atlas frame @btn.png"), std::string::npos) << problem;
+    eng::AutoreleasePool::current().drain();
+}
+
+// A button is given only its normal picture; its disabled one is a dark copy of it, made at the size of the
+// picture it darkens, so a dark button never looks like a bright one.
+TEST_F(LayoutManifestTest, ButtonsGetADarkCopyOfTheirPictureAsTheirDisabledOne) {
+    testing_support::LogCapture log;  // the pictures are not there: the tree is what counts
+    layoutgen::Layout layout;
+    std::string problem;
+    ASSERT_TRUE(
+        Read("Panel root - 0,0,1136,640 0,0 - -\n"
+             "ImageView image_1 root 0,0,90,32 0,0 @btn_1.png -\n"
+             "Button button_1 root 0,0,180,64 0.5,0.5 @btn_1.png -\n"
+             "Button button_2 root 0,0,40,40 0.5,0.5 icon/b.png -\n"
+             "Button button_3 root 0,0,40,40 0.5,0.5 - -\n"
+             "CheckBox check root 0,0,40,40 0.5,0.5 @chk.png -\n",
+             &layout, &problem))
+        << problem;
+    layoutgen::PictureSet pictures;
+    layoutgen::CollectPictures(layout, &pictures);
+    const layoutgen::Picture& frame = pictures.frames.at("btn_1_dark.png");
+    EXPECT_EQ(frame.darkOf, "btn_1.png");
+    EXPECT_EQ(frame.width, 90);
+    EXPECT_EQ(frame.height, 32);
+    EXPECT_EQ(pictures.files.at("icon/b_dark.png").darkOf, "icon/b.png");
+    EXPECT_TRUE(pictures.frames.at("btn_1.png").darkOf.empty());
+    EXPECT_EQ(pictures.frames.count("chk_dark.png"), 0u);
+
+    eng::ui::Widget* root = eng::ui::GUIReader::instance().widgetFromJsonText(layoutgen::ToJson(layout), "");
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char* name;
+        const char* disabled;
+        eng::ui::TextureResType type;
+    } cases[] = {
+        {"button_1", "btn_1_dark.png", eng::ui::TextureResType::Plist},
+        {"button_2", "icon/b_dark.png", eng::ui::TextureResType::Local},
+        {"button_3", "", eng::ui::TextureResType::Local},
+    };
+    for (const auto& c : cases) {
+        auto* button = eng::ui::WidgetAs<eng::ui::Button>(root->getChildByName(c.name));
+        ASSERT_NE(button, nullptr) << c.name;
+        EXPECT_EQ(button->getDisabledSource().path, c.disabled) << c.name;
+        if (*c.disabled) {
+            EXPECT_EQ(button->getDisabledSource().type, c.type) << c.name;
+        }
+    }
     eng::AutoreleasePool::current().drain();
 }
 

@@ -1634,6 +1634,21 @@ void Fallback(Painter& p, const std::string& stem) {
 
 }  // namespace
 
+std::vector<uint8_t> DarkenArt(std::vector<uint8_t> pixels) {
+    // Mostly grey and about half as bright: a dark caption still reads on it, and no role colour is
+    // mistaken for a live button.
+    constexpr int kColourPercent = 25;
+    constexpr int kBrightnessPercent = 50;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const int grey = (pixels[i] * 299 + pixels[i + 1] * 587 + pixels[i + 2] * 114) / 1000;
+        for (size_t c = 0; c < 3; ++c) {
+            const int mixed = (pixels[i + c] * kColourPercent + grey * (100 - kColourPercent)) / 100;
+            pixels[i + c] = static_cast<uint8_t>(mixed * kBrightnessPercent / 100);
+        }
+    }
+    return pixels;
+}
+
 int MaxCaptionWidth(int pictureWidth) {
     return pictureWidth / 10;
 }

@@ -114,6 +114,10 @@ ArtChoice ChooseArt(const std::string& path);
 // The picture drawn at its size: width x height RGBA pixels, not premultiplied, rows top first.
 std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, const ArtFacts& facts);
 
+// A button's dark (disabled) look from its normal picture: greyed towards its brightness and darkened,
+// the transparency kept.
+std::vector<uint8_t> DarkenArt(std::vector<uint8_t> pixels);
+
 // The widest caption a fallback picture of that width shows (a tenth of it).
 int MaxCaptionWidth(int pictureWidth);
 

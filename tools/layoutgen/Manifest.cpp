@@ -98,11 +98,24 @@ const char* PictureKey(const std::string& kind) {
     return nullptr;
 }
 
+// "name.png" + "_cross" -> "name_cross.png".
+std::string WithSuffix(const std::string& picture, const std::string& suffix) {
+    const size_t dot = picture.rfind('.');
+    if (dot == std::string::npos || dot == 0) return picture + suffix;
+    return picture.substr(0, dot) + suffix + picture.substr(dot);
+}
+
 // A check box's tick picture beside its box: "chk_box.png" -> "chk_box_cross.png".
 std::string CheckBoxCross(const std::string& box) {
-    const size_t dot = box.rfind('.');
-    if (dot == std::string::npos || dot == 0) return box + "_cross";
-    return box.substr(0, dot) + "_cross" + box.substr(dot);
+    return WithSuffix(box, "_cross");
+}
+
+// A picture under `name` (a frame name without its "@") and, for a button, its dark copy at the size the
+// picture has, so both match wherever the picture was first named.
+void AddPicture(const std::string& name, const Picture& size, bool button,
+                std::map<std::string, Picture>* into) {
+    const Picture& normal = into->emplace(name, size).first->second;
+    if (button) into->emplace(WithSuffix(name, "_dark"), Picture{normal.width, normal.height, name});
 }
 
 std::string PictureJson(const std::string& value) {
@@ -130,6 +143,9 @@ void WriteWidget(const Layout& layout, size_t index, int depth, std::string* out
         *out += ", \"ignoreSize\": false";
         if (!w.value.empty())
             *out += std::string(", \"") + PictureKey(w.kind) + "\": " + PictureJson(w.value);
+        // Without a disabled picture a dark button would look like a bright one.
+        if (w.kind == "Button" && !w.value.empty())
+            *out += ", \"disabledData\": " + PictureJson(DisabledPicture(w.value));
         if (w.kind == "CheckBox" && !w.value.empty())
             *out += ", \"frontCrossData\": " + PictureJson(CheckBoxCross(w.value));
     } else if (w.kind == "LabelBMFont") {
@@ -232,6 +248,10 @@ bool ReadShortForm(const std::vector<std::string>& t, Widget* w, std::string* pr
 }
 
 }  // namespace
+
+std::string DisabledPicture(const std::string& normal) {
+    return WithSuffix(normal, "_dark");
+}
 
 bool TakesPicture(const std::string& kind) {
     return PictureKey(kind) != nullptr;
@@ -343,11 +363,13 @@ std::string ToJson(const Layout& layout) {
 void CollectPictures(const Layout& layout, PictureSet* pictures) {
     for (const Widget& w : layout.widgets) {
         if (!TakesPicture(w.kind) || w.value.empty()) continue;
-        const Picture size{std::max(1, static_cast<int>(w.width)), std::max(1, static_cast<int>(w.height))};
+        const Picture size{
+            std::max(1, static_cast<int>(w.width)), std::max(1, static_cast<int>(w.height)), {}};
+        const bool button = w.kind == "Button";
         if (w.value[0] == '@') {
-            pictures->frames.emplace(w.value.substr(1), size);
+            AddPicture(w.value.substr(1), size, button, &pictures->frames);
         } else {
-            pictures->files.emplace(w.value, size);
+            AddPicture(w.value, size, button, &pictures->files);
         }
         if (w.kind == "CheckBox") {
             const std::string cross = CheckBoxCross(w.value);
@@ -368,8 +390,9 @@ bool CollectPicturesUnder(const Layout& layout, const std::string& dir, PictureS
             *problem = w.name + ": a layout under " + dir + " cannot name the atlas frame " + w.value;
             return false;
         }
-        const Picture size{std::max(1, static_cast<int>(w.width)), std::max(1, static_cast<int>(w.height))};
-        pictures->loose.emplace(dir + "/" + w.value, size);
+        const Picture size{
+            std::max(1, static_cast<int>(w.width)), std::max(1, static_cast<int>(w.height)), {}};
+        AddPicture(dir + "/" + w.value, size, w.kind == "Button", &pictures->loose);
     }
     return true;
 }
@@ -386,7 +409,7 @@ bool ReadSizedList(const std::filesystem::path& path, const char* nameWord,
             *problem = where + "expected <" + nameWord + "> <width> <height>";
             return false;
         }
-        into->emplace(t[0], Picture{std::atoi(t[1].c_str()), std::atoi(t[2].c_str())});
+        into->emplace(t[0], Picture{std::atoi(t[1].c_str()), std::atoi(t[2].c_str()), {}});
         return true;
     });
 }

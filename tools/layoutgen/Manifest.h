@@ -37,10 +37,12 @@ struct Layout {
     std::vector<Widget> widgets;  // the root first
 };
 
-// A picture to make: its size and whether it is an atlas frame.
+// A picture to make: its size, and for a button's dark copy the picture it darkens (a name in the same
+// map, whose size it takes).
 struct Picture {
     int width = 0;
     int height = 0;
+    std::string darkOf;
 };
 
 struct PictureSet {
@@ -49,10 +51,15 @@ struct PictureSet {
     std::map<std::string, Picture> loose;   // pictures code loads by path, under the content root
 };
 
+// The disabled picture written for a button that shows `normal`: "btn_ok.png" -> "btn_ok_dark.png",
+// "@btn_1.png" -> "@btn_1_dark.png".
+std::string DisabledPicture(const std::string& normal);
+
 bool ReadManifest(const std::filesystem::path& path, Layout* layout, std::string* problem);
 std::string ToJson(const Layout& layout);
 // Kinds whose value is a picture (the others take it as text).
 bool TakesPicture(const std::string& kind);
+// Every button's picture also gets its dark copy (DisabledPicture), the button's disabled picture.
 void CollectPictures(const Layout& layout, PictureSet* pictures);
 // The pictures of a layout written under `dir` (relative to the content root), as loose pictures there.
 // False for an atlas frame, which such layouts cannot name.

@@ -82,6 +82,14 @@ Canvas Draw(const std::string& name, int w, int h, const ArtFacts& facts) {
     return canvas;
 }
 
+// A listed picture: drawn by its kind, or a button's dark copy of the picture it darkens.
+Canvas Draw(const std::string& name, const Picture& picture, int w, const ArtFacts& facts) {
+    if (picture.darkOf.empty()) return Draw(name, w, picture.height, facts);
+    Canvas canvas(w, picture.height);
+    canvas.Take(DarkenArt(DrawArt(picture.darkOf, w, picture.height, facts)));
+    return canvas;
+}
+
 // Shelves of frames, tallest first, in the narrowest picture of 1,024, 2,048 or 4,096 pixels whose height
 // stays within the 4,096 pixels the game loads.
 bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& facts, const fs::path& out,
@@ -93,6 +101,7 @@ bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& fa
                      [](const auto& a, const auto& b) { return a.second.height > b.second.height; });
     struct Placed {
         std::string name;
+        const Picture* picture;
         int x, y, w, h;
     };
     std::vector<Placed> placed;
@@ -107,7 +116,7 @@ bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& fa
                 y += shelf + kGap;
                 shelf = 0;
             }
-            placed.push_back({name, x, y, w, size.height});
+            placed.push_back({name, &frames.at(name), x, y, w, size.height});
             x += w + kGap;
             shelf = std::max(shelf, size.height);
         }
@@ -119,7 +128,7 @@ bool WriteAtlas(const std::map<std::string, Picture>& frames, const ArtFacts& fa
         return false;
     }
     Canvas atlas(atlasWidth, atlasHeight);
-    for (const Placed& p : placed) atlas.Blit(Draw(p.name, p.w, p.h, facts), p.x, p.y);
+    for (const Placed& p : placed) atlas.Blit(Draw(p.name, *p.picture, p.w, facts), p.x, p.y);
     if (!atlas.Save(out / "pack.png")) {
         *problem = "cannot write pack.png";
         return false;
@@ -194,7 +203,7 @@ bool WriteFont(const fs::path& out, std::string* problem) {
 bool WritePictures(const PictureSet& pictures, const ArtFacts& facts, const fs::path& out,
                    const std::u32string& characters, const fs::path& ttf, std::string* problem) {
     for (const auto& [name, size] : pictures.files) {
-        if (!Draw(name, size.width, size.height, facts).Save(out / name)) {
+        if (!Draw(name, size, size.width, facts).Save(out / name)) {
             *problem = "cannot write " + name;
             return false;
         }
@@ -202,7 +211,7 @@ bool WritePictures(const PictureSet& pictures, const ArtFacts& facts, const fs::
     for (const auto& [name, size] : pictures.loose) {
         std::error_code error;
         fs::create_directories((out.parent_path() / name).parent_path(), error);
-        if (!Draw(name, size.width, size.height, facts).Save(out.parent_path() / name)) {
+        if (!Draw(name, size, size.width, facts).Save(out.parent_path() / name)) {
             *problem = "cannot write " + name;
             return false;
         }

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "app/CAppModalUIManager.h"
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/Widget.h"
 #include "support/SceneTestFixture.h"
@@ -205,6 +207,44 @@ TEST_F(DialogLayoutsTest, TheAtlasHoldsTheFramesCodeShowsByName) {
     EXPECT_TRUE(eng::FileUtils::instance()->isFileExist("UI/font/font.fnt"));
     EXPECT_TRUE(eng::FileUtils::instance()->isFileExist(
         CAppModalUI2::GetTutorialTexturePath(CAppModalUI2::kTutorial00)));
+}
+
+// A button set dark (not bright) must look dark: every pictured button of every built layout, the ship
+// layouts too, carries a disabled picture that loads and shows once it is dark.
+TEST_F(DialogLayoutsTest, EveryPicturedButtonShowsItsDarkPictureWhenDark) {
+    const std::filesystem::path root = testing_support::BuiltContentDir();
+    std::vector<std::string> layouts;
+    for (const char* dir : {"UI", "parts"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(root / dir)) {
+            if (entry.path().extension() == ".json")
+                layouts.push_back(std::string(dir) + "/" + entry.path().filename().string());
+        }
+    }
+    ASSERT_FALSE(layouts.empty());
+    int buttons = 0;
+    for (const std::string& layout : layouts) {
+        testing_support::LogCapture log;
+        eng::ui::Widget* tree = eng::ui::GUIReader::instance().widgetFromJsonFile(layout);
+        ASSERT_NE(tree, nullptr) << layout;
+        std::vector<eng::ui::Widget*> open = {tree};
+        while (!open.empty()) {
+            eng::ui::Widget* widget = open.back();
+            open.pop_back();
+            for (eng::ui::Widget* child : widget->getWidgetChildren()) open.push_back(child);
+            auto* button = eng::ui::WidgetAs<eng::ui::Button>(widget);
+            if (!button || button->getNormalSource().path.empty()) continue;
+            ++buttons;
+            EXPECT_FALSE(button->getDisabledSource().path.empty()) << layout << ": " << button->getName();
+            button->setBright(false);
+            EXPECT_EQ(button->getShownRenderer(), button->getDisabledRenderer())
+                << layout << ": " << button->getName();
+            button->setBright(true);
+            EXPECT_EQ(button->getShownRenderer(), button->getNormalRenderer()) << layout;
+        }
+        EXPECT_FALSE(log.HasErrors()) << layout << ": " << (log.GetLines().empty() ? "" : log.GetLines()[0]);
+    }
+    EXPECT_GT(buttons, 0);
+    eng::AutoreleasePool::current().drain();
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ protected:
         return scene ? scene->GetController() : nullptr;
     }
     // Each offer row as "text_1|attention|price" with the price in brackets when the button is dark;
-    // a category row as "[category]".
+    // a category row as "[category]". A button whose picture disagrees with its state says so.
     Names Offers() {
         Names rows;
         for (eng::ui::Panel* row : Medal()->GetScrollList()->GetRows()) {
@@ -196,10 +196,17 @@ protected:
                     button->getChildByName(CMenuDuelMedalTrade::kTradeButtonName))) {
                 const std::string price = Text(trade->getChildByName("text_1"));
                 text += "|" + (trade->isTouchEnabled() && trade->isBright() ? price : "(" + price + ")");
+                text += Look(trade);
             }
             rows.push_back(text);
         }
         return rows;
+    }
+    // Empty while the button shows the picture of its state: the dark one when not bright.
+    static std::string Look(eng::ui::Button* button) {
+        const bool looksDark = button->getShownRenderer() == button->getDisabledRenderer();
+        if (looksDark == !button->isBright()) return "";
+        return looksDark ? " looks dark" : " looks bright";
     }
     eng::ui::Widget* TradeButton(size_t entry) {
         for (eng::ui::Panel* row : Medal()->GetScrollList()->GetRows()) {
@@ -220,6 +227,13 @@ protected:
             TapOn(Medal()->GetLayer()->getWidgetByName(CMenuDuelMedalTrade::mpButtonNames[n])));
         mHarness->StepFrames(2);
         ASSERT_EQ(Medal()->GetCategory(), n);
+        for (int other = 0; other < CMenuDuelMedalTrade::kCategoryNum; ++other) {
+            auto* button = eng::ui::WidgetAs<eng::ui::Button>(
+                Medal()->GetLayer()->getWidgetByName(CMenuDuelMedalTrade::mpButtonNames[other]));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isBright(), other != n) << other;
+            EXPECT_EQ(Look(button), "") << other;
+        }
     }
     std::string Label(const char* name) { return Text(Medal()->GetLayer()->getWidgetByName(name)); }
 };
