@@ -115,7 +115,7 @@ void RefArena::freeChunk(Chunk* chunk) {
         PoisonChunk(chunk);
         gSpareChunks[gSpareCount++] = chunk;
     } else if (InRegion(chunk)) {
-        madvise(chunk, kChunkBytes, MADV_DONTNEED);
+        // Its pages are kept: a reply past the spares would otherwise fault them in again every time.
         PoisonChunk(chunk);
         RegionChunks().push_back(chunk);
     } else {
