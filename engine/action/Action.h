@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "engine/base/Ref.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace eng {
 
@@ -22,6 +23,9 @@ public:
 
     Action() = default;
     ~Action() override = default;
+    // An action chain (a repeat, a sequence, an ease, a move) is made in one go and stepped together:
+    // its objects lie side by side in their own pool, away from the nodes.
+    ENG_SMALL_OBJECT_NEW(actions)
 
     // A new action equal to this one (not started). Classes that cannot be copied log and return null.
     virtual Action* clone() const;
@@ -47,9 +51,10 @@ public:
     void setTag(int tag) { mTag = tag; }
 
 protected:
+    // First, so that it fills the base's tail and an interval action with two points is 64 bytes.
+    int mTag = kInvalidTag;
     Node* mTarget = nullptr;
     Node* mOriginalTarget = nullptr;
-    int mTag = kInvalidTag;
 };
 
 class FiniteTimeAction : public Action {
@@ -92,9 +97,10 @@ protected:
     // The elapsed time has reached the duration.
     bool reachedDuration() const { return mElapsed + kArrivalSlackSeconds >= mDuration; }
 
+    // First, so that it fills the tail of the duration's word.
+    bool mFirstTick = true;
     // Double precision: actions repeated for hours must not lose frames to rounding.
     double mElapsed = 0.0;
-    bool mFirstTick = true;
 };
 
 }  // namespace eng

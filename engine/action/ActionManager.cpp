@@ -1,6 +1,7 @@
 #include "engine/action/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
@@ -12,14 +13,14 @@ namespace {
 // on a loaded machine, near enough that the lines are still cached then.
 constexpr size_t kPrefetchListsAhead = 12;
 constexpr size_t kPrefetchActionsAhead = 6;
-// Cache lines fetched of a target node (its transform state) and of an action (the bases' state and a
-// subclass's first fields).
-constexpr size_t kNodeLines = 3;
+// Bytes fetched of a target node (its transform state, from its start) and cache lines of an action
+// (the bases' state and a subclass's first fields).
+constexpr uintptr_t kNodeBytes = 96;
 constexpr size_t kActionLines = 2;
 // An action's inner actions are made before it (its create takes them made), so they usually lie in the
 // heap just below it: a chain of four or five (repeat, sequence, ease, motion) within these lines.
 constexpr size_t kInnerActionLines = 5;
-constexpr size_t kCacheLine = 64;
+constexpr uintptr_t kCacheLine = 64;
 
 }  // namespace
 
@@ -204,8 +205,9 @@ void ActionManager::prefetchAhead(size_t e) const {
     if (e + kPrefetchListsAhead < mElements.size()) {
         const Element& far = mElements[e + kPrefetchListsAhead];
         __builtin_prefetch(far.actions.data());
-        if (const char* node = reinterpret_cast<const char*>(far.target)) {
-            for (size_t line = 0; line < kNodeLines; ++line) __builtin_prefetch(node + line * kCacheLine, 1);
+        if (const auto node = reinterpret_cast<uintptr_t>(far.target)) {
+            for (uintptr_t line = node & ~(kCacheLine - 1); line < node + kNodeBytes; line += kCacheLine)
+                __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
         }
     }
     if (e + kPrefetchActionsAhead < mElements.size()) {

@@ -43,6 +43,13 @@ public:
         return object;
     }
 
+    // Readies room for about `bytes` of objects before a big tree is built (sized from its text), so
+    // that the first tree of a process does not take a page fault for every 4 KB it fills: what the
+    // kept chunks do not cover is mapped as one region on huge pages, where the system gives them.
+    // Later trees reuse those chunks; the region stays mapped for the process (it is as big as the
+    // biggest tree reserved for).
+    static void reserve(size_t bytes);
+
     // Storage for an object made here (a dictionary's entries), from the chunk in use, aligned for any
     // type; null when it is bigger than kLargestBlock or no chunk can be had. Its chunk stays while the
     // block is held; FreeBlock gives it back.

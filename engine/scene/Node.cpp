@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -15,9 +16,9 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 // How many children ahead of the one being visited the visit fetches: far enough that a child's lines
 // arrive from memory while the ones before it are visited.
 constexpr size_t kVisitPrefetch = 4;
-// The cache lines a node's first 120 bytes (what the visit reads) can span at the heap's 16-byte alignment.
-constexpr size_t kVisitLines = 3;
-constexpr size_t kCacheLine = 64;
+// What the visit reads of a node: its first bytes, up to the cached transform.
+constexpr size_t kVisitBytes = 116;
+constexpr uintptr_t kCacheLine = 64;
 
 Scheduler& GetScheduler() {
     return Director::instance().getScheduler();
@@ -227,8 +228,7 @@ void Node::setAdditionalTransform(const AffineTransform& transform) {
     setTransformDirty();
 }
 
-AffineTransform Node::nodeToParentTransform() const {
-    if (!mTransformDirty) return mTransform;
+void Node::updateTransform() const {
     float x = mPosition.x;
     float y = mPosition.y;
     if (mIgnoreAnchorPointForPosition) {
@@ -249,12 +249,9 @@ AffineTransform Node::nodeToParentTransform() const {
     float d = c * mScaleY;
     float tx = x - (a * mAnchorPointInPoints.x + cc * mAnchorPointInPoints.y);
     float ty = y - (b * mAnchorPointInPoints.x + d * mAnchorPointInPoints.y);
-    // Built in a local and returned from it: reading back the member just stored stalls the visit.
-    AffineTransform t(a, b, cc, d, tx, ty);
-    if (mHasAdditionalTransform) t = t.concat(mAdditionalTransform);
-    mTransform = t;
+    mTransform = AffineTransform(a, b, cc, d, tx, ty);
+    if (mHasAdditionalTransform) mTransform = mTransform.concat(mAdditionalTransform);
     mTransformDirty = false;
-    return t;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
@@ -355,8 +352,7 @@ void Node::cleanup() {
 void Node::visit() {
     if (!mVisible) return;
     MatrixStack& stack = Director::instance().getMatrixStack();
-    stack.push();
-    transform();
+    stack.pushAffine(nodeToParentTransform());
     // Index loops (a visit may change the list); children further on are fetched while this one runs.
     size_t i = 0;
     for (; i < mChildren.size() && mChildZOrders[i] < 0; ++i) visitChild(i);
@@ -367,8 +363,10 @@ void Node::visit() {
 
 void Node::visitChild(size_t index) {
     if (index + kVisitPrefetch < mChildren.size()) {
-        const char* ahead = reinterpret_cast<const char*>(mChildren[index + kVisitPrefetch]);
-        for (size_t line = 0; line < kVisitLines; ++line) __builtin_prefetch(ahead + line * kCacheLine);
+        // The lines those bytes span: two for a node on a line's start, three at worst.
+        const auto ahead = reinterpret_cast<uintptr_t>(mChildren[index + kVisitPrefetch]);
+        for (uintptr_t line = ahead & ~(kCacheLine - 1); line < ahead + kVisitBytes; line += kCacheLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
     }
     mChildren[index]->visit();
 }

@@ -14,6 +14,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Selectors.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace eng {
 
@@ -37,6 +38,9 @@ public:
 
     Node();
     ~Node() override;
+    // Nodes lie together in their own pool, in the order they are made: a visit walks them in about
+    // that order.
+    ENG_SMALL_OBJECT_NEW(nodes)
     // An initialised, autoreleased node.
     static Node* create();
     // Second phase of construction; subclasses call the base first. Returns false on failure.
@@ -115,7 +119,12 @@ public:
     const AffineTransform& getAdditionalTransform() const { return mAdditionalTransform; }
 
     // Transforms between spaces. World space is the root of the tree this node hangs in.
-    virtual AffineTransform nodeToParentTransform() const;
+    // Cached until a transform input changes. Not virtual: the visit reads the cache in place (a copy
+    // returned through memory and read back at once stalls every node's visit).
+    const AffineTransform& nodeToParentTransform() const {
+        if (mTransformDirty) updateTransform();
+        return mTransform;
+    }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().invert(); }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
@@ -161,8 +170,9 @@ public:
     virtual void visit();
     // Draws the node itself; nothing for a plain node (the renderer's node classes override it).
     virtual void draw() {}
-    // Multiplies the model-view matrix by this node's transform.
-    virtual void transform();
+    // Multiplies the model-view matrix by this node's transform. Not virtual: visit() pushes the product
+    // itself in one step, so an override would not be seen there.
+    void transform();
 
     // Per-frame update of this node, called while scheduled with scheduleUpdate.
     virtual void update(float dt) {}
@@ -207,26 +217,30 @@ private:
     void eraseChildAt(size_t index);
     void detachChild(Node* child, bool cleanup);
     void visitChild(size_t index);
+    // Rebuilds the cached transform from the inputs.
+    void updateTransform() const;
 
-    // Laid out for the frame: what the visit and the action steps read comes first, in 120 bytes (the
-    // flags fill the base's tail, then the child lists, the transform inputs and the cached result).
+    // Laid out for the frame: what the visit and the action steps read comes first, in 116 bytes (the
+    // flags fill the base's tail, then the child lists, the transform inputs and the cached result), two
+    // cache lines of a plain node, which is 192 bytes: three whole lines in its pool.
     bool mVisible = true;
     bool mIgnoreAnchorPointForPosition = false;
     bool mHasAdditionalTransform = false;
+    mutable bool mTransformDirty = true;
     std::vector<Node*> mChildren;
     // The children's z orders, beside the list: the visit and the inserts read them without touching
     // each child.
     std::vector<int> mChildZOrders;
     Point mPosition;
-    mutable bool mTransformDirty = true;
     Point mAnchorPointInPoints;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
     float mRotation = 0.0f;
     mutable AffineTransform mTransform;
+    int mZOrder = 0;
 
     Node* mParent = nullptr;
-    int mZOrder = 0;
+    Ref* mUserObject = nullptr;
     int mTag = kInvalidTag;
     Point mAnchorPoint;
     Size mContentSize;
@@ -239,8 +253,6 @@ private:
     bool mCascadeOpacity = false;
     bool mCascadeColor = false;
     bool mRunning = false;
-
-    Ref* mUserObject = nullptr;
 };
 
 }  // namespace eng
