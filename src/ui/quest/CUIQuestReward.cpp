@@ -222,6 +222,7 @@ bool CUIQuestReward::init() {
 }
 
 void CUIQuestReward::terminate() {
+    DestroyFollowUps();
     delete mDecks;
     mDecks = nullptr;
     if (mHasEffect) {

@@ -13,6 +13,7 @@
 
 class CAppModalUI2;
 class CAppCharaCardDeckUtil;
+class CAppScrollViewSlider;
 class tQuestGameData;
 struct tRewardData;
 namespace eng {
@@ -64,6 +65,30 @@ public:
     static constexpr int kTreasureBoxKinds = 7;
     static const char* const gTreasureBox[kTreasureBoxKinds];
     static const tParticle mParticleInfo[3];
+    static constexpr int kPostDialog = 64;
+    static constexpr int kListDialog = 40;
+    static constexpr int kReachDialog = 69;
+    static constexpr float kPostTimerLimit = 0.2f;
+    static constexpr const char* kNextText = "次へ";
+    static constexpr const char* kListTitle = "獲得アイテム";
+    static constexpr const char* kGetNum = "×%u";
+    static constexpr const char* kGetGold = "%uゴールド";
+    static constexpr const char* kGetPiratePoints = "海賊P %u";
+    static constexpr const char* kArrivalPoints = "海賊P %d達成！";
+    static constexpr const char* kArrivalReward = "%s GET!";
+    static constexpr const char* kArrivalGold = "%uゴールド GET!";
+    static constexpr const char* kArrivalItem = "%s×%u GET!";
+    static constexpr const char* kArrivalOk = "OK";
+    static constexpr const char* kShareTitle = "%s・%s";
+    static constexpr const char* kShareMeta = "{%s,%s,%s}";
+    static constexpr const char* kShareClear = "クリア";
+    static constexpr const char* kShareNoContinue = "ノーコン";
+    static constexpr const char* kGoldId = "it0000";
+    static constexpr const char* kPiratePointsId = "it0028";
+    static constexpr const char* kLobiScene = "menutolobiscene";
+    static constexpr const char* kFriendRequestScene = "menuetcfriendrequestscene";
+    static constexpr const char* kTutorialScene = "Tutorial";
+    static constexpr const char* kFirstNameScene = "menufirstnameinpput";
 
     CUIQuestReward() = default;
     ~CUIQuestReward() override;
@@ -96,8 +121,35 @@ public:
     void StateWaitParticle();
     void StateNewCommerInit();
     void StateNewCommer();
-    // Where the sequence stops until the follow-ups are built.
-    void StateLobiCheck() {}
+    // The follow-ups after the boxes: the recording post offer, the obtained list, the reach arrivals,
+    // the helper's friend request, the result tutorial and the wipe out.
+    void StateLobiCheck();
+    void StateLobi() {}
+    void StateLobiEnd();
+    void StateOpenEnd() {}
+    void StateListInit();
+    void StateListProgress() {}
+    void StatePVPEnd();
+    void StateIsPVP();
+    void StatePVPProgress() {}
+    void StateIsFriendRequest();
+    void StateFriendRequest();
+    void StateIsGuide();
+    void StateGuide();
+    void StateStartFade();
+    void StateEnd() {}
+    void toPost(eng::Ref* sender);
+    void toPostClose(eng::Ref* sender);
+    void toNext(eng::Ref* sender);
+    void PvpReward(eng::Ref* sender);
+    void CompleteFade();
+    // The post's title "<quest>・<rank>" and its meta text, one JSON object.
+    std::string ShareTitle() const;
+    std::string ShareMeta() const;
+    // The meta text of a party's card names, a stage name and whether a continue was used; every name
+    // escaped as a JSON string.
+    static std::string BuildShareMeta(const std::vector<std::string>& party, const char* stage,
+                                      bool continued);
 
     // For tests and screenshots.
     State GetState() const { return mState; }
@@ -115,6 +167,10 @@ public:
     bool IsNext() const { return mNext; }
     // The dialog's children when the strip came in (the box particles add to them).
     int GetDialogChildCount() const { return mDialogChildCount; }
+    CAppModalUI2* GetPostDialog() const { return mPostDialog; }
+    CAppModalUI2* GetListDialog() const { return mListDialog; }
+    CAppModalUI2* GetReachDialog() const { return mReachDialog; }
+    int GetReachIndex() const { return mReachIndex; }
 
 private:
     void ChangeState(State state);
@@ -169,4 +225,12 @@ private:
     unsigned mEffectHandle = 0;
     bool mHasEffect = false;
     std::vector<tGetItem> mItems;
+    // The follow-ups'.
+    void DestroyFollowUps();
+    void DestroyDialog(CAppModalUI2*& dialog);
+    CAppModalUI2* mPostDialog = nullptr;
+    CAppModalUI2* mListDialog = nullptr;
+    CAppModalUI2* mReachDialog = nullptr;
+    CAppScrollViewSlider* mListSlider = nullptr;
+    int mReachIndex = 0;
 };

@@ -7,19 +7,31 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "HomeFixture.h"
 #include "app/CAppModalUI2.h"
+#include "app/CFade.h"
 #include "app/CGameTool.h"
+#include "bridge/CRec.h"
+#include "bridge/LobiAndroidRec.h"
 #include "data/CResourceData.h"
 #include "data/tBattleTemp.h"
+#include "data/tCardParam.h"
+#include "data/tDuelRivalListData.h"
+#include "data/tFriendListData.h"
 #include "data/tQuestGameData.h"
+#include "data/tQuestParam.h"
 #include "devserver/GameState.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIText.h"
 #include "menu/card/CMenuCharactorDetail.h"
+#include "menu/etc/CMenuEtcFriendRequest.h"
+#include "menu/etc/CMenuToLobi.h"
 #include "menu/quest/CMenuQuestReward.h"
 #include "scene/CQuestRewardScene.h"
+#include "ui/CMenuTexts.h"
 #include "ui/quest/CUIQuestReward.h"
 
 namespace {
@@ -445,6 +457,258 @@ TEST_F(QuestResultTest, TheQuestEndReplyFillsTheResultAndItsBoxes) {
     ASSERT_TRUE(StepUntil(&CUIQuestReward::StateLobiCheck));
     EXPECT_EQ(OpenedBoxes(), 4);
     Leave();
+}
+
+// ---- After the boxes: the post offer, the obtained list, the reach arrivals, the friend request, the
+// result tutorial and the wipe out.
+
+class QuestResultFollowUpTest : public QuestResultTest {
+protected:
+    // What the quest end and the duel end leave for the follow-ups; Enter then plays to the boxes' end.
+    struct After {
+        bool clearedBefore = true;
+        std::string helper;
+        std::vector<tRewardData> arrivals;
+        bool recording = false;
+    };
+    void EnterAfter(const Battle& battle, const After& after) {
+        tBattleTemp::Instance()->mIsQuestClear = after.clearedBefore;
+        tBattleTemp::Instance()->mIsContinue = 0;
+        tQuestGameData::Instance()->mHelperId = after.helper;
+        tDuelRivalListData::Instance()->mResultList = after.arrivals;
+        mHarness->Java().setAnswer("isSupported", after.recording);
+        if (after.recording) {
+            ASSERT_TRUE(CRecST::mpInstance->recBattle(false));
+            mHarness->Java().setAnswer("isCapturing", true);
+        }
+        ASSERT_NO_FATAL_FAILURE(Enter(battle));
+        Skip();
+    }
+    using QuestResultTest::Text;
+    static std::string Text(CAppModalUI2* dialog, const char* name) {
+        return QuestResultTest::Text(dialog->GetWidgetByName(name));
+    }
+    // The obtained list's rows: text 1, and text 2 when shown.
+    std::vector<std::string> ListRows() {
+        std::vector<std::string> rows;
+        auto* list =
+            eng::ui::WidgetAs<eng::ui::ScrollView>(Panel()->GetListDialog()->GetWidgetByName("scrollview"));
+        for (eng::ui::Widget* row : list->getWidgetChildren()) {
+            eng::ui::Widget* button = row->getChildByName("button_item");
+            eng::ui::Widget* text2 = button->getChildByName("text_2");
+            std::string line = QuestResultTest::Text(button->getChildByName("text_1"));
+            if (text2->isVisible()) line += " " + QuestResultTest::Text(text2);
+            rows.push_back(line);
+        }
+        return rows;
+    }
+    // Frames until the wipe has covered and uncovered again.
+    void PlayTheWipe() {
+        ASSERT_TRUE(StepUntil(&CUIQuestReward::StateEnd, 10));
+        ASSERT_TRUE(WaitFor([] { return !CFadeST::mpInstance->IsFadeOut(); }));
+    }
+};
+
+TEST_F(QuestResultFollowUpTest, ADuelResultListsWhatItGaveThenOneDialogPerReachArrivalAndNoRequest) {
+    Battle battle;
+    battle.hp = Reward(0, "", 0);
+    battle.star = Reward(0, "", 0);
+    battle.rewards = {Reward(1, "it0000", 500), Reward(1, "it0028", 30), Reward(1, "cd0002", 4),
+                      Reward(1, "cd0002", 4), Reward(2, "it0020", 3)};
+    After after;
+    after.arrivals = {
+        {0, "it0020", 2, false, 300}, {0, "cd0002", 1, false, 600}, {0, "it0000", 5000, false, 900}};
+    const Names before = Stack();
+    ASSERT_NO_FATAL_FAILURE(EnterAfter(battle, after));
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateOpenEnd));
+    EXPECT_EQ(Panel()->GetPostDialog(), nullptr);
+    EXPECT_EQ(Text("text_button_1"), "次へ");
+    EXPECT_TRUE(Panel()->GetStrip()->isTouchEnabled());
+    eng::AudioEngine::instance().clearRecord();
+    Panel()->toNext(nullptr);
+    EXPECT_EQ(Effects(), (Names{CUIQuestReward::kSoundSelect}));
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateListProgress, 3));
+    ASSERT_NE(Panel()->GetListDialog(), nullptr);
+    const std::string card = tCardParam::Find("cd0002")->Name();
+    EXPECT_EQ(ListRows(), (Names{"500ゴールド", "海賊P 30", card + " ×2", "スタミナ回復薬 ×3"}));
+    EXPECT_FALSE(Panel()->GetResultDialog()->IsShow());
+    mHarness->StepFrames(5);
+    ASSERT_NO_FATAL_FAILURE(Shoot("result-obtained.png"));
+
+    const struct {
+        const char* points;
+        std::string got;
+    } kArrivals[] = {{"海賊P 300達成！", "スタミナ回復薬×2 GET!"},
+                     {"海賊P 600達成！", card + " GET!"},
+                     {"海賊P 900達成！", "5000ゴールド GET!"}};
+    for (const auto& arrival : kArrivals) {
+        SCOPED_TRACE(arrival.points);
+        Panel()->PvpReward(nullptr);
+        ASSERT_TRUE(StepUntil(&CUIQuestReward::StatePVPProgress, 4));
+        CAppModalUI2* dialog = Panel()->GetReachDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Text(dialog, "text_1"), arrival.points);
+        EXPECT_EQ(Text(dialog, "text_2"), arrival.got);
+        EXPECT_EQ(Text(dialog, "text_button_1"), "OK");
+        EXPECT_FALSE(dialog->GetWidgetByName("button_close")->isVisible());
+        EXPECT_FALSE(Panel()->GetListDialog()->IsShow());
+        if (arrival.got == kArrivals[0].got) {
+            mHarness->StepFrames(30);
+            ASSERT_NO_FATAL_FAILURE(Shoot("result-reach.png"));
+        }
+    }
+    // "OK" on the last: no helper (a duel), no tutorial (cleared before), the wipe back.
+    Panel()->PvpReward(nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayTheWipe());
+    EXPECT_EQ(Scenes()->SearchScene(CUIQuestReward::kFriendRequestScene), nullptr);
+    EXPECT_EQ(Stack(), before);
+}
+
+TEST_F(QuestResultFollowUpTest, AQuestWithARecordingAndANewHelperOffersThePostAndTheRequestThenWipesBack) {
+    tFriendListOne helper;
+    helper.mUserId = "helper-73";
+    helper.mName = "ヘルパー";
+    helper.mLeaderCardId = "cd0002";
+    tFriendListData* friends = tFriendListData::Instance();
+    friends->mHelperList = {helper};
+    friends->mFriendList.clear();
+    ASSERT_NO_FATAL_FAILURE(Scenes()->_State("menuarea", nullptr, true));
+    ASSERT_TRUE(WaitForScene("menuarea"));
+    const Names before = Stack();
+    Battle battle;
+    After after;
+    after.helper = helper.mUserId;
+    after.recording = true;
+    ASSERT_NO_FATAL_FAILURE(EnterAfter(battle, after));
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateLobi));
+    ASSERT_NE(Panel()->GetPostDialog(), nullptr);
+    EXPECT_EQ(Text("text_button_1"), CUIQuestReward::kSkipText);
+    mHarness->StepFrames(5);
+    ASSERT_NO_FATAL_FAILURE(Shoot("result-post.png"));
+
+    Panel()->toPost(nullptr);
+    ASSERT_TRUE(WaitForScene(CUIQuestReward::kLobiScene));
+    auto* lobi = dynamic_cast<CMenuToLobi*>(Scenes()->GetStack().back()->getChildren().at(0));
+    ASSERT_NE(lobi, nullptr);
+    EXPECT_EQ(lobi->GetInitData()->mKind, CMenuToLobi::kKindShare);
+    const std::string quest = tQuestParam::Find("qu00012")->Name();
+    EXPECT_EQ(lobi->GetInitData()->mTitle,
+              quest + "・" + gRankList_Text_Level[tQuestGameData::Instance()->mRank]);
+    rapidjson::Document meta;
+    meta.Parse(lobi->GetInitData()->mMeta.c_str());
+    ASSERT_FALSE(meta.HasParseError()) << lobi->GetInitData()->mMeta;
+    EXPECT_EQ(std::string(meta["stage"].GetString()), quest);
+    EXPECT_GT(meta["party"].Size(), 0u);
+    ASSERT_TRUE(meta["result"].IsArray());
+    EXPECT_EQ(std::string(meta["result"][1].GetString()), "ノーコン");
+    ASSERT_TRUE(WaitForScene(CQuestRewardScene::kSceneKey));
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateOpenEnd, 5));
+    EXPECT_EQ(Panel()->GetPostDialog(), nullptr);
+
+    Panel()->toNext(nullptr);
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateListProgress, 3));
+    Panel()->PvpReward(nullptr);
+    ASSERT_TRUE(WaitForScene(CUIQuestReward::kFriendRequestScene));
+    EXPECT_EQ(Panel()->GetState(), &CUIQuestReward::StateFriendRequest);
+    auto* request = dynamic_cast<CMenuEtcFriendRequest*>(Scenes()->GetStack().back()->getChildren().at(0));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetType(), CMenuEtcFriendRequest::CFriendRequestType::kRequestQuestHelper);
+    EXPECT_EQ(request->GetTargetId(), helper.mUserId);
+    Scenes()->_PopStable(nullptr);
+    ASSERT_TRUE(WaitForScene(CQuestRewardScene::kSceneKey));
+    ASSERT_NO_FATAL_FAILURE(PlayTheWipe());
+    EXPECT_EQ(Stack(), before);
+    Leave();
+}
+
+TEST_F(QuestResultFollowUpTest, ClosingThePostDropsTheVideoAndAFriendOrAFullListAsksNoRequest) {
+    tFriendListOne helper;
+    helper.mUserId = "helper-73";
+    tFriendListData* friends = tFriendListData::Instance();
+    const struct {
+        const char* name;
+        bool isFriend;
+        bool full;
+    } kCases[] = {{"a friend already", true, false}, {"a full friend list", false, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        friends->mHelperList = {helper};
+        friends->mFriendList.clear();
+        if (c.isFriend) friends->mFriendList.push_back(helper);
+        if (c.full) friends->mFriendList.resize(static_cast<size_t>(User().mStatus.FriendLimitNum()));
+        After after;
+        after.helper = helper.mUserId;
+        after.recording = true;
+        const Names before = Stack();
+        ASSERT_NO_FATAL_FAILURE(EnterAfter(Battle{}, after));
+        ASSERT_TRUE(StepUntil(&CUIQuestReward::StateLobi));
+        mHarness->Java().clearCalls();
+        mHarness->Java().setAnswer("hasMovie", true);
+        Panel()->toPostClose(nullptr);
+        const Names calls = mHarness->Java().getCallTexts(LobiAndroidRec::kRecorderClass);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "removeUnretainedVideo()"), calls.end());
+        ASSERT_TRUE(StepUntil(&CUIQuestReward::StateOpenEnd, 3));
+        Panel()->toNext(nullptr);
+        ASSERT_TRUE(StepUntil(&CUIQuestReward::StateListProgress, 3));
+        Panel()->PvpReward(nullptr);
+        ASSERT_NO_FATAL_FAILURE(PlayTheWipe());
+        EXPECT_EQ(Scenes()->SearchScene(CUIQuestReward::kFriendRequestScene), nullptr);
+        EXPECT_EQ(Stack(), before);
+    }
+}
+
+TEST_F(QuestResultFollowUpTest, TheResultTutorialShowsOnlyForAQuestNotClearedBefore) {
+    for (bool clearedBefore : {false, true}) {
+        SCOPED_TRACE(clearedBefore);
+        After after;
+        after.clearedBefore = clearedBefore;
+        const Names before = Stack();
+        ASSERT_NO_FATAL_FAILURE(EnterAfter(Battle{}, after));
+        ASSERT_TRUE(StepUntil(&CUIQuestReward::StateOpenEnd));
+        Panel()->toNext(nullptr);
+        ASSERT_TRUE(StepUntil(&CUIQuestReward::StateListProgress, 3));
+        Panel()->PvpReward(nullptr);
+        if (!clearedBefore) {
+            ASSERT_TRUE(WaitForScene(CUIQuestReward::kTutorialScene));
+            EXPECT_EQ(Panel()->GetState(), &CUIQuestReward::StateGuide);
+            Scenes()->_PopStable(nullptr);
+            ASSERT_TRUE(WaitForScene(CQuestRewardScene::kSceneKey));
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayTheWipe());
+        EXPECT_EQ(Scenes()->SearchScene(CUIQuestReward::kTutorialScene), nullptr);
+        EXPECT_EQ(Stack(), before);
+    }
+}
+
+TEST(QuestResultShareMeta, NamesAreEscapedSoTheMetaTextStaysOneJsonObject) {
+    const struct {
+        std::vector<std::string> party;
+        const char* stage;
+        bool continued;
+    } kCases[] = {
+        {{"アグニ", "The \"Q\"", "back\\slash"}, "嵐の\"海\"", false},
+        {{"line\nbreak\ttab"}, "stage", true},
+        {{}, "", false},
+    };
+    for (const auto& c : kCases) {
+        const std::string text = CUIQuestReward::BuildShareMeta(c.party, c.stage, c.continued);
+        SCOPED_TRACE(text);
+        rapidjson::Document meta;
+        meta.Parse(text.c_str());
+        ASSERT_FALSE(meta.HasParseError());
+        ASSERT_TRUE(meta.IsObject());
+        ASSERT_EQ(meta["party"].Size(), c.party.size());
+        for (size_t i = 0; i < c.party.size(); ++i)
+            EXPECT_EQ(meta["party"][static_cast<unsigned>(i)].GetString(), c.party[i]);
+        EXPECT_EQ(std::string(meta["stage"].GetString()), c.stage);
+        if (c.continued) {
+            EXPECT_EQ(std::string(meta["result"].GetString()), "クリア");
+        } else {
+            ASSERT_EQ(meta["result"].Size(), 2u);
+            EXPECT_EQ(std::string(meta["result"][0].GetString()), "クリア");
+            EXPECT_EQ(std::string(meta["result"][1].GetString()), "ノーコン");
+        }
+    }
 }
 
 }  // namespace
