@@ -27,6 +27,11 @@ if ! [[ "$fuzz_jobs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 # One input taking longer than this is a finding (a hang), not a slow run.
 per_input_seconds=10
+# AddressSanitizer records where each block was allocated and freed, 8 calls deep here (30 by default):
+# unwinding and storing that on every allocation cost a tenth of the notice target's run. A report still
+# shows the faulting access in full and the last 8 calls of the allocation and free; a caller's
+# ASAN_OPTIONS come after, so they win.
+export ASAN_OPTIONS="malloc_context_size=8${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 bash scripts/setup.sh
 cmake --preset fuzz

@@ -78,6 +78,14 @@ bool ReadCode(const std::unordered_map<std::string, std::string>& pairs, const c
 
 std::u32string DecodeUtf8(const std::string& text) {
     std::u32string out;
+    DecodeUtf8(text, &out);
+    return out;
+}
+
+void DecodeUtf8(const std::string& text, std::u32string* codes) {
+    std::u32string& out = *codes;
+    out.clear();
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         auto byte = static_cast<uint8_t>(text[i]);
         int extra = byte < 0x80           ? 0
@@ -108,7 +116,6 @@ std::u32string DecodeUtf8(const std::string& text) {
         out.push_back(code);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 bool BMFontConfiguration::initWithText(const std::string& text, const std::string& fntPath) {

@@ -77,5 +77,7 @@ private:
 
 // Code points of UTF-8 text; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(const std::string& text);
+// The same into `out` (emptied first), which keeps its storage for the next text.
+void DecodeUtf8(const std::string& text, std::u32string* out);
 
 }  // namespace eng

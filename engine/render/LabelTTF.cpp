@@ -24,6 +24,8 @@ constexpr int kTabSpaces = 4;
 // Font sizes outside this are refused (pixels).
 constexpr float kMinFontSize = 1.0f;
 constexpr float kMaxFontSize = 512.0f;
+// Code points of the longest text whose decoding and layout storage the next label reuses.
+constexpr size_t kMaxKeptCodes = 65536;
 // Labels wider or taller than this are cut (texture size limit of the smallest devices).
 constexpr int kMaxTextureSide = 4096;
 
@@ -41,8 +43,23 @@ public:
     }
 
     FT_Face face(const std::string& fontName) {
-        std::string path = resolve(fontName);
-        if (path.empty()) return nullptr;
+        Resolved& resolved = resolveEntry(fontName);
+        if (resolved.face == nullptr && !resolved.path.empty()) resolved.face = open(resolved.path);
+        return resolved.face;
+    }
+
+private:
+    struct Loaded {
+        std::vector<uint8_t> bytes;
+        FT_Face face = nullptr;
+    };
+    // A name's font file and, once opened, its face.
+    struct Resolved {
+        std::string path;
+        FT_Face face = nullptr;
+    };
+
+    FT_Face open(const std::string& path) {
         auto found = mFaces.find(path);
         if (found != mFaces.end()) return found->second.face;
         if (!mLibrary && !FreeTypeLibrary()) {
@@ -65,16 +82,9 @@ public:
         return mFaces.emplace(path, std::move(loaded)).first->second.face;
     }
 
-private:
-    struct Loaded {
-        std::vector<uint8_t> bytes;
-        FT_Face face = nullptr;
-    };
-
-public:
     // A font file through the file utilities (as given, then under "fonts/"), else the system font.
     // Answers are kept per name until the search paths change: every label asks on each render.
-    std::string resolve(const std::string& fontName) {
+    Resolved& resolveEntry(const std::string& fontName) {
         const uint64_t generation = FileUtils::searchPathsGeneration();
         if (generation != mResolvedGeneration || mResolved.size() >= kMaxKept) {
             mResolved.clear();
@@ -82,26 +92,33 @@ public:
         }
         auto known = mResolved.find(fontName);
         if (known != mResolved.end()) return known->second;
-        std::string path = lookUp(fontName);
-        mResolved.emplace(fontName, path);
-        return path;
+        return mResolved.emplace(fontName, Resolved{lookUp(fontName), nullptr}).first->second;
     }
 
-    // Hinted advances of one face, kept per size and character.
-    using Advances = std::unordered_map<uint64_t, float>;
+public:
+    const std::string& resolve(const std::string& fontName) { return resolveEntry(fontName).path; }
+
+    // One character's hinted advance at one size and its glyph index.
+    struct GlyphMetrics {
+        float advance = 0.0f;
+        FT_UInt index = 0;
+    };
+    // Metrics of one face, kept per size and character.
+    using Advances = std::unordered_map<uint64_t, GlyphMetrics>;
     Advances& advances(FT_Face face) { return mAdvances[face]; }
 
-    // The hinted advance of `code` at the face's current size.
-    static float advance(Advances& kept, FT_Face face, uint32_t code) {
+    // The metrics of `code` at the face's current size.
+    static GlyphMetrics metrics(Advances& kept, FT_Face face, uint32_t code) {
         const uint64_t key = static_cast<uint64_t>(code) << 32 |
                              static_cast<uint64_t>(face->size->metrics.x_ppem) << 16 |
                              face->size->metrics.y_ppem;
         auto known = kept.find(key);
         if (known != kept.end()) return known->second;
         if (kept.size() >= kMaxKept) kept.clear();
-        const float value = Ft().Load_Char(face, code, FT_LOAD_DEFAULT) != 0
-                                ? 0.0f
-                                : static_cast<float>(face->glyph->advance.x) / 64.0f;
+        GlyphMetrics value;
+        if (Ft().Load_Char(face, code, FT_LOAD_DEFAULT) == 0)
+            value.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+        value.index = Ft().Get_Char_Index(face, code);
         kept.emplace(key, value);
         return value;
     }
@@ -143,7 +160,7 @@ public:
     FT_Library mLibrary = nullptr;
     std::map<std::string, Loaded> mFaces;
     std::set<std::string> mMissing;
-    std::unordered_map<std::string, std::string> mResolved;
+    std::unordered_map<std::string, Resolved> mResolved;
     uint64_t mResolvedGeneration = 0;
     // Per face: character << 32 | horizontal pixels << 16 | vertical pixels.
     std::unordered_map<FT_Face, Advances> mAdvances;
@@ -163,13 +180,17 @@ struct TextLayout {
     Size size;
 };
 
-// Lays the text out at the face's current size, wrapping at `wrapWidth` (0: no wrapping).
-TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
-    TextLayout layout;
+// Lays the text out at the face's current size, wrapping at `wrapWidth` (0: no wrapping). Without
+// `keepGlyphs` only the size and line widths are worked out (a label that is never drawn).
+void Layout(FT_Face face, const std::u32string& codes, float wrapWidth, bool keepGlyphs, TextLayout* out) {
+    TextLayout& layout = *out;
+    layout.glyphs.clear();
+    layout.lineWidths.clear();
     layout.lineHeight = std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f);
     layout.ascender = std::ceil(static_cast<float>(face->size->metrics.ascender) / 64.0f);
     layout.lineWidths.push_back(0.0f);
-    layout.glyphs.reserve(codes.size());
+    if (keepGlyphs) layout.glyphs.reserve(codes.size());
+    size_t glyphCount = 0;
     FontLibrary::Advances& advances = FontLibrary::instance().advances(face);
     float pen = 0.0f;
     int line = 0;
@@ -183,25 +204,29 @@ TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
             pen = 0.0f;
             ++line;
             previous = 0;
-            lineStart = layout.glyphs.size();
+            lineStart = glyphCount;
             continue;
         }
         uint32_t shown = code == kTab ? ' ' : code;
-        float advance = FontLibrary::advance(advances, face, shown) * (code == kTab ? kTabSpaces : 1);
-        FT_UInt index = Ft().Get_Char_Index(face, shown);
+        const FontLibrary::GlyphMetrics metrics = FontLibrary::metrics(advances, face, shown);
+        float advance = metrics.advance * (code == kTab ? kTabSpaces : 1);
+        FT_UInt index = metrics.index;
         if (hasKerning && previous && index) {
             FT_Vector kerning;
             if (Ft().Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning) == 0)
                 pen += kerning.x / 64.0f;
         }
-        if (wrapWidth > 0.0f && pen + advance > wrapWidth && layout.glyphs.size() > lineStart) {
+        if (wrapWidth > 0.0f && pen + advance > wrapWidth && glyphCount > lineStart) {
             layout.lineWidths.back() = pen;
             layout.lineWidths.push_back(0.0f);
             pen = 0.0f;
             ++line;
-            lineStart = layout.glyphs.size();
+            lineStart = glyphCount;
         }
-        if (code != kTab) layout.glyphs.push_back({shown, pen, line});
+        if (code != kTab) {
+            if (keepGlyphs) layout.glyphs.push_back({shown, pen, line});
+            ++glyphCount;
+        }
         pen += advance;
         layout.lineWidths.back() = pen;
         previous = index;
@@ -209,7 +234,6 @@ TextLayout Layout(FT_Face face, const std::u32string& codes, float wrapWidth) {
     float width = 0.0f;
     for (float w : layout.lineWidths) width = std::max(width, w);
     layout.size = Size(std::ceil(width), layout.lineHeight * static_cast<float>(layout.lineWidths.size()));
-    return layout;
 }
 
 // Draws the rendered glyph bitmap with its top-left corner at (originX, originY) into the coverage
@@ -323,11 +347,21 @@ std::string LabelTTF::resolveFontPath(const std::string& fontName) {
 Size LabelTTF::measureText(const std::string& text, const std::string& fontName, float fontSize) {
     FT_Face face = FontLibrary::instance().face(fontName);
     if (!face || !SetSize(face, fontSize) || text.empty()) return Size();
-    return Layout(face, DecodeUtf8(text), 0.0f).size;
+    TextLayout layout;
+    Layout(face, DecodeUtf8(text), 0.0f, false, &layout);
+    return layout.size;
 }
 
 void LabelTTF::render() {
-    std::u32string codes = DecodeUtf8(mText);
+    // Labels render on the main thread only: the decoded text and its layout reuse their storage.
+    static std::u32string codes;
+    static TextLayout layout;
+    // One very long text must not hold its storage for good.
+    if (codes.capacity() > kMaxKeptCodes) {
+        codes = std::u32string();
+        layout = TextLayout();
+    }
+    DecodeUtf8(mText, &codes);
     // Set-up renders once per setter before the text arrives: an empty label needs no font.
     FT_Face face = codes.empty() ? nullptr : FontLibrary::instance().face(mFontName);
     if (!face || !SetSize(face, mFontSize)) {
@@ -335,7 +369,10 @@ void LabelTTF::render() {
         setTextureRect(Rect(0, 0, 0, 0), false, mDimensions);
         return;
     }
-    TextLayout layout = Layout(face, codes, mDimensions.width);
+    // The null renderer draws nothing and keeps no pixels: the label gets its size, not its glyphs.
+    const Renderer* renderer = Renderer::get();
+    const bool drawn = renderer == nullptr || !renderer->isNull();
+    Layout(face, codes, mDimensions.width, drawn, &layout);
     Size box(mDimensions.width > 0.0f ? mDimensions.width : layout.size.width,
              mDimensions.height > 0.0f ? mDimensions.height : layout.size.height);
     int width = std::clamp(static_cast<int>(std::ceil(box.width)), 1, kMaxTextureSide);
@@ -349,9 +386,7 @@ void LabelTTF::render() {
         mTextTexture = new Texture2D();
         TextureCache::instance().addRebuilder(this);
     }
-    // The null renderer draws nothing and keeps no pixels: the label gets its size, not its glyphs.
-    const Renderer* renderer = Renderer::get();
-    if (renderer != nullptr && renderer->isNull()) {
+    if (!drawn) {
         mTextTexture->initWithData(nullptr, width, height, true);
         setTexture(mTextTexture);
         setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false, box);

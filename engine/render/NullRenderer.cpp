@@ -6,8 +6,20 @@ namespace eng {
 
 GLuint NullRenderer::createTexture() {
     GLuint name = mNextName++;
-    mTextures.insert(name);
+    if (mTextures.size() <= name) mTextures.resize(name + 1);
+    mTextures[name] = true;
+    ++mLiveTextures;
     return name;
+}
+
+bool NullRenderer::isTexture(GLuint name) const {
+    return name < mTextures.size() && mTextures[name];
+}
+
+void NullRenderer::deleteTexture(GLuint name) {
+    if (!isTexture(name)) return;
+    mTextures[name] = false;
+    --mLiveTextures;
 }
 
 GLuint NullRenderer::compileShader(GLenum, const std::string& source, std::string* log) {
@@ -65,7 +77,7 @@ void NullRenderer::drawElements(GLenum, GLsizei count, const GLushort*) {
 }
 
 GLuint NullRenderer::createFramebuffer(GLuint texture) {
-    if (!mTextures.count(texture)) return 0;
+    if (!isTexture(texture)) return 0;
     GLuint name = mNextName++;
     mFramebuffers.insert(name);
     return name;
@@ -87,6 +99,7 @@ bool NullRenderer::readPixels(int x, int y, int width, int height, std::vector<u
 
 bool NullRenderer::recreateContext() {
     mTextures.clear();
+    mLiveTextures = 0;
     mPrograms.clear();
     mFramebuffers.clear();
     mUniforms.clear();

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -15,11 +16,11 @@ public:
 
     RendererKind getKind() const override { return RendererKind::Null; }
     // Names of live textures and programs (tests check that nothing leaks).
-    size_t getLiveTextureCount() const { return mTextures.size(); }
+    size_t getLiveTextureCount() const { return mLiveTextures; }
     size_t getLiveProgramCount() const { return mPrograms.size(); }
 
     GLuint createTexture() override;
-    void deleteTexture(GLuint name) override { mTextures.erase(name); }
+    void deleteTexture(GLuint name) override;
     void texImage2D(GLuint, int, int, const void*) override {}
     void texSubImage2D(GLuint, int, int, int, int, const void*) override {}
     void texParameters(GLuint, GLenum, GLenum, GLenum, GLenum) override {}
@@ -60,8 +61,12 @@ public:
     bool recreateContext() override;
 
 private:
+    bool isTexture(GLuint name) const;
+
     GLuint mNextName = 1;
-    std::set<GLuint> mTextures;
+    // Live texture names, indexed by name (names are handed out in order): a label makes one per text.
+    std::vector<bool> mTextures;
+    size_t mLiveTextures = 0;
     std::set<GLuint> mPrograms;
     std::set<GLuint> mFramebuffers;
     std::map<std::pair<GLuint, std::string>, GLint> mUniforms;

@@ -101,18 +101,17 @@ bool CAppNotice::init(const std::string& text) {
     size_t start = 0;
     while (start < text.size()) {
         const size_t found = text.find(lineBreak, start);
-        LabelInfo line;
+        LabelInfo& line = mLines.emplace_back();
         if (found == std::string::npos) {
-            line.mText = text.substr(start);
-            mLines.push_back(line);
+            line.mText.assign(text, start);
             break;
         }
-        line.mText = text.substr(start, found - start);
-        mLines.push_back(line);
+        line.mText.assign(text, start, found - start);
         start = found + lineBreak.size();
     }
+    std::vector<LabelInfo> runs;
     for (LabelInfo& line : mLines) {
-        std::vector<LabelInfo> runs;
+        runs.clear();
         toLabelText(line, runs);
         createLabel(runs);
     }
@@ -131,32 +130,33 @@ void CAppNotice::toLabelText(LabelInfo& line, std::vector<LabelInfo>& runs) {
     const std::string center(kCenterTag);
     // Only a line prefix centres: the tag elsewhere is text and must not cost the line its start.
     line.mCenter = StartsWith(line.mText, center);
-    std::string rest = line.mCenter ? line.mText.substr(center.size()) : line.mText;
-    const std::string end(kEndTag);
-    auto addRun = [&](const std::string& text) {
-        LabelInfo run;
+    const std::string& text = line.mText;
+    const size_t size = text.size();
+    const size_t endSize = std::char_traits<char>::length(kEndTag);
+    auto addRun = [&](size_t begin, size_t end) {
+        LabelInfo& run = runs.emplace_back();
         run.mCenter = line.mCenter;
-        run.mText = text;
-        runs.push_back(run);
+        run.mText.assign(text, begin, end - begin);
     };
-    while (!rest.empty()) {
-        const size_t open = rest.find(kTagOpen);
+    size_t rest = line.mCenter ? center.size() : 0;
+    while (rest < size) {
+        const size_t open = text.find(kTagOpen, rest);
         if (open == std::string::npos) {
-            addRun(rest);
+            addRun(rest, size);
             break;
         }
-        if (open > 0) {
-            addRun(rest.substr(0, open));
-            rest.erase(0, open);
+        if (open > rest) {
+            addRun(rest, open);
+            rest = open;
             continue;
         }
-        const size_t close = rest.find(end);
+        const size_t close = text.find(kEndTag, rest);
         if (close == std::string::npos) {
-            addRun(rest);
+            addRun(rest, size);
             break;
         }
-        addRun(rest.substr(0, close + end.size()));
-        rest.erase(0, close + end.size());
+        addRun(rest, close + endSize);
+        rest = close + endSize;
     }
 }
 

@@ -384,14 +384,25 @@ bool RParserImage::Validate() {
     if (!mBuffer) return Reject("no buffer", 0);
     if (!IsParser(mBuffer, mLength)) return Reject("not a table image", 0);
     const bool written = mBuffer[0] == kTagWritten;
+    // Where each image of the chain starts, as walked while preparing.
+    std::vector<size_t> images;
     for (size_t image = 0;;) {
         if (!PrepareImage(image)) {
             // A half-prepared buffer must never be read as an image again.
             if (written) mBuffer[0] = kTagRejected;
             return false;
         }
+        images.push_back(image);
         image = NextImage(image);
         if (image == 0) break;
+    }
+    // A later image lies inside every earlier one, which runs to the buffer's end: preparing it may have
+    // rewritten what an earlier image's checks passed (a text's closing NUL, an offset word).
+    for (size_t i = 0; i + 1 < images.size(); ++i) {
+        if (!CheckPreparedImage(images[i])) {
+            if (written) mBuffer[0] = kTagRejected;
+            return Reject("an image changed by the one chained after it", images[i]);
+        }
     }
     mPrepared = true;
     return true;

@@ -182,6 +182,28 @@ TEST(RParserImageTest, ChainedImagesAreWalkedByName) {
     EXPECT_EQ(Value(last), 1);
 }
 
+// Two big-endian images, the second starting inside the first: preparing the second rewrites the byte
+// that ended the first one's struct name, which then runs to the end of the buffer.
+TEST(RParserImageTest, AnImageChainedInsideAnEarlierOneCannotUndoItsChecks) {
+    std::vector<uint8_t> buffer = {
+        0x23, 0x62, 0x69, 0x6e, 0x01, 0x3c, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00,
+        0x00, 0x00, 0x3d, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x23, 0x62,
+        0x69, 0x6e, 0x01, 0x3c, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0xc8};
+    testing_support::LogCapture log;
+    RParserImage reader;
+    if (reader.Init(buffer.data(), buffer.size())) {
+        // Whatever it accepts, every name it hands out ends inside the buffer.
+        for (int i = 0; i < reader.NumStruct(); ++i) {
+            std::string name;
+            ASSERT_TRUE(reader.View(i, &name, nullptr, nullptr));
+        }
+        FAIL() << "accepted an image whose name lost its end";
+    }
+    EXPECT_TRUE(log.HasErrors());
+    EXPECT_EQ(reader.NumStruct(), 0);
+}
+
 TEST(RParserImageTest, MalformedImagesAreRejectedWhole) {
     const std::vector<uint8_t> good = MakeTable(kRows, false);
     const size_t directoryEnd = RParserImage::kHeaderSize + 3 * RParserImage::kEntrySize;
