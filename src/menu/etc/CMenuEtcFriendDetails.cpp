@@ -41,27 +41,6 @@ void SendAbout(const CFriendDetailInfo* data, int32_t kind, const char* scene) {
     if (CSceneManager* scenes = Scenes()) scenes->_State(scene, DialogInfo::create(kind), true);
 }
 
-// The modal dialog of that type, shown; null (logged) when it cannot be made.
-CAppModalUI2* OpenDialog(int type, const char* what) {
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    CAppModalUI2* dialog = dialogs
-                               ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(type),
-                                                        CAppModalUI2::kZorderNormal, true, nullptr)
-                               : nullptr;
-    if (!dialog) {
-        eng::LogTagged(eng::LogLevel::Error, what, "dialog %d cannot be made", type);
-        return nullptr;
-    }
-    dialogs->show(dialog, true, true);
-    return dialog;
-}
-
-void CloseDialog(CAppModalUI2*& dialog) {
-    if (!dialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(dialog);
-    dialog = nullptr;
-}
-
 template <class Panel>
 void ReleasePanel(Panel*& panel) {
     if (panel) panel->release();
@@ -153,7 +132,7 @@ CMenuEtcFriendDelete::~CMenuEtcFriendDelete() {
 bool CMenuEtcFriendDelete::Initialize(CFriendDetailInfo* data) {
     if (!eng::Node::init() || !data) return false;
     mData = data;
-    mDialog = OpenDialog(kDialogType, "CMenuEtcFriendDelete");
+    mDialog = CAppModalUIManager::Open(kDialogType, "CMenuEtcFriendDelete");
     if (!mDialog) return false;
     mDialog->SetLabelText(CAppModalUI2::kLabelTitle, kTitle);
     char text[256];
@@ -198,7 +177,7 @@ void CMenuEtcFriendDelete::Leave() {
 }
 
 void CMenuEtcFriendDelete::Terminate() {
-    CloseDialog(mDialog);
+    CAppModalUIManager::Close(mDialog);
 }
 
 // --- approve or refuse on the request's detail
@@ -265,7 +244,7 @@ CMenuEtcFriendPermission::~CMenuEtcFriendPermission() {
 bool CMenuEtcFriendPermission::Initialize(CFriendDetailInfo* data) {
     if (!eng::Node::init() || !data) return false;
     mData = data;
-    mDialog = OpenDialog(kDialogType, "CMenuEtcFriendPermission");
+    mDialog = CAppModalUIManager::Open(kDialogType, "CMenuEtcFriendPermission");
     if (!mDialog) return false;
     CUIEtcFiendDetailBase::ShowFriend(mDialog, data->mInfo);
     mDialog->SetButtonText(CAppModalUI2::kButton1, CMenuEtcFriendDetailButton2::kApproveText);
@@ -298,5 +277,5 @@ void CMenuEtcFriendPermission::callbackRefuse(eng::Ref* sender) {
 }
 
 void CMenuEtcFriendPermission::Terminate() {
-    CloseDialog(mDialog);
+    CAppModalUIManager::Close(mDialog);
 }
