@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Color.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -57,6 +58,27 @@ CAppModalUI2* CAppModalUIManager::CreateModalUI(CAppModalUI2::eModalWindowUIType
     Stack(dialog, z);
     dialog->SetScaleEmerge(follow);
     return dialog;
+}
+
+CAppModalUI2* CAppModalUIManager::Open(int type, const char* tag, CAppModalUI2::eZorderType z, bool emerge,
+                                       eng::FiniteTimeAction* follow, bool buttons) {
+    CAppModalUIManager* dialogs = mpInstance;
+    CAppModalUI2* dialog =
+        dialogs
+            ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(type), z, emerge, follow)
+            : nullptr;
+    if (!dialog) {
+        eng::LogTagged(eng::LogLevel::Error, tag, "dialog %d cannot be made", type);
+        return nullptr;
+    }
+    dialogs->show(dialog, true, buttons);
+    return dialog;
+}
+
+void CAppModalUIManager::Close(CAppModalUI2*& dialog) {
+    if (!dialog) return;
+    if (CAppModalUIManager* dialogs = mpInstance) dialogs->DestroyModalUI(dialog);
+    dialog = nullptr;
 }
 
 CAppModalUI2* CAppModalUIManager::CreateEmptyModalUI(CAppModalUI2::eZorderType z) {

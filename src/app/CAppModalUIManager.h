@@ -28,6 +28,13 @@ public:
     // `follow` (may be null) runs after the scale-in only.
     CAppModalUI2* CreateModalUI(CAppModalUI2::eModalWindowUIType type, CAppModalUI2::eZorderType z,
                                 bool emerge, eng::FiniteTimeAction* follow);
+    // The usual opening through the shared manager: CreateModalUI, then shown with its buttons
+    // touchable or not. Null, logged under `tag`, without the manager or when the dialog cannot be made.
+    static CAppModalUI2* Open(int type, const char* tag,
+                              CAppModalUI2::eZorderType z = CAppModalUI2::kZorderNormal, bool emerge = true,
+                              eng::FiniteTimeAction* follow = nullptr, bool buttons = true);
+    // Destroys the dialog through the shared manager (when there is one) and nulls the pointer.
+    static void Close(CAppModalUI2*& dialog);
     // A dialog with an empty UI layer, stacked on top, not shown; its user fills and shows it.
     CAppModalUI2* CreateEmptyModalUI(CAppModalUI2::eZorderType z);
     // Removes and frees the dialog; true when it was listed. Null is ignored (false).

@@ -88,11 +88,7 @@ void CMenuEtcBrowser::Terminate() {
         mData->release();
         mData = nullptr;
     }
-    if (mBlockDialog != nullptr) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance)
-            dialogs->DestroyModalUI(mBlockDialog);
-        mBlockDialog = nullptr;
-    }
+    CAppModalUIManager::Close(mBlockDialog);
     if (mSpeedSaved) CAppSpeed::Speed(mSavedSpeed);
     mState = nullptr;
     mStateCount = 0;
@@ -129,11 +125,7 @@ void CMenuEtcBrowser::ToBrowserState() {
 }
 
 void CMenuEtcBrowser::EndState() {
-    if (mBlockDialog != nullptr) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance)
-            dialogs->DestroyModalUI(mBlockDialog);
-        mBlockDialog = nullptr;
-    }
+    CAppModalUIManager::Close(mBlockDialog);
     // The state goes before the scene: popping the scene terminates this node.
     PopState();
     if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_PopStable(nullptr);

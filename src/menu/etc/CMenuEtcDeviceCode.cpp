@@ -19,20 +19,6 @@ namespace {
 
 constexpr const char* kLogTag = "CMenuEtcDeviceCode";
 
-CAppModalUI2* OpenDialog(int type) {
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    CAppModalUI2* dialog = dialogs
-                               ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(type),
-                                                        CAppModalUI2::kZorderNormal, true, nullptr)
-                               : nullptr;
-    if (!dialog) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "dialog %d cannot be made", type);
-        return nullptr;
-    }
-    dialogs->show(dialog, true, true);
-    return dialog;
-}
-
 }  // namespace
 
 CMenuEtcDeviceCode::~CMenuEtcDeviceCode() {
@@ -51,7 +37,7 @@ bool CMenuEtcDeviceCode::init() {
 }
 
 void CMenuEtcDeviceCode::CreateModal_IssueSuccess() {
-    mDialog = OpenDialog(kCodeDialog);
+    mDialog = CAppModalUIManager::Open(kCodeDialog, kLogTag);
     if (!mDialog) return;
     mDialog->SetReleaseDelegate(CAppModalUI2::kButton1, this,
                                 eng::CallFuncOSelector(&CMenuEtcDeviceCode::CallbackReleaseButton_OK));
@@ -67,7 +53,7 @@ void CMenuEtcDeviceCode::CreateModal_IssueSuccess() {
 }
 
 void CMenuEtcDeviceCode::CreateModal_IssueFailed() {
-    mDialog = OpenDialog(kNotifyDialog);
+    mDialog = CAppModalUIManager::Open(kNotifyDialog, kLogTag);
     if (!mDialog) return;
     mDialog->SetReleaseDelegate(CAppModalUI2::kButton1, this,
                                 eng::CallFuncOSelector(&CMenuEtcDeviceCode::CallbackReleaseButton_OK));
@@ -99,7 +85,5 @@ void CMenuEtcDeviceCode::CallbackReleaseButton_OK(eng::Ref*) {
 void CMenuEtcDeviceCode::Terminate() {
     // The code lives no longer than its page.
     if (tUserStatus* status = tUserStatus::Instance()) status->mTransferCode.clear();
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }

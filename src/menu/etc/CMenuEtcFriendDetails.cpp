@@ -41,6 +41,22 @@ void SendAbout(const CFriendDetailInfo* data, int32_t kind, const char* scene) {
     if (CSceneManager* scenes = Scenes()) scenes->_State(scene, DialogInfo::create(kind), true);
 }
 
+template <class Panel>
+void ReleasePanel(Panel*& panel) {
+    if (panel) panel->release();
+    panel = nullptr;
+}
+
+// Approve or refuse the request of that player, from the request's detail or its own dialog.
+void Answer(const CFriendDetailInfo* data, bool approve) {
+    using Button2 = CMenuEtcFriendDetailButton2;
+    if (approve)
+        SendAbout(data, DialogInfo::kApprove, Button2::kApproveScene);
+    else
+        SendAbout(data, DialogInfo::kRefuse, Button2::kRefuseScene);
+    CAppSound::PlaySE(Button2::kSoundOk, false);
+}
+
 template <class Screen>
 Screen* Make(CFriendDetailInfo* data, const char* what) {
     if (!data) {
@@ -100,8 +116,7 @@ void CMenuEtcFriendDetail::callbackDelete(eng::Ref* sender) {
 }
 
 void CMenuEtcFriendDetail::Terminate() {
-    if (mPanel) mPanel->release();
-    mPanel = nullptr;
+    ReleasePanel(mPanel);
 }
 
 // --- the delete confirm
@@ -117,15 +132,8 @@ CMenuEtcFriendDelete::~CMenuEtcFriendDelete() {
 bool CMenuEtcFriendDelete::Initialize(CFriendDetailInfo* data) {
     if (!eng::Node::init() || !data) return false;
     mData = data;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogType),
-                                               CAppModalUI2::kZorderNormal, true, nullptr)
-                      : nullptr;
-    if (!mDialog) {
-        eng::LogTagged(eng::LogLevel::Error, "CMenuEtcFriendDelete", "dialog %d cannot be made", kDialogType);
-        return false;
-    }
-    dialogs->show(mDialog, true, true);
+    mDialog = CAppModalUIManager::Open(kDialogType, "CMenuEtcFriendDelete");
+    if (!mDialog) return false;
     mDialog->SetLabelText(CAppModalUI2::kLabelTitle, kTitle);
     char text[256];
     std::snprintf(text, sizeof text, gEtcMenu_Friend_Delete, data->mInfo.mName.c_str());
@@ -169,9 +177,7 @@ void CMenuEtcFriendDelete::Leave() {
 }
 
 void CMenuEtcFriendDelete::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }
 
 // --- approve or refuse on the request's detail
@@ -214,18 +220,15 @@ void CMenuEtcFriendDetailButton2::callbackClose(eng::Ref* sender) {
 }
 
 void CMenuEtcFriendDetailButton2::callbackApprove(eng::Ref* sender) {
-    SendAbout(mData, DialogInfo::kApprove, kApproveScene);
-    CAppSound::PlaySE(kSoundOk, false);
+    Answer(mData, true);
 }
 
 void CMenuEtcFriendDetailButton2::callbackRefuse(eng::Ref* sender) {
-    SendAbout(mData, DialogInfo::kRefuse, kRefuseScene);
-    CAppSound::PlaySE(kSoundOk, false);
+    Answer(mData, false);
 }
 
 void CMenuEtcFriendDetailButton2::Terminate() {
-    if (mPanel) mPanel->release();
-    mPanel = nullptr;
+    ReleasePanel(mPanel);
 }
 
 // --- approve or refuse on a dialog of its own
@@ -241,16 +244,8 @@ CMenuEtcFriendPermission::~CMenuEtcFriendPermission() {
 bool CMenuEtcFriendPermission::Initialize(CFriendDetailInfo* data) {
     if (!eng::Node::init() || !data) return false;
     mData = data;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogType),
-                                               CAppModalUI2::kZorderNormal, true, nullptr)
-                      : nullptr;
-    if (!mDialog) {
-        eng::LogTagged(eng::LogLevel::Error, "CMenuEtcFriendPermission", "dialog %d cannot be made",
-                       kDialogType);
-        return false;
-    }
-    dialogs->show(mDialog, true, true);
+    mDialog = CAppModalUIManager::Open(kDialogType, "CMenuEtcFriendPermission");
+    if (!mDialog) return false;
     CUIEtcFiendDetailBase::ShowFriend(mDialog, data->mInfo);
     mDialog->SetButtonText(CAppModalUI2::kButton1, CMenuEtcFriendDetailButton2::kApproveText);
     mDialog->SetButtonText(CAppModalUI2::kButton2, CMenuEtcFriendDetailButton2::kRefuseText);
@@ -274,17 +269,13 @@ void CMenuEtcFriendPermission::callbackClose(eng::Ref* sender) {
 }
 
 void CMenuEtcFriendPermission::callbackApprove(eng::Ref* sender) {
-    SendAbout(mData, DialogInfo::kApprove, CMenuEtcFriendDetailButton2::kApproveScene);
-    CAppSound::PlaySE(CMenuEtcFriendDetailButton2::kSoundOk, false);
+    Answer(mData, true);
 }
 
 void CMenuEtcFriendPermission::callbackRefuse(eng::Ref* sender) {
-    SendAbout(mData, DialogInfo::kRefuse, CMenuEtcFriendDetailButton2::kRefuseScene);
-    CAppSound::PlaySE(CMenuEtcFriendDetailButton2::kSoundOk, false);
+    Answer(mData, false);
 }
 
 void CMenuEtcFriendPermission::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }

@@ -75,9 +75,7 @@ bool CMenuEtcFriendDialog::Initialize(CFriendDialogInfo* data) {
 }
 
 void CMenuEtcFriendDialog::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }
 
 void CMenuEtcFriendDialog::callbackOk(eng::Ref* sender) {

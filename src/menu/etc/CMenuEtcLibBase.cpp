@@ -1,6 +1,7 @@
 #include "menu/etc/CMenuEtcLibBase.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "app/CSceneManager.h"
 #include "engine/base/Log.h"
@@ -24,6 +25,19 @@ void CMenuEtcLibBase::Terminate() {
     mPanel->Terminate();
     mPanel->release();
     mPanel = nullptr;
+}
+
+void CMenuEtcLibBase::PlaceCells(const std::vector<tCell>& cells, const char* sortLabel) {
+    CUIEtcLibBase* panel = GetPanel();
+    if (!panel) return;
+    unsigned position = 0;
+    std::unordered_set<int> placed;
+    for (const tCell& cell : cells) {
+        if (!panel->SeekPanel(cell.mNumber) || !placed.insert(cell.mNumber).second) continue;
+        panel->ExchangeItem(cell.mNumber, position++, cell.mLabel.c_str());
+    }
+    panel->ListAjustment();
+    if (sortLabel) panel->SetSortTypeLabel(sortLabel);
 }
 
 void CMenuEtcLibBase::SetPanel(CUIEtcLibBase* panel) {

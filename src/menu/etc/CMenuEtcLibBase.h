@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "ui/CUIDelegate.h"
@@ -24,6 +26,15 @@ public:
     uint32_t GetSortType() const { return mSortType; }
 
 protected:
+    // A cell of the book in sort order: its book number and its label.
+    struct tCell {
+        int mNumber;
+        std::string mLabel;
+    };
+
+    // Lays the cells out in their order and shows the sort's label (null keeps it). Positions count
+    // cells only: a number without a cell, or one met twice, takes none.
+    void PlaceCells(const std::vector<tCell>& cells, const char* sortLabel);
     // Retains the panel (null leaves the holder without one).
     void SetPanel(CUIEtcLibBase* panel);
     // Whether bit `number` of a 1,024-bit collection set is on; a number beyond the set counts as not

@@ -60,20 +60,13 @@ std::string CMenuEtcLibChara::EntryLabel(const tCardParam* card) const {
 }
 
 void CMenuEtcLibChara::ExchangeList() {
-    CUIEtcLibBase* panel = GetPanel();
-    if (!panel) return;
-    // Positions count cells only: an entry left out, or a number met twice, takes none.
-    unsigned position = 0;
-    std::unordered_set<int> placed;
+    std::vector<tCell> cells;
     for (const CAppCharaCardSort::tSortNode& node : mOrder) {
-        if (!node.mParam) continue;
-        const int number = node.mParam->BookNo();
-        if (!panel->SeekPanel(number) || !placed.insert(number).second) continue;
-        panel->ExchangeItem(number, position++, EntryLabel(node.mParam).c_str());
+        if (node.mParam) cells.push_back({node.mParam->BookNo(), EntryLabel(node.mParam)});
     }
-    panel->ListAjustment();
-    if (mSortType < CAppCharaCardSort::tSortListType::kTypeNum)
-        panel->SetSortTypeLabel(gCharaMenu_SortButton_Text[mSortType]);
+    PlaceCells(cells, mSortType < CAppCharaCardSort::tSortListType::kTypeNum
+                          ? gCharaMenu_SortButton_Text[mSortType]
+                          : nullptr);
 }
 
 void CMenuEtcLibChara::callbackMenuyUnique(const char* word) {

@@ -73,19 +73,11 @@ std::string CMenuEtcLibShipParts::EntryLabel(const tPartsParam* part) const {
 }
 
 void CMenuEtcLibShipParts::ExchangeList() {
-    CUIEtcLibBase* panel = GetPanel();
-    if (!panel) return;
-    // Positions count cells only: an entry left out, or a number met twice, takes none.
-    unsigned position = 0;
-    std::unordered_set<int> placed;
+    std::vector<tCell> cells;
     for (const CAppShipPartsSort::tSortNode& node : mOrder) {
-        if (!node.mParam) continue;
-        const int number = node.mParam->BookNo();
-        if (!panel->SeekPanel(number) || !placed.insert(number).second) continue;
-        panel->ExchangeItem(number, position++, EntryLabel(node.mParam).c_str());
+        if (node.mParam) cells.push_back({node.mParam->BookNo(), EntryLabel(node.mParam)});
     }
-    panel->ListAjustment();
-    if (mSortType < kSortTypeNum) panel->SetSortTypeLabel(gEtcMenu_LibShipParts_SortButton_Text[mSortType]);
+    PlaceCells(cells, mSortType < kSortTypeNum ? gEtcMenu_LibShipParts_SortButton_Text[mSortType] : nullptr);
 }
 
 void CMenuEtcLibShipParts::callbackMenuyUnique(const char* word) {

@@ -4,22 +4,16 @@
 // its dialog; main thread only.
 #pragma once
 
-#include "menu/common/CMenuInputBase.h"
+#include "menu/common/CMenuNameInputBase.h"
 #include "ui/CUINavigatorDelegate.h"
 
-namespace eng::ui {
-class LabelBMFont;
-}
-
-class CMenuEtcUserName : public CMenuInputBase, public CUINavigatorDelegate {
+class CMenuEtcUserName : public CMenuNameInputBase, public CUINavigatorDelegate {
 public:
-    static constexpr int kNameMaxLength = 16;
     static constexpr const char* kTitle = "ユーザーネーム";
     static constexpr const char* kButton = "決定する";
     static constexpr const char* kSuccess = "変更しました。";
     static constexpr const char* kRequestScene = "menuetcusernamescene_t";
     static constexpr const char* kEtcTopScene = "menuetc";
-    static constexpr const char* kSoundOK = "Sound/se/SE_OK.mp3";
     static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
 
     // Autoreleased; null when the dialog cannot be made.
@@ -28,16 +22,8 @@ public:
     bool Initialize(nJsonType type) override;
     void CallbackReleaseButton_OK(eng::Ref* sender) override;
     void CallbackReleaseButton_Close(eng::Ref* sender) override;
-    void InputTextIsSpaceOnly() override;
-    void InputTextIsEmpty() override;
-    void InputTextIsSafe() override;
     // Run by the request scene: after its success notice, and after its error dialog.
     void CallbackNetworkSuccess();
     void CallbackNetworkFailed();
     const char* GetClassName() const { return "CMenuEtcUserName"; }
-
-    eng::ui::LabelBMFont* GetCaution() const { return mCaution; }
-
-private:
-    eng::ui::LabelBMFont* mCaution = nullptr;
 };

@@ -53,10 +53,7 @@ void CMenuHandOff::Terminate() {
     if (mTerminated) return;
     mTerminated = true;
     CAppSpeed::Speed(mSavedSpeed);
-    if (mOverlay != nullptr) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mOverlay);
-        mOverlay = nullptr;
-    }
+    CAppModalUIManager::Close(mOverlay);
     mState = nullptr;
     mStateCount = 0;
 }

@@ -34,16 +34,9 @@ CMenuTweetsMenu::~CMenuTweetsMenu() {
 
 bool CMenuTweetsMenu::init() {
     if (!eng::Node::init()) return false;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    if (dialogs != nullptr) {
-        mShareDialog = dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kShareDialogType),
-                                              CAppModalUI2::kZorderNormal, false, nullptr);
-    }
-    if (mShareDialog == nullptr) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "dialog %d cannot be made", kShareDialogType);
-        return false;
-    }
-    dialogs->show(mShareDialog, true, false);
+    mShareDialog = CAppModalUIManager::Open(kShareDialogType, kLogTag, CAppModalUI2::kZorderNormal, false,
+                                            nullptr, false);
+    if (mShareDialog == nullptr) return false;
     InitializeWidget();
     InitializeText();
     return true;
@@ -153,14 +146,10 @@ void CMenuTweetsMenu::CallbackReleaseButton_ResultOK(eng::Ref*) {
 }
 
 void CMenuTweetsMenu::DestroyResult() {
-    if (mResultDialog == nullptr) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mResultDialog);
-    mResultDialog = nullptr;
+    CAppModalUIManager::Close(mResultDialog);
 }
 
 void CMenuTweetsMenu::Terminate() {
     DestroyResult();
-    if (mShareDialog == nullptr) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mShareDialog);
-    mShareDialog = nullptr;
+    CAppModalUIManager::Close(mShareDialog);
 }

@@ -161,9 +161,6 @@ void CMenuWebView::Terminate() {
         mParam->release();
         mParam = nullptr;
     }
-    if (mDialog != nullptr) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-        mDialog = nullptr;
-    }
+    CAppModalUIManager::Close(mDialog);
     DestroyWebView();
 }

@@ -17,7 +17,6 @@
 #include "engine/base/Log.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
-#include "network/CNetworkSceneAllowTheError.h"
 #include "ui/common/CUINavigator.h"
 #include "ui/first/CUIFirstCharaSelect.h"
 
@@ -65,15 +64,8 @@ CMenuFirstNameInput::~CMenuFirstNameInput() {
 }
 
 bool CMenuFirstNameInput::Initialize(nJsonType type) {
-    if (!CMenuInputBase::Initialize(type)) return false;
-    CAppModalUI2* dialog = GetDialog();
-    mCaution = dialog->GetLabelInstance(CAppModalUI2::kLabelCaution);
-    if (mCaution) {
-        mCaution->setVisible(false);
-    } else {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "the name dialog has no caution label");
-    }
-    mIconButton = eng::ui::WidgetAs<eng::ui::Button>(dialog->GetWidgetByName(kIconButtonName));
+    if (!InitializeName(type, kLogTag)) return false;
+    mIconButton = eng::ui::WidgetAs<eng::ui::Button>(GetDialog()->GetWidgetByName(kIconButtonName));
     if (mIconButton) {
         mIconButton->setOpacity(0);
     } else {
@@ -96,14 +88,8 @@ void CMenuFirstNameInput::SetDefaultName(unsigned chara) {
     const std::string name = std::string(kDefaultNameA[s * 3 + static_cast<unsigned>(r1 % 3)]) +
                              kDefaultNameB[s * 3 + static_cast<unsigned>(r2 % 3)] + kDefaultNameC[s] +
                              kDefaultNameD;
-    eng::ui::EditBox* box = GetEditBox();
-    if (box) box->setText(name);
+    SetUpNameBox(name);
     if (CUserData* user = User()) user->mStatus.mName = name;
-    if (!box) return;
-    box->setMaxLength(kNameMaxLength);
-    box->setReturnType(eng::ui::KeyboardReturnType::Done);
-    box->setInputMode(eng::ui::EditBoxInputMode::SingleLine);
-    box->setInputFlag(eng::ui::EditBoxInputFlag::InitialCapsSentence);
 }
 
 void CMenuFirstNameInput::CreateCharaImage(unsigned chara) {
@@ -158,38 +144,19 @@ void CMenuFirstNameInput::callbackNavi(const char* command) {
     if (command && std::string(command) == CUINavigatorBase::kWordOK && mNavi) mNavi->Out();
 }
 
-void CMenuFirstNameInput::InputTextIsEmpty() {
-    if (mCaution) mCaution->setVisible(true);
-    const CUserData* user = User();
-    if (GetEditBox() && user) GetEditBox()->setText(user->mStatus.mName);
-}
-
-void CMenuFirstNameInput::InputTextIsSpaceOnly() {
-    InputTextIsEmpty();
-}
-
-void CMenuFirstNameInput::InputTextIsSafe() {
-    if (mCaution) mCaution->setVisible(false);
-}
-
 void CMenuFirstNameInput::CallbackReleaseButton_OK(eng::Ref* sender) {
-    CAppSound::PlaySE(kSoundOK, false);
-    // Sent as it stands: the keyboard's checks run only on its return key; the server judges the name.
-    if (CUserData* user = User(); user && GetEditBox()) user->mStatus.mInputName = GetEditBox()->getText();
-    auto* param = CNetworkSceneAllowTheError::CParam::create(
-        nullptr,
-        eng::CallFunc::create(this, eng::CallFuncSelector(&CMenuFirstNameInput::CallbackNetworkSuccess)),
-        eng::CallFunc::create(this, eng::CallFuncSelector(&CMenuFirstNameInput::CallbackNetworkFailed)),
-        nullptr, nullptr);
-    if (CSceneManager* scenes = CSceneManager::mpInstance) scenes->_State(kBuildScene, param, true);
+    SendName(kBuildScene,
+             eng::CallFunc::create(this, eng::CallFuncSelector(&CMenuFirstNameInput::CallbackNetworkSuccess)),
+             eng::CallFunc::create(this, eng::CallFuncSelector(&CMenuFirstNameInput::CallbackNetworkFailed)),
+             nullptr);
 }
 
 void CMenuFirstNameInput::CallbackNetworkFailed() {
-    if (mCaution) mCaution->setVisible(true);
+    ShowCaution(true);
 }
 
 void CMenuFirstNameInput::CallbackNetworkSuccess() {
-    if (mCaution) mCaution->setVisible(false);
+    ShowCaution(false);
     if (mNavi) {
         mNavi->SetTitle(kFinishTitle);
         mNavi->SetMessage(kFinishMessage, false);

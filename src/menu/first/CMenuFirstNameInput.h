@@ -7,22 +7,19 @@
 #include <array>
 #include <string>
 
-#include "menu/common/CMenuInputBase.h"
+#include "menu/common/CMenuNameInputBase.h"
 #include "ui/CUINavigatorDelegate.h"
 
 class CUINavigatorDialog;
 namespace eng::ui {
 class Button;
-class LabelBMFont;
 }  // namespace eng::ui
 
-class CMenuFirstNameInput : public CMenuInputBase, public CUINavigatorDelegate {
+class CMenuFirstNameInput : public CMenuNameInputBase, public CUINavigatorDelegate {
 public:
     static constexpr int kStateStackMax = 4;
     static constexpr const char* kIconButtonName = "button_icon";
-    static constexpr int kNameMaxLength = 16;
     static constexpr const char* kBuildScene = "menuuserbuild_t";
-    static constexpr const char* kSoundOK = "Sound/se/SE_OK.mp3";
     // The version reported to the analytics kit with the new player.
     static constexpr int kDataVersion[3] = {1, 1, 2};
 
@@ -41,9 +38,6 @@ public:
     void ReInitialize() override {}
     void update(float dt) override;
     void CallbackReleaseButton_OK(eng::Ref* sender) override;
-    void InputTextIsSpaceOnly() override;
-    void InputTextIsEmpty() override;
-    void InputTextIsSafe() override;
     void SetDefaultName(unsigned chara);
     void CreateCharaImage(unsigned chara);
     void CreateNavi();
@@ -57,7 +51,6 @@ public:
     const char* GetClassName() const { return "CMenuFirstNameInput"; }
 
     CUINavigatorDialog* GetNavi() const { return mNavi; }
-    eng::ui::LabelBMFont* GetCaution() const { return mCaution; }
     State Current() const { return mCurrent; }
 
 private:
@@ -69,6 +62,5 @@ private:
     State mCurrent = nullptr;
     eng::ui::Button* mIconButton = nullptr;
     eng::ui::Widget* mCharaImage = nullptr;
-    eng::ui::LabelBMFont* mCaution = nullptr;
     CUINavigatorDialog* mNavi = nullptr;
 };

@@ -52,9 +52,7 @@ bool CUIEtcAcceptPresent::init(eng::ui::TouchGroup* layer, CUIDelegate* delegate
 }
 
 void CUIEtcAcceptPresent::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }
 
 void CUIEtcAcceptPresent::callbackOk(eng::Ref* sender) {

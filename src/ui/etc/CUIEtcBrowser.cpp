@@ -50,9 +50,7 @@ void CUIEtcBrowser::ReInitialize() {
 }
 
 void CUIEtcBrowser::Terminate() {
-    if (mDialog == nullptr) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }
 
 void CUIEtcBrowser::CallbackYes(eng::Ref*) {

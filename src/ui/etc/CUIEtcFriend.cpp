@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/CAppActionUtil.h"
 #include "app/CAppScrollViewSlider.h"
 #include "app/CAppSound.h"
 #include "app/CAppUIUtil.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIScrollView.h"
+#include "ui/etc/CUIEtcTop.h"
 
 namespace {
 constexpr const char* kLogTag = "CUIEtcFriend";
@@ -72,30 +72,13 @@ void CUIEtcFriend::Terminate() {
 
 void CUIEtcFriend::SetTexts() {
     if (!mRoot) return;
-    const tFriendListData* friends = tFriendListData::Instance();
-    char text[128];
-    if (eng::ui::Widget* agree = mRoot->getChildByName(ButtonName[1])) {
-        const auto requests = static_cast<unsigned>(friends ? friends->mRequestList.size() : 0);
-        eng::ui::Widget* badge = agree->getChildByName("image_new");
-        if (requests == 0) {
-            CAppUIUtil::SetText(agree->getChildByName("text_2"), kNoRequest);
-            if (badge) {
-                badge->stopAllActions();
-                badge->setVisible(false);
-            }
-        } else {
-            std::snprintf(text, sizeof text, kRequestText, requests);
-            CAppUIUtil::SetText(agree->getChildByName("text_2"), text);
-            if (badge) {
-                badge->setVisible(true);
-                CAppActionUtil::NewBadgeBlink(badge);
-            }
-        }
-    }
+    CUIEtcTop::ShowFriendRequests(mRoot->getChildByName(ButtonName[1]), kNoRequest);
     if (eng::ui::Widget* list = mRoot->getChildByName(ButtonName[0])) {
+        const tFriendListData* friends = tFriendListData::Instance();
         const CUserData* user = TSingleton<CUserData>::mpInstance;
         const int count = friends ? static_cast<int>(friends->mFriendList.size()) : 0;
         const int limit = user ? user->mStatus.FriendLimitNum() : 0;
+        char text[128];
         std::snprintf(text, sizeof text, kListNum, count, limit);
         CAppUIUtil::SetText(list->getChildByName("text_2"), text);
     }

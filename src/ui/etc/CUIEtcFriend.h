@@ -24,7 +24,6 @@ public:
     static constexpr const char* kLayoutFile = "UI/menu_friend.json";
     static constexpr int kResolutionType = 1;
     static constexpr const char* kNoRequest = "フレンドの申請状況を確認します";
-    static constexpr const char* kRequestText = "%u名から申請がきています";
     static constexpr const char* kListNum = "あなたのフレンド一覧です ( %d / %d )";
     static constexpr const char* kSoundSelect = "Sound/se/SE_SELECT.mp3";
     static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";

@@ -19,15 +19,8 @@ CUIEtcFriendDetailDialog::~CUIEtcFriendDetailDialog() {
 }
 
 bool CUIEtcFriendDetailDialog::Build(int type, const tFriendListOne& record, eng::FiniteTimeAction* follow) {
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(type),
-                                               CAppModalUI2::kZorderNormal, false, follow)
-                      : nullptr;
-    if (!mDialog) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "dialog %d cannot be made", type);
-        return false;
-    }
-    dialogs->show(mDialog, true, true);
+    mDialog = CAppModalUIManager::Open(type, kLogTag, CAppModalUI2::kZorderNormal, false, follow);
+    if (!mDialog) return false;
     ShowFriend(mDialog, record);
     setLonginTime(mDialog->GetWidgetByName(kLoginName), record.mLoginElapsed);
     return true;
@@ -49,9 +42,7 @@ bool CUIEtcFriendDetailDialog::getButtonState() const {
 }
 
 void CUIEtcFriendDetailDialog::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }
 
 CUIEtcFriendDetail* CUIEtcFriendDetail::create(const tFriendListOne& record, eng::FiniteTimeAction* follow) {

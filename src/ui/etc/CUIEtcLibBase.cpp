@@ -38,15 +38,8 @@ CUIEtcLibBase::~CUIEtcLibBase() {
 
 bool CUIEtcLibBase::Initialize(CUIDelegate* delegate) {
     mDelegate = delegate;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogType),
-                                               CAppModalUI2::kZorderNormal, true, nullptr)
-                      : nullptr;
-    if (!mDialog) {
-        eng::LogTagged(eng::LogLevel::Error, kLogTag, "dialog %d cannot be made", kDialogType);
-        return false;
-    }
-    dialogs->show(mDialog, true, true);
+    mDialog = CAppModalUIManager::Open(kDialogType, kLogTag);
+    if (!mDialog) return false;
     CWidgetBase::Initialize(mDialog->GetUILayer(), "root");
     mSortButton = eng::ui::WidgetAs<eng::ui::Button>(mDialog->GetWidgetByName("button_sort"));
     if (mSortButton) {
@@ -100,10 +93,7 @@ void CUIEtcLibBase::Terminate() {
     mTemplateButton = nullptr;
     mScrollLink = nullptr;
     mGrid = nullptr;
-    if (mDialog) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-        mDialog = nullptr;
-    }
+    CAppModalUIManager::Close(mDialog);
 }
 
 void CUIEtcLibBase::InitializeBaseItemTag() {

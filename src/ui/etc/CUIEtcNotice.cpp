@@ -61,9 +61,7 @@ void CUIEtcNotice::Terminate() {
     if (mScrollLink != nullptr) mScrollLink->release();
     mScrollLink = nullptr;
     mView = nullptr;
-    if (mDialog == nullptr) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CAppModalUIManager::Close(mDialog);
 }
 
 void CUIEtcNotice::CallbackOk(eng::Ref*) {

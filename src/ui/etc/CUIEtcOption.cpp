@@ -169,9 +169,7 @@ void CUIEtcOption::callbackToOk(eng::Ref*) {
 }
 
 void CUIEtcOption::CloseNotice() {
-    if (!mNotice) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mNotice);
-    mNotice = nullptr;
+    CAppModalUIManager::Close(mNotice);
 }
 
 void CUIEtcOption::callbackToBack(eng::Ref*) {

@@ -91,10 +91,7 @@ void CUIEtcPresent::Terminate() {
     mScrollLink = nullptr;
     if (mTemplate) mTemplate->release();
     mTemplate = nullptr;
-    if (mDialog) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-        mDialog = nullptr;
-    }
+    CAppModalUIManager::Close(mDialog);
 }
 
 void CUIEtcPresent::CallbaclkWindowOpenEnd() {

@@ -58,14 +58,17 @@ void CUIEtcTop::Terminate() {
 }
 
 void CUIEtcTop::setFriendInfo() {
-    eng::ui::Widget* button = mRoot ? mRoot->getChildByName(ButtonName[0]) : nullptr;
+    ShowFriendRequests(mRoot ? mRoot->getChildByName(ButtonName[0]) : nullptr, kNoFriendRequest);
+}
+
+void CUIEtcTop::ShowFriendRequests(eng::ui::Widget* button, const char* none) {
     if (!button) return;
     const tFriendListData* friends = tFriendListData::Instance();
     const auto requests = static_cast<unsigned>(friends ? friends->mRequestList.size() : 0);
     eng::ui::Widget* label = button->getChildByName("text_2");
     eng::ui::Widget* badge = button->getChildByName("image_new");
     if (requests == 0) {
-        CAppUIUtil::SetText(label, kNoFriendRequest);
+        CAppUIUtil::SetText(label, none);
         if (badge) {
             badge->stopAllActions();
             badge->setVisible(false);

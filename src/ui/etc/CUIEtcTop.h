@@ -35,6 +35,9 @@ public:
     // The friend button's request count and badge.
     void setFriendInfo();
     void ReInitialize() { setFriendInfo(); }
+    // On a button that stands for the received friend requests: their count in its "text_2" (`none`
+    // when there are none) and its "image_new" badge, pulsing while there are some.
+    static void ShowFriendRequests(eng::ui::Widget* button, const char* none);
 
     void buttonPush(eng::Ref* sender);
     eng::ui::Widget* GetRoot() const { return mRoot; }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "HomeFixture.h"
+#include "EtcFixture.h"
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSound.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-using home_testing::HomeFixture;
+using etc_testing::EtcFixture;
 using home_testing::Names;
 
 constexpr const char* kSelect = "Sound/se/SE_SELECT.mp3";
@@ -48,14 +48,13 @@ constexpr const char* kOK = "Sound/se/SE_OK.mp3";
 constexpr const char* kCancel = "Sound/se/SE_CANCEL.mp3";
 constexpr const char* kBgm = "Sound/bgm/BGM01.mp3";
 
-class EtcBooksOptionsTest : public HomeFixture {
+class EtcBooksOptionsTest : public EtcFixture {
 protected:
     void SetUp() override {
-        HomeFixture::SetUp();
+        EtcFixture::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(LoadPlayer());
-        Scenes()->_State(CMenuEtcScene::kSceneKey, nullptr, true);
-        mHarness->StepFrames(2);
+        OpenEtc();
         eng::AudioEngine::instance().clearRecord();
         mServer->ClearRequestLog();
     }
@@ -70,27 +69,14 @@ protected:
         if (tSaveData* save = tSaveData::Instance()) {
             for (int option = 1; option <= tSaveData::kOptionRecord; ++option) save->UnsetOptionFlag(option);
         }
-        HomeFixture::TearDown();
+        EtcFixture::TearDown();
     }
 
-    static std::string Text(eng::ui::Widget* label) {
-        auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(label);
-        return bm ? bm->getStringValue() : std::string("(not a label)");
-    }
-    static eng::Point Centre(eng::ui::Widget* widget) {
-        const eng::Size size = widget->getContentSize();
-        return widget->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
-    }
-    void Tap(eng::ui::Widget* widget, int frames = 2) {
-        ASSERT_NE(widget, nullptr);
-        mHarness->Tap(Centre(widget));
-        mHarness->StepFrames(frames);
-    }
     // Presses a button of the Etc top, which stands below every page here.
     void PressEtc(const char* button) {
         auto* scene = Find<CMenuEtcScene>(CMenuEtcScene::kSceneKey);
         ASSERT_TRUE(scene && scene->GetController() && scene->GetController()->GetTop());
-        Tap(scene->GetController()->GetTop()->GetRoot()->getChildByName(button));
+        TapWidget(scene->GetController()->GetTop()->GetRoot()->getChildByName(button));
     }
     // The controller a page's scene hosts (its one child).
     template <class Controller>
@@ -129,7 +115,7 @@ protected:
         return Text(book->GetDialog()->GetWidgetByName("text_number_0")) + "/" +
                Text(book->GetDialog()->GetWidgetByName("text_number_1"));
     }
-    void PressSort(CUIEtcLibBase* book) { Tap(book->GetDialog()->GetWidgetByName("button_sort")); }
+    void PressSort(CUIEtcLibBase* book) { TapWidget(book->GetDialog()->GetWidgetByName("button_sort")); }
     // Waits out the dialog's emerge, so that its buttons take touches and a shot shows it whole.
     void SettleDialogs() { mHarness->StepFrames(20); }
 };
@@ -208,7 +194,7 @@ TEST_F(EtcBooksOptionsTest, TheCharacterBookCountsItsCardsAndCyclesFourOrdersWit
     EXPECT_EQ(Stack(), before);
 
     eng::AudioEngine::instance().clearRecord();
-    Tap(book->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    TapWidget(book->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
     EXPECT_EQ(Effects(), (Names{kSelect}));
     EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcScene::kSceneKey);
 }
@@ -218,7 +204,7 @@ TEST_F(EtcBooksOptionsTest, ACollectedCardOpensItsDetailAndTheBookStaysBelow) {
     auto* holder = Page<CMenuEtcLibChara>(CMenuEtcLibCharaScene::kSceneKey);
     ASSERT_TRUE(holder && holder->GetPanel());
     SettleDialogs();
-    Tap(CellButton(holder->GetPanel(), 1));
+    TapWidget(CellButton(holder->GetPanel(), 1));
     EXPECT_EQ(mHarness->App().CurrentScene(), "characarddetail");
     EXPECT_NE(Scenes()->SearchScene(CMenuEtcLibCharaScene::kSceneKey), nullptr);
 }
@@ -281,7 +267,7 @@ TEST_F(EtcBooksOptionsTest, ThePartBookCyclesFiveOrdersShowingHpOrHardnessOnlyFo
     EXPECT_TRUE(std::is_sorted(hp.rbegin(), hp.rend()));
 
     // A collected part opens its detail over the book.
-    Tap(CellButton(book, 7));
+    TapWidget(CellButton(book, 7));
     EXPECT_EQ(mHarness->App().CurrentScene(), "menushippartsreceiveconfirm");
     EXPECT_NE(Scenes()->SearchScene(CMenuEtcPartsLibScene::kSceneKey), nullptr);
 }
@@ -358,7 +344,7 @@ TEST_F(EtcBooksOptionsTest, CardsBeyondTheCollectionBitsAndRepeatedNumbersAreSho
     PressSort(book);
     EXPECT_EQ(SortLabel(book), "表示:ＡＴＫ");
     EXPECT_EQ(CellLabels(book)[1], "???");
-    Tap(book->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    TapWidget(book->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
 
     ASSERT_NO_FATAL_FAILURE(master_test::LoadRows(data, eMasterTable::kCard1, "[]", true));
     PressEtc("button_character");
@@ -407,7 +393,7 @@ TEST_F(EtcBooksOptionsTest, OptionSwitchesSetTheSaveBitsAndActAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.option) + (c.off ? " off" : " on"));
         eng::AudioEngine::instance().clearRecord();
-        Tap(c.off ? page->GetOffButton(c.option) : page->GetOnButton(c.option));
+        TapWidget(c.off ? page->GetOffButton(c.option) : page->GetOnButton(c.option));
         EXPECT_EQ(save.IsOptionFlag(c.option), c.off);
         EXPECT_EQ(Music(), c.music);
         EXPECT_EQ(Effects(), c.effects);
@@ -421,7 +407,7 @@ TEST_F(EtcBooksOptionsTest, OptionSwitchesSetTheSaveBitsAndActAtOnce) {
             Shoot("options-notice.png");
         }
         SettleDialogs();
-        Tap(page->GetNotice()->GetButtonInstance(CAppModalUI2::kButton1));
+        TapWidget(page->GetNotice()->GetButtonInstance(CAppModalUI2::kButton1));
         EXPECT_EQ(page->GetNotice(), nullptr);
     }
     EXPECT_EQ(CAppSound::CurrentBgm(), std::string(kBgm));
@@ -449,13 +435,13 @@ TEST_F(EtcBooksOptionsTest, LeavingTellsTheServerOnlyWhenTheNotificationSettingC
         ASSERT_TRUE(holder && holder->GetPanel());
         CUIEtcOption* page = holder->GetPanel();
         for (const auto& [option, off] : c.presses) {
-            Tap(off ? page->GetOffButton(option) : page->GetOnButton(option));
+            TapWidget(off ? page->GetOffButton(option) : page->GetOnButton(option));
             SettleDialogs();
-            Tap(page->GetNotice()->GetButtonInstance(CAppModalUI2::kButton1));
+            TapWidget(page->GetNotice()->GetButtonInstance(CAppModalUI2::kButton1));
         }
         mServer->ClearRequestLog();
         eng::AudioEngine::instance().clearRecord();
-        Tap(page->GetRoot()->getChildByName("button_back"));
+        TapWidget(page->GetRoot()->getChildByName("button_back"));
         EXPECT_EQ(Effects(), (Names{kCancel}));
         ASSERT_TRUE(WaitFor([] {
             return CNetworkManager::mpInstance->GetAction() == CNetworkManager::kActionNone &&
@@ -511,7 +497,7 @@ TEST_F(EtcBooksOptionsTest, TheNamePageRestoresAnEmptyNameSendsTheNewOneAndGoesB
     EXPECT_FALSE(page->GetCaution()->isVisible());
 
     eng::AudioEngine::instance().clearRecord();
-    Tap(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    TapWidget(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     EXPECT_EQ(Effects(), (Names{kOK}));
     ASSERT_TRUE(WaitFor([&] {
         CAppModalUI2* top = TopDialog();
@@ -529,7 +515,7 @@ TEST_F(EtcBooksOptionsTest, TheNamePageRestoresAnEmptyNameSendsTheNewOneAndGoesB
     EXPECT_EQ(name, "七つの海の船長");
     EXPECT_EQ(User().mStatus.mName, "七つの海の船長");
     SettleDialogs();
-    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    TapWidget(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     ASSERT_TRUE(WaitForScene(CMenuEtcScene::kSceneKey));
     EXPECT_EQ(Scenes()->SearchScene(CMenuEtcUserNameScene::kSceneKey), nullptr);
 }
@@ -542,7 +528,7 @@ TEST_F(EtcBooksOptionsTest, ARefusedNameShowsTheCautionAndKeepsTheTypedText) {
     // Sixteen characters fit the box but not the server's thirty bytes.
     const std::string tooLong = "あいうえおかきくけこさしすせそた";
     ASSERT_TRUE(mHarness->RunScript("type text_edit " + tooLong + "\n", &error)) << error;
-    Tap(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    TapWidget(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     ASSERT_TRUE(WaitFor([&] {
         CAppModalUI2* top = TopDialog();
         return top && top != page->GetDialog() && top->IsShow() &&
@@ -550,7 +536,7 @@ TEST_F(EtcBooksOptionsTest, ARefusedNameShowsTheCautionAndKeepsTheTypedText) {
                mHarness->App().CurrentScene() == "menuetcusernamescene_t";
     }));
     SettleDialogs();
-    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    TapWidget(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     ASSERT_TRUE(WaitForScene(CMenuEtcUserNameScene::kSceneKey));
     EXPECT_TRUE(page->GetCaution()->isVisible());
     EXPECT_EQ(page->GetEditBox()->getText(), tooLong);
@@ -558,7 +544,7 @@ TEST_F(EtcBooksOptionsTest, ARefusedNameShowsTheCautionAndKeepsTheTypedText) {
     SettleDialogs();
     Shoot("name-refused.png");
     eng::AudioEngine::instance().clearRecord();
-    Tap(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    TapWidget(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
     EXPECT_EQ(Effects(), (Names{kCancel}));
     EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcScene::kSceneKey);
 }
@@ -590,7 +576,7 @@ TEST_F(EtcBooksOptionsTest, TheTransferCodeShowsOnlyOnItsPageAndLeavesThePlayerS
     SettleDialogs();
     Shoot("transfer-code.png");
     eng::AudioEngine::instance().clearRecord();
-    Tap(dialog->GetButtonInstance(CAppModalUI2::kButton1));
+    TapWidget(dialog->GetButtonInstance(CAppModalUI2::kButton1));
     EXPECT_EQ(Effects(), (Names{kOK}));
     EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcScene::kSceneKey);
     mHarness->StepFrames(2);
@@ -614,7 +600,7 @@ TEST_F(EtcBooksOptionsTest, WithoutANewCodeThePageShowsTheNextIssueTimeInLocalTi
               "可能です。");
     SettleDialogs();
     Shoot("transfer-next.png");
-    Tap(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    TapWidget(page->GetDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcScene::kSceneKey);
 }
 
@@ -628,7 +614,7 @@ TEST_F(EtcBooksOptionsTest, ARefusedCodeRequestGoesBackToTheEtcTopWithoutThePage
                mHarness->App().CurrentScene() == "menuetcdevicecodescene_t";
     }));
     SettleDialogs();
-    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));
+    TapWidget(TopDialog()->GetButtonInstance(CAppModalUI2::kButton1));
     ASSERT_TRUE(WaitForScene(CMenuEtcScene::kSceneKey));
     EXPECT_EQ(Scenes()->SearchScene(CMenuEtcDeviceCodeScene::kSceneKey), nullptr);
     EXPECT_EQ(Stack().back(), CMenuEtcScene::kSceneKey);
@@ -644,7 +630,7 @@ TEST_F(EtcBooksOptionsTest, TheGiftCodePageShowsItsFrameAndCloses) {
     EXPECT_EQ(Text(root->getChildByName("text_title")), "シリアルコード");
     EXPECT_EQ(Text(root->getChildByName("text_button_1")), "決定する");
     eng::AudioEngine::instance().clearRecord();
-    Tap(root->getChildByName("button_close"));
+    TapWidget(root->getChildByName("button_close"));
     EXPECT_EQ(Effects(), (Names{kCancel}));
     EXPECT_EQ(mHarness->App().CurrentScene(), CMenuEtcScene::kSceneKey);
 }

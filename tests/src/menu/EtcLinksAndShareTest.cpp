@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "HomeFixture.h"
+#include "EtcFixture.h"
 #include "app/CAppModalUI2.h"
 #include "app/CAppNotice.h"
 #include "app/CAppSettings.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-using home_testing::HomeFixture;
+using etc_testing::EtcFixture;
 using home_testing::Names;
 
 constexpr const char* kSelect = "Sound/se/SE_SELECT.mp3";
@@ -47,10 +47,10 @@ constexpr const char* kCancel = "Sound/se/SE_CANCEL.mp3";
 constexpr const char* kNewsAddress = "https://example.com/news";
 constexpr const char* kOtherScheme = "ftp://example.com/files";
 
-class EtcLinksAndShareTest : public HomeFixture {
+class EtcLinksAndShareTest : public EtcFixture {
 protected:
     void SetUp() override {
-        HomeFixture::SetUp();
+        EtcFixture::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(LoadPlayer());
         ASSERT_NO_FATAL_FAILURE(GoHome());
@@ -58,16 +58,7 @@ protected:
     }
     void TearDown() override {
         CAppSpeed::Speed(1.0f);
-        HomeFixture::TearDown();
-    }
-    static eng::Point Centre(eng::ui::Widget* widget) {
-        const eng::Size size = widget->getContentSize();
-        return widget->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
-    }
-    void TapWidget(eng::ui::Widget* widget, int frames = 2) {
-        ASSERT_NE(widget, nullptr);
-        mHarness->Tap(Centre(widget));
-        mHarness->StepFrames(frames);
+        EtcFixture::TearDown();
     }
     // The hosted node of the scene on top.
     template <class Controller>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HomeFixture.h"
+#include "EtcFixture.h"
 #include "app/CAppModalUI2.h"
 #include "app/CStartup.h"
 #include "data/tQuestGameData.h"
@@ -40,16 +40,16 @@
 
 namespace {
 
-using home_testing::HomeFixture;
+using etc_testing::EtcFixture;
 using home_testing::kSeedUserId;
 using home_testing::Names;
 
 constexpr const char* kSelect = "Sound/se/SE_SELECT.mp3";
 
-class EtcScreensTest : public HomeFixture {
+class EtcScreensTest : public EtcFixture {
 protected:
     void SetUp() override {
-        HomeFixture::SetUp();
+        EtcFixture::SetUp();
         if (HasFatalFailure()) return;
         Seed();
         ASSERT_NO_FATAL_FAILURE(LoadPlayer());
@@ -57,21 +57,6 @@ protected:
     // What the server holds for the player before the start-up loads it.
     virtual void Seed() {}
     static tFriendListData& Friends() { return User().mFriend; }
-    static std::string Text(eng::ui::Widget* label) {
-        auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(label);
-        return bm ? bm->getStringValue() : std::string("(not a label)");
-    }
-    static eng::Point Centre(eng::ui::Widget* widget) {
-        const eng::Size size = widget->getContentSize();
-        return widget->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
-    }
-    // The Etc top, pushed over what stands.
-    CUIEtcTop* OpenEtc() {
-        Scenes()->_State(CMenuEtcScene::kSceneKey, nullptr, true);
-        mHarness->StepFrames(2);
-        auto* scene = Find<CMenuEtcScene>(CMenuEtcScene::kSceneKey);
-        return scene && scene->GetController() ? scene->GetController()->GetTop() : nullptr;
-    }
     static tFriendListOne Player(const std::string& id) {
         tFriendListOne one;
         one.mUserId = id;
@@ -124,14 +109,9 @@ protected:
         Texts(list->GetScrollList()->GetRows().at(i), &texts);
         return texts;
     }
-    void TapWidget(eng::ui::Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        mHarness->Tap(Centre(widget));
-        mHarness->StepFrames(2);
-    }
     void TearDown() override {
         CMenuFriendSort::SetSortType(CMenuFriendSort::kSortLogin);
-        HomeFixture::TearDown();
+        EtcFixture::TearDown();
     }
     // Eight players: two whose leader is unknown, ties in login time, level and rarity.
     static std::vector<tFriendListOne> SortFixture() {
