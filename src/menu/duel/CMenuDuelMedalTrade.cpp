@@ -308,12 +308,8 @@ bool CMenuDuelMedalTrade::setItemCard(const char* eventId, tUIScrollButtonItemDa
     const std::string name = Text(card ? card->Name() : nullptr);
     CCard* widget =
         card ? CCard::createFromCardParam(card, std::max(1u, price.mLevel), false, false, false) : nullptr;
-    item.mpIconWidget = widget;
-    item.mIconWidgetKind = tUIScrollButtonItemData::kIconCard;
+    item.SetIconCard(widget);
     item.mText[0] = name;
-    item.mIsIconLongTap = widget != nullptr;
-    item.mpLongTapTarget = widget;
-    item.mLongTapHandler = widget ? eng::CallFuncOSelector(&CCard::longTapEvent) : nullptr;
     AddEntry(name, eventId, *offer, step);
     const tUserStatus* status = tUserStatus::Instance();
     return status && status->mCardMax < status->mCardNum;
@@ -330,12 +326,8 @@ bool CMenuDuelMedalTrade::setItemParts(const char* eventId, tUIScrollButtonItemD
         });
     }
     CPart* widget = CPart::create(offer->CountKey());
-    item.mpIconWidget = widget;
-    item.mIconWidgetKind = tUIScrollButtonItemData::kIconPart;
+    item.SetIconPart(widget);
     item.mText[0] = name;
-    item.mIsIconLongTap = widget != nullptr;
-    item.mpLongTapTarget = widget;
-    item.mLongTapHandler = widget ? eng::CallFuncOSelector(&CPart::longTapEvent) : nullptr;
     AddEntry(name, eventId, *offer, step);
     return owned;
 }

@@ -164,11 +164,7 @@ void CMenuDuelRivalList::SetRivalRow(tUIScrollButtonItemData& item, const tDuelR
     }
     CCard* card = CCard::createFromCardId(
         player.mLeaderCardId.c_str(), static_cast<unsigned>(player.mLeaderCardLevel), false, false, false);
-    item.mpIconWidget = card;
-    item.mIconWidgetKind = tUIScrollButtonItemData::kIconCard;
-    item.mIsIconLongTap = card != nullptr;
-    item.mpLongTapTarget = card;
-    item.mLongTapHandler = card ? eng::CallFuncOSelector(&CCard::longTapEvent) : nullptr;
+    item.SetIconCard(card);
     item.mParamText = !card                ? ""
                       : card->IsLevelMax() ? "Lv.MAX"
                                            : CAppTool::Format("Lv.%d", static_cast<int>(card->GetLevel()));

@@ -382,11 +382,7 @@ bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tFrie
         row.mText[2].clear();
         return true;
     }
-    row.mpIconWidget = card;
-    row.mIconWidgetKind = tUIScrollButtonItemData::kIconCard;
-    row.mIsIconLongTap = true;
-    row.mpLongTapTarget = card;
-    row.mLongTapHandler = eng::CallFuncOSelector(&CCard::longTapEvent);
+    row.SetIconCard(card);
     const tCardParam* param = card->GetParam();
     row.mText[1] = Text(param ? param->Name() : nullptr);
     row.mParamText =
