@@ -342,9 +342,6 @@ struct Player {
     const Card* FindCard(int serial) const;
 };
 
-// Reads a master table (an object with "rows"); false, logged, when it is missing or broken.
-bool ReadMasterTable(const std::filesystem::path& file, rapidjson::Document& document);
-
 class GameState {
 public:
     GameState();

@@ -24,14 +24,6 @@ constexpr int kPricePerLevel = 100;
 constexpr double kSameElementFoodRate = 1.5;
 constexpr const char* kGiftItem = "it0003";  // the free gems a card leaves
 
-std::string Text(const JsonValue& row, const char* key) {
-    return MasterText(row, key);
-}
-
-int Int(const JsonValue& row, const char* key) {
-    return MasterInt(row, key);
-}
-
 // The serials of a comma-joined list; false for an entry that is not a number.
 bool ParseSerials(const std::string& text, std::vector<int>& serials) {
     std::stringstream in(text);
@@ -58,20 +50,6 @@ std::vector<std::string> TextList(const JsonValue& row, const char* key) {
 
 }  // namespace
 
-bool ReadMasterTable(const std::filesystem::path& file, rapidjson::Document& document) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    document.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.str().c_str());
-    if (document.HasParseError() || !document.IsObject() || !document.HasMember("rows") ||
-        !document["rows"].IsArray()) {
-        eng::LogTagged(eng::LogLevel::Error, kTag, "%s is not a master table", file.string().c_str());
-        return false;
-    }
-    return true;
-}
-
 int CardRules::Curve(const std::string& id, int index) const {
     auto found = curves.find(id);
     if (found == curves.end() || index < 0 || index >= static_cast<int>(found->second.size())) return 0;
@@ -93,27 +71,27 @@ int CardRules::SellGem(const Card& card) const {
 bool GameState::LoadCardRules(const std::filesystem::path& masterDirectory) {
     CardRules rules;
     rapidjson::Document cards, curves, rarities;
-    if (!ReadMasterTable(masterDirectory / "card_list.json", cards) ||
-        !ReadMasterTable(masterDirectory / "curve_list.json", curves) ||
-        !ReadMasterTable(masterDirectory / "rare_list.json", rarities)) {
+    if (!ReadMaster(masterDirectory / "card_list.json", cards) ||
+        !ReadMaster(masterDirectory / "curve_list.json", curves) ||
+        !ReadMaster(masterDirectory / "rare_list.json", rarities)) {
         return false;
     }
     // The second card table (the shop's and the gacha's cards) is optional.
     rapidjson::Document moreCards;
-    const bool hasMore = ReadMasterTable(masterDirectory / "card_list2.json", moreCards);
+    const bool hasMore = ReadMaster(masterDirectory / "card_list2.json", moreCards);
     for (const rapidjson::Document* table : {&cards, hasMore ? &moreCards : nullptr}) {
         if (!table) continue;
         for (const JsonValue& row : (*table)["rows"].GetArray()) {
             CardRules::Card card;
-            card.rare = Int(row, "rare");
-            card.element = Int(row, "element");
-            card.evolutionItem = Int(row, "evolutionItem") == 1;
-            card.expCurve = Text(row, "expCurveId");
-            card.foodCurve = Text(row, "foodCurveId");
-            card.sellCurve = Text(row, "sellCurveId");
-            card.evolutionId = Text(row, "evolutionId");
+            card.rare = MasterInt(row, "rare");
+            card.element = MasterInt(row, "element");
+            card.evolutionItem = MasterInt(row, "evolutionItem") == 1;
+            card.expCurve = MasterText(row, "expCurveId");
+            card.foodCurve = MasterText(row, "foodCurveId");
+            card.sellCurve = MasterText(row, "sellCurveId");
+            card.evolutionId = MasterText(row, "evolutionId");
             card.materials = TextList(row, "materialId");
-            rules.cards[Text(row, "id")] = std::move(card);
+            rules.cards[MasterText(row, "id")] = std::move(card);
         }
     }
     for (const JsonValue& row : curves["rows"].GetArray()) {
@@ -123,10 +101,10 @@ bool GameState::LoadCardRules(const std::filesystem::path& masterDirectory) {
             for (const JsonValue& value : list->value.GetArray())
                 values.push_back(value.IsNumber() ? static_cast<int>(value.GetDouble()) : 0);
         }
-        rules.curves[Text(row, "id")] = std::move(values);
+        rules.curves[MasterText(row, "id")] = std::move(values);
     }
     for (const JsonValue& row : rarities["rows"].GetArray())
-        rules.rarities.emplace_back(Int(row, "maxLevel"), Int(row, "sellGem"));
+        rules.rarities.emplace_back(MasterInt(row, "maxLevel"), MasterInt(row, "sellGem"));
     mCardRules = std::move(rules);
     return true;
 }

@@ -82,10 +82,10 @@ int DuelRules::StealKp(int own, int rival) const {
 bool GameState::LoadDuelRules(const std::filesystem::path& masterDirectory) {
     DuelRules rules;
     rapidjson::Document constants, itemUses, reaches, rewards;
-    if (!ReadMasterTable(masterDirectory / "const_list.json", constants) ||
-        !ReadMasterTable(masterDirectory / "itemuse_list.json", itemUses) ||
-        !ReadMasterTable(masterDirectory / "duelreach_list.json", reaches) ||
-        !ReadMasterTable(masterDirectory / "reachreward_list.json", rewards)) {
+    if (!ReadMaster(masterDirectory / "const_list.json", constants) ||
+        !ReadMaster(masterDirectory / "itemuse_list.json", itemUses) ||
+        !ReadMaster(masterDirectory / "duelreach_list.json", reaches) ||
+        !ReadMaster(masterDirectory / "reachreward_list.json", rewards)) {
         eng::LogTagged(eng::LogLevel::Error, kTag, "no duel rules in %s", masterDirectory.string().c_str());
         return false;
     }

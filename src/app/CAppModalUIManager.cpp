@@ -90,6 +90,13 @@ CAppModalUI2* CAppModalUIManager::CreateEmptyModalUI(CAppModalUI2::eZorderType z
     return dialog;
 }
 
+CAppModalUI2* CAppModalUIManager::CreateShownEmptyModalUI(CAppModalUI2::eZorderType z) {
+    CAppModalUIManager* dialogs = mpInstance;
+    CAppModalUI2* dialog = dialogs ? dialogs->CreateEmptyModalUI(z) : nullptr;
+    if (dialog) dialogs->show(dialog, true, true);
+    return dialog;
+}
+
 bool CAppModalUIManager::DestroyModalUI(CAppModalUI2* dialog) {
     if (!dialog) return false;
     const int tag = dialog->getTag();

@@ -39,6 +39,9 @@ public:
     CAppModalUI2* CreateEmptyModalUI(CAppModalUI2::eZorderType z);
     // Removes and frees the dialog; true when it was listed. Null is ignored (false).
     bool DestroyModalUI(CAppModalUI2* dialog);
+    // CreateEmptyModalUI, then shown with its buttons: the way a screen hosts itself in a dialog. Null
+    // when there is no manager or the dialog cannot be made.
+    static CAppModalUI2* CreateShownEmptyModalUI(CAppModalUI2::eZorderType z);
     void show(CAppModalUI2* dialog, bool visible, bool buttons);
     void setAllVisibles(bool visible);
     // Takes effect at the next recomputation of the dimming.

@@ -152,6 +152,8 @@ public:
 
     // Texts.
 
+    // printf into a string, as long as the text needs.
+    static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // nTimeStringType: 0 "hh:mm:ss", 1 "total minutes:ss", 2 "ss", 3 the largest non-zero unit in words.
     enum nTimeStringType { kTimeHMS = 0, kTimeMS = 1, kTimeS = 2, kTimeWords = 3 };
     // Seconds as a remaining-time text; "" above kMaxRemainingSeconds.

@@ -1,7 +1,8 @@
-// The text half of CAppTool: remaining-time and number texts, UTF-8 counting and clamping, line-break
+// The text half of CAppTool: printf, remaining-time and number texts, UTF-8 counting and clamping, line-break
 // codes, hexadecimal and MD5 texts, the date parser, splitting, wildcards and the search by name.
 #include <algorithm>
 #include <bit>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,22 @@ const char* CutAt(char*& rest, char separator) {
 }
 
 }  // namespace
+
+std::string CAppTool::Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text;
+    if (n > 0) {
+        text.resize(static_cast<size_t>(n));
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
+    va_end(again);
+    return text;
+}
 
 std::string CAppTool::RemainingTimeBySecond(int64_t s, int type) {
     if (s > kMaxRemainingSeconds) return {};

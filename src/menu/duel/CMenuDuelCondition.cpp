@@ -10,6 +10,7 @@
 #include "data/tQuestParam.h"
 #include "engine/base/Log.h"
 #include "ui/CDialogTexts.h"
+#include "ui/common/CUICommonDialog.h"
 
 CMenuDuelCondition::~CMenuDuelCondition() {
     Terminate();
@@ -51,7 +52,5 @@ void CMenuDuelCondition::CallbackReleaseButton(eng::Ref*) {
 }
 
 void CMenuDuelCondition::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CUICommonDialog::Destroy(mDialog);
 }

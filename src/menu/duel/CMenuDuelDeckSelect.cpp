@@ -52,23 +52,7 @@ void CMenuDuelDeckSelect::callbackMenu(const char* command) {
         tDuelRivalListData* duel = tDuelRivalListData::Instance();
         if (!duel || !scenes) return;
         const time_t now = CGameTool::MenuData::GameTime();
-        if (duel->mTargetTime != 0) {
-            if (static_cast<int64_t>(duel->mTargetTime) + kDefenseTargetSeconds < static_cast<int64_t>(now)) {
-                // The replacement destroys this node.
-                scenes->_State(kRefreshScene,
-                               CMenuDuelRivalListRefresh::CInitializeData::create(
-                                   CMenuDuelRivalListRefresh::kModeDefenseTimeOut),
-                               false);
-                return;
-            }
-        } else if (const tUserStatus* status = tUserStatus::Instance();
-                   status && status->IsRivalListTimeOut(now)) {
-            scenes->_State(
-                kRefreshScene,
-                CMenuDuelRivalListRefresh::CInitializeData::create(CMenuDuelRivalListRefresh::kModeForce),
-                true);
-            return;
-        }
+        if (CMenuDuelRivalListRefresh::OpenWhenTargetOutdated(*scenes, *duel, now)) return;
         if (CGameTool::Data::IsBpEmpty()) {
             scenes->_State(kBpRecoveryScene, nullptr, true);
             return;

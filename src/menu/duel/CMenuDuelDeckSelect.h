@@ -10,15 +10,12 @@
 
 class CMenuDuelDeckSelect : public CMenuStartConfirm {
 public:
-    static constexpr const char* kRefreshScene = "menuduel_refresh";
     static constexpr const char* kBpRecoveryScene = "menuduel_bprecovery";
     static constexpr const char* kStartRequest = "duelstart_t";
     static constexpr const char* kDuelTopScene = "menudueltop";
     static constexpr const char* kBattleScene = "battle";
     static constexpr const char* kTitleFormat = "%s(ランク %d) とバトル";
     static constexpr const char* kInfoFormat = "勝利で %dP 獲得(略奪%dP 勝利ボーナス%dP)";
-    // A defence-log target stays current for one day after its attack.
-    static constexpr int64_t kDefenseTargetSeconds = 86400;
 
     CMenuDuelDeckSelect() : CMenuStartConfirm("CMenuDuelDeckSelect", "duel") {}
     // False when the duel record has no target.

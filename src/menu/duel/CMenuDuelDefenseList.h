@@ -32,15 +32,9 @@ public:
     static constexpr const char* kRenewalCost = "iu0011";
     static constexpr const char* kDeckSelectScene = "menuduel_deckselect";
     static constexpr const char* kScoutConfirmScene = "menuduel_scoutconfirm";
-    static constexpr const char* kScoutRequest = "menuduel_scout_t";
-    static constexpr const char* kScoutResultScene = "menuduel_scoutresult";
-    static constexpr const char* kAttacked = "攻撃済み";
     static constexpr const char* kDefended = "防衛成功!";
     static constexpr const char* kLostFormat = "%d海賊P奪われた!";
     static constexpr const char* kTimeFormat = "%02d/%02d %02d:%02d";
-    static constexpr const char* kScouted = "偵察済み";
-    static constexpr const char* kScout = "偵察";
-    static constexpr const char* kNoValue = "----";
     // An entry stays in the log for one day after its attack.
     static constexpr int64_t kEntrySeconds = 86400;
 

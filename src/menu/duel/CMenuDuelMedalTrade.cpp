@@ -1,13 +1,13 @@
 #include "menu/duel/CMenuDuelMedalTrade.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSound.h"
+#include "app/CAppTool.h"
 #include "app/CAppUIUtil.h"
 #include "app/CGameTool.h"
 #include "app/CSceneManager.h"
@@ -24,6 +24,7 @@
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
 #include "network/CNetworkSceneAllowTheError.h"
+#include "ui/common/CUICommonDialog.h"
 #include "ui/common/CUIInformation.h"
 #include "ui/common/CUIScrollButtonList.h"
 #include "ui/duel/CUIConfirmMedalTrade.h"
@@ -33,13 +34,6 @@ namespace {
 constexpr const char* kLogTag = "CMenuDuelMedalTrade";
 // The term-end text's year and separator, left off on the screen.
 constexpr size_t kTermYearLength = 5;
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 void FindOffers(int category, const char* group, std::vector<const tMedalItemBaseParam*>& offers) {
     switch (category) {
@@ -77,13 +71,11 @@ CMenuDuelMedalTrade::~CMenuDuelMedalTrade() {
 
 bool CMenuDuelMedalTrade::init() {
     if (!eng::Node::init()) return false;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateEmptyModalUI(CAppModalUI2::kZorderNormal) : nullptr;
+    mDialog = CAppModalUIManager::CreateShownEmptyModalUI(CAppModalUI2::kZorderNormal);
     if (!mDialog) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the dialog could not be made");
         return false;
     }
-    dialogs->show(mDialog, true, true);
     mLayer = mDialog->GetUILayer();
     mConfirm = CUIConfirmMedalTrade::create(this);
     mInformation = CUIInformation::create(this);
@@ -121,10 +113,7 @@ void CMenuDuelMedalTrade::Terminate() {
     std::fill(std::begin(mPanels), std::end(mPanels), nullptr);
     std::fill(std::begin(mCategoryButtons), std::end(mCategoryButtons), nullptr);
     mLayer = nullptr;
-    if (mDialog) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-        mDialog = nullptr;
-    }
+    CUICommonDialog::Destroy(mDialog);
 }
 
 void CMenuDuelMedalTrade::CreateScrollList() {
@@ -246,7 +235,7 @@ void CMenuDuelMedalTrade::AddCategory(const tMedalItemBaseParam* offer) {
     category.mTag = 0;
     category.mHasPicture = true;
     category.mIsAtlas = false;
-    category.mPicture = Format("notice/%s.png", offer->Banner());
+    category.mPicture = CAppTool::Format("notice/%s.png", offer->Banner());
     mList->AddCategoryItem(category);
 }
 
@@ -282,7 +271,7 @@ bool CMenuDuelMedalTrade::SetButtonData(const char* eventId, tUIScrollButtonItem
     tUIScrollButtonItemData trade;
     trade.mName = kTradeButtonName;
     trade.mTag = mRows;
-    trade.mText[0] = Format("%d", static_cast<int>(price.mCost));
+    trade.mText[0] = CAppTool::Format("%d", static_cast<int>(price.mCost));
     trade.mIsBright = trade.mIsTouchEnable = true;
     trade.mIsIconVisible = trade.mIsVisible = true;
     const char* reason = nullptr;
@@ -305,6 +294,13 @@ bool CMenuDuelMedalTrade::SetButtonData(const char* eventId, tUIScrollButtonItem
     return true;
 }
 
+void CMenuDuelMedalTrade::AddEntry(std::string name, const char* eventId, const tMedalItemBaseParam& offer,
+                                   int step) {
+    const tMedalItemBaseParam::tItemInfo price = offer.Step(step);
+    mEntries.push_back({std::move(name), Text(eventId), Text(offer.EventId()), Text(offer.CountKey()),
+                        static_cast<int32_t>(price.mCount), static_cast<int32_t>(price.mCost)});
+}
+
 bool CMenuDuelMedalTrade::setItemCard(const char* eventId, tUIScrollButtonItemData& item, int step,
                                       const tMedalItemBaseParam* offer) {
     const tCardParam* card = tCardParam::Find(offer->CountKey());
@@ -312,14 +308,9 @@ bool CMenuDuelMedalTrade::setItemCard(const char* eventId, tUIScrollButtonItemDa
     const std::string name = Text(card ? card->Name() : nullptr);
     CCard* widget =
         card ? CCard::createFromCardParam(card, std::max(1u, price.mLevel), false, false, false) : nullptr;
-    item.mpIconWidget = widget;
-    item.mIconWidgetKind = tUIScrollButtonItemData::kIconCard;
+    item.SetIconCard(widget);
     item.mText[0] = name;
-    item.mIsIconLongTap = widget != nullptr;
-    item.mpLongTapTarget = widget;
-    item.mLongTapHandler = widget ? eng::CallFuncOSelector(&CCard::longTapEvent) : nullptr;
-    mEntries.push_back({name, Text(eventId), Text(offer->EventId()), Text(offer->CountKey()),
-                        static_cast<int32_t>(price.mCount), static_cast<int32_t>(price.mCost)});
+    AddEntry(name, eventId, *offer, step);
     const tUserStatus* status = tUserStatus::Instance();
     return status && status->mCardMax < status->mCardNum;
 }
@@ -327,7 +318,6 @@ bool CMenuDuelMedalTrade::setItemCard(const char* eventId, tUIScrollButtonItemDa
 bool CMenuDuelMedalTrade::setItemParts(const char* eventId, tUIScrollButtonItemData& item, int step,
                                        const tMedalItemBaseParam* offer) {
     const tPartsParam* part = tPartsParam::Find(offer->CountKey());
-    const tMedalItemBaseParam::tItemInfo price = offer->Step(step);
     const std::string name = Text(part ? part->Name() : nullptr);
     bool owned = false;
     if (const CUserData* user = TSingleton<CUserData>::mpInstance) {
@@ -336,14 +326,9 @@ bool CMenuDuelMedalTrade::setItemParts(const char* eventId, tUIScrollButtonItemD
         });
     }
     CPart* widget = CPart::create(offer->CountKey());
-    item.mpIconWidget = widget;
-    item.mIconWidgetKind = tUIScrollButtonItemData::kIconPart;
+    item.SetIconPart(widget);
     item.mText[0] = name;
-    item.mIsIconLongTap = widget != nullptr;
-    item.mpLongTapTarget = widget;
-    item.mLongTapHandler = widget ? eng::CallFuncOSelector(&CPart::longTapEvent) : nullptr;
-    mEntries.push_back({name, Text(eventId), Text(offer->EventId()), Text(offer->CountKey()),
-                        static_cast<int32_t>(price.mCount), static_cast<int32_t>(price.mCost)});
+    AddEntry(name, eventId, *offer, step);
     return owned;
 }
 
@@ -352,12 +337,11 @@ bool CMenuDuelMedalTrade::setItemItem(const char* eventId, tUIScrollButtonItemDa
     const tItemParam* thing = tItemParam::Find(offer->CountKey());
     const tMedalItemBaseParam::tItemInfo price = offer->Step(step);
     const std::string name = Text(thing ? thing->Name() : nullptr);
-    item.mText[0] = Format("%d %s", static_cast<int>(price.mCount), name.c_str());
+    item.mText[0] = CAppTool::Format("%d %s", static_cast<int>(price.mCount), name.c_str());
     item.mIsIconLongTap = false;
     item.mIsIconAtlas = true;
     item.mIconPicture = Text(thing ? thing->Picture() : nullptr) + ".png";
-    mEntries.push_back({name, Text(eventId), Text(offer->EventId()), Text(offer->CountKey()),
-                        static_cast<int32_t>(price.mCount), static_cast<int32_t>(price.mCost)});
+    AddEntry(name, eventId, *offer, step);
     const tUserItem* items = tUserItem::Instance();
     const tUserItemOne* held = items ? items->Find(offer->CountKey()) : nullptr;
     return held && thing && static_cast<int64_t>(held->mNum) + price.mCount >= thing->Limit();
@@ -383,11 +367,13 @@ void CMenuDuelMedalTrade::callbackScrollButtonList(const char* command, int tag)
         return;
     }
     const tTradeEntry& entry = mEntries[static_cast<size_t>(tag)];
-    const std::string name = mCategory == kCategoryJewel
-                                 ? Format("%d %s", static_cast<int>(entry.mCount), entry.mName.c_str())
-                                 : entry.mName;
+    const std::string name =
+        mCategory == kCategoryJewel
+            ? CAppTool::Format("%d %s", static_cast<int>(entry.mCount), entry.mName.c_str())
+            : entry.mName;
     if (mConfirm) {
-        mConfirm->SetConfirmText(Format(kConfirmText, static_cast<int>(entry.mCost), name.c_str()).c_str());
+        mConfirm->SetConfirmText(
+            CAppTool::Format(kConfirmText, static_cast<int>(entry.mCost), name.c_str()).c_str());
         mConfirm->SetEnabled(true);
     }
     if (tUserMedelList* medals = tUserMedelList::Instance()) {

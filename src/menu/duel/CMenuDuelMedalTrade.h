@@ -108,6 +108,8 @@ public:
 private:
     // The master record behind an offer of the current category is missing: the row is left out.
     bool HasTarget(const tMedalItemBaseParam* offer) const;
+    // Records the trade of the row being added: the shown name and the offer's ids, count and cost at `step`.
+    void AddEntry(std::string name, const char* eventId, const tMedalItemBaseParam& offer, int step);
 
     int mCategory = kCategoryChara;
     CAppModalUI2* mDialog = nullptr;

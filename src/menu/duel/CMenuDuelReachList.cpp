@@ -1,12 +1,12 @@
 #include "menu/duel/CMenuDuelReachList.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSound.h"
+#include "app/CAppTool.h"
 #include "app/CAppUIUtil.h"
 #include "app/CGameTool.h"
 #include "app/CSceneManager.h"
@@ -17,18 +17,12 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIText.h"
+#include "ui/common/CUICommonDialog.h"
 #include "ui/common/CUIScrollButtonList.h"
 
 namespace {
 
 constexpr const char* kLogTag = "CMenuDuelReachList";
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 }  // namespace
 
@@ -39,13 +33,11 @@ CMenuDuelReachList::~CMenuDuelReachList() {
 bool CMenuDuelReachList::init() {
     if (!eng::Node::init()) return false;
     RefreshTimeData();
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateEmptyModalUI(CAppModalUI2::kZorderNormal) : nullptr;
+    mDialog = CAppModalUIManager::CreateShownEmptyModalUI(CAppModalUI2::kZorderNormal);
     if (!mDialog) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the dialog could not be made");
         return false;
     }
-    dialogs->show(mDialog, true, true);
     mLayer = mDialog->GetUILayer();
     CreateScrollList();
     CreateRivalList();
@@ -63,10 +55,7 @@ void CMenuDuelReachList::Terminate() {
     mDayButton = nullptr;
     mDayCaption = nullptr;
     mLayer = nullptr;
-    if (mDialog) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-        mDialog = nullptr;
-    }
+    CUICommonDialog::Destroy(mDialog);
 }
 
 void CMenuDuelReachList::RefreshTimeData() {
@@ -85,8 +74,9 @@ void CMenuDuelReachList::RefreshTerm() {
     struct tm day {};
     const time_t shown = mTime;
     localtime_r(&shown, &day);
-    CAppUIUtil::SetText(mLayer, kTermLabelName,
-                        Format("%d/%d/%d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday).c_str());
+    CAppUIUtil::SetText(
+        mLayer, kTermLabelName,
+        CAppTool::Format("%d/%d/%d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday).c_str());
     if (mDayCaption) CAppUIUtil::SetText(mDayCaption, mPreviousDay ? kToToday : kToPreviousDay);
 }
 
@@ -142,7 +132,7 @@ void CMenuDuelReachList::SetCategoryData(tUIScrollCategoryItemData& category,
     category.mCategory.clear();
     category.mHasPicture = true;
     category.mIsAtlas = false;
-    category.mPicture = Format("notice/%s.png", reach->Picture());
+    category.mPicture = CAppTool::Format("notice/%s.png", reach->Picture());
 }
 
 bool CMenuDuelReachList::SetButtonData(tUIScrollButtonItemData& item, const tReachRewardParam* reward) const {
@@ -160,9 +150,9 @@ bool CMenuDuelReachList::SetButtonData(tUIScrollButtonItemData& item, const tRea
     item.mTag = static_cast<int32_t>(reward->ListValue());
     item.mIsIconAtlas = true;
     thing->TexName(&item.mIconPicture);
-    const std::string count = Format("%d枚", static_cast<int>(reward->Count()));
-    item.mText[0] =
-        Format("海賊P%d : %s %s", reward->NeedPoint(), thing->Name() ? thing->Name() : "", count.c_str());
+    const std::string count = CAppTool::Format("%d枚", static_cast<int>(reward->Count()));
+    item.mText[0] = CAppTool::Format("海賊P%d : %s %s", reward->NeedPoint(),
+                                     thing->Name() ? thing->Name() : "", count.c_str());
     item.mAttentionText = mHighest >= reward->NeedPoint() ? kReached : "";
     item.mIsTouchEnable = false;
     return true;

@@ -1,6 +1,5 @@
 #include "menu/duel/CMenuDuelRivalList.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -23,13 +22,6 @@
 namespace {
 
 constexpr const char* kLogTag = "CMenuDuelRivalList";
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 std::string IconOf(const tItemParam* item) {
     std::string frame;
@@ -137,7 +129,7 @@ void CMenuDuelRivalList::SetCategoryData(tUIScrollCategoryItemData& category, co
     refresh.mTag = kRefreshTag;
     if (mRenewalCost) {
         refresh.mAttributePicture = IconOf(tItemParam::Find(mRenewalCost->ItemId(0)));
-        refresh.mText[0] = Format("%d", static_cast<int>(mRenewalCost->Count(0)));
+        refresh.mText[0] = CAppTool::Format("%d", static_cast<int>(mRenewalCost->Count(0)));
     }
     category.mSubItems.push_back(std::move(refresh));
 }
@@ -156,40 +148,36 @@ void CMenuDuelRivalList::AddCategory(const char* text) {
     mList->AddCategoryItem(category);
 }
 
-bool CMenuDuelRivalList::SetButtonData(tUIScrollButtonItemData& item, const tDuelRivalListOne& rival) const {
+void CMenuDuelRivalList::SetRivalRow(tUIScrollButtonItemData& item, const tDuelRivalListOne& rival,
+                                     int32_t kp, const tItemUseParam* scoutCost) {
     item.mSubItems.clear();
     const tFriendListOne& player = rival.mFriend;
     item.mName = player.mUserId;
-    item.mText[0] = Format("%s(ランク %d)", player.mName.c_str(), static_cast<int>(player.mLevel));
+    item.mText[0] = CAppTool::Format("%s(ランク %d)", player.mName.c_str(), static_cast<int>(player.mLevel));
     if (rival.mIsAttacked) {
         item.mText[1] = kAttacked;
         item.mText[2].clear();
     } else {
-        item.mText[1] = Format("海賊P : %d", static_cast<int>(rival.mKp));
-        item.mText[2] = Format("%d勝%d敗", static_cast<int>(rival.mWinNum), static_cast<int>(rival.mLoseNum));
+        item.mText[1] = CAppTool::Format("海賊P : %d", static_cast<int>(rival.mKp));
+        item.mText[2] =
+            CAppTool::Format("%d勝%d敗", static_cast<int>(rival.mWinNum), static_cast<int>(rival.mLoseNum));
     }
     CCard* card = CCard::createFromCardId(
         player.mLeaderCardId.c_str(), static_cast<unsigned>(player.mLeaderCardLevel), false, false, false);
-    item.mpIconWidget = card;
-    item.mIconWidgetKind = tUIScrollButtonItemData::kIconCard;
-    item.mIsIconLongTap = card != nullptr;
-    item.mpLongTapTarget = card;
-    item.mLongTapHandler = card ? eng::CallFuncOSelector(&CCard::longTapEvent) : nullptr;
+    item.SetIconCard(card);
     item.mParamText = !card                ? ""
                       : card->IsLevelMax() ? "Lv.MAX"
-                                           : Format("Lv.%d", static_cast<int>(card->GetLevel()));
+                                           : CAppTool::Format("Lv.%d", static_cast<int>(card->GetLevel()));
     item.mIsTouchEnable = false;
 
     tUIScrollButtonItemData scout;
-    scout.mName = player.mUserId;
-    scout.mTag = rival.mIsScouted ? kScoutResultTag : kScoutTag;
-    if (mScoutCost) {
-        scout.mAttributePicture = IconOf(tItemParam::Find(mScoutCost->ItemId(0)));
+    if (scoutCost) {
+        scout.mAttributePicture = IconOf(tItemParam::Find(scoutCost->ItemId(0)));
         if (rival.mIsScouted) {
             scout.mText[0] = kNoValue;
             scout.mText[1] = kScouted;
         } else {
-            scout.mText[0] = Format("%d", static_cast<int>(mScoutCost->Count(0)));
+            scout.mText[0] = CAppTool::Format("%d", static_cast<int>(scoutCost->Count(0)));
             scout.mText[1] = kScout;
         }
     }
@@ -197,16 +185,41 @@ bool CMenuDuelRivalList::SetButtonData(tUIScrollButtonItemData& item, const tDue
     item.mSubItems.push_back(std::move(scout));
 
     tUIScrollButtonItemData attack;
-    attack.mName = player.mUserId;
-    attack.mTag = kAttackTag;
     attack.mIsBright = attack.mIsTouchEnable = !rival.mIsAttacked;
     if (rival.mIsAttacked) {
         attack.mText[0] = attack.mText[1] = kNoValue;
     } else {
-        attack.mText[0] = Format("%d", static_cast<int>(CGameTool::Data::CalcKp_Steal(mKp, rival.mKp)));
-        attack.mText[1] = Format("%d", static_cast<int>(CGameTool::Data::CalcKp_WinBonus(WinStreak() + 1)));
+        attack.mText[0] =
+            CAppTool::Format("%d", static_cast<int>(CGameTool::Data::CalcKp_Steal(kp, rival.mKp)));
+        attack.mText[1] =
+            CAppTool::Format("%d", static_cast<int>(CGameTool::Data::CalcKp_WinBonus(WinStreak() + 1)));
     }
     item.mSubItems.push_back(std::move(attack));
+}
+
+const tDuelRivalListOne* CMenuDuelRivalList::ChooseTarget(tDuelRivalListData& duel, std::string id,
+                                                          int32_t time, int32_t kp) {
+    duel.mTargetId = std::move(id);
+    duel.mTargetTime = time;
+    duel.mTargetElement = CGameTool::Data::DayElemnt(CGameTool::MenuData::GameTime());
+    const tDuelRivalListOne* target = duel.FindTarget();
+    if (target) duel.mStealKp = CGameTool::Data::CalcKp_Steal(kp, target->mKp);
+    return target;
+}
+
+const char* CMenuDuelRivalList::ScoutedScene(const tDuelRivalListOne* target) {
+    // Details no longer loaded: scouted already, so straight to the request.
+    return !target || target->mEnemy.mLevel <= 1 ? kScoutRequest : kScoutResultScene;
+}
+
+bool CMenuDuelRivalList::SetButtonData(tUIScrollButtonItemData& item, const tDuelRivalListOne& rival) const {
+    SetRivalRow(item, rival, mKp, mScoutCost);
+    tUIScrollButtonItemData& scout = item.mSubItems[0];
+    scout.mName = rival.mFriend.mUserId;
+    scout.mTag = rival.mIsScouted ? kScoutResultTag : kScoutTag;
+    tUIScrollButtonItemData& attack = item.mSubItems[1];
+    attack.mName = rival.mFriend.mUserId;
+    attack.mTag = kAttackTag;
     return true;
 }
 
@@ -297,20 +310,14 @@ void CMenuDuelRivalList::callbackScrollButtonList(const char* command, int tag) 
         return Push(kRefreshScene, CMenuDuelRivalListRefresh::CInitializeData::create(0));
     tDuelRivalListData* duel = tDuelRivalListData::Instance();
     if (!duel) return;
-    duel->mTargetId = command;
-    duel->mTargetTime = 0;
-    duel->mTargetElement = CGameTool::Data::DayElemnt(CGameTool::MenuData::GameTime());
-    const tDuelRivalListOne* target = duel->FindTarget();
-    if (target) duel->mStealKp = CGameTool::Data::CalcKp_Steal(mKp, target->mKp);
+    const tDuelRivalListOne* target = ChooseTarget(*duel, command, 0, mKp);
     switch (tag) {
         case kAttackTag:
             return Push(kDeckSelectScene);
         case kScoutTag:
             return Push(kScoutConfirmScene);
         case kScoutResultTag:
-            // Details no longer loaded: scouted already, so straight to the request.
-            if (!target || target->mEnemy.mLevel <= 1) return Push(kScoutRequest);
-            return Push(kScoutResultScene);
+            return Push(ScoutedScene(target));
         default:
             return;
     }

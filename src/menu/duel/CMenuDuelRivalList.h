@@ -5,13 +5,16 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "ui/CUIDelegate.h"
 
 class CUIScrollButtonList;
+class tDuelRivalListData;
 class tItemUseParam;
 struct tDuelRivalListOne;
 struct tUIScrollButtonItemData;
@@ -52,6 +55,19 @@ public:
     static constexpr const char* kScouted = "偵察済み";
     static constexpr const char* kScout = "偵察";
     static constexpr const char* kNoValue = "----";
+
+    // The part of a rival's row that the rival list and the defence log share: name and rank, points and
+    // record (or "attacked"), the leader card, and the scouting (subitem 0) and attack (subitem 1) buttons,
+    // whose names and tags the caller sets. `kp` is the player's points; `scoutCost` may be null.
+    static void SetRivalRow(tUIScrollButtonItemData& item, const tDuelRivalListOne& rival, int32_t kp,
+                            const tItemUseParam* scoutCost);
+    // Makes the rival `id` (with `time`, the defence entry's time, or 0) the duel record's target for
+    // today's element and the points a win would take from it; the target found, or null.
+    static const tDuelRivalListOne* ChooseTarget(tDuelRivalListData& duel, std::string id, int32_t time,
+                                                 int32_t kp);
+    // The scene after an already scouted rival's button: its details, or the scouting request when they
+    // are no longer loaded.
+    static const char* ScoutedScene(const tDuelRivalListOne* target);
 
     CMenuDuelRivalList() = default;
     ~CMenuDuelRivalList() override;

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "menu/duel/CMenuDuelRivalList.h"
 #include "ui/CDialogTexts.h"
+#include "ui/common/CUICommonDialog.h"
 
 namespace {
 
@@ -45,6 +46,35 @@ CAppModalUI2* MakeDialog(int type) {
 
 }  // namespace
 
+bool CMenuDuelRivalListRefresh::OpenWhenTargetOutdated(CSceneManager& scenes, const tDuelRivalListData& duel,
+                                                       time_t now) {
+    if (duel.mTargetTime != 0) {
+        if (static_cast<int64_t>(duel.mTargetTime) + kDefenseTargetSeconds >= static_cast<int64_t>(now)) {
+            return false;
+        }
+        scenes._State(kScene, CInitializeData::create(kModeDefenseTimeOut), false);
+        return true;
+    }
+    const tUserStatus* status = tUserStatus::Instance();
+    if (!status || !status->IsRivalListTimeOut(now)) return false;
+    scenes._State(kScene, CInitializeData::create(kModeForce), true);
+    return true;
+}
+
+CAppModalUI2* CMenuDuelRivalListRefresh::CreateCostDialog(const tItemParam* item) {
+    CAppModalUI2* dialog = MakeDialog(kItemDialogType);
+    if (!dialog) return nullptr;
+    if (item) {
+        std::string icon;
+        item->IconTexName(&icon);
+        dialog->SetIconTextrue(icon.c_str());
+    }
+    dialog->SetButtonEnable(CAppModalUI2::kButtonClose, false);
+    dialog->SetButtonText(CAppModalUI2::kButton1, gCommonText_OK);
+    dialog->SetButtonText(CAppModalUI2::kButton2, kCancel);
+    return dialog;
+}
+
 CMenuDuelRivalListRefresh* CMenuDuelRivalListRefresh::create(const CInitializeData* data) {
     if (!data) return nullptr;
     return eng::MakeInitialized<CMenuDuelRivalListRefresh>(
@@ -67,16 +97,8 @@ bool CMenuDuelRivalListRefresh::SetItemUseData() {
     mCost = tItemUseParam::Find(kRenewalCost);
     const tItemParam* item = mCost ? tItemParam::Find(mCost->ItemId(0)) : nullptr;
     if (!item) eng::LogTagged(eng::LogLevel::Error, kLogTag, "no renewal cost %s or its item", kRenewalCost);
-    mDialog = MakeDialog(kItemDialogType);
+    mDialog = CreateCostDialog(item);
     if (!mDialog) return false;
-    if (item) {
-        std::string icon;
-        item->IconTexName(&icon);
-        mDialog->SetIconTextrue(icon.c_str());
-    }
-    mDialog->SetButtonEnable(CAppModalUI2::kButtonClose, false);
-    mDialog->SetButtonText(CAppModalUI2::kButton1, gCommonText_OK);
-    mDialog->SetButtonText(CAppModalUI2::kButton2, kCancel);
     mDialog->SetLabelText(CAppModalUI2::kLabelTitle, kTitle);
     const int64_t need = mCost ? mCost->Count(0) : 0;
     const int64_t held = Held(item);
@@ -157,7 +179,5 @@ void CMenuDuelRivalListRefresh::CallbackReleaseButton_TimeOutDefense(eng::Ref*) 
 }
 
 void CMenuDuelRivalListRefresh::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CUICommonDialog::Destroy(mDialog);
 }

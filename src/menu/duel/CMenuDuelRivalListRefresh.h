@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 class CAppModalUI2;
+class CSceneManager;
+class tDuelRivalListData;
+class tItemParam;
 class tItemUseParam;
 
 class CMenuDuelRivalListRefresh : public eng::Node {
@@ -28,6 +32,9 @@ public:
         int32_t mMode = 0;
     };
 
+    static constexpr const char* kScene = "menuduel_refresh";
+    // A defence-log target stays current for one day after its attack.
+    static constexpr int64_t kDefenseTargetSeconds = 86400;
     static constexpr int kItemDialogType = 7;
     static constexpr int kNotifyDialogType = 14;
     static constexpr const char* kRenewalCost = "iu0011";
@@ -42,6 +49,13 @@ public:
     static constexpr const char* kForceText = "対戦リストが古くなっています。\n再取得します。";
     static constexpr const char* kDefenseText = "防衛履歴が古くなっています。\n再取得します。";
 
+    // Opens this screen in place of the next step when the duel target is outdated at `now`: a defence
+    // entry older than a day (replacing the caller, which that destroys) or a rival list past its renewal
+    // (stacked, forcing a new list). True when it did.
+    static bool OpenWhenTargetOutdated(CSceneManager& scenes, const tDuelRivalListData& duel, time_t now);
+    // A shown cost dialog of layout kItemDialogType: the item's icon (none for null), no close button, OK
+    // and cancel texts. Null when it cannot be made.
+    static CAppModalUI2* CreateCostDialog(const tItemParam* item);
     // Null without data or when the dialog cannot be made.
     static CMenuDuelRivalListRefresh* create(const CInitializeData* data);
     ~CMenuDuelRivalListRefresh() override;

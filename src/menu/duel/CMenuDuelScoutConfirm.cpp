@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/CAppModalUI2.h"
-#include "app/CAppModalUIManager.h"
 #include "app/CAppSound.h"
+#include "app/CAppTool.h"
 #include "app/CGameTool.h"
 #include "app/CSceneManager.h"
 #include "data/CUserData.h"
@@ -14,18 +14,11 @@
 #include "data/tItemParam.h"
 #include "engine/base/Log.h"
 #include "menu/duel/CMenuDuelRivalListRefresh.h"
-#include "ui/CDialogTexts.h"
+#include "ui/common/CUICommonDialog.h"
 
 namespace {
 
 constexpr const char* kLogTag = "CMenuDuelScoutConfirm";
-constexpr const char* kCancel = "キャンセル";
-
-std::string Format(const char* format, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 // What the player holds of an item: the money for gold.
 int64_t Held(const tItemParam& item) {
@@ -55,23 +48,11 @@ bool CMenuDuelScoutConfirm::init() {
                        duel ? duel->mTargetId.c_str() : "", duel ? static_cast<int>(duel->mTargetTime) : 0);
         return false;
     }
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateModalUI(static_cast<CAppModalUI2::eModalWindowUIType>(kDialogType),
-                                               CAppModalUI2::kZorderNormal, true, nullptr)
-                      : nullptr;
+    mDialog = CMenuDuelRivalListRefresh::CreateCostDialog(item);
     if (!mDialog) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the dialog cannot be made");
         return false;
     }
-    dialogs->show(mDialog, true, true);
-    if (item) {
-        std::string icon;
-        item->IconTexName(&icon);
-        mDialog->SetIconTextrue(icon.c_str());
-    }
-    mDialog->SetButtonEnable(CAppModalUI2::kButtonClose, false);
-    mDialog->SetButtonText(CAppModalUI2::kButton1, gCommonText_OK);
-    mDialog->SetButtonText(CAppModalUI2::kButton2, kCancel);
     char text[512];
     std::snprintf(text, sizeof text, kTitleFormat, target->mFriend.mName.c_str(),
                   static_cast<int>(target->mFriend.mLevel));
@@ -86,12 +67,12 @@ bool CMenuDuelScoutConfirm::init() {
             mDialog->SetButtonTouchEnable(CAppModalUI2::kButton1, false);
         } else if (item->IsGoldItem()) {
             std::snprintf(text, sizeof text, kAskFormat, "",
-                          Format(kGoldFormat, static_cast<int>(need)).c_str(),
-                          Format(kGoldFormat, static_cast<int>(held)).c_str());
+                          CAppTool::Format(kGoldFormat, static_cast<int>(need)).c_str(),
+                          CAppTool::Format(kGoldFormat, static_cast<int>(held)).c_str());
         } else {
             std::snprintf(text, sizeof text, kAskFormat, name,
-                          Format(kCountFormat, static_cast<int>(need)).c_str(),
-                          Format(kCountFormat, static_cast<int>(held)).c_str());
+                          CAppTool::Format(kCountFormat, static_cast<int>(need)).c_str(),
+                          CAppTool::Format(kCountFormat, static_cast<int>(held)).c_str());
         }
         mDialog->SetLabelText(CAppModalUI2::kLabel1, text);
     } else {
@@ -110,22 +91,7 @@ void CMenuDuelScoutConfirm::CallbackReleaseButton_OK(eng::Ref*) {
     tDuelRivalListData* duel = tDuelRivalListData::Instance();
     if (!scenes || !duel) return;
     // Judged at the moment the dialog opened, not at the press.
-    if (duel->mTargetTime != 0) {
-        if (static_cast<int64_t>(duel->mTargetTime) + kDefenseTargetSeconds < static_cast<int64_t>(mTime)) {
-            // The replacement destroys this node.
-            scenes->_State(kRefreshScene,
-                           CMenuDuelRivalListRefresh::CInitializeData::create(
-                               CMenuDuelRivalListRefresh::kModeDefenseTimeOut),
-                           false);
-            return;
-        }
-    } else if (const tUserStatus* status = tUserStatus::Instance();
-               status && status->IsRivalListTimeOut(mTime)) {
-        scenes->_State(
-            kRefreshScene,
-            CMenuDuelRivalListRefresh::CInitializeData::create(CMenuDuelRivalListRefresh::kModeForce), true);
-        return;
-    }
+    if (CMenuDuelRivalListRefresh::OpenWhenTargetOutdated(*scenes, *duel, mTime)) return;
     if (mCost) {
         duel->mUseItemId = mCost->ItemId(0) ? mCost->ItemId(0) : "";
         duel->mUseItemNum = mCost->Count(0);
@@ -139,7 +105,5 @@ void CMenuDuelScoutConfirm::CallbackReleaseButton_Cancel(eng::Ref*) {
 }
 
 void CMenuDuelScoutConfirm::Terminate() {
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CUICommonDialog::Destroy(mDialog);
 }

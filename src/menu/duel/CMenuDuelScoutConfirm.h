@@ -13,18 +13,14 @@ class tItemUseParam;
 
 class CMenuDuelScoutConfirm : public eng::Node {
 public:
-    static constexpr int kDialogType = 7;
     static constexpr const char* kSoundOk = "Sound/se/SE_OK.mp3";
     static constexpr const char* kSoundCancel = "Sound/se/SE_CANCEL.mp3";
-    static constexpr const char* kRefreshScene = "menuduel_refresh";
     static constexpr const char* kRequestScene = "menuduel_scout_t";
     static constexpr const char* kTitleFormat = "%s(ランク %d)";
     static constexpr const char* kAskFormat = "%s%sで偵察しますか？\n(%s所持)";
     static constexpr const char* kShortFormat = "偵察できません\n%sが%d不足しています";
     static constexpr const char* kGoldFormat = "%dゴールド";
     static constexpr const char* kCountFormat = "%d個";
-    // A defence-log target stays current for one day after its attack.
-    static constexpr int64_t kDefenseTargetSeconds = 86400;
 
     CMenuDuelScoutConfirm() = default;
     ~CMenuDuelScoutConfirm() override;

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIPanel.h"
+#include "ui/common/CUICommonDialog.h"
 
 namespace {
 
@@ -141,7 +142,5 @@ void CMenuDuelScoutResult::CallbackReleaseButton_Close(eng::Ref*) {
 
 void CMenuDuelScoutResult::Terminate() {
     mShip = nullptr;
-    if (!mDialog) return;
-    if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-    mDialog = nullptr;
+    CUICommonDialog::Destroy(mDialog);
 }

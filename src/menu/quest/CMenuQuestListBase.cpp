@@ -1,7 +1,5 @@
 #include "menu/quest/CMenuQuestListBase.h"
 
-#include <cstdio>
-
 #include "app/CAppFontCode.h"
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
@@ -49,13 +47,6 @@ namespace {
 
 constexpr const char* kLogTag = "CMenuQuestListBase";
 constexpr unsigned kListTypeLimit = 13;
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 std::string Text(const char* text) {
     return text ? CAppFontCode::SJis2Utf8(std::string(text)) : std::string();
@@ -276,7 +267,7 @@ bool CMenuQuestListBase::SetButtonData2(tUIScrollButtonItemData& row, const tQue
     row.mIsIconAtlas = true;
     row.mIconPicture = kQuestIcon;
     const unsigned cost = quest->ApLow();
-    row.mText[1] = Format(gRankList_Text_Ap, static_cast<int>(cost));
+    row.mText[1] = CAppTool::Format(gRankList_Text_Ap, static_cast<int>(cost));
     ApplyStaminaTest(row, cost);
     return true;
 }
@@ -289,7 +280,7 @@ bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tQues
     row.mText[0] = CMenuRankList::GetLevelText(static_cast<int32_t>(rank.mRank));
     const unsigned cost =
         mQuest->Ap(static_cast<int>(rank.mRank), static_cast<int>(mMap->MaxRank(mQuest->Id())));
-    row.mText[1] = Format(gRankList_Text_Ap, static_cast<int>(cost));
+    row.mText[1] = CAppTool::Format(gRankList_Text_Ap, static_cast<int>(cost));
     row.mText[2] = rank.mIsStarComplete ? gRankList_Text_Star_ON : gRankList_Text_Star_OFF;
     row.mIsIconAtlas = true;
     row.mIconPicture = kRankIcon;
@@ -304,7 +295,7 @@ bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tQues
     row.mTag = kTagBossArea;
     row.mIsClear = cleared;
     row.mIsNew = !cleared;
-    row.mText[3] = Format(gQuestList_Text_HaveNum, keys);
+    row.mText[3] = CAppTool::Format(gQuestList_Text_HaveNum, keys);
     row.mText[0] = Text(quest->Name());
     row.mText[1] = quest->IsNoContinue() ? gQuestList_Text_NoContinue : "";
     row.mIsIconAtlas = true;
@@ -321,7 +312,7 @@ bool CMenuQuestListBase::SetButtonData_BossRank(tUIScrollButtonItemData& row, co
     row.mIsClear = cleared;
     row.mText[0] = gRankList_Text_BossRank;
     const unsigned cost = quest->Ap(0, static_cast<int>(mMap->MaxRank(quest->Id())));
-    row.mText[1] = Format(gRankList_Text_Ap, static_cast<int>(cost));
+    row.mText[1] = CAppTool::Format(gRankList_Text_Ap, static_cast<int>(cost));
     row.mIsIconAtlas = true;
     row.mIconPicture = kRankIcon;
     ApplyStaminaTest(row, cost);
@@ -377,7 +368,7 @@ bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tMapL
 
 bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tFriendListOne& player) const {
     row.mName = player.mUserId;
-    row.mText[0] = Format(gHelperList_Text_Player, player.mName.c_str(), player.mLevel);
+    row.mText[0] = CAppTool::Format(gHelperList_Text_Player, player.mName.c_str(), player.mLevel);
     const unsigned level = player.mLeaderCardLevel > 0 ? static_cast<unsigned>(player.mLeaderCardLevel) : 1u;
     CCard* card = CCard::createFromCardId(player.mLeaderCardId.c_str(), level, false, false, false);
     if (!card) {
@@ -391,14 +382,11 @@ bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tFrie
         row.mText[2].clear();
         return true;
     }
-    row.mpIconWidget = card;
-    row.mIconWidgetKind = tUIScrollButtonItemData::kIconCard;
-    row.mIsIconLongTap = true;
-    row.mpLongTapTarget = card;
-    row.mLongTapHandler = eng::CallFuncOSelector(&CCard::longTapEvent);
+    row.SetIconCard(card);
     const tCardParam* param = card->GetParam();
     row.mText[1] = Text(param ? param->Name() : nullptr);
-    row.mParamText = card->IsLevelMax() ? std::string("Lv.MAX") : Format("Lv.%d", static_cast<int>(level));
+    row.mParamText =
+        card->IsLevelMax() ? std::string("Lv.MAX") : CAppTool::Format("Lv.%d", static_cast<int>(level));
     eng::String* login = CGameTool::Data::LonginTimeText(player.mLoginElapsed);
     row.mText[2] = login ? login->getString() : std::string();
     return true;
@@ -407,21 +395,21 @@ bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tFrie
 bool CMenuQuestListBase::SetButtonData(tUIScrollButtonItemData& row, const tChoiceHelperOne& helper) const {
     if (!SetButtonData(row, helper.mPlayer)) return false;
     row.mText[2].clear();
-    row.mText[3] = Format(gHelperList_Text_Point, helper.mIsFriend ? kFriendPoint : kOtherPoint);
+    row.mText[3] = CAppTool::Format(gHelperList_Text_Point, helper.mIsFriend ? kFriendPoint : kOtherPoint);
     return true;
 }
 
 bool CMenuQuestListBase::SetButtonData2(tUIScrollButtonItemData& row, const tChoiceHelperOne& rival) const {
     if (!SetButtonData(row, rival.mPlayer)) return false;
-    row.mText[1] = Format(gVsUserList_Text_WinNum, static_cast<int>(rival.mPlayer.mVsWinNum));
-    row.mText[2] = Format(gVsUserList_Text_LoseNum,
-                          static_cast<int>(rival.mPlayer.mVsBattleNum - rival.mPlayer.mVsWinNum));
+    row.mText[1] = CAppTool::Format(gVsUserList_Text_WinNum, static_cast<int>(rival.mPlayer.mVsWinNum));
+    row.mText[2] = CAppTool::Format(gVsUserList_Text_LoseNum,
+                                    static_cast<int>(rival.mPlayer.mVsBattleNum - rival.mPlayer.mVsWinNum));
     row.mText[3].clear();
     return true;
 }
 
 void CMenuQuestListBase::SetHaveKeyString(std::string* text, int32_t count) const {
-    if (text) *text = Format(gQuestList_Text_HaveNum, count);
+    if (text) *text = CAppTool::Format(gQuestList_Text_HaveNum, count);
 }
 
 void CMenuQuestListBase::SetTermString(std::string* text, time_t endTime) const {

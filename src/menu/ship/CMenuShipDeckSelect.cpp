@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "menu/common/CMenuCommon.h"
 #include "network/CNetworkSceneGiveUpError.h"
+#include "ui/common/CUICommonDialog.h"
 #include "ui/ship/CUIShipDeckSelect.h"
 
 namespace {
@@ -28,13 +29,11 @@ CMenuShipDeckSelect::~CMenuShipDeckSelect() {
 
 bool CMenuShipDeckSelect::init() {
     if (!eng::Node::init()) return false;
-    CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance;
-    mDialog = dialogs ? dialogs->CreateEmptyModalUI(CAppModalUI2::kZorderNormal) : nullptr;
+    mDialog = CAppModalUIManager::CreateShownEmptyModalUI(CAppModalUI2::kZorderNormal);
     if (!mDialog) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the dialog could not be made");
         return false;
     }
-    dialogs->show(mDialog, true, true);
     mPanel = CUIShipDeckSelect::create(CGameTool::MenuData::UseShipDeck(), mDialog->GetUILayer(), this);
     if (!mPanel) {
         eng::LogTagged(eng::LogLevel::Error, kLogTag, "the deck panel could not be made");
@@ -109,8 +108,5 @@ void CMenuShipDeckSelect::Terminate() {
         mPanel->release();
         mPanel = nullptr;
     }
-    if (mDialog) {
-        if (CAppModalUIManager* dialogs = CAppModalUIManager::mpInstance) dialogs->DestroyModalUI(mDialog);
-        mDialog = nullptr;
-    }
+    CUICommonDialog::Destroy(mDialog);
 }

@@ -6,6 +6,8 @@
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
 #include "app/CAppUIUtil.h"
+#include "effect/CCard.h"
+#include "effect/CPart.h"
 #include "engine/base/Log.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
@@ -66,6 +68,22 @@ void ForgetRowListeners(eng::ui::Widget* widget) {
 
 const char* CUIScrollButtonList::LayoutFile(int type) {
     return type >= 0 && type < kListTypeCount ? kLayoutFiles[type] : nullptr;
+}
+
+void tUIScrollButtonItemData::SetIconCard(CCard* card) {
+    mpIconWidget = card;
+    mIconWidgetKind = kIconCard;
+    mIsIconLongTap = card != nullptr;
+    mpLongTapTarget = card;
+    mLongTapHandler = card ? eng::CallFuncOSelector(&CCard::longTapEvent) : nullptr;
+}
+
+void tUIScrollButtonItemData::SetIconPart(CPart* part) {
+    mpIconWidget = part;
+    mIconWidgetKind = kIconPart;
+    mIsIconLongTap = part != nullptr;
+    mpLongTapTarget = part;
+    mLongTapHandler = part ? eng::CallFuncOSelector(&CPart::longTapEvent) : nullptr;
 }
 
 CUIScrollButtonList* CUIScrollButtonList::create(eng::ui::TouchGroup* layer, CUIDelegate* delegate,

@@ -18,6 +18,8 @@
 #include "engine/ui/Widget.h"
 
 class CAppScrollViewSlider;
+class CCard;
+class CPart;
 class CUIDelegate;
 namespace eng::ui {
 class Button;
@@ -60,6 +62,11 @@ struct tUIScrollButtonItemData {
     bool mIsVisible = true;
     // Written in order into the row's buttons "button_sub_1", "button_sub_2", ...
     std::vector<tUIScrollButtonItemData> mSubItems;
+
+    // The card or part on the icon, whose long tap opens its detail; null leaves the icon without a
+    // widget and without a long tap.
+    void SetIconCard(CCard* card);
+    void SetIconPart(CPart* part);
 };
 
 // One title row.

@@ -1,6 +1,5 @@
 #include "ui/duel/CUIDuelTop.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,13 +21,6 @@
 namespace {
 
 constexpr const char* kLogTag = "CUIDuelTop";
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
 
 }  // namespace
 
@@ -65,7 +57,8 @@ void CUIDuelTop::SetStatus(long now) {
     if (status) status->PvPDayParam(t, &kp, &reach, &battles, &wins);
     if (mLabels[0]) {
         const int lost = static_cast<int>(battles >= wins ? battles - wins : 0);
-        CAppUIUtil::SetText(mLabels[0], Format(kRecordFormat, static_cast<int>(wins), lost).c_str());
+        CAppUIUtil::SetText(mLabels[0],
+                            CAppTool::Format(kRecordFormat, static_cast<int>(wins), lost).c_str());
     }
     if (mLabels[1]) CAppUIUtil::SetText(mLabels[1], "", static_cast<int>(kp));
     std::tm local{};
@@ -94,8 +87,8 @@ void CUIDuelTop::SetStatus(long now) {
                 return;
             }
             CAppUIUtil::SetText(mLabels[3],
-                                Format(kNextRewardFormat, item->Name() ? item->Name() : "",
-                                       static_cast<int>(next->Count()), static_cast<int>(remaining))
+                                CAppTool::Format(kNextRewardFormat, item->Name() ? item->Name() : "",
+                                                 static_cast<int>(next->Count()), static_cast<int>(remaining))
                                     .c_str());
         } else {
             CAppUIUtil::SetText(mLabels[3], kAllRewardsTaken);
@@ -104,8 +97,9 @@ void CUIDuelTop::SetStatus(long now) {
     if (mLabels[4]) {
         const int32_t streak = status ? status->mWinCount : 0;
         std::string text;
-        if (streak > 0) text = Format(kStreakFormat, static_cast<int>(streak));
-        text += Format(kBonusFormat, static_cast<int>(CGameTool::Data::CalcKp_WinBonus(streak + 1)));
+        if (streak > 0) text = CAppTool::Format(kStreakFormat, static_cast<int>(streak));
+        text +=
+            CAppTool::Format(kBonusFormat, static_cast<int>(CGameTool::Data::CalcKp_WinBonus(streak + 1)));
         CAppUIUtil::SetText(mLabels[4], text.c_str());
     }
     if (mTitle) {

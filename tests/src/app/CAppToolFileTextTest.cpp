@@ -119,6 +119,13 @@ struct TimeCase {
     std::string expected;
 };
 
+TEST(CAppToolTextTest, FormatKeepsTheWholeText) {
+    EXPECT_EQ(CAppTool::Format("%s(ランク %d)", "ケン", 7), "ケン(ランク 7)");
+    EXPECT_EQ(CAppTool::Format("%s", ""), "");
+    const std::string longName(1000, 'a');
+    EXPECT_EQ(CAppTool::Format("<%s>", longName.c_str()), "<" + longName + ">");
+}
+
 TEST(CAppToolTextTest, RemainingTimeTexts) {
     const std::string day1 = "あと 1日";
     const std::vector<TimeCase> cases = {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HomeFixture.h"
+#include "DuelFixture.h"
 #include "app/CAppModalUI2.h"
 #include "app/CGameTool.h"
 #include "data/CResourceData.h"
@@ -27,19 +27,16 @@
 
 namespace {
 
-using home_testing::HomeFixture;
+using duel_testing::DuelFixture;
 using home_testing::Names;
 using master_test::LocalTime;
 
-class DuelRewardsTest : public HomeFixture {
+class DuelRewardsTest : public DuelFixture {
 protected:
+    // Logged in at `now` and on the duel top.
     void Start(time_t now) {
-        eng::Clock::setTime(static_cast<double>(now));
-        ASSERT_NO_FATAL_FAILURE(LoadPlayer());
-        User().mStatus.mLastLoginTime = static_cast<uint32_t>(now);
-        ASSERT_NO_FATAL_FAILURE(GoHome());
-        tMenuTemp::Instance()->AddOpenMenuBit(CGameTool::MenuData::kOpenDuelMenuBit);
-        ASSERT_TRUE(mHarness->TapWidget("button_battle"));
+        ASSERT_NO_FATAL_FAILURE(DuelFixture::Start(now));
+        ASSERT_NO_FATAL_FAILURE(OpenTab(true));
         ASSERT_TRUE(WaitForScene("menudueltop")) << mHarness->App().CurrentScene();
         mHarness->StepFrames(2);
     }
@@ -60,10 +57,6 @@ protected:
         auto* scene = Find<CMenuDuelReachListScene>("menuduel_reachlist");
         return scene ? scene->GetController() : nullptr;
     }
-    static std::string Text(eng::ui::Widget* label) {
-        if (auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(label)) return bm->getStringValue();
-        return "(not a label)";
-    }
     std::string Term() {
         return Text(Reach()->GetLayer()->getWidgetByName(CMenuDuelReachList::kTermLabelName));
     }
@@ -71,10 +64,7 @@ protected:
     Names Rows() {
         Names rows;
         for (eng::ui::Panel* row : Reach()->GetScrollList()->GetRows()) {
-            eng::ui::Widget* button = nullptr;
-            for (eng::ui::Widget* child : row->getWidgetChildren()) {
-                if (dynamic_cast<eng::ui::Button*>(child)) button = child;
-            }
+            eng::ui::Widget* button = RowButton(row);
             if (!button) {
                 rows.push_back("[category]");
                 continue;
@@ -182,10 +172,7 @@ protected:
     Names Offers() {
         Names rows;
         for (eng::ui::Panel* row : Medal()->GetScrollList()->GetRows()) {
-            eng::ui::Widget* button = nullptr;
-            for (eng::ui::Widget* child : row->getWidgetChildren()) {
-                if (dynamic_cast<eng::ui::Button*>(child)) button = child;
-            }
+            eng::ui::Widget* button = RowButton(row);
             if (!button) {
                 rows.push_back("[category]");
                 continue;

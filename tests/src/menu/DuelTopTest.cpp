@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DuelFixture.h"
 #include "HomeFixture.h"
 #include "ShownWidget.h"
 #include "app/CAppModalUI2.h"
@@ -42,28 +43,14 @@
 
 namespace {
 
-using home_testing::HomeFixture;
+using duel_testing::DuelFixture;
 using home_testing::Names;
 
 // Frames of a little more than one second of frame time.
 constexpr int kOverOneSecond = 70;
 
-class DuelTopTest : public HomeFixture {
+class DuelTopTest : public DuelFixture {
 protected:
-    void Start(time_t now) {
-        eng::Clock::setTime(static_cast<double>(now));
-        ASSERT_NO_FATAL_FAILURE(LoadPlayer());
-        // Logged in today: the tabs go straight to their screens.
-        User().mStatus.mLastLoginTime = static_cast<uint32_t>(now);
-        ASSERT_NO_FATAL_FAILURE(GoHome());
-    }
-    // The duel tab, with the opening quest cleared or not.
-    void OpenTab(bool open) {
-        if (open) {
-            tMenuTemp::Instance()->AddOpenMenuBit(CGameTool::MenuData::kOpenDuelMenuBit);
-        }
-        ASSERT_TRUE(mHarness->TapWidget("button_battle"));
-    }
     void OpenTop() {
         if (!Find<CMenuDuelTopScene>("menudueltop")) {
             ASSERT_NO_FATAL_FAILURE(OpenTab(true));
@@ -77,10 +64,6 @@ protected:
         return scene ? scene->GetController() : nullptr;
     }
     CUIDuelTop* Panel() { return Top() ? Top()->GetPanel() : nullptr; }
-    static std::string Text(eng::ui::Widget* label) {
-        if (auto* bm = dynamic_cast<eng::ui::LabelBMFont*>(label)) return bm->getStringValue();
-        return "(not a label)";
-    }
     std::string Label(int n) { return Text(Panel()->GetLabel(n)); }
     const devserver::RequestRecord* LastRequest(int action) {
         mLog = mServer->GetRequestLog();
