@@ -5,6 +5,7 @@
 #include "app/CAppSound.h"
 #include "app/CAppTool.h"
 #include "app/CSceneManager.h"
+#include "data/tShopParam.h"
 #include "engine/base/Log.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/UIControls.h"
@@ -228,4 +229,14 @@ void CMenuShopBaseList::PopScene() {
 std::string CMenuShopBaseList::TermText(bool hasTerm, time_t remaining) {
     if (!hasTerm) return {};
     return CAppTool::RemainingTimeBySecond(static_cast<int64_t>(remaining), CAppTool::kTimeWords);
+}
+
+bool CMenuShopBaseList::SelectGoods(const char* goodsId) {
+    const tGoodsParam* goods = tGoodsParam::Find(goodsId);
+    if (!goods) {
+        eng::LogTagged(eng::LogLevel::Warning, GetClassName(), "no goods record %s", goodsId ? goodsId : "");
+        return false;
+    }
+    mSelectGoods = goods;
+    return true;
 }

@@ -76,6 +76,9 @@ public:
 protected:
     CMenuShopBaseList() = default;
 
+    // Chooses the goods record of a pressed row; false, logged, when there is none.
+    bool SelectGoods(const char* goodsId);
+
     void AddTitleRow(const char* text);
     // The result dialog's text with its OK bound to the list's OK.
     void SetResultText(const std::string& text);

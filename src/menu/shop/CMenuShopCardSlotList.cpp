@@ -103,12 +103,8 @@ void CMenuShopCardSlotList::callbackScrollButtonListUnique(const char* command, 
 }
 
 bool CMenuShopCardSlotList::SetBuyConfirmParam(const char* goodsId) {
-    const tGoodsParam* goods = tGoodsParam::Find(goodsId);
-    if (!goods) {
-        eng::LogTagged(eng::LogLevel::Warning, kLogTag, "no goods record %s", goodsId ? goodsId : "");
-        return false;
-    }
-    mSelectGoods = goods;
+    if (!SelectGoods(goodsId)) return false;
+    const tGoodsParam* goods = mSelectGoods;
     if (!mBuyDialog) return false;
     mBuyDialog->SetIconTextrue(CAppModalUI2::kTextureSmenu02);
     mBuyDialog->SetLabelText(CAppModalUI2::kLabelTitle, gShopMenu_CardSlotConfirm_Title);

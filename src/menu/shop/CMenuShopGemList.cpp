@@ -127,12 +127,8 @@ void CMenuShopGemList::callbackScrollButtonListUnique(const char* command, int) 
 }
 
 bool CMenuShopGemList::SetBuyConfirmParam(const char* goodsId) {
-    const tGoodsParam* goods = tGoodsParam::Find(goodsId);
-    if (!goods) {
-        eng::LogTagged(eng::LogLevel::Warning, kLogTag, "no goods record %s", goodsId ? goodsId : "");
-        return false;
-    }
-    mSelectGoods = goods;
+    if (!SelectGoods(goodsId)) return false;
+    const tGoodsParam* goods = mSelectGoods;
     if (!mBuyDialog) return false;
     mBuyDialog->SetIconTextrue(CAppModalUI2::kTextureSmenu00);
     const std::string gemName = CShopPrice::ItemName(goods->GiveItemId());
