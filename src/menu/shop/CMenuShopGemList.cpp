@@ -33,7 +33,6 @@ const char* const gShopMenu_GemResult_Text = "%s\nを購入しました。";
 
 namespace {
 
-constexpr const char* kLogTag = "CMenuShopGemList";
 
 CUserData* User() {
     return TSingleton<CUserData>::mpInstance;
