@@ -144,6 +144,11 @@ eng::Texture2D* Patterned(int side, int seed) {
 // once the backdrop comes unchanged in two frames running it is put on screen from a kept copy, and the
 // picture stays the one drawing every quad gives, whatever changes between frames.
 TEST_F(Gles2SceneTest, AnUnchangedScreenCoverIsCopiedAndThePictureStaysTheSame) {
+    eng::Renderer* renderer = eng::Renderer::get();
+    const GLuint probe = renderer->createTexture();
+    const bool copies = renderer->texImage2DScreenLayout(probe, 1, 1);
+    renderer->deleteTexture(probe);
+    if (!copies) GTEST_SKIP() << "this GL ES has no frame buffer layout for textures";
     eng::Texture2D* texture = Patterned(8, 1);
     eng::Sprite* backdrop = AddSprite(scene(), texture, 31.37f, 30.61f, 9.3f);
     AddSprite(scene(), Solid(8, kHalfRed), 20, 20);
