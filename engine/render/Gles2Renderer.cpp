@@ -1,6 +1,9 @@
 #include "engine/render/Gles2Renderer.h"
 
 #include <EGL/eglext.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/GlesLibrary.h"
@@ -147,6 +150,13 @@ bool Gles2Renderer::makeContext() {
     Gl().glViewport(0, 0, mWidth, mHeight);
     Gl().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     Gl().glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL ES reports the layout its frame buffer reads fastest in: its own.
+    const GLubyte* extensions = Gl().glGetString(GL_EXTENSIONS);
+    GLint readFormat = 0;
+    Gl().glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+    mBgraScreen = extensions &&
+                  std::strstr(reinterpret_cast<const char*>(extensions), "GL_EXT_texture_format_BGRA8888") &&
+                  readFormat == GL_BGRA_EXT;
     return true;
 }
 
@@ -207,6 +217,17 @@ void Gles2Renderer::texParameters(GLuint name, GLenum minFilter, GLenum magFilte
     Gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapS));
     Gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapT));
     Gl().glBindTexture(GL_TEXTURE_2D, mUnitTextures[0]);
+}
+
+// Mesa's software renderer copies a BGRA8 texture onto a BGRA8 frame buffer a row at a time, several
+// times faster than it shades, when the program is a plain full-precision texture fetch.
+bool Gles2Renderer::texImage2DScreenLayout(GLuint name, int width, int height) {
+    if (!mBgraScreen) return false;
+    Gl().glBindTexture(GL_TEXTURE_2D, name);
+    Gl().glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                      nullptr);
+    Gl().glBindTexture(GL_TEXTURE_2D, mUnitTextures[0]);
+    return true;
 }
 
 GLuint Gles2Renderer::compileShader(GLenum type, const std::string& source, std::string* log) {

@@ -24,6 +24,7 @@ public:
     void texImage2D(GLuint name, int width, int height, const void* rgba) override;
     void texSubImage2D(GLuint name, int x, int y, int width, int height, const void* rgba) override;
     void texParameters(GLuint name, GLenum minFilter, GLenum magFilter, GLenum wrapS, GLenum wrapT) override;
+    bool texImage2DScreenLayout(GLuint name, int width, int height) override;
 
     GLuint compileShader(GLenum type, const std::string& source, std::string* log) override;
     void deleteShader(GLuint shader) override;
@@ -72,6 +73,8 @@ private:
     EGLContext mContext = EGL_NO_CONTEXT;
     EGLSurface mSurface = EGL_NO_SURFACE;
     GLuint mUnitTextures[kTextureUnits] = {};
+    // The default frame buffer is BGRA8 and textures can be too (GL_EXT_texture_format_BGRA8888).
+    bool mBgraScreen = false;
 };
 
 }  // namespace eng

@@ -24,6 +24,8 @@ public:
     void texImage2D(GLuint, int, int, const void*) override {}
     void texSubImage2D(GLuint, int, int, int, int, const void*) override {}
     void texParameters(GLuint, GLenum, GLenum, GLenum, GLenum) override {}
+    // Nothing is drawn, so a copy saves nothing.
+    bool texImage2DScreenLayout(GLuint, int, int) override { return false; }
 
     GLuint compileShader(GLenum type, const std::string& source, std::string* log) override;
     void deleteShader(GLuint) override {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/GLStateCache.h"
@@ -29,6 +30,48 @@ struct Run {
     size_t first = 0;
     size_t count = 0;
     double pixels = 0.0;
+    // Begun by an opaque quad covering the whole screen: what it draws depends on nothing under it.
+    bool cover = false;
+};
+
+// What decides the pixels of a screen cover: equal keys, equal pictures.
+struct CoverKey {
+    GLProgram* program = nullptr;
+    GLuint programName = 0;
+    uint64_t texture = 0;
+    Texture2D::TexParams params;
+    BlendFunc blend;
+    Mat4 modelViewProjection;
+    Quad quad;
+    int viewport[4] = {};
+    int width = 0;
+    int height = 0;
+    uint64_t generation = 0;
+
+    bool operator==(const CoverKey& o) const {
+        return program == o.program && programName == o.programName && texture == o.texture &&
+               params.minFilter == o.params.minFilter && params.magFilter == o.params.magFilter &&
+               params.wrapS == o.params.wrapS && params.wrapT == o.params.wrapT && blend == o.blend &&
+               modelViewProjection == o.modelViewProjection &&
+               std::memcmp(&quad, &o.quad, sizeof quad) == 0 &&
+               std::memcmp(viewport, o.viewport, sizeof viewport) == 0 && width == o.width &&
+               height == o.height && generation == o.generation;
+    }
+};
+
+// The last screen cover drawn and, once the same cover came in two frames running, a copy of its
+// pixels in a texture of the screen's layout, put back on screen texel for pixel while the cover stays
+// the same: a full-screen picture shaded once instead of every frame.
+struct KeptCover {
+    CoverKey last;
+    bool kept = false;
+    // Whether the back-end has a layout worth copying through (asked once per context).
+    bool supported = true;
+    uint64_t targetGeneration = 0;
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct Held {
@@ -44,6 +87,11 @@ struct Held {
 Held& Hold() {
     static Held held;
     return held;
+}
+
+KeptCover& Kept() {
+    static KeptCover kept;
+    return kept;
 }
 
 // The pixel rectangle a quad can touch in the current target: its viewport within its scissor.
@@ -221,6 +269,109 @@ void DrawRun(const Quad* quads, size_t count, Texture2D* texture, const BlendFun
     }
 }
 
+// Makes (or remakes, for a new context or screen size) the texture and frame buffer the cover is copied
+// into; false when the back-end has no layout worth it.
+bool EnsureCoverTarget(KeptCover& kept, Renderer* renderer) {
+    const uint64_t generation = Renderer::getContextGeneration();
+    if (kept.targetGeneration != generation) {
+        // Names of an older context are gone with it.
+        kept.texture = kept.framebuffer = 0;
+        kept.supported = true;
+        kept.targetGeneration = generation;
+    }
+    if (!kept.supported) return false;
+    if (kept.texture != 0 && kept.width == renderer->getWidth() && kept.height == renderer->getHeight()) {
+        return true;
+    }
+    if (kept.framebuffer != 0) renderer->deleteFramebuffer(kept.framebuffer);
+    if (kept.texture != 0) GLStateCache::instance().deleteTexture(kept.texture);
+    kept.texture = kept.framebuffer = 0;
+    GLuint texture = renderer->createTexture();
+    if (!renderer->texImage2DScreenLayout(texture, renderer->getWidth(), renderer->getHeight())) {
+        renderer->deleteTexture(texture);
+        kept.supported = false;
+        return false;
+    }
+    renderer->texParameters(texture, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+    const GLuint framebuffer = renderer->createFramebuffer(texture);
+    if (framebuffer == 0) {
+        renderer->deleteTexture(texture);
+        kept.supported = false;
+        return false;
+    }
+    kept.texture = texture;
+    kept.framebuffer = framebuffer;
+    kept.width = renderer->getWidth();
+    kept.height = renderer->getHeight();
+    return true;
+}
+
+// Puts the kept copy on the whole screen, texel for pixel, replacing what is there.
+bool DrawKeptCover(const KeptCover& kept) {
+    GLProgram* copy = ShaderCache::instance().getProgram(ShaderCache::kPositionTextureCopy);
+    if (!copy) return false;
+    const Color4B white(255, 255, 255, 255);
+    Quad quad;
+    quad.tl = {{-1.0f, 1.0f, 0.0f}, white, {0.0f, 1.0f}};
+    quad.bl = {{-1.0f, -1.0f, 0.0f}, white, {0.0f, 0.0f}};
+    quad.tr = {{1.0f, 1.0f, 0.0f}, white, {1.0f, 1.0f}};
+    quad.br = {{1.0f, -1.0f, 0.0f}, white, {1.0f, 0.0f}};
+    copy->use();
+    copy->setUniformsForBuiltins(Mat4::identity());
+    GLStateCache& cache = GLStateCache::instance();
+    const BlendFunc replace = BlendFunc::disable();
+    cache.blendFunc(replace.src, replace.dst);
+    cache.bindTexture2D(kept.texture);
+    QuadDrawer::setQuadAttributes(&quad.tl);
+    Renderer::current()->drawElements(GL_TRIANGLES, static_cast<GLsizei>(kQuadIndices),
+                                      QuadDrawer::getIndices(1));
+    return true;
+}
+
+// Draws a run begun by a screen cover from the kept copy when the cover is the one kept, or when it came
+// last frame too (shading it into the copy first); false when the caller must draw it itself.
+bool DrawCover(const Run& run, const Quad& quad) {
+    KeptCover& kept = Kept();
+    Renderer* renderer = Renderer::current();
+    CoverKey key;
+    key.program = run.program;
+    key.programName = run.program->getProgram();
+    key.texture = run.texture ? run.texture->getContentSerial() : 0;
+    if (run.texture) key.params = run.texture->getTexParams();
+    key.blend = run.blend;
+    key.modelViewProjection = run.modelViewProjection;
+    key.quad = quad;
+    const RenderTarget& target = RenderState::instance().getTarget();
+    key.viewport[0] = target.viewportX;
+    key.viewport[1] = target.viewportY;
+    key.viewport[2] = target.viewportWidth;
+    key.viewport[3] = target.viewportHeight;
+    key.width = renderer->getWidth();
+    key.height = renderer->getHeight();
+    key.generation = Renderer::getContextGeneration();
+    const bool same = key == kept.last;
+    if (!same) {
+        kept.last = key;
+        kept.kept = false;
+        return false;
+    }
+    if (!kept.kept) {
+        if (!EnsureCoverTarget(kept, renderer)) return false;
+        const GLuint screen = renderer->getBoundFramebuffer();
+        renderer->bindFramebuffer(kept.framebuffer);
+        DrawRun(&quad, 1, run.texture, run.blend, run.program, run.modelViewProjection);
+        renderer->bindFramebuffer(screen);
+        kept.kept = true;
+    }
+    if (!DrawKeptCover(kept)) {
+        kept.kept = false;
+        kept.last = CoverKey();
+        return false;
+    }
+    ++renderer->editStats().coversCopied;
+    return true;
+}
+
 }  // namespace
 
 const GLushort* QuadDrawer::getIndices(size_t count) {
@@ -312,6 +463,7 @@ void QuadDrawer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, 
         if (!countQuad(quad, modelViewProjection)) continue;
         const double pixels = stats.pixelsShaded - before;
         PixelPoint corners[4];
+        bool screenCover = false;
         if (ReplacesPixels(quad, kind, texture, blend) && ToPixels(quad, modelViewProjection, corners) &&
             Contains(corners, clip)) {
             // Everything held lies in this target under this scissor (changing either draws it first),
@@ -328,6 +480,7 @@ void QuadDrawer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, 
                 clip.right >= static_cast<float>(renderer->getWidth()) &&
                 clip.top >= static_cast<float>(renderer->getHeight())) {
                 held.clear = false;
+                screenCover = renderer->getBoundFramebuffer() == 0;
             }
         }
         // White opaque vertices leave the texel as it is: the program without the product draws the same
@@ -338,9 +491,11 @@ void QuadDrawer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, 
             if (textureOnly) drawProgram = textureOnly;
         }
         Run* last = held.runs.empty() ? nullptr : &held.runs.back();
-        if (!last || last->program != drawProgram || last->texture != texture || last->blend != blend ||
-            last->modelViewProjection != modelViewProjection || last->count >= kMaxQuadsPerDraw) {
+        if (!last || screenCover || last->program != drawProgram || last->texture != texture ||
+            last->blend != blend || last->modelViewProjection != modelViewProjection ||
+            last->count >= kMaxQuadsPerDraw) {
             Run run;
+            run.cover = screenCover;
             run.program = drawProgram;
             run.texture = texture;
             drawProgram->retain();
@@ -394,6 +549,7 @@ void QuadDrawer::flush() {
     bool attribs[3];
     for (GLuint i = 0; i < 3; ++i) attribs[i] = cache.isVertexAttribEnabled(i);
     for (const Run& run : held.runs) {
+        if (run.cover && run.count == 1 && DrawCover(run, held.quads[run.first])) continue;
         DrawRun(&held.quads[run.first], run.count, run.texture, run.blend, run.program,
                 run.modelViewProjection);
     }

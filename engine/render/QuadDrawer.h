@@ -4,9 +4,10 @@
 // of one program, texture, blend function and matrix go in one draw call, and a quad that changes no
 // pixel (outside the viewport and scissor, fully transparent, or under a later opaque quad covering the
 // whole viewport) is not drawn; a quad of white opaque vertices under the standard program is drawn
-// with the texture-only program, which gives the same pixels faster. Anything reaching GL through
-// Renderer::get() first draws what is held, so GL sees every call in the order the engine made it. Main
-// thread only.
+// with the texture-only program, which gives the same pixels faster. An opaque quad covering the whole
+// screen that comes unchanged in two frames running is shaded once into a texture of the screen's layout
+// and copied back from then on, texel for pixel. Anything reaching GL through Renderer::get() first
+// draws what is held, so GL sees every call in the order the engine made it. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +32,9 @@ public:
     static void flush();
     // Forgets the quads held back without drawing them (their context is gone).
     static void discard();
-    // Whether quads that change no pixel are left out and runs of them share a draw call (on by default);
-    // off, every drawQuads call is drawn as given (for comparing pictures both ways).
+    // Whether quads that change no pixel are left out, runs of them share a draw call and an unchanged
+    // screen cover is copied (on by default); off, every drawQuads call is drawn as given (for comparing
+    // pictures both ways).
     static void setSavingsEnabled(bool enabled);
     static bool isSavingsEnabled();
     // Whether the quad, drawn with `modelViewProjection` into the current target, touches a pixel of its

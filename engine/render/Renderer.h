@@ -29,6 +29,8 @@ struct RendererStats {
     uint64_t quadsOffScreen = 0;
     uint64_t quadsTransparent = 0;
     uint64_t quadsCovered = 0;
+    // Opaque pictures covering the whole screen put on screen from the copy kept of an earlier frame.
+    uint64_t coversCopied = 0;
     // Pixels of the quads drawn, after clipping to the viewport and scissor (their overlaps counted again).
     double pixelsShaded = 0.0;
 };
@@ -78,6 +80,10 @@ public:
     virtual void texSubImage2D(GLuint name, int x, int y, int width, int height, const void* rgba) = 0;
     virtual void texParameters(GLuint name, GLenum minFilter, GLenum magFilter, GLenum wrapS,
                                GLenum wrapT) = 0;
+    // Gives the texture width x height undefined texels in the frame buffer's own layout, for copies of
+    // the screen that go back onto it texel for pixel; false (texture untouched) when the back-end has no
+    // such layout or copies no faster through it.
+    virtual bool texImage2DScreenLayout(GLuint name, int width, int height) = 0;
 
     // Programs. Compile and link report failure through the return value and `log`.
     virtual GLuint compileShader(GLenum type, const std::string& source, std::string* log) = 0;

@@ -47,6 +47,22 @@ void main() {
 }
 )";
 
+const char* const ShaderCache::kPositionTextureCopyFragment = R"(
+#if defined(GL_ES) && defined(GL_FRAGMENT_PRECISION_HIGH)
+precision highp float;
+uniform highp sampler2D u_texture;
+#elif defined(GL_ES)
+precision mediump float;
+uniform sampler2D u_texture;
+#else
+uniform sampler2D u_texture;
+#endif
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* const ShaderCache::kPositionColorVertex = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
@@ -97,6 +113,9 @@ GLProgram* ShaderCache::buildStandard(const std::string& key) {
     } else if (key == kPositionTexture) {
         vertex = kPositionTextureColorVertex;
         fragment = kPositionTextureFragment;
+    } else if (key == kPositionTextureCopy) {
+        vertex = kPositionTextureColorVertex;
+        fragment = kPositionTextureCopyFragment;
     } else if (key == kPositionColor) {
         vertex = kPositionColorVertex;
         fragment = kPositionColorFragment;

@@ -16,6 +16,10 @@ public:
     static constexpr const char* kPositionColor = "ShaderPositionColor";
     // The texel alone: what the position-texture-colour program draws for white opaque vertices.
     static constexpr const char* kPositionTexture = "ShaderPositionTexture";
+    // The texel alone at full precision, for copying a texture onto the screen texel for pixel: Mesa's
+    // software renderer takes its fast row path only for such a program (lower precisions fetch in half
+    // floats, which that path does not do).
+    static constexpr const char* kPositionTextureCopy = "ShaderPositionTextureCopy";
 
     // Vertex stage of the position-texture-colour program: a_position, a_color, a_texCoord in;
     // v_fragmentColor, v_texCoord out; u_MVPMatrix.
@@ -23,6 +27,7 @@ public:
     // Fragment stage: v_fragmentColor x the texel of u_texture at v_texCoord.
     static const char* const kPositionTextureColorFragment;
     static const char* const kPositionTextureFragment;
+    static const char* const kPositionTextureCopyFragment;
     static const char* const kPositionColorVertex;
     static const char* const kPositionColorFragment;
 

@@ -9,6 +9,15 @@
 
 namespace eng {
 
+namespace {
+
+uint64_t NextContentSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+}  // namespace
+
 Texture2D::~Texture2D() {
     deleteName();
 }
@@ -43,6 +52,7 @@ bool Texture2D::initWithData(const void* rgba, int width, int height, bool premu
     mContentSize = Size(static_cast<float>(width), static_cast<float>(height));
     mPremultiplied = premultiplied;
     classifyTexels(rgba);
+    mContentSerial = NextContentSerial();
     renderer->texImage2D(mName, width, height, rgba);
     renderer->texParameters(mName, mParams.minFilter, mParams.magFilter, mParams.wrapS, mParams.wrapT);
     return true;
@@ -56,7 +66,13 @@ bool Texture2D::updateData(int x, int y, int width, int height, const void* rgba
     }
     Renderer::get()->texSubImage2D(mName, x, y, width, height, rgba);
     mAllZero = mAllAlphaZero = mOpaque = false;
+    mContentSerial = NextContentSerial();
     return true;
+}
+
+void Texture2D::forgetTexels() {
+    mAllZero = mAllAlphaZero = mOpaque = false;
+    mContentSerial = NextContentSerial();
 }
 
 void Texture2D::setTexParameters(const TexParams& params) {

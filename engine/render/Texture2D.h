@@ -54,7 +54,10 @@ public:
     bool isAllAlphaZero() const { return mAllAlphaZero; }
     bool isOpaque() const { return mOpaque; }
     // Its pixels change where the CPU cannot see them (a frame buffer draws into it): nothing is known.
-    void forgetTexels() { mAllZero = mAllAlphaZero = mOpaque = false; }
+    void forgetTexels();
+    // Changes with every upload, update and forgetTexels, and differs between textures: equal serials
+    // mean the same texels.
+    uint64_t getContentSerial() const { return mContentSerial; }
     // A short label for logs ("64 x 32, name 3").
     std::string describe() const;
 
@@ -64,6 +67,7 @@ private:
 
     GLuint mName = 0;
     uint64_t mGeneration = 0;
+    uint64_t mContentSerial = 0;
     int mPixelsWide = 0;
     int mPixelsHigh = 0;
     Size mContentSize;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -118,6 +119,75 @@ TEST_F(Gles2SceneTest, SavingsLeaveThePictureAsDrawingEveryQuadDoes) {
     scene()->getChildren()[1]->setVisible(false);
     ExpectSamePicture(scene(), &StepFrame);
     EXPECT_TRUE(render_test::NearColor(render_test::ReadPixel(10, 10), {128, 0, 0, 255}));
+}
+
+// Uploads opaque texels to `texture`, each of its own colour (a copy off by a texel shows).
+void Paint(eng::Texture2D* texture, int side, int seed) {
+    std::vector<uint8_t> texels(static_cast<size_t>(side) * side * 4);
+    for (size_t i = 0; i < texels.size(); i += 4) {
+        texels[i] = static_cast<uint8_t>(i * 7 + seed);
+        texels[i + 1] = static_cast<uint8_t>(i * 13 + 3 * seed);
+        texels[i + 2] = static_cast<uint8_t>(i * 29 + 5 * seed);
+        texels[i + 3] = 255;
+    }
+    texture->initWithData(texels.data(), side, side, true);
+}
+
+eng::Texture2D* Patterned(int side, int seed) {
+    auto* texture = new eng::Texture2D();
+    Paint(texture, side, seed);
+    texture->autorelease();
+    return texture;
+}
+
+// An opaque backdrop magnified past the screen at a fractional place, under a half-transparent sprite:
+// once the backdrop comes unchanged in two frames running it is put on screen from a kept copy, and the
+// picture stays the one drawing every quad gives, whatever changes between frames.
+TEST_F(Gles2SceneTest, AnUnchangedScreenCoverIsCopiedAndThePictureStaysTheSame) {
+    eng::Renderer* renderer = eng::Renderer::get();
+    const GLuint probe = renderer->createTexture();
+    const bool copies = renderer->texImage2DScreenLayout(probe, 1, 1);
+    renderer->deleteTexture(probe);
+    if (!copies) GTEST_SKIP() << "this GL ES has no frame buffer layout for textures";
+    eng::Texture2D* texture = Patterned(8, 1);
+    eng::Sprite* backdrop = AddSprite(scene(), texture, 31.37f, 30.61f, 9.3f);
+    AddSprite(scene(), Solid(8, kHalfRed), 20, 20);
+    auto copiedInFrame = [] {
+        eng::Renderer::get()->resetStats();
+        StepFrame();
+        return eng::Renderer::get()->getStats().coversCopied;
+    };
+    EXPECT_EQ(copiedInFrame(), 0u);
+    EXPECT_EQ(copiedInFrame(), 1u);
+    EXPECT_EQ(copiedInFrame(), 1u);
+    ExpectSamePicture(scene(), &StepFrame);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"moved half a pixel", [&] { backdrop->setPositionX(backdrop->getPositionX() + 0.5f); }},
+        {"scaled", [&] { backdrop->setScale(9.0f); }},
+        {"new texels in the same texture", [&] { Paint(texture, 8, 2); }},
+        {"another texture", [&] { backdrop->setTexture(Patterned(8, 3)); }},
+        {"nearest filtering", [&] { backdrop->getTexture()->setAliasTexParameters(); }},
+        {"tinted", [&] { backdrop->setColor(eng::Color3B(200, 100, 50)); }},
+    };
+    for (const auto& change : changes) {
+        copiedInFrame();
+        ASSERT_EQ(copiedInFrame(), 1u) << change.change;
+        change.apply();
+        EXPECT_EQ(copiedInFrame(), 0u) << change.change;
+        ExpectSamePicture(scene(), &StepFrame);
+    }
+}
+
+TEST_F(NullSceneTest, NoScreenCoverIsCopiedWithNothingDrawn) {
+    AddSprite(scene(), Patterned(8, 1), 32, 32, 9.0f);
+    for (int frame = 0; frame < 3; ++frame) StepFrame();
+    eng::Renderer::get()->resetStats();
+    StepFrame();
+    EXPECT_EQ(eng::Renderer::get()->getStats().coversCopied, 0u);
+    EXPECT_EQ(eng::Renderer::get()->getStats().drawCalls, 1u);
 }
 
 }  // namespace
