@@ -66,20 +66,6 @@ int BuildTree(eng::Scene* scene, int groups = kGroups) {
     return actions;
 }
 
-void BM_NodeFrame(benchmark::State& state) {
-    eng::Director& director = eng::Director::instance();
-    director.reset();
-    director.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
-    eng::Scene* scene = eng::Scene::create();
-    director.runWithScene(scene);
-    BuildTree(scene);
-    director.mainLoop(kFrameSeconds);  // first ticks and the pool of the set-up
-    for (auto _ : state) director.mainLoop(kFrameSeconds);
-    state.counters["nodes"] = static_cast<double>(kGroups * (kLeavesPerGroup + 1));
-    director.reset();
-}
-BENCHMARK(BM_NodeFrame)->Unit(benchmark::kMicrosecond);
-
 // The anchor: the same frame's work on plain structs, children beside each other in one array. Each
 // node has its update, each leaf its eased move (and every fourth its scale), each group its turn; then
 // every node's affine transform is built from position, rotation, scale and anchor and multiplied by its
@@ -147,6 +133,12 @@ struct PlainFrame {
     }
 
     void Step(float dt) {
+        StepActions(dt);
+        StepTransforms(dt);
+    }
+
+    // The groups' updates and turns, the leaves' moves and scales.
+    void StepActions(float dt) {
         for (PlainNode& g : groups) {
             g.elapsed += dt;
             g.rotation = std::fmod(g.rotation + 360.0f * dt / 4.0f, 360.0f);
@@ -173,6 +165,12 @@ struct PlainFrame {
             const float value = sc.start + sc.delta * (sc.elapsed / sc.duration);
             leaves[scaled[k]].scaleX = leaves[scaled[k]].scaleY = value;
         }
+        benchmark::DoNotOptimize(leaves.data());
+        benchmark::ClobberMemory();
+    }
+
+    // The leaves' updates and every node's transform and product with its parent's.
+    void StepTransforms(float dt) {
         const Affine screen{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
         for (size_t g = 0; g < groups.size(); ++g) {
             PlainNode& group = groups[g];
@@ -187,6 +185,51 @@ struct PlainFrame {
         benchmark::ClobberMemory();
     }
 };
+
+// The frame and its first part, for where the time goes: the updates and action steps alone (the visit
+// is the rest of the frame), each beside the plain loop's same work; the argument is the group count.
+void BM_NodeFrame(benchmark::State& state) {
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    director.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
+    eng::Scene* scene = eng::Scene::create();
+    director.runWithScene(scene);
+    const int groups = static_cast<int>(state.range(0));
+    BuildTree(scene, groups);
+    director.mainLoop(kFrameSeconds);  // first ticks and the pool of the set-up
+    for (auto _ : state) director.mainLoop(kFrameSeconds);
+    state.counters["nodes"] = static_cast<double>(groups * (kLeavesPerGroup + 1));
+    director.reset();
+}
+BENCHMARK(BM_NodeFrame)->Arg(kGroups)->Arg(10 * kGroups)->Unit(benchmark::kMicrosecond);
+
+void BM_NodeFrameUpdatesAndActions(benchmark::State& state) {
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    director.setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::ShowAll);
+    eng::Scene* scene = eng::Scene::create();
+    director.runWithScene(scene);
+    BuildTree(scene, static_cast<int>(state.range(0)));
+    director.mainLoop(kFrameSeconds);
+    for (auto _ : state) {
+        director.getScheduler().update(kFrameSeconds);
+        director.getActionManager().update(kFrameSeconds);
+    }
+    director.reset();
+}
+BENCHMARK(BM_NodeFrameUpdatesAndActions)->Arg(kGroups)->Arg(10 * kGroups)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainFrame(benchmark::State& state) {
+    PlainFrame plain(static_cast<int>(state.range(0)));
+    for (auto _ : state) plain.Step(kFrameSeconds);
+}
+BENCHMARK(BM_PlainFrame)->Arg(kGroups)->Arg(10 * kGroups)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainFrameUpdatesAndActions(benchmark::State& state) {
+    PlainFrame plain(static_cast<int>(state.range(0)));
+    for (auto _ : state) plain.StepActions(kFrameSeconds);
+}
+BENCHMARK(BM_PlainFrameUpdatesAndActions)->Arg(kGroups)->Arg(10 * kGroups)->Unit(benchmark::kMicrosecond);
 
 void NodeFrameRow(benchmark::State& state, int groups, int order, double goal) {
     eng::Director& director = eng::Director::instance();

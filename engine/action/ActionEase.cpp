@@ -19,6 +19,9 @@ constexpr float kExponentialOffset = 0.001f;
 constexpr float kLargestMultipliedRate = 16.0f;
 
 float RatePower(float t, float rate) {
+    // The usual rates, multiplied as the loop below does.
+    if (rate == 2.0f) return t * t;
+    if (rate == 3.0f) return t * (t * t);
     if (rate < 1.0f || rate > kLargestMultipliedRate || rate != static_cast<float>(static_cast<int>(rate)))
         return std::pow(t, rate);
     float result = 1.0f;

@@ -15,12 +15,12 @@ constexpr size_t kPrefetchListsAhead = 12;
 constexpr size_t kPrefetchActionsAhead = 6;
 // Bytes fetched of a target node (its transform state, from its start) and cache lines of an action
 // (the bases' state and a subclass's first fields).
-constexpr uintptr_t kNodeBytes = 96;
+constexpr size_t kNodeBytes = 96;
 constexpr size_t kActionLines = 2;
 // An action's inner actions are made before it (its create takes them made), so they usually lie in the
 // heap just below it: a chain of four or five (repeat, sequence, ease, motion) within these lines.
 constexpr size_t kInnerActionLines = 5;
-constexpr uintptr_t kCacheLine = 64;
+constexpr size_t kCacheLine = 64;
 
 }  // namespace
 
@@ -202,15 +202,18 @@ void ActionManager::update(float dt) {
 void ActionManager::prefetchAhead(size_t e) const {
     // Two stages, so each fetch finds the pointers it reads already fetched: first a target's action
     // list and the node lines its actions write, then, some targets later, the actions in that list.
-    if (e + kPrefetchListsAhead < mElements.size()) {
+    const size_t count = mElements.size();
+    if (e + kPrefetchListsAhead < count) {
         const Element& far = mElements[e + kPrefetchListsAhead];
         __builtin_prefetch(far.actions.data());
-        if (const auto node = reinterpret_cast<uintptr_t>(far.target)) {
-            for (uintptr_t line = node & ~(kCacheLine - 1); line < node + kNodeBytes; line += kCacheLine)
-                __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+        if (const char* node = reinterpret_cast<const char*>(far.target)) {
+            // The lines of its first bytes, whatever their alignment (two for a node on a line's start).
+            __builtin_prefetch(node, 1);
+            __builtin_prefetch(node + kCacheLine, 1);
+            __builtin_prefetch(node + kNodeBytes - 1, 1);
         }
     }
-    if (e + kPrefetchActionsAhead < mElements.size()) {
+    if (e + kPrefetchActionsAhead < count) {
         for (const Action* action : mElements[e + kPrefetchActionsAhead].actions) {
             // Slots of actions removed during this pass are null.
             if (!action) continue;

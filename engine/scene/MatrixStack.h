@@ -7,6 +7,10 @@
 
 #include "engine/base/Mat4.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 class MatrixStack {
@@ -20,7 +24,13 @@ public:
         ++mTop;
     }
     // Drops the top; popping the last matrix is refused with a logged error.
-    void pop();
+    void pop() {
+        if (mTop == 0) {
+            refusePop();
+            return;
+        }
+        --mTop;
+    }
     // Replaces the top.
     void load(const Mat4& matrix);
     void loadIdentity() { load(Mat4::identity()); }
@@ -46,9 +56,37 @@ private:
         if (mTop + 1 == mStack.size()) grow();
     }
     void grow();
+    static void refusePop();
     // Columns 0, 1 and 3 of from * Mat4::fromAffine(t) into `to`, column 2 (z) copied; `from` and `to`
-    // may be the same matrix.
-    static void AffineProduct(const float* from, const AffineTransform& t, float* to);
+    // may be the same matrix. Inline: the visit does it for every node.
+    static void AffineProduct(const float* from, const AffineTransform& t, float* to) {
+        // Each row is x * t.a + y * t.b (and so on), in that order, so the four-wide form gives the
+        // scalar one's bits.
+#if defined(__SSE2__)
+        const __m128 x = _mm_loadu_ps(from);
+        const __m128 y = _mm_loadu_ps(from + 4);
+        const __m128 z = _mm_loadu_ps(from + 8);
+        const __m128 w = _mm_loadu_ps(from + 12);
+        _mm_storeu_ps(to, _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(t.a)), _mm_mul_ps(y, _mm_set1_ps(t.b))));
+        _mm_storeu_ps(to + 4, _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(t.c)), _mm_mul_ps(y, _mm_set1_ps(t.d))));
+        _mm_storeu_ps(to + 8, z);
+        _mm_storeu_ps(
+            to + 12,
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(t.tx)), _mm_mul_ps(y, _mm_set1_ps(t.ty))), w));
+#else
+        const AffineTransform local = t;  // not re-read after each store
+        float column[16];
+        for (int row = 0; row < 4; ++row) {
+            const float x = from[row];
+            const float y = from[4 + row];
+            column[row] = x * local.a + y * local.b;
+            column[4 + row] = x * local.c + y * local.d;
+            column[8 + row] = from[8 + row];
+            column[12 + row] = x * local.tx + y * local.ty + from[12 + row];
+        }
+        for (int i = 0; i < 16; ++i) to[i] = column[i];
+#endif
+    }
 
     // Levels up to mTop are in use; the vector only grows, so a push writes into storage already there.
     std::vector<Mat4> mStack;

@@ -18,7 +18,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr size_t kVisitPrefetch = 4;
 // What the visit reads of a node: its first bytes, up to the cached transform.
 constexpr size_t kVisitBytes = 116;
-constexpr uintptr_t kCacheLine = 64;
+constexpr size_t kCacheLine = 64;
 
 Scheduler& GetScheduler() {
     return Director::instance().getScheduler();
@@ -363,10 +363,11 @@ void Node::visit() {
 
 void Node::visitChild(size_t index) {
     if (index + kVisitPrefetch < mChildren.size()) {
-        // The lines those bytes span: two for a node on a line's start, three at worst.
-        const auto ahead = reinterpret_cast<uintptr_t>(mChildren[index + kVisitPrefetch]);
-        for (uintptr_t line = ahead & ~(kCacheLine - 1); line < ahead + kVisitBytes; line += kCacheLine)
-            __builtin_prefetch(reinterpret_cast<const void*>(line));
+        // The lines of those bytes, whatever their alignment (two for a node on a line's start).
+        const char* ahead = reinterpret_cast<const char*>(mChildren[index + kVisitPrefetch]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + kCacheLine);
+        __builtin_prefetch(ahead + kVisitBytes - 1);
     }
     mChildren[index]->visit();
 }
