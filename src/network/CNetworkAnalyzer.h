@@ -58,6 +58,11 @@ public:
     // getInt of the key is not 0.
     static bool getBool(const eng::Dictionary* dict, std::string_view key) { return getInt(dict, key) != 0; }
     static bool getBool(const eng::Dictionary* dict, const char* key) { return getInt(dict, key) != 0; }
+    // The same readings of a value already found (null reads as missing), for a reader that walks a
+    // record's members once instead of looking each one up.
+    static int32_t IntOf(const eng::Ref* value);
+    static uint32_t U32Of(const eng::Ref* value);
+    static std::string StringOf(const eng::Ref* value);
     // Whatever object the key holds, or null; also the presence test.
     static eng::Ref* getDictionary(const eng::Dictionary* dict, std::string_view key);
     static eng::Ref* getDictionary(const eng::Dictionary* dict, const char* key) {
