@@ -100,31 +100,19 @@ CNetworkAnalyzer::NumberedKey::NumberedKey(const char* prefix, int number) {
     mText[mLength] = '\0';
 }
 
-int32_t CNetworkAnalyzer::IntOf(const eng::Ref* value) {
-    if (auto* number = eng::ExactCast<eng::Float>(value)) {
-        const float f = number->getValue();
-        // The plain conversion is undefined outside the range; the server never sends such values.
-        if (std::isnan(f)) return 0;
-        if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-        if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-        return static_cast<int32_t>(f);
-    }
-    if (auto* flag = eng::ExactCast<eng::Bool>(value)) return flag->getValue() ? 1 : 0;
-    return 0;
-}
-
 uint32_t CNetworkAnalyzer::U32Of(const eng::Ref* value) {
     auto* text = eng::ExactCast<eng::String>(value);
     if (!text) return 0;
     const std::string& s = text->getString();
-    size_t i = 0;
-    while (i < s.size() &&
-           (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v')) {
-        ++i;
-    }
+    const char* digits = s.data();
+    const char* const end = digits + s.size();
+    // Blanks: ' ', and '\t' to '\r'.
+    while (digits != end && (*digits == ' ' || (*digits >= '\t' && *digits <= '\r'))) ++digits;
     uint64_t number = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        number = number * 10 + static_cast<uint64_t>(s[i] - '0');
+    for (; digits != end; ++digits) {
+        const unsigned digit = static_cast<unsigned char>(*digits) - unsigned{'0'};
+        if (digit > 9) break;
+        number = number * 10 + digit;
         if (number > std::numeric_limits<uint32_t>::max()) return std::numeric_limits<uint32_t>::max();
     }
     return static_cast<uint32_t>(number);

@@ -75,11 +75,17 @@ void ReadCard(const eng::Dictionary* entry, tUserCardOne& card) {
                 break;
         }
     }
-    card.mCardId = A::StringOf(id);
+    // As getString reads it, copied once.
+    if (auto* text = eng::ExactCast<eng::String>(id)) {
+        card.mCardId = text->getString();
+    } else {
+        card.mCardId.clear();
+    }
     card.mGetTime = A::U32Of(getTime);
     // Decks 5 to 9 repeat the server's five unless the entry names them itself.
-    for (int j = 0; j < tUserCardOne::kDeckNum; ++j) {
-        if (!(namedDecks & 1u << j)) card.mDeckPos[j] = card.mServerDeck[j % tUserCardOne::kServerDeckNum];
+    for (int j = 0; j < tUserCardOne::kServerDeckNum; ++j) card.mDeckPos[j] = card.mServerDeck[j];
+    for (int j = tUserCardOne::kServerDeckNum; j < tUserCardOne::kDeckNum; ++j) {
+        if (!(namedDecks & 1u << j)) card.mDeckPos[j] = card.mServerDeck[j - tUserCardOne::kServerDeckNum];
     }
     card.mIsNew = false;
 }
