@@ -184,18 +184,18 @@ public:
     void adoptEach(size_t count, EntryAt&& entry, RefArena* arena = nullptr) {
         reserve(mCount + count, arena);
         // The count and hash bits stay in registers while entries go in; they are stored before
-        // anything else can read them.
+        // anything else can read them. Room for all of them is made: a small dictionary stays flat.
         uint32_t held = mCount;
         uint64_t bits = mHashBits;
         const bool indexed = !mIndex.empty();
         for (size_t i = 0; i < count; ++i) {
             const auto [object, key] = entry(i);
-            if (object && key.isShort()) {
+            if (object && key.isShort()) [[likely]] {
                 const uint64_t word = key.word();
                 const uint32_t hash = hashOfWord(word);
                 const uint64_t bit = hashBit(hash);
                 if (!indexed) {
-                    if ((bits & bit) == 0 && held < kFlatLimit) {
+                    if ((bits & bit) == 0) [[likely]] {
                         ::new (mEntries + held) Entry{DictionaryKey(word, DictionaryKey::FromWord()), object};
                         bits |= bit;
                         ++held;

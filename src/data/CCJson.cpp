@@ -117,8 +117,14 @@ public:
     }
     // Most numbers of a reply are written whole: no round trip through a double to find them small.
     bool onWholeNumber(int64_t number) {
-        if (number >= kSmallLowest && number <= kSmallHighest) return AddSmall(static_cast<int>(number));
-        return Add(mArena.make<eng::Float>(static_cast<float>(static_cast<double>(number))));
+        // A small number made before needs no call: it is most of a reply's numbers.
+        if (number >= kSmallLowest && number <= kSmallHighest) {
+            if (eng::Float* shared = mSmall[number - kSmallLowest]) {
+                shared->retain();
+                return Add(shared);
+            }
+        }
+        return AddWholeNumber(number);
     }
     bool onString(std::string_view text) { return Add(mArena.make<eng::String>(text.data(), text.size())); }
     bool onKey(std::string_view text) {
@@ -159,6 +165,10 @@ public:
     }
 
 private:
+    [[gnu::noinline]] bool AddWholeNumber(int64_t number) {
+        if (number >= kSmallLowest && number <= kSmallHighest) return AddSmall(static_cast<int>(number));
+        return Add(mArena.make<eng::Float>(static_cast<float>(static_cast<double>(number))));
+    }
     bool AddSmall(int whole) {
         eng::Float*& shared = mSmall[whole - kSmallLowest];
         if (!shared) shared = mArena.make<eng::Float>(static_cast<float>(whole));
