@@ -227,9 +227,9 @@ eng::Dictionary* CCJson::JSONObjectWithString(std::string_view text) {
     // The same conversion as dictionaryWithJson over the parsed tree, without the tree.
     eng::Ref* root = nullptr;
     {
-        // A reply's tree takes about 7.5 bytes of objects for each byte of its text (1.5 MB for the
-        // start-up reply's 200 KB).
-        constexpr size_t kObjectBytesPerTextByte = 8;
+        // A reply's tree takes about 3.5 bytes of objects for each byte of its text (700 KB for the
+        // start-up reply's 200 KB); the rest is room for replies with more strings.
+        constexpr size_t kObjectBytesPerTextByte = 5;
         eng::RefArena::reserve(text.size() * kObjectBytesPerTextByte);
         ObjectBuilder builder;
         if (!eng::ReadJson(text, builder)) return nullptr;
