@@ -82,13 +82,17 @@ size_t Dictionary::findLong(std::string_view key, uint32_t hash) const {
     return kNotFound;
 }
 
-void Dictionary::adoptObject(Ref* object, std::string_view key) {
+void Dictionary::adoptPrepared(Ref* object, PreparedKey prepared) {
+    const bool isShort = prepared.isShort();
     if (!object) {
+        const DictionaryKey shortKey(isShort ? prepared.word() : DictionaryKey::kEmptyWord,
+                                     DictionaryKey::FromWord());
+        const std::string_view key = isShort ? shortKey.view() : prepared.longText();
         LogError("Dictionary: null value refused for key \"%.*s\"", static_cast<int>(key.size()), key.data());
         return;
     }
-    const bool isShort = key.size() <= DictionaryKey::kInlineBytes;
-    const uint64_t word = isShort ? DictionaryKey::InlineWord(key.data(), key.size()) : 0;
+    const std::string_view key = isShort ? std::string_view() : prepared.longText();
+    const uint64_t word = isShort ? prepared.word() : 0;
     const uint32_t hash = isShort ? hashOfWord(word) : hashOfLong(key);
     const size_t entry = isShort ? findShort(word, hash) : findLong(key, hash);
     if (entry != kNotFound) {

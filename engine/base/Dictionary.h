@@ -90,7 +90,13 @@ private:
         }
         return bytes << 8 | n << 1 | 1;
     }
+    // InlineWord of a text with 8 bytes readable from its start: one load, the bytes past it masked off.
+    static uint64_t InlineWordPadded(const char* text, size_t n) {
+        const uint64_t bytes = Load<uint64_t>(text) & ((uint64_t{1} << (8 * n)) - 1);
+        return bytes << 8 | n << 1 | 1;
+    }
     friend class Dictionary;
+    friend class PreparedKey;
     // The key of an inline word a search already made.
     struct FromWord {};
     DictionaryKey(uint64_t word, FromWord) : mWord(word) {}
@@ -102,6 +108,46 @@ private:
     bool equalsLong(std::string_view text) const;
 
     uint64_t mWord;
+};
+
+// A key made ready where it is read, for Dictionary::adoptEach: one of up to kInlineBytes already in
+// the word its entry will hold, a longer one as its text (which must outlive the adoption).
+class PreparedKey {
+public:
+    PreparedKey() = default;
+    explicit PreparedKey(std::string_view text)
+        : mBits(text.size() <= DictionaryKey::kInlineBytes
+                    ? DictionaryKey::InlineWord(text.data(), text.size())
+                    : reinterpret_cast<uintptr_t>(text.data())),
+          mLongSize(text.size() <= DictionaryKey::kInlineBytes ? 0 : static_cast<uint32_t>(text.size())) {}
+
+    // The same key from a text of which at least kReadableBytes bytes from its start may be read (a
+    // reader's padded buffer): a short key is read in one load.
+    static constexpr size_t kReadableBytes = 8;
+    static PreparedKey FromPadded(std::string_view text) {
+        PreparedKey key;
+        if (text.size() <= DictionaryKey::kInlineBytes) {
+            key.mBits = DictionaryKey::InlineWordPadded(text.data(), text.size());
+        } else {
+            key.mBits = reinterpret_cast<uintptr_t>(text.data());
+            key.mLongSize = static_cast<uint32_t>(text.size());
+        }
+        return key;
+    }
+
+private:
+    friend class Dictionary;
+    bool isShort() const { return mLongSize == 0; }
+    // A short key's word.
+    uint64_t word() const { return mBits; }
+    // A long key's text.
+    std::string_view longText() const {
+        return std::string_view(reinterpret_cast<const char*>(mBits), mLongSize);
+    }
+
+    // The word of a short key (the empty key's by default), or the address of a long key's text.
+    uint64_t mBits = DictionaryKey::kEmptyWord;
+    uint32_t mLongSize = 0;
 };
 
 class Dictionary final : public Ref {
@@ -128,28 +174,58 @@ public:
         adoptObject(object, key);
     }
     // As setObject, taking over the caller's holder of `object` instead of adding one.
-    void adoptObject(Ref* object, std::string_view key);
-    // adoptObject for `count` values in order, `entry(i)` giving value i and its key, with room made
-    // first (from `arena` when given). A short key whose hash bit is new to the dictionary cannot be
-    // held yet: it goes in at once, inline, with no search (a parsed object's members, most of them).
+    void adoptObject(Ref* object, std::string_view key) { adoptPrepared(object, PreparedKey(key)); }
+    // adoptObject for `count` values in order, `entry(i)` giving value i and its key as a
+    // std::pair<Ref*, PreparedKey>, with room made first (from `arena` when given). A short key is
+    // placed with at most one search: in a small dictionary none when its hash bit is new (a parsed
+    // object's members, most of them), in a large one a single probe of the index, which the room
+    // made keeps under half full.
     template <class EntryAt>
     void adoptEach(size_t count, EntryAt&& entry, RefArena* arena = nullptr) {
         reserve(mCount + count, arena);
+        // The count and hash bits stay in registers while entries go in; they are stored before
+        // anything else can read them. Room for all of them is made: a small dictionary stays flat.
+        uint32_t held = mCount;
+        uint64_t bits = mHashBits;
+        const bool indexed = !mIndex.empty();
         for (size_t i = 0; i < count; ++i) {
             const auto [object, key] = entry(i);
-            if (object && key.size() <= DictionaryKey::kInlineBytes && mIndex.empty() &&
-                mCount < kFlatLimit) {
-                const uint64_t word = DictionaryKey::InlineWord(key.data(), key.size());
-                const uint64_t bit = hashBit(hashOfWord(word));
-                if ((mHashBits & bit) == 0) {
-                    ::new (mEntries + mCount) Entry{DictionaryKey(word, DictionaryKey::FromWord()), object};
-                    mHashBits |= bit;
-                    ++mCount;
+            if (object && key.isShort()) [[likely]] {
+                const uint64_t word = key.word();
+                const uint32_t hash = hashOfWord(word);
+                const uint64_t bit = hashBit(hash);
+                if (!indexed) {
+                    if ((bits & bit) == 0) [[likely]] {
+                        ::new (mEntries + held) Entry{DictionaryKey(word, DictionaryKey::FromWord()), object};
+                        bits |= bit;
+                        ++held;
+                        continue;
+                    }
+                } else {
+                    const size_t found = placeIndexed(object, word, hash, held);
+                    if (found == kNotFound) {
+                        bits |= bit;
+                        ++held;
+                    } else {
+                        mCount = held;
+                        mHashBits = bits;
+                        Ref* previous = mEntries[found].second;
+                        mEntries[found].second = object;
+                        previous->release();
+                        held = mCount;
+                        bits = mHashBits;
+                    }
                     continue;
                 }
             }
-            adoptObject(object, key);
+            mCount = held;
+            mHashBits = bits;
+            adoptPrepared(object, key);
+            held = mCount;
+            bits = mHashBits;
         }
+        mCount = held;
+        mHashBits = bits;
     }
     void removeObjectForKey(std::string_view key);
     void removeAllObjects();
@@ -208,6 +284,21 @@ private:
     }
     size_t findIndexed(uint64_t word, uint32_t hash) const;
     size_t findLong(std::string_view key, uint32_t hash) const;
+    void adoptPrepared(Ref* object, PreparedKey key);
+    // For adoptEach, with `held` entries made and the index under half full with one more: places a
+    // new short key as entry `held` (kNotFound), or finds the entry that holds it already.
+    size_t placeIndexed(Ref* object, uint64_t word, uint32_t hash, uint32_t held) {
+        const size_t mask = mIndex.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const uint32_t entry = mIndex[slot];
+            if (entry == 0) {
+                ::new (mEntries + held) Entry{DictionaryKey(word, DictionaryKey::FromWord()), object};
+                mIndex[slot] = held + 1;
+                return kNotFound;
+            }
+            if (mEntries[entry - 1].first.mWord == word) return entry - 1;
+        }
+    }
     // Moves the entries to a block of `capacity` (from `arena` when given and it has room).
     void grow(size_t capacity, RefArena* arena);
     // Places entry `entry` in the index, growing (and rebuilding) it when it is half full.

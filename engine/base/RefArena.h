@@ -24,7 +24,7 @@ public:
     static constexpr size_t kLargestBlock = 4096;
     // Freed chunks kept for the next arena, so that a reply a frame does not go back to the system
     // and fault its pages in again each time: at most 2 MB kept, the tree of a start-up reply of
-    // about 200 KB (some 1.5 MB of objects).
+    // about 200 KB (some 700 KB of objects) with room to spare.
     static constexpr size_t kSpareChunks = 32;
 
     RefArena() = default;

@@ -25,9 +25,9 @@ JsonScratch::JsonScratch(std::string_view text) {
         mBuffer = &mOwn;
     }
     // The reader stops at the NUL after the text, as it stops at the end of a counted one.
-    mBuffer->reserve(text.size() + 1);
+    mBuffer->reserve(text.size() + 1 + kJsonTextPadding);
     mBuffer->assign(text.data(), text.size());
-    mBuffer->push_back('\0');
+    mBuffer->append(1 + kJsonTextPadding, '\0');
 }
 
 JsonScratch::~JsonScratch() {

@@ -19,6 +19,9 @@ namespace eng {
 
 // Deepest nesting of arrays and objects the reader accepts.
 inline constexpr size_t kJsonMaxDepth = 512;
+// ReadJson's texts (strings and names) may be read this many bytes from their start, past their end:
+// a handler can read a short name in one load.
+inline constexpr size_t kJsonTextPadding = 8;
 
 namespace json_detail {
 
@@ -83,7 +86,8 @@ private:
 // in place, in a copy of the text, rather than built up beside it.
 constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag;
 
-// A NUL-terminated, writable copy of a text for the in-place reading. The buffer is kept for the next
+// A NUL-terminated, writable copy of a text for the in-place reading, padded after the NUL so that
+// kJsonTextPadding bytes may be read from the start of any text in it. The buffer is kept for the next
 // text of the thread, up to kKeptBytes; a longer text, or one read while another is (a handler reading
 // JSON itself), gets a buffer of its own.
 class JsonScratch {
@@ -128,7 +132,8 @@ bool ReadJsonInPlace(char* text, Handler& handler, std::string* error = nullptr)
 // onNumber(double), onString(string_view), onKey(string_view), onStartObject(), onEndObject(size_t),
 // onStartArray() and onEndArray(size_t), each returning false to stop. On malformed text returns false,
 // logs an error and (when given) writes the reason and offset to `error`; the handler may have seen part
-// of the events. The texts handed to the handler live until ReadJson returns.
+// of the events. The texts handed to the handler live until ReadJson returns, and kJsonTextPadding
+// bytes from the start of each may be read.
 template <class Handler>
 bool ReadJson(std::string_view text, Handler& handler, std::string* error = nullptr) {
     json_detail::JsonScratch scratch(text);

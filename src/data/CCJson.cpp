@@ -1,5 +1,6 @@
 #include "data/CCJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -13,31 +14,62 @@
 namespace {
 constexpr const char* kLogTag = "CCJson";
 
-// A finished value waiting for its container, with its member name (a text of the reader, alive for
-// the whole reading; unused in arrays).
+// A finished value waiting for its container, with its member name (unused in arrays), made ready for
+// the dictionary where the name was read.
 struct Pending {
     eng::Ref* value;
-    // The name as two words: written and read one word at a time, never as a pair, so that a load of
-    // what was just stored is served from the store.
-    const char* keyData;
-    size_t keySize;
-
-    Pending() = default;
-    Pending(eng::Ref* v, const char* data, size_t size) : value(v), keyData(data), keySize(size) {}
-
-    std::string_view key() const { return std::string_view(keyData, keySize); }
+    eng::PreparedKey key;
 };
 // An open container: where its entries start on the stack, and the name it goes under in its parent.
 struct Frame {
     size_t firstPending;
-    std::string_view key;
+    eng::PreparedKey key;
+};
+
+// A stack whose pushes are inline (one for every value of a text), over storage kept from text to text.
+template <class T>
+class KeptStack {
+public:
+    void push(const T& item) {
+        if (mTop == mEnd) grow();
+        *mTop++ = item;
+    }
+    T* data() { return mBase; }
+    size_t size() const { return static_cast<size_t>(mTop - mBase); }
+    bool empty() const { return mTop == mBase; }
+    const T& back() const { return mTop[-1]; }
+    void pop() { --mTop; }
+    // Drops the entries from `size` on.
+    void truncate(size_t size) { mTop = mBase + size; }
+    void clear() { mTop = mBase; }
+    size_t capacity() const { return static_cast<size_t>(mEnd - mBase); }
+    // Empties the stack and gives its storage back.
+    void release() {
+        std::vector<T>().swap(mStorage);
+        mBase = mTop = mEnd = nullptr;
+    }
+
+private:
+    [[gnu::noinline]] void grow() {
+        constexpr size_t kFirstCapacity = 256;
+        const size_t used = size();
+        mStorage.resize(std::max(kFirstCapacity, 2 * mStorage.size()));
+        mBase = mStorage.data();
+        mTop = mBase + used;
+        mEnd = mBase + mStorage.size();
+    }
+
+    std::vector<T> mStorage;
+    T* mBase = nullptr;
+    T* mTop = nullptr;
+    T* mEnd = nullptr;
 };
 
 // The builder's stacks, kept from one text to the next so that a reply a frame does not grow them
 // afresh (main thread only, as every Ref). A text read while another is gets stacks of its own.
 struct Stacks {
-    std::vector<Pending> pending;
-    std::vector<Frame> frames;
+    KeptStack<Pending> pending;
+    KeptStack<Frame> frames;
 };
 // Stack entries kept between texts, per stack.
 constexpr size_t kKeptEntries = 64 * 1024;
@@ -58,14 +90,15 @@ public:
         mStacks.frames.clear();
     }
     ~ObjectBuilder() {
-        for (const Pending& pending : mStacks.pending) pending.value->release();
+        for (size_t i = 0; i < mStacks.pending.size(); ++i) mStacks.pending.data()[i].value->release();
         for (eng::Float* shared : mSmall) {
             if (shared) shared->release();
         }
         mStacks.pending.clear();
+        mStacks.frames.clear();
         if (!mKept) return;
-        if (mStacks.pending.capacity() > kKeptEntries) std::vector<Pending>().swap(mStacks.pending);
-        if (mStacks.frames.capacity() > kKeptEntries) std::vector<Frame>().swap(mStacks.frames);
+        if (mStacks.pending.capacity() > kKeptEntries) mStacks.pending.release();
+        if (mStacks.frames.capacity() > kKeptEntries) mStacks.frames.release();
         gKeptInUse = false;
     }
     ObjectBuilder(const ObjectBuilder&) = delete;
@@ -84,34 +117,41 @@ public:
     }
     // Most numbers of a reply are written whole: no round trip through a double to find them small.
     bool onWholeNumber(int64_t number) {
-        if (number >= kSmallLowest && number <= kSmallHighest) return AddSmall(static_cast<int>(number));
-        return Add(mArena.make<eng::Float>(static_cast<float>(static_cast<double>(number))));
+        // A small number made before needs no call: it is most of a reply's numbers.
+        if (number >= kSmallLowest && number <= kSmallHighest) {
+            if (eng::Float* shared = mSmall[number - kSmallLowest]) {
+                shared->retain();
+                return Add(shared);
+            }
+        }
+        return AddWholeNumber(number);
     }
     bool onString(std::string_view text) { return Add(mArena.make<eng::String>(text.data(), text.size())); }
     bool onKey(std::string_view text) {
-        mKey = text;
+        static_assert(eng::kJsonTextPadding >= eng::PreparedKey::kReadableBytes);
+        mKey = eng::PreparedKey::FromPadded(text);
         return true;
     }
     bool onStartObject() { return Open(); }
     bool onEndObject(size_t) {
-        std::vector<Pending>& pending = mStacks.pending;
+        KeptStack<Pending>& pending = mStacks.pending;
         const Frame frame = mStacks.frames.back();
         eng::Dictionary* dictionary = mArena.make<eng::Dictionary>();
         // The stack's holder of each value passes to the dictionary.
         const Pending* first = pending.data() + frame.firstPending;
         dictionary->adoptEach(
             pending.size() - frame.firstPending,
-            [first](size_t i) { return std::pair(first[i].value, first[i].key()); }, &mArena);
+            [first](size_t i) { return std::pair(first[i].value, first[i].key); }, &mArena);
         return Close(frame, dictionary);
     }
     bool onStartArray() { return Open(); }
     bool onEndArray(size_t) {
-        std::vector<Pending>& pending = mStacks.pending;
+        KeptStack<Pending>& pending = mStacks.pending;
         const Frame frame = mStacks.frames.back();
         eng::Array* array = mArena.make<eng::Array>(pending.size() - frame.firstPending);
         for (size_t i = frame.firstPending; i < pending.size(); ++i) {
-            array->addObject(pending[i].value);
-            pending[i].value->release();
+            array->addObject(pending.data()[i].value);
+            pending.data()[i].value->release();
         }
         return Close(frame, array);
     }
@@ -119,12 +159,16 @@ public:
     // The converted first value, held by the caller; null when there is none.
     eng::Ref* TakeRoot() {
         if (mStacks.pending.empty()) return nullptr;
-        eng::Ref* root = mStacks.pending.front().value;
+        eng::Ref* root = mStacks.pending.data()[0].value;
         mStacks.pending.clear();
         return root;
     }
 
 private:
+    [[gnu::noinline]] bool AddWholeNumber(int64_t number) {
+        if (number >= kSmallLowest && number <= kSmallHighest) return AddSmall(static_cast<int>(number));
+        return Add(mArena.make<eng::Float>(static_cast<float>(static_cast<double>(number))));
+    }
     bool AddSmall(int whole) {
         eng::Float*& shared = mSmall[whole - kSmallLowest];
         if (!shared) shared = mArena.make<eng::Float>(static_cast<float>(whole));
@@ -132,17 +176,17 @@ private:
         return Add(shared);
     }
     bool Add(eng::Ref* value) {
-        mStacks.pending.emplace_back(value, mKey.data(), mKey.size());
+        mStacks.pending.push({value, mKey});
         return true;
     }
     bool Open() {
-        mStacks.frames.push_back({mStacks.pending.size(), mKey});
+        mStacks.frames.push({mStacks.pending.size(), mKey});
         return true;
     }
     // The container's entries were taken; it goes on the stack in their place, under its own name.
     bool Close(const Frame& frame, eng::Ref* container) {
-        mStacks.pending.resize(frame.firstPending);
-        mStacks.frames.pop_back();
+        mStacks.pending.truncate(frame.firstPending);
+        mStacks.frames.pop();
         mKey = frame.key;
         return Add(container);
     }
@@ -158,7 +202,7 @@ private:
     Stacks mOwn;
     Stacks& mStacks;
     bool mKept;
-    std::string_view mKey;  // the name of the value to come, inside an object
+    eng::PreparedKey mKey;  // the name of the value to come, inside an object (a text of the reader)
 };
 
 }  // namespace
@@ -183,9 +227,9 @@ eng::Dictionary* CCJson::JSONObjectWithString(std::string_view text) {
     // The same conversion as dictionaryWithJson over the parsed tree, without the tree.
     eng::Ref* root = nullptr;
     {
-        // A reply's tree takes about 7.5 bytes of objects for each byte of its text (1.5 MB for the
-        // start-up reply's 200 KB).
-        constexpr size_t kObjectBytesPerTextByte = 8;
+        // A reply's tree takes about 3.5 bytes of objects for each byte of its text (700 KB for the
+        // start-up reply's 200 KB); the rest is room for replies with more strings.
+        constexpr size_t kObjectBytesPerTextByte = 5;
         eng::RefArena::reserve(text.size() * kObjectBytesPerTextByte);
         ObjectBuilder builder;
         if (!eng::ReadJson(text, builder)) return nullptr;

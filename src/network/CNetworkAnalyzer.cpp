@@ -100,40 +100,39 @@ CNetworkAnalyzer::NumberedKey::NumberedKey(const char* prefix, int number) {
     mText[mLength] = '\0';
 }
 
-[[gnu::flatten]] int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, std::string_view key) {
-    const eng::Ref* value = Lookup(dict, key);
-    if (auto* number = eng::ExactCast<eng::Float>(value)) {
-        const float f = number->getValue();
-        // The plain conversion is undefined outside the range; the server never sends such values.
-        if (std::isnan(f)) return 0;
-        if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-        if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-        return static_cast<int32_t>(f);
+uint32_t CNetworkAnalyzer::U32Of(const eng::Ref* value) {
+    auto* text = eng::ExactCast<eng::String>(value);
+    if (!text) return 0;
+    const std::string& s = text->getString();
+    const char* digits = s.data();
+    const char* const end = digits + s.size();
+    // Blanks: ' ', and '\t' to '\r'.
+    while (digits != end && (*digits == ' ' || (*digits >= '\t' && *digits <= '\r'))) ++digits;
+    uint64_t number = 0;
+    for (; digits != end; ++digits) {
+        const unsigned digit = static_cast<unsigned char>(*digits) - unsigned{'0'};
+        if (digit > 9) break;
+        number = number * 10 + digit;
+        if (number > std::numeric_limits<uint32_t>::max()) return std::numeric_limits<uint32_t>::max();
     }
-    if (auto* flag = eng::ExactCast<eng::Bool>(value)) return flag->getValue() ? 1 : 0;
-    return 0;
+    return static_cast<uint32_t>(number);
+}
+
+std::string CNetworkAnalyzer::StringOf(const eng::Ref* value) {
+    auto* text = eng::ExactCast<eng::String>(value);
+    return text ? text->getString() : std::string();
+}
+
+[[gnu::flatten]] int32_t CNetworkAnalyzer::getInt(const eng::Dictionary* dict, std::string_view key) {
+    return IntOf(Lookup(dict, key));
 }
 
 [[gnu::flatten]] uint32_t CNetworkAnalyzer::getU32(const eng::Dictionary* dict, std::string_view key) {
-    auto* text = eng::ExactCast<eng::String>(Lookup(dict, key));
-    if (!text) return 0;
-    const std::string& s = text->getString();
-    size_t i = 0;
-    while (i < s.size() &&
-           (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v')) {
-        ++i;
-    }
-    uint64_t value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        value = value * 10 + static_cast<uint64_t>(s[i] - '0');
-        if (value > std::numeric_limits<uint32_t>::max()) return std::numeric_limits<uint32_t>::max();
-    }
-    return static_cast<uint32_t>(value);
+    return U32Of(Lookup(dict, key));
 }
 
 std::string CNetworkAnalyzer::getString(const eng::Dictionary* dict, std::string_view key) {
-    auto* text = eng::ExactCast<eng::String>(Lookup(dict, key));
-    return text ? text->getString() : std::string();
+    return StringOf(Lookup(dict, key));
 }
 
 [[gnu::flatten]] float CNetworkAnalyzer::getFloat(const eng::Dictionary* dict, std::string_view key) {

@@ -7,13 +7,16 @@
 // (_Quest); enemy-player blocks (_Enemy); friend blocks (_Friend); duel blocks (_Duel).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Value.h"
 
 class tUserShipOne;
 struct tFriendListOne;
@@ -58,6 +61,11 @@ public:
     // getInt of the key is not 0.
     static bool getBool(const eng::Dictionary* dict, std::string_view key) { return getInt(dict, key) != 0; }
     static bool getBool(const eng::Dictionary* dict, const char* key) { return getInt(dict, key) != 0; }
+    // The same readings of a value already found (null reads as missing), for a reader that walks a
+    // record's members once instead of looking each one up.
+    static int32_t IntOf(const eng::Ref* value);
+    static uint32_t U32Of(const eng::Ref* value);
+    static std::string StringOf(const eng::Ref* value);
     // Whatever object the key holds, or null; also the presence test.
     static eng::Ref* getDictionary(const eng::Dictionary* dict, std::string_view key);
     static eng::Ref* getDictionary(const eng::Dictionary* dict, const char* key) {
@@ -168,6 +176,20 @@ public:
 private:
     static void StatusHeaderBlock(const eng::Dictionary* block) { AnalyzeStatusHeader(block); }
 };
+
+// Inline: a record reader calls it for most of its fields.
+inline int32_t CNetworkAnalyzer::IntOf(const eng::Ref* value) {
+    if (auto* number = eng::ExactCast<eng::Float>(value)) {
+        const float f = number->getValue();
+        // The plain conversion is undefined outside the range; the server never sends such values.
+        if (std::isnan(f)) return 0;
+        if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+        if (f <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(f);
+    }
+    if (auto* flag = eng::ExactCast<eng::Bool>(value)) return flag->getValue() ? 1 : 0;
+    return 0;
+}
 
 template <class Fn>
 void CNetworkAnalyzer::ForEachObject(const eng::Ref* list, const char* what, Fn fn) {

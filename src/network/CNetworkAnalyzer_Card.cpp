@@ -1,4 +1,3 @@
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,33 +10,84 @@ CNetworkAnalyzer::NumberedKey Key(const char* prefix, int n) {
     return CNetworkAnalyzer::NumberedKey(prefix, n);
 }
 
-// The deck keys "d0" to "d9": read for every card of the list, so not made afresh each time.
-constexpr std::string_view kDeckKey[] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9"};
-static_assert(std::size(kDeckKey) == tUserCardOne::kDeckNum);
+// A two-letter member name as one number, for a switch over a record's names.
+constexpr int NameCode(char first, char second) {
+    return static_cast<unsigned char>(first) << 8 | static_cast<unsigned char>(second);
+}
+constexpr int NameCode(const char (&name)[3]) {
+    return NameCode(name[0], name[1]);
+}
 
-tUserCardOne ReadCard(const eng::Dictionary* entry) {
+// One pass over the entry's members instead of a search per field (a start-up reply holds well over a
+// thousand cards). Each field reads as its getter reads the member; one not sent reads as the getter's
+// default.
+void ReadCard(const eng::Dictionary* entry, tUserCardOne& card) {
     using A = CNetworkAnalyzer;
-    tUserCardOne card;
-    card.mSerial = A::getInt(entry, "so");
-    card.mCardId = A::getString(entry, "id");
-    card.mLevel = A::getInt(entry, "lv");
-    card.mExp = A::getInt(entry, "ex");
-    card.mSkillLevel = A::getInt(entry, "sl");
-    card.mPassiveLevel = A::getInt(entry, "pa");
-    for (int j = 0; j < tUserCardOne::kServerDeckNum; ++j) {
-        card.mServerDeck[j] = A::getInt(entry, kDeckKey[j]);
+    const eng::Ref* id = nullptr;
+    const eng::Ref* getTime = nullptr;
+    card.mSerial = 0;
+    card.mLevel = 0;
+    card.mExp = 0;
+    card.mSkillLevel = 0;
+    card.mPassiveLevel = 0;
+    card.mServerDeck.fill(0);
+    card.mIsLock = false;
+    // Decks 5 to 9 that the entry names itself, by bit.
+    unsigned namedDecks = 0;
+    for (const auto& [key, value] : *entry) {
+        const std::string_view name = key;
+        if (name.size() != 2) continue;
+        switch (NameCode(name[0], name[1])) {
+            case NameCode("so"):
+                card.mSerial = A::IntOf(value);
+                break;
+            case NameCode("id"):
+                id = value;
+                break;
+            case NameCode("lv"):
+                card.mLevel = A::IntOf(value);
+                break;
+            case NameCode("ex"):
+                card.mExp = A::IntOf(value);
+                break;
+            case NameCode("sl"):
+                card.mSkillLevel = A::IntOf(value);
+                break;
+            case NameCode("pa"):
+                card.mPassiveLevel = A::IntOf(value);
+                break;
+            case NameCode("lo"):
+                card.mIsLock = A::IntOf(value) != 0;
+                break;
+            case NameCode("gt"):
+                getTime = value;
+                break;
+            default:
+                if (name[0] == 'd' && name[1] >= '0' && name[1] <= '9') {
+                    const int deck = name[1] - '0';
+                    if (deck < tUserCardOne::kServerDeckNum) {
+                        card.mServerDeck[deck] = A::IntOf(value);
+                    } else {
+                        card.mDeckPos[deck] = A::IntOf(value);
+                        namedDecks |= 1u << deck;
+                    }
+                }
+                break;
+        }
     }
-    card.mIsLock = A::getBool(entry, "lo");
-    card.mGetTime = A::getU32(entry, "gt");
+    // As getString reads it, copied once.
+    if (auto* text = eng::ExactCast<eng::String>(id)) {
+        card.mCardId = text->getString();
+    } else {
+        card.mCardId.clear();
+    }
+    card.mGetTime = A::U32Of(getTime);
     // Decks 5 to 9 repeat the server's five unless the entry names them itself.
-    for (int j = 0; j < tUserCardOne::kDeckNum; ++j)
-        card.mDeckPos[j] = card.mServerDeck[j % tUserCardOne::kServerDeckNum];
-    // "d0" to "d4" were read above (a missing one read as 0 both times).
+    for (int j = 0; j < tUserCardOne::kServerDeckNum; ++j) card.mDeckPos[j] = card.mServerDeck[j];
     for (int j = tUserCardOne::kServerDeckNum; j < tUserCardOne::kDeckNum; ++j) {
-        if (entry->hasKey(kDeckKey[j])) card.mDeckPos[j] = A::getInt(entry, kDeckKey[j]);
+        if (!(namedDecks & 1u << j)) card.mDeckPos[j] = card.mServerDeck[j - tUserCardOne::kServerDeckNum];
     }
     card.mIsNew = false;
-    return card;
 }
 
 }  // namespace
@@ -49,7 +99,7 @@ void CNetworkAnalyzer::AnalyzeCard(const eng::Dictionary* block) {
     // The list is sized once from the block: a start-up reply holds well over a thousand cards.
     if (block) cards->mCardList.reserve(block->count());
     ForEachObject(block, "card",
-                  [&](const eng::Dictionary* entry) { cards->mCardList.push_back(ReadCard(entry)); });
+                  [&](const eng::Dictionary* entry) { ReadCard(entry, cards->mCardList.emplace_back()); });
 }
 
 void CNetworkAnalyzer::AnalyzeGacha(const eng::Dictionary* block) {

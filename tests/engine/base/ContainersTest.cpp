@@ -152,8 +152,8 @@ TEST(ContainersTest, DictionaryAdoptsARunAsOneByOne) {
         {
             testing_support::LogCapture log;
             bulk->adoptEach(keys.size() + 1, [&](size_t i) {
-                return i < keys.size() ? std::pair(values[i], std::string_view(keys[i]))
-                                       : std::pair(static_cast<eng::Ref*>(nullptr), std::string_view("null"));
+                return i < keys.size() ? std::pair(values[i], eng::PreparedKey(keys[i]))
+                                       : std::pair(static_cast<eng::Ref*>(nullptr), eng::PreparedKey("null"));
             });
             EXPECT_TRUE(log.HasErrors()) << "the null value is refused";
         }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -98,6 +100,33 @@ TEST_F(CCJsonTest, ARepeatedNameKeepsItsFirstPlaceAndTheLastValue) {
     EXPECT_EQ(dict->allKeys(), (std::vector<std::string>{"a", "long name", "b"}));
     EXPECT_EQ(As<eng::Float>(dict->objectForKey("a"))->getValue(), 3.0f);
     EXPECT_NE(As<eng::Dictionary>(dict->objectForKey("long name")), nullptr);
+}
+
+// Names of every length up to past the inline ones, sharing prefixes, with an escape, in a small object
+// and in one past the flat size: each finds its own value and the order is the text's.
+TEST_F(CCJsonTest, NamesOfEveryLengthFindTheirOwnValues) {
+    const std::vector<std::string> names = {"",      "a",      "ab",      "abc",      "abcd",
+                                            "abcde", "abcdef", "abcdefg", "abcdefgh", "abcdefghi",
+                                            "q\"",   "b",      "bc"};
+    for (const int extra : {0, 12}) {
+        SCOPED_TRACE(extra);
+        std::vector<std::string> keys = names;
+        for (int i = 0; i < extra; ++i) keys.push_back("x" + std::to_string(i));
+        std::string text = "{";
+        for (size_t i = 0; i < keys.size(); ++i) {
+            std::string quoted = keys[i] == "q\"" ? "q\\\"" : keys[i];
+            text += (i ? ",\"" : "\"") + quoted + "\":" + std::to_string(1000 + i);
+        }
+        text += "}";
+        eng::Dictionary* dict = CCJson::JSONObjectWithString(text);
+        ASSERT_NE(dict, nullptr);
+        EXPECT_EQ(dict->allKeys(), keys);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            auto* value = As<eng::Float>(dict->objectForKey(keys[i]));
+            ASSERT_NE(value, nullptr) << keys[i];
+            EXPECT_EQ(value->getValue(), 1000.0f + i) << keys[i];
+        }
+    }
 }
 
 // The tree's objects share one block of memory; one kept by a holder outlives the rest, counted as

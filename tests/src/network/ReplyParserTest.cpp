@@ -2,6 +2,8 @@
 // status header's codes, replies that must not count as success, and hostile shapes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "data/CCJson.h"
@@ -286,6 +288,59 @@ TEST_F(ReplyTest, Getters) {
     EXPECT_NE(A::getDictionary(d, "l"), nullptr);
     EXPECT_EQ(A::getDictionary(d, "missing"), nullptr);
     EXPECT_EQ(A::getInt(nullptr, "p"), 0);
+}
+
+// A card's fields read as their getters read them, whatever the members' order: wrong types read as
+// the getters' defaults, a field not sent as 0 (the id as ""), decks 5 to 9 as the entry names them or
+// else as the server's five, and names that only look like fields are ignored.
+TEST_F(ReplyTest, CardFieldsReadAsTheirGetters) {
+    A::Analyze(R"({"statusHeader":{"dataStatus":"ok"},"card":{
+        "0":{"gt":"1767225600","lo":true,"d9":4,"d4":3,"d0":"x","pa":2.7,"sl":-1,"ex":1e20,"lv":7,
+             "id":"cd0001","so":5},
+        "1":{"so":6},
+        "2":{"id":12,"gt":1767225600,"lo":"1","d5":-1,"d6":null,"dx":1,"d10":2,"s":1,"sol":2,"d1":2,
+             "D1":9}}})");
+    const auto& cards = User().mCard.mCardList;
+    ASSERT_EQ(cards.size(), 3u);
+    struct Expected {
+        int32_t serial;
+        const char* id;
+        int32_t level, exp, skill, passive;
+        bool lock;
+        uint32_t getTime;
+        std::array<int32_t, 5> server;
+        std::array<int32_t, 10> decks;
+    };
+    const Expected expected[] = {
+        {5,
+         "cd0001",
+         7,
+         INT32_MAX,
+         -1,
+         2,
+         true,
+         1767225600u,
+         {0, 0, 0, 0, 3},
+         {0, 0, 0, 0, 3, 0, 0, 0, 0, 4}},
+        {6, "", 0, 0, 0, 0, false, 0u, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {0, "", 0, 0, 0, 0, false, 0u, {0, 2, 0, 0, 0}, {0, 2, 0, 0, 0, -1, 2, 0, 0, 0}},
+    };
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(i);
+        const tUserCardOne& card = cards[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(card.mSerial, e.serial);
+        EXPECT_EQ(card.mCardId, e.id);
+        EXPECT_EQ(card.mLevel, e.level);
+        EXPECT_EQ(card.mExp, e.exp);
+        EXPECT_EQ(card.mSkillLevel, e.skill);
+        EXPECT_EQ(card.mPassiveLevel, e.passive);
+        EXPECT_EQ(card.mIsLock, e.lock);
+        EXPECT_FALSE(card.mIsNew);
+        EXPECT_EQ(card.mGetTime, e.getTime);
+        EXPECT_EQ(card.mServerDeck, e.server);
+        EXPECT_EQ(card.mDeckPos, e.decks);
+    }
 }
 
 // Wrong types, over-long fixed lists and huge counts: nothing crashes or stalls, the records stay
