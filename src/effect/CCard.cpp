@@ -338,6 +338,11 @@ void CCard::SetUse(bool usable) {
 
 void CCard::setColor(const eng::Color3B& color) {
     eng::ui::Widget::setColor(color);
+    // The card draws nothing itself and our widgets pass no colour down: its buttons take it, so that a
+    // greyed card looks grey.
+    for (eng::ui::Button* button : {mCardButton, mAttrButton, mPathButton, mCrossButton, mRareButton}) {
+        if (button != nullptr) button->setColor(color);
+    }
 }
 
 void CCard::setOpacity(uint8_t opacity) {

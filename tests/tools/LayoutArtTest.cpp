@@ -76,6 +76,8 @@ TEST(LayoutArtTest, TheTableChoosesTheKindFromTheFolderAndTheName) {
         {"parts/mn000c_001c.png", ArtKind::ChestStrip},
         {"Ship/krkn00/Tex/krkn_b.png", ArtKind::Tentacle},
         {"img_new.png", ArtKind::NewBadge},
+        {"gch_scr_back.png", ArtKind::Plate},  // the scratch cards' board, not a back button
+        {"gch_scr_01.png", ArtKind::Badge},
         {"res_rank03.png", ArtKind::RankIcon},
         {"it0001.png", ArtKind::ItemIcon},
         {"tutorial/tuto00.png", ArtKind::TutorialPicture},

@@ -173,6 +173,7 @@ const ArtRow kArtRows[] = {
     {"", "it", "", K::ItemIcon},
     {"", "que", "", K::Badge},
     {"", "smenu", "", K::Badge},
+    {"", "gch_scr_back", "", K::Plate},  // the board under the scratch cards
     {"", "gch_", "", K::Badge},
 };
 
@@ -1262,11 +1263,6 @@ void Badge(Painter& p, const std::string& stem) {
         cairo_set_line_cap(p.cr, CAIRO_LINE_CAP_ROUND);
         p.Stroke(Rgb(0xffffff), s * 0.085);
         p.Circle(cx, cy + r * 1.45, s * 0.05);
-        p.Fill(Rgb(0xffffff));
-        return;
-    }
-    if (stem.find("back") != std::string::npos) {
-        p.Poly({{cx - s * 0.22, cy}, {cx + s * 0.12, cy - s * 0.22}, {cx + s * 0.12, cy + s * 0.22}});
         p.Fill(Rgb(0xffffff));
         return;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
@@ -121,6 +122,31 @@ TEST_F(TutorialTest, CloseAnswersOnlyAfterASecondThenPopsAndCleansUp) {
     EXPECT_FALSE(CTutorial::IsBusy());
     EXPECT_EQ(CAppModalUIManager::mpInstance->Size(), 0u);
     EXPECT_EQ(eng::TextureCache::instance().textureForKey("UI/tutorial/tuto00.png"), nullptr);
+}
+
+// The picture is the close button: it must sit on the window, not where a corner close button would.
+TEST_F(TutorialTest, ThePictureFillsTheWindowCentredOnIt) {
+    CTutorial* popup = Open(2, false);
+    ASSERT_NE(popup, nullptr);
+    mApp->StepFrames(60);  // the emerge animation has ended
+    const eng::ui::Widget* picture = popup->GetDialog()->GetButtonInstance(CAppModalUI2::kButtonClose);
+    const eng::ui::Widget* window = popup->GetDialog()->GetWidgetByName("image_window");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto box = [](const eng::ui::Widget* widget) {
+        const eng::Size& size = widget->getSize();
+        return std::pair{widget->convertToWorldSpace(eng::Point(0.0f, 0.0f)),
+                         widget->convertToWorldSpace(eng::Point(size.width, size.height))};
+    };
+    const auto [pictureLow, pictureHigh] = box(picture);
+    const auto [windowLow, windowHigh] = box(window);
+    EXPECT_GT(pictureHigh.x - pictureLow.x, 100.0f) << "the picture's own size, not a close button's";
+    EXPECT_GE(pictureLow.x, windowLow.x);
+    EXPECT_GE(pictureLow.y, windowLow.y);
+    EXPECT_LE(pictureHigh.x, windowHigh.x);
+    EXPECT_LE(pictureHigh.y, windowHigh.y);
+    EXPECT_NEAR(pictureLow.x + pictureHigh.x, windowLow.x + windowHigh.x, 2.0f);
+    EXPECT_NEAR(pictureLow.y + pictureHigh.y, windowLow.y + windowHigh.y, 2.0f);
 }
 
 TEST_F(TutorialTest, AtGameSpeedZeroItUnlocksOnFrameSixtyNotFiftyNineAndLeavesTheSaveDataAlone) {

@@ -91,6 +91,15 @@ protected:
     }
     // The grid card's button, its row scrolled into view.
     eng::ui::Widget* GridCard(int serial) { return ScrollToGridCard(Grid(), serial); }
+    // The colour the card art of `serial` in the grid is drawn with.
+    eng::Color3B ArtColour(int serial) {
+        eng::ui::Widget* button = GridCard(serial);
+        auto* card =
+            button ? dynamic_cast<CCard*>(button->getChildByTag(CUICharaCardList::kTagCard)) : nullptr;
+        eng::ui::Button* art = card ? card->GetCardButton() : nullptr;
+        return art && art->getNormalRenderer() ? art->getNormalRenderer()->getDisplayedColor()
+                                               : eng::Color3B(1, 2, 3);
+    }
     void Open() {
         // The first power-up's tutorial has its own test.
         CSaveData::mpInstance->Data().SetTutorialFlag(CMenuCharacter::kPowerUpTutorial);
@@ -316,6 +325,10 @@ TEST_F(PowerUpTest, TenMaterialsAreTheLimitTheEleventhIsRefusedAndEveryOtherCard
     EXPECT_NE(Grid()->GetSelectTypeTag(kSeedFree[10]) & CUICharaCardList::kBitGray, 0);
     EXPECT_EQ(Grid()->GetSelectTypeTag(kSeedFree[0]) & CUICharaCardList::kBitGray, 0) << "a material";
     EXPECT_EQ(Grid()->GetSelectTypeTag(kBase) & CUICharaCardList::kBitGray, 0) << "the base";
+    // Greyed is seen, not only refused.
+    EXPECT_EQ(ArtColour(kSeedFree[10]), CCard::kGray);
+    EXPECT_EQ(ArtColour(kSeedFree[0]), CCard::kWhite);
+    EXPECT_EQ(ArtColour(kBase), CCard::kWhite);
     Choose({kSeedFree[10]});
     EXPECT_EQ(Panel()->GetFoodCardNum(), 10);
     // Handed in anyway, the panel refuses it with "foodcardmax", which the screen ignores.
