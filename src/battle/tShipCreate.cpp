@@ -233,8 +233,9 @@ tShipCreate tShipCreate::CreateEnemyParam(eng::Node* mapNode, const eng::Point& 
         return made;
     }
     const tQuestPCEnemy& rival = session->mPCEnemyList.front();
+    // A deck of fewer than five cards leaves its other slots at the record's "no entry": no card.
     for (const tUserCardOne& card : rival.mCardList) {
-        if (!card.mCardId.empty()) made.mCards.Add(MakeCard(card));
+        if (!card.mCardId.empty() && card.mCardId != tUserCardOne::kNoEntry) made.mCards.Add(MakeCard(card));
     }
     if (type == kEnemyTypeFriendship && made.mCards.Num() > 0) {
         tCardParamEx special = made.mCards[0];

@@ -178,6 +178,12 @@ TEST_F(BattleLayerTest, FriendshipAndDuelRivalsFightWithTheirOwnDeckAndShip) {
         mLayer->removeFromParentAndCleanup(true);
         mLayer = nullptr;
     }
+    // A rival whose deck holds two cards fights with those two: the slots the reply left empty are none.
+    tQuestPCEnemy small = Rival();
+    for (int i = 2; i < tQuestPCEnemy::kCardNum; ++i) small.mCardList[i] = tUserCardOne();
+    Session().mPCEnemyList = {small};
+    ASSERT_NE(Build("qu9008"), nullptr);
+    EXPECT_EQ(mLayer->EnemyRing(0).mBattleCards.Num(), 2u);
 }
 
 TEST_F(BattleLayerTest, ResetLengthToPlacesBothShipsAtTheEnemysDistance) {
