@@ -137,4 +137,36 @@ TEST_F(TutorialTest, AtGameSpeedZeroItUnlocksOnFrameSixtyNotFiftyNineAndLeavesTh
     EXPECT_EQ(mApp->CurrentScene(), kUnder);
 }
 
+// A pop-up is its picture on the close button: every number's picture is shipped (a missing one leaves
+// nothing to tap, so the pop-up never closes) and lies inside the dialog's window.
+TEST_F(TutorialTest, EveryPopUpShowsItsPictureInsideItsWindow) {
+    for (int number = 0; number < CTutorial::kTutorialCount; ++number) {
+        SCOPED_TRACE(number);
+        CTutorial* popup = Open(number, false);
+        ASSERT_NE(popup, nullptr);
+        mApp->StepFrames(30);
+        CAppModalUI2* dialog = popup->GetDialog();
+        eng::ui::Button* close = dialog->GetButtonInstance(CAppModalUI2::kButtonClose);
+        eng::ui::Widget* window = dialog->GetWidgetByName("image_window");
+        ASSERT_NE(close, nullptr);
+        ASSERT_NE(window, nullptr);
+        const eng::Size picture = close->getSize();
+        EXPECT_GT(picture.width, 100.0f);
+        EXPECT_GT(picture.height, 100.0f);
+        const eng::Point low = close->convertToWorldSpace(eng::Point(0, 0));
+        const eng::Point high = close->convertToWorldSpace(eng::Point(picture.width, picture.height));
+        const eng::Point windowLow = window->convertToWorldSpace(eng::Point(0, 0));
+        const eng::Size& windowSize = window->getSize();
+        const eng::Point windowHigh =
+            window->convertToWorldSpace(eng::Point(windowSize.width, windowSize.height));
+        EXPECT_GE(low.x, windowLow.x);
+        EXPECT_GE(low.y, windowLow.y);
+        EXPECT_LE(high.x, windowHigh.x);
+        EXPECT_LE(high.y, windowHigh.y);
+        CSceneManager::mpInstance->_PopStable(nullptr);
+        mApp->StepFrames(1);
+        ASSERT_EQ(mApp->CurrentScene(), kUnder);
+    }
+}
+
 }  // namespace
