@@ -21,6 +21,8 @@ constexpr int kErrorUnknownId = 1016;  // the request names nothing the catalogu
 constexpr int kErrorDuelDone = 1017;   // the target was attacked already
 constexpr int kCardDeckSize = 5;
 constexpr int kPercent = 100;
+constexpr const char* kPiratePointsItemId = "it0028";
+constexpr int kDuelPointsBoxKind = 4;  // the box picture of the quests' item rewards
 // A defence-log entry may be scouted and struck back for one day after its attack.
 constexpr int64_t kLogEntrySeconds = 86400;
 // The scouting cost of each day's element (0 none, 1 to 5), and the element of each weekday, Sunday first.
@@ -292,17 +294,20 @@ std::optional<Reply> GameState::OnDuelEnd(const ActionRequest& request, Player* 
         player->SetInt("km", yesterday ? player->GetInt("mk") : 0);
         player->SetInt("kp", 0);
         player->SetInt("mk", 0);
-        player->SetInt("pl", 0);
-        player->SetInt("pw", 0);
+        player->SetU32("pl", 0);
+        player->SetU32("pw", 0);
     }
     player->SetU32("ku", request.now);
-    player->SetInt("pl", player->GetInt("pl") + 1);
+    // The battle and win counts are unsigned status values, which travel as decimal text.
+    player->SetU32("pl", player->GetU32("pl") + 1);
     const int highestBefore = player->GetInt("mk");
+    int gained = 0;
     if (won) {
         const int streak = player->GetInt("wc") + 1;
         player->SetInt("wc", streak);
-        player->SetInt("pw", player->GetInt("pw") + 1);
-        player->SetInt("kp", player->GetInt("kp") + stake + WinBonus(streak));
+        player->SetU32("pw", player->GetU32("pw") + 1);
+        gained = stake + WinBonus(streak);
+        player->SetInt("kp", player->GetInt("kp") + gained);
     } else {
         player->SetInt("wc", 0);
     }
@@ -331,6 +336,19 @@ std::optional<Reply> GameState::OnDuelEnd(const ActionRequest& request, Player* 
     WriteItems(*player, reply);
     WriteLibraries(*player, reply);
     if (arrived > 0) reply.SetTop("pvr", arrivals);
+    if (gained > 0) {
+        // The result screen opens what the battle won as boxes and lists it: the points, as the pirate
+        // points item (they are status, not given as an item).
+        JsonAllocator& allocator = reply.Allocator();
+        JsonValue box = MakeObject();
+        PutInt(box, "ic", kDuelPointsBoxKind, allocator);
+        PutText(box, "id", kPiratePointsItemId, allocator);
+        PutInt(box, "nu", gained, allocator);
+        PutInt(box, "ne", 0, allocator);
+        JsonValue boxes = MakeObject();
+        PutValue(boxes, EntryKey(0), box, allocator);
+        reply.SetTop("reward", boxes);
+    }
     return reply;
 }
 

@@ -122,6 +122,11 @@ tCardParamEx MakeCard(const char* id, int32_t level, int32_t skillLevel, int32_t
     return card;
 }
 
+// A deck of fewer than five cards leaves its other slots at the record's "no entry": no card.
+bool IsCard(const tUserCardOne& slot) {
+    return !slot.mCardId.empty() && slot.mCardId != tUserCardOne::kNoEntry;
+}
+
 tCardParamEx MakeCard(const tUserCardOne& owned) {
     return MakeCard(owned.mCardId.c_str(), owned.mLevel, owned.mSkillLevel, owned.mPassiveLevel);
 }
@@ -187,7 +192,7 @@ tShipCreate tShipCreate::CreatePlayerParam(eng::Node* mapNode, const eng::Point&
             const CAppCharaCardDeckUtil::tConvertDeck converted = CAppCharaCardDeckUtil::ConvertDeckByElement(
                 *deck, static_cast<nElement>(duel->mTargetElement), nullptr, nullptr);
             for (const tUserCardOne& card : converted.mCard) {
-                if (!card.mCardId.empty()) made.mCards.Add(MakeCard(card));
+                if (IsCard(card)) made.mCards.Add(MakeCard(card));
             }
         } else {
             for (const tUserCardOne* card : deck->mCard) {
@@ -234,7 +239,7 @@ tShipCreate tShipCreate::CreateEnemyParam(eng::Node* mapNode, const eng::Point& 
     }
     const tQuestPCEnemy& rival = session->mPCEnemyList.front();
     for (const tUserCardOne& card : rival.mCardList) {
-        if (!card.mCardId.empty()) made.mCards.Add(MakeCard(card));
+        if (IsCard(card)) made.mCards.Add(MakeCard(card));
     }
     if (type == kEnemyTypeFriendship && made.mCards.Num() > 0) {
         tCardParamEx special = made.mCards[0];

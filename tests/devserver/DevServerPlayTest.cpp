@@ -477,8 +477,8 @@ TEST_F(DevServerPlayTest, AMedalTradePaysTheStepsPriceGivesItsTargetAndCountsIt)
     EXPECT_EQ(At(Send(55), {"medal", "l0", "ex"}).GetInt(), 2);
 }
 
-// A duel's end counts the battle into the day's figures and gives the reach rewards (reach dr0001: 100,
-// 300 and 600 points) whose need the day's highest points passed in that battle, equal included.
+// A duel's end counts the battle into the day's figures and gives the reach rewards (reach dr0001: 15,
+// 100, 300 and 600 points) whose need the day's highest points passed in that battle, equal included.
 TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePassed) {
     struct Case {
         const char* name;
@@ -497,7 +497,7 @@ TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePa
         {"passing the second need",          250, 250, false, 2, 30, true,  310, 310, 3, 4, 0,   {{"it0002", 5, 300}}},
         {"a need passed earlier in the day", 80,  120, false, 0, 20, true,  110, 120, 1, 4, 0,   {}},
         {"a loss breaks the streak",         95,  95,  false, 3, 20, false, 95,  95,  0, 4, 0,   {}},
-        {"a new day starts from zero",       500, 500, true,  0, 90, true,  100, 100, 1, 1, 500, {{"it0001", 10, 100}}},
+        {"a new day starts from zero",       500, 500, true,  0, 90, true,  100, 100, 1, 1, 500, {{"it0001", 5, 15}, {"it0001", 10, 100}}},
         {"no duel start takes no points",    95,  95,  false, 0, -1, true,  105, 105, 1, 4, 0,   {{"it0001", 10, 100}}},
     };
     // clang-format on
@@ -510,8 +510,8 @@ TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePa
             player->SetInt("mk", c.highest);
             player->SetInt("km", 0);
             player->SetInt("wc", c.streak);
-            player->SetInt("pl", 3);
-            player->SetInt("pw", 2);
+            player->SetU32("pl", 3);
+            player->SetU32("pw", 2);
             player->SetU32("ku", c.yesterday ? now - 86400 : now - 60);
             player->duelStart.reset();
             if (c.stake >= 0) player->duelStart = devserver::Player::DuelStart{"10000004", 0, 2, c.stake};
@@ -524,7 +524,22 @@ TEST_F(DevServerPlayTest, ADuelEndCountsTheDayAndSendsTheReachRewardsItsBattlePa
         EXPECT_EQ(At(end, {"status", "mk"}).GetInt(), c.wantHighest);
         EXPECT_EQ(At(end, {"status", "km"}).GetInt(), c.wantPrevious);
         EXPECT_EQ(At(end, {"status", "wc"}).GetInt(), c.wantStreak);
-        EXPECT_EQ(At(end, {"status", "pl"}).GetInt(), c.wantBattles);
+        // The counts are unsigned status values: the client reads them only as decimal text.
+        const int wantWins = (c.yesterday ? 0 : 2) + (c.won ? 1 : 0);
+        for (const auto& [key, want] : {std::pair{"pl", c.wantBattles}, std::pair{"pw", wantWins}}) {
+            const rapidjson::Value& count = At(end, {"status", key});
+            ASSERT_TRUE(count.IsString()) << key;
+            EXPECT_EQ(std::string(count.GetString()), std::to_string(want)) << key;
+        }
+        // A win's points come as the result's one box, the pirate points item; a loss has none.
+        const rapidjson::Value& box = At(end, {"reward", "0"});
+        if (c.won) {
+            ASSERT_TRUE(box.IsObject());
+            EXPECT_STREQ(box["id"].GetString(), "it0028");
+            EXPECT_EQ(box["nu"].GetInt(), c.wantKp - (c.yesterday ? 0 : c.kp));
+        } else {
+            EXPECT_TRUE(box.IsNull());
+        }
         std::vector<std::tuple<std::string, int, int>> reached;
         const rapidjson::Value& arrivals = At(end, {"pvr"});
         if (arrivals.IsObject()) {

@@ -1,6 +1,7 @@
 // Scripted duels through the real "battle" scene on the gles2 harness against the seed server: the rival
 // strikes first, fires its skill, raises its defence on its fifth turn and is sunk, and the duel's end
-// request goes on to the result; a lost duel ends in the same request and pops back.
+// request goes on to the result, whose follow-ups list the win's points and show the reach reward they
+// reached; a lost duel ends in the same request and pops back.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -20,6 +21,7 @@
 #include "data/tDuelRivalListData.h"
 #include "devserver/DevServer.h"
 #include "devserver/GameState.h"
+#include "engine/ui/UIScrollView.h"
 #include "network/CNetworkManager.h"
 #include "support/SeedServer.h"
 #include "ui/common/CUITips.h"
@@ -78,7 +80,62 @@ struct tDuelRun {
     size_t rewards = 0;
     // What the result screen showed after its count, for a won duel.
     std::string result;
+    // Then its follow-ups: the obtained list's rows, each reach dialog as "text 1|text 2", and the top
+    // scene once the last dialog's OK has wiped the result away.
+    std::vector<std::string> obtained;
+    std::vector<std::string> arrivals;
+    std::string afterResult;
 };
+
+std::string LabelText(eng::ui::Widget* widget) {
+    auto* label = dynamic_cast<eng::ui::LabelBMFont*>(widget);
+    return label ? label->getStringValue() : "(no label)";
+}
+
+// Plays the won duel's result from its opened boxes on, as the player's buttons do: "次へ", the obtained
+// list's OK, each reach dialog's OK, until the wipe has popped the result scene.
+void PlayFollowUps(BattleHarness& harness, tDuelRun& run) {
+    constexpr int kStepFrames = 1800;
+    auto* scene = dynamic_cast<CQuestRewardScene*>(
+        CSceneManager::mpInstance->SearchScene(CQuestRewardScene::kSceneKey));
+    CUIQuestReward* panel = scene && scene->GetController() ? scene->GetController()->GetPanel() : nullptr;
+    if (!panel) {
+        run.failure = "no result panel";
+        return;
+    }
+    auto until = [&](CUIQuestReward::State state) {
+        for (int i = 0; i < kStepFrames && panel->GetState() != state; ++i) harness.StepFrame();
+        return panel->GetState() == state;
+    };
+    if (!until(&CUIQuestReward::StateOpenEnd)) {
+        run.failure = "the boxes never finished opening";
+        return;
+    }
+    panel->toNext(nullptr);
+    if (!until(&CUIQuestReward::StateListProgress)) {
+        run.failure = "no obtained list";
+        return;
+    }
+    auto* list =
+        eng::ui::WidgetAs<eng::ui::ScrollView>(panel->GetListDialog()->GetWidgetByName("scrollview"));
+    for (eng::ui::Widget* row : list ? list->getWidgetChildren() : std::vector<eng::ui::Widget*>{})
+        run.obtained.push_back(LabelText(row->getChildByName("button_item")->getChildByName("text_1")));
+    for (;;) {
+        panel->PvpReward(nullptr);
+        for (int i = 0; i < kStepFrames && panel->GetState() != &CUIQuestReward::StatePVPProgress &&
+                        panel->GetState() != &CUIQuestReward::StateEnd;
+             ++i) {
+            harness.StepFrame();
+        }
+        if (panel->GetState() != &CUIQuestReward::StatePVPProgress) break;
+        CAppModalUI2* dialog = panel->GetReachDialog();
+        run.arrivals.push_back(LabelText(dialog->GetWidgetByName("text_1")) + "|" +
+                               LabelText(dialog->GetWidgetByName("text_2")));
+    }
+    for (int i = 0; i < kStepFrames && harness.App().CurrentScene() == CQuestRewardScene::kSceneKey; ++i)
+        harness.StepFrame();
+    run.afterResult = harness.App().CurrentScene();
+}
 
 class CDuelLog {
 public:
@@ -204,13 +261,15 @@ tDuelRun RunDuel(bool win, int shots) {
     }
     harness.StepFrames(2);
     recorder.Note();
-    if (win && harness.App().CurrentScene() == settled) run.result = ResultShown(harness);
+    const bool atResult = win && harness.App().CurrentScene() == settled;
+    if (atResult) run.result = ResultShown(harness);
     const std::vector<std::string>& states = recorder.States();
     size_t from = before;
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i] == "last shot") from = i;
     run.ending.assign(states.begin() + static_cast<std::ptrdiff_t>(from), states.end());
     for (CSceneBase* scene : CSceneManager::mpInstance->GetStack()) run.stack.push_back(scene->mName);
+    if (atResult) PlayFollowUps(harness, run);
     for (const devserver::RequestRecord& request : server->GetRequestLog()) {
         if (request.action != CNetworkManager::kPvpEnd) continue;
         ++run.pvpEnds;
@@ -269,6 +328,11 @@ TEST(BattleDuelScenarioTest, AWonDuelReportsItsEndAndGoesOnToTheResult) {
     // The result screen runs on the duel's end: no quest money, no HP or star reward, so both special
     // panels hidden.
     EXPECT_EQ(run.result, "result gold 0 hp-panel 0 star-panel 0 past-count 1");
+    // The win's points (no start was sent: only the third win's bonus, 30) are its box and the list's row;
+    // the need of 100 that they passed shows its dialog; its OK wipes back to where the duel was chosen.
+    EXPECT_EQ(run.obtained, (std::vector<std::string>{"海賊P 30"}));
+    EXPECT_EQ(run.arrivals, (std::vector<std::string>{"海賊P 100達成！|銀貨×10 GET!"}));
+    EXPECT_EQ(run.afterResult, kDuelChoice);
 }
 
 TEST(BattleDuelScenarioTest, ALostDuelReportsItsEndAndPopsBack) {

@@ -16,6 +16,7 @@
 #include "battle/CBattleScene.h"
 #include "battle/CBattleSetting.h"
 #include "data/CUserData.h"
+#include "data/tDuelRivalListData.h"
 #include "data/tItemParam.h"
 #include "data/tUserItem.h"
 #include "effect/CEffectManager.h"
@@ -178,6 +179,21 @@ TEST_F(BattleLayerTest, FriendshipAndDuelRivalsFightWithTheirOwnDeckAndShip) {
         mLayer->removeFromParentAndCleanup(true);
         mLayer = nullptr;
     }
+    // A rival whose deck holds two cards fights with those two: the slots the reply left empty are none.
+    tQuestPCEnemy small = Rival();
+    for (int i = 2; i < tQuestPCEnemy::kCardNum; ++i) small.mCardList[i] = tUserCardOne();
+    Session().mPCEnemyList = {small};
+    ASSERT_NE(Build("qu9008"), nullptr);
+    EXPECT_EQ(mLayer->EnemyRing(0).mBattleCards.Num(), 2u);
+    mLayer->Terminate();
+    mLayer->removeFromParentAndCleanup(true);
+    mLayer = nullptr;
+    // So does a player's deck of two cards on an element day: the converted deck's other slots are none.
+    TSingleton<CUserData>::mpInstance->mCard.mCardList.resize(2);
+    tDuelRivalListData::Instance()->mTargetElement = 1;
+    ASSERT_NE(Build("qu9008"), nullptr);
+    tDuelRivalListData::Instance()->mTargetElement = 0;
+    EXPECT_EQ(mLayer->PlayerSlot().mBattleCards.Num(), 2u);
 }
 
 TEST_F(BattleLayerTest, ResetLengthToPlacesBothShipsAtTheEnemysDistance) {

@@ -82,8 +82,8 @@ TEST_F(DuelRewardsTest, TheReachListMarksWhatTheDaysHighestPointsReachAndSwitche
     SetDuelDay(now, 300, 100);
     ASSERT_NO_FATAL_FAILURE(OpenReachList());
     // the reach without a term: its banner, then its rewards; a need equal to the points is reached
-    const Names today{"[category]", "海賊P100 : 銀貨 10枚|獲得済み", "海賊P300 : 宝石 5枚|獲得済み",
-                      "海賊P600 : 金の鍵 1枚|"};
+    const Names today{"[category]", "海賊P15 : 銀貨 5枚|獲得済み", "海賊P100 : 銀貨 10枚|獲得済み",
+                      "海賊P300 : 宝石 5枚|獲得済み", "海賊P600 : 金の鍵 1枚|"};
     EXPECT_EQ(Rows(), today);
     EXPECT_EQ(Term(), "2026/6/15");
     EXPECT_EQ(Text(Reach()->GetDayCaption()), CMenuDuelReachList::kToPreviousDay);
@@ -96,8 +96,8 @@ TEST_F(DuelRewardsTest, TheReachListMarksWhatTheDaysHighestPointsReachAndSwitche
     EXPECT_TRUE(Reach()->IsPreviousDay());
     EXPECT_EQ(Term(), "2026/6/14");
     EXPECT_EQ(Text(Reach()->GetDayCaption()), CMenuDuelReachList::kToToday);
-    EXPECT_EQ(Rows(), (Names{"[category]", "海賊P100 : 銀貨 10枚|獲得済み", "海賊P300 : 宝石 5枚|",
-                             "海賊P600 : 金の鍵 1枚|"}));
+    EXPECT_EQ(Rows(), (Names{"[category]", "海賊P15 : 銀貨 5枚|獲得済み", "海賊P100 : 銀貨 10枚|獲得済み",
+                             "海賊P300 : 宝石 5枚|", "海賊P600 : 金の鍵 1枚|"}));
     Shoot("u17-reach-previous-day.png");
 
     ASSERT_TRUE(mHarness->TapWidget(CMenuDuelReachList::kDayButtonName));
