@@ -13,9 +13,10 @@ endfunction()
 # without it the program sees the engine alone, so that it does not relink when the game changes. ENV
 # lists "NAME=value" entries for its tests: they run (and are discovered) through "cmake -E env", because
 # gtest_discover_tests keeps only the first entry of a list-valued ENVIRONMENT. The time zone and the tree
-# paths need nothing here (tests/TestEnvironment.cpp and test_support_engine's definitions).
+# paths need nothing here (tests/TestEnvironment.cpp and test_support_engine's definitions). SKIP is a
+# GoogleTest pattern of tests left out of the discovered entries (a long test gets an entry of its own).
 function(brivel_add_test_program name)
-  cmake_parse_arguments(ARG "GAME" "" "DIRS;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GAME" "SKIP" "DIRS;LIBS;ENV" ${ARGN})
   brivel_glob_sources(srcs ${ARG_DIRS})
   if(NOT srcs)
     return()
@@ -30,7 +31,12 @@ function(brivel_add_test_program name)
   if(ARG_ENV)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(ARG_SKIP)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+      TEST_FILTER "-${ARG_SKIP}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 # Include roots of the layers live in the build tree, so that a root holds one layer and keeps its

@@ -462,6 +462,9 @@ private:
     std::optional<Reply> OnDevelopCustom(const ActionRequest& request, Player* player);
     // Gives a new player's starter cards of choice `choice` (ignored outside the choices).
     void GiveStarterCards(Player& player, int64_t choice, uint32_t now) const;
+    // Counts a new login day (`consecutive` when the last one was the day before) and gives its calendar
+    // bonuses, kept for the reply's "lgb".
+    void CountLoginDay(Player& player, bool consecutive) const;
     // (GameState_Card.cpp) Power-up, evolve and sale, checked against the player's cards and gold.
     std::optional<Reply> OnCompositeLevel(const ActionRequest& request, Player* player);
     // Evolves the base at its maximum level into its target at level 1 (same serial), consuming exactly

@@ -143,6 +143,25 @@ std::optional<Reply> GameState::OnStartUp(const ActionRequest& request, Player* 
     return reply;
 }
 
+void GameState::CountLoginDay(Player& player, bool consecutive) const {
+    player.loginDays[0] = consecutive ? player.loginDays[0] + 1 : 1;
+    player.loginDays[1] += 1;
+    // The seven-day cycle gives its entry for the day in the row, which the bonus carries as its day;
+    // the total-days calendar gives the entry of exactly the total reached, if any.
+    const auto& week = mLoginCalendars[0];
+    if (!week.empty()) {
+        LoginBonus bonus = week[static_cast<size_t>(player.loginDays[0] - 1) % week.size()];
+        bonus.day = player.loginDays[0];
+        player.AddItem(bonus.id, bonus.num);
+        player.pendingBonus.push_back(bonus);
+    }
+    for (const LoginBonus& bonus : mLoginCalendars[1]) {
+        if (bonus.day != player.loginDays[1]) continue;
+        player.AddItem(bonus.id, bonus.num);
+        player.pendingBonus.push_back(bonus);
+    }
+}
+
 std::optional<Reply> GameState::OnBuild(const ActionRequest& request, Player* player) {
     std::string name = request.Text("na");
     if (name.empty()) return Reply::Error(kErrorNgName, "empty name");
@@ -152,11 +171,19 @@ std::optional<Reply> GameState::OnBuild(const ActionRequest& request, Player* pl
     Player* known = FindByDevice(device);
     Player& target = known ? *known : CreatePlayer(device, request.now);
     target.SetText("na", name);
-    if (target.tutorial) GiveStarterCards(target, request.Int("dt"), request.now);
+    // The first registration is the new player's first login day: its bonus shows on arrival at home.
+    const bool first = target.tutorial;
+    target.pendingBonus.clear();
+    if (first) {
+        GiveStarterCards(target, request.Int("dt"), request.now);
+        CountLoginDay(target, false);
+        target.SetU32("li", request.now);
+    }
     target.tutorial = false;
     Reply reply;
     WriteWholePlayer(target, reply, request.now);
     WriteStartUp(target, true, reply);
+    if (first) WriteLoginBonus(target, reply);
     return reply;
 }
 
@@ -265,23 +292,7 @@ std::optional<Reply> GameState::OnLogin(const ActionRequest& request, Player* pl
     Player::HelperReward reward;
     std::vector<Player::FriendShare> shares;
     if (today != lastDay) {
-        bool consecutive = GameDay(request.now - 24 * kSecondsPerHour, mLoginHour) == lastDay;
-        player->loginDays[0] = consecutive ? player->loginDays[0] + 1 : 1;
-        player->loginDays[1] += 1;
-        // The seven-day cycle gives its entry for the day in the row, which the bonus carries as its day;
-        // the total-days calendar gives the entry of exactly the total reached, if any.
-        const auto& week = mLoginCalendars[0];
-        if (!week.empty()) {
-            LoginBonus bonus = week[static_cast<size_t>(player->loginDays[0] - 1) % week.size()];
-            bonus.day = player->loginDays[0];
-            player->AddItem(bonus.id, bonus.num);
-            player->pendingBonus.push_back(bonus);
-        }
-        for (const LoginBonus& bonus : mLoginCalendars[1]) {
-            if (bonus.day != player->loginDays[1]) continue;
-            player->AddItem(bonus.id, bonus.num);
-            player->pendingBonus.push_back(bonus);
-        }
+        CountLoginDay(*player, GameDay(request.now - 24 * kSecondsPerHour, mLoginHour) == lastDay);
         reward = std::exchange(player->helperReward, {});
         shares = std::exchange(player->friendShares, {});
         if (reward.helped > 0) player->AddItem("it0001", reward.coins);

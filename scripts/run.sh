@@ -53,14 +53,17 @@ set -- ${args[@]+"${args[@]}"}
 )
 
 if [ "$demo" -eq 1 ]; then
-  # The game's road as the dev server's seed player (its device): start-up, boot logo, title, server
-  # start-up, the download of the built-in resource set, home, a banner, the login bonus of the new day,
-  # home again.
+  # The game's road from a new device (the stand-ins' device id, which the dev server does not know):
+  # start-up, boot logo, title, the terms and the server start-up; the first run (the starter choice
+  # and its confirmation, the tutorial gacha, the tutorial battle and its result, the crew name); the
+  # download of the built-in resource set; home with the first day's login bonus and the notices; the
+  # character tab, the deck editor and a card's detail; home again.
+  # (The road's later part from home goes here.)
   shots="$PWD/brivel-screenshots"
   mkdir -p "$shots"
-  # The tests' lrand48 seed, and the clock from 2026-12-30 12:00 in Tokyo (the duel tests' moment, a new
-  # game day for the seed player), so that every run plays the same.
-  set -- --jvm --java-set getDeviceID=devserver-device-0001 --seed 20140711 --now 1798599600 \
+  # The tests' lrand48 seed, and the clock from 2026-12-30 12:00 in Tokyo (the duel tests' moment), so
+  # that every run plays the same.
+  set -- --jvm --seed 20140711 --now 1798599600 \
     --script "$root/host/scripts/game-road.txt" --screenshot-dir "$shots" "$@"
 fi
 exec "$host" --devserver "$@"

@@ -127,10 +127,23 @@ TEST_F(DevServerTest, NewDeviceGetsAPlayerInTutorialAndANetworkId) {
     for (int i = 0; i < 5; ++i)
         EXPECT_STREQ(cards[std::to_string(i).c_str()]["id"].GetString(), expected[i]) << i;
 
+    // The registration is the first login day: the cycle's first bonus and the total calendar's day 1,
+    // given once.
+    ASSERT_EQ(Block(built, "lgb").MemberCount(), 2u);
+    EXPECT_STREQ(Block(built, "lgb")["0"]["id"].GetString(), "it0001");
+    EXPECT_EQ(Block(built, "lgb")["0"]["da"].GetInt(), 1);
+    EXPECT_EQ(Block(built, "lgb")["1"]["ty"].GetInt(), 1);
+    EXPECT_EQ(Block(built, "lgbl")["ty0da"].GetInt(), 1);
+    EXPECT_EQ(Block(built, "lgbl")["ty1da"].GetInt(), 1);
+
     // From now on the new player's requests are keyed with its network id.
     Answer status = client->Send(45, {}, userId, networkId);
     EXPECT_EQ(status.DataStatus(), "ok");
     EXPECT_EQ(Block(status, "status")["id"].GetString(), userId);
+    EXPECT_EQ(Block(client->Send(44, {}, userId, networkId), "lgb").MemberCount(), 0u)
+        << "a login the same day gives nothing more";
+    Answer again = client->Send(29, {{"uuid", "new-device"}, {"na", "別の船長"}, {"dt", "1"}, {"ht", "1"}});
+    EXPECT_FALSE(again.document.HasMember("lgb")) << "a second registration is no new login day";
 }
 
 // A device id is capped as names are: one of the cap's length still makes a player; a longer one (as a

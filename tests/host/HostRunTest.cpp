@@ -260,20 +260,18 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
     EXPECT_NE(run.output.find("ran 600 frames"), std::string::npos) << run.output;
 }
 
-// The road scripts/run.sh plays by default: from the boot logo through the title, the server start-up
-// and the download of the built-in resource set to home, the login bonus, then the character tab, the
-// deck editor, a card's detail and back without a deck save, the gacha tab with one friend-point draw
-// scratched and revealed, then the quest tab's map list, an area, its ranks, the helper choice after the
-// helper request, the quest confirmation, the recording choice and the battle after the battle request,
-// won by two pulls and the island's scratch phase, then the quest end request and the result with its
-// rank-up dialog and treasure boxes, a picture of each screen.
-TEST(HostRunTest,
-     TheGameRoadGoesFromTheBootLogoThroughHomeTheLoginBonusAndTheCardScreensWithAPictureOfEachScreen) {
+// The road scripts/run.sh plays by default, from a new device: the boot logo, the title, the terms and
+// the server start-up; the first run: the starter choice and its confirmation, the tutorial gacha, the
+// tutorial battle won by pulls with its pop-ups, its result without a quest end request, the obtained
+// list and the result's pop-up, the crew name registered; the download of the built-in resource set,
+// home with the first day's login bonus and the notices, then the character tab, the deck editor, a
+// card's detail and back without a deck save, and home again; a picture of each screen.
+TEST(HostRunTest, TheGameRoadPlaysTheFirstRunFromANewDeviceToHomeAndTheCardScreensWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
-    // Signed in as the seed player with the seed and clock scripts/run.sh pins, as it plays it.
+    // A new device, with the seed and clock scripts/run.sh pins, as it plays it.
     RunResult run = RunHost(
-        "--devserver --quiet --size 568x320 --jvm --java-set getDeviceID=devserver-device-0001"
-        " --seed 20140711 --now 1798599600 --screenshot-dir " +
+        "--devserver --quiet --size 568x320 --jvm --seed 20140711 --now 1798599600"
+        " --screenshot-dir " +
         shots.GetPath().string() + " --script " +
         (testing_support::SourceDir() / "host/scripts/game-road.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
@@ -290,11 +288,23 @@ TEST(HostRunTest,
          "scene menufirstpolicy (stack: titlelogo < menufirstpolicy)",
          "agreeing to the terms starts play",
          "scene startup_t (stack: titlelogo < startup_t)",
-         "scene download\n",
-         "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
-         "the notices' OK closes them",
-         "scene menuhome (stack: menubg < menu < menuhome)",
-         "scene menugacha (stack: menubg < menu < menugacha)",
+         "scene menufirstcharaselect (stack: menubg < menu < menufirstcharaselect)",
+         "scene menufirstcharaselect_confirm (stack: menubg < menu < menufirstcharaselect < "
+         "menufirstcharaselect_confirm)",
+         "scene menugachascratchfirst (stack: menubg < menu < menugachascratchfirst)",
+         "scene battle (stack: menubg < menu < battle)",
+         "scene Tutorial (stack: menubg < menu < battle < Tutorial)",
+         "the gun asks for a pull",
+         "the first ship sinks to one pull",
+         "scene Tutorial (stack: menubg < menu < battle < Tutorial)",
+         "the gun asks for a pull",
+         "the gun asks for a pull",
+         "scene Tutorial (stack: menubg < menu < battle < Tutorial)",
+         "scene QuestReward (stack: menubg < menu < QuestReward)",
+         "scene Tutorial (stack: menubg < menu < QuestReward < Tutorial)",
+         "scene menufirstnameinpput (stack: menubg < menu < menufirstnameinpput)",
+         "scene menuuserbuild_t (stack: menubg < menu < menufirstnameinpput < menuuserbuild_t)",
+         "scene download (stack: menubg < menu < download)",
          "scene menuloginbonus (stack: menubg < menu < menuhome < menuloginbonus)",
          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
          "scene menuhome (stack: menubg < menu < menuhome)",
@@ -302,32 +312,9 @@ TEST(HostRunTest,
          "scene menucharadecklist",
          "scene characarddetail",
          "scene menuchara (stack: menubg < menu < menuchara)",
-         "scene menugacha (stack: menubg < menu < menugacha)",
-         "scene menugachascratchstart_t (stack: menubg < menu < menugacha < menugachascratchstart_t)",
-         "scene menugachascratchfree (stack: menubg < menu < menugacha < menugachascratchfree)",
-         "scene menugacha (stack: menubg < menu < menugacha)",
-         "scene menumap (stack: menubg < menu < menumap)",
-         "scene menuarea",
-         "scene menurank",
-         "scene menuhelper_t",
-         "scene menuhelper (stack: menubg < menu < menumap < menuarea < menurank < menuhelper)",
-         "scene menuquestconfirm (stack: menubg < menu < menumap < menuarea < menurank < menuhelper < "
-         "menuquestconfirm)",
-         "scene battlestart_t",
-         "scene battle (stack: menubg < menu < menumap < menuarea < battle)",
-         "the gun asks for a pull",
-         "the first ship sinks to one pull",
-         "the gun asks for a pull",
-         "the treasure island's scratch phase runs out",
-         "scene QuestReward_t (stack: menubg < menu < menumap < menuarea < QuestReward_t)",
-         "scene QuestReward (stack: menubg < menu < menumap < menuarea < QuestReward)",
-         "the count goes on into the rank-up dialog",
-         "the rank-up dialog closed, the boxes open",
-         "done"},
-        {"server: action 0 /v10000/startup -> 200", "server: action -1 /res/",
-         "server: action 45 /v10000/user/updateend?opid=", "server: action 44 /v10000/user/login?opid=",
-         "server: action 6 /v10000/gacha/lot", "server: action 18 /v10000/quest/helper",
-         "server: action 4 /v10000/quest?opid=", "server: action 5 /v10000/questend?opid="}};
+         "scene menuhome (stack: menubg < menu < menuhome)"},
+        {"server: action 0 /v10000/startup -> 200", "server: action 29 /v10000/startup/build?opid=",
+         "server: action -1 /res/", "server: action 45 /v10000/user/updateend?opid="}};
     for (const auto& lines : sequences) {
         size_t at = 0;
         for (const char* line : lines) {
@@ -336,20 +323,20 @@ TEST(HostRunTest,
         }
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("server: action 5 "), std::string::npos) << "the tutorial sends no quest end";
     EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
-    // Every sound the road plays is in the built content (content/sound/sounds.txt).
+    // Every sound and picture the road asks for is in the built content.
     EXPECT_EQ(run.output.find("file not found"), std::string::npos) << run.output;
     for (const char* file :
-         {"road-2a-terms.png", "road-5a-notice.png", "road-10-chara.png", "road-11-deckedit.png",
-          "road-12-detail.png", "road-13-gacha.png", "road-14-scratch.png", "road-15-reveal.png",
-          "road-16-maplist.png", "road-17-area.png", "road-18-rank.png", "road-19-helper.png",
-          "road-20-confirm.png", "road-21-record.png", "road-22-battle.png", "road-23-result.png",
-          "road-24-levelup.png", "road-25-boxes.png"})
+         {"road-2a-terms.png", "road-3a-starter.png", "road-3b-confirm.png", "road-3c-gacha.png",
+          "road-3d-battle-popup.png", "road-3e-battle.png", "road-3f-result.png", "road-3g-obtained.png",
+          "road-3h-result-guide.png", "road-3i-name.png", "road-9-notice.png", "road-10-chara.png",
+          "road-11-deckedit.png", "road-12-detail.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",
-                           "road-4-download.png",      "road-5-home.png",        "road-6-bonus-sheet.png",
-                           "road-7-bonus-running.png", "road-8-bonus-total.png", "road-9-bonus-list.png"};
+                           "road-4-download.png",      "road-9a-home.png",       "road-5-bonus-sheet.png",
+                           "road-6-bonus-running.png", "road-7-bonus-total.png", "road-8-bonus-list.png"};
     for (int i = 0; i < 9; ++i) {
         ASSERT_TRUE(LoadPng(shots.File(files[i]), pictures[i])) << files[i];
         EXPECT_EQ(pictures[i].getWidth(), 568);

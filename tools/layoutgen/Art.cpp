@@ -31,6 +31,7 @@ using R = ButtonRole;
 const ArtRow kArtRows[] = {
     {"", "sh_anchor", "", K::Invisible},
     {"tutorial", "tuto", "", K::TutorialPicture},
+    {"tutorial", "gch_guide", "", K::TutorialPicture},
     {"Card/Bullet", "", "", K::Shot},
     {"Card/Buff", "", "", K::BuffIcon},
     {"Card", "cd0000", "", K::CardBack},

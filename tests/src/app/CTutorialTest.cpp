@@ -9,7 +9,6 @@
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CAppSpeed.h"
-#include "app/CAppTool.h"
 #include "app/CSceneFactory.h"
 #include "app/CSceneManager.h"
 #include "app/CStartup.h"
@@ -138,31 +137,36 @@ TEST_F(TutorialTest, AtGameSpeedZeroItUnlocksOnFrameSixtyNotFiftyNineAndLeavesTh
     EXPECT_EQ(mApp->CurrentScene(), kUnder);
 }
 
-// The close button takes the picture's size and is the picture: it must lie on the window, not run off
-// the screen from the corner where a small close button would sit.
-TEST_F(TutorialTest, ThePictureIsCentredOnTheWindowAndWhollyOnTheScreen) {
-    CTutorial* popup = Open(15, true);
-    ASSERT_NE(popup, nullptr);
-    mApp->StepFrames(30);
-    CAppModalUI2* dialog = popup->GetDialog();
-    ASSERT_NE(dialog, nullptr);
-    eng::ui::Button* picture = dialog->GetButtonInstance(CAppModalUI2::kButtonClose);
-    eng::ui::Widget* window = dialog->GetWidgetByName("image_window");
-    ASSERT_NE(picture, nullptr);
-    ASSERT_NE(window, nullptr);
-    const eng::Size size = picture->getSize();
-    EXPECT_GT(size.width, 56.0f) << "the button did not take the picture's size";
-    const eng::Point low = picture->convertToWorldSpace(eng::Point(0.0f, 0.0f));
-    const eng::Point high = picture->convertToWorldSpace(eng::Point(size.width, size.height));
-    const eng::Size win = CAppTool::WinSize();
-    EXPECT_GE(low.x, 0.0f);
-    EXPECT_GE(low.y, 0.0f);
-    EXPECT_LE(high.x, win.width);
-    EXPECT_LE(high.y, win.height);
-    const eng::Size frame = window->getSize();
-    const eng::Point centre = window->convertToWorldSpace(eng::Point(frame.width / 2, frame.height / 2));
-    EXPECT_NEAR((low.x + high.x) / 2, centre.x, 1.0f);
-    EXPECT_NEAR((low.y + high.y) / 2, centre.y, 1.0f);
+// A pop-up is its picture on the close button: every number's picture is shipped (a missing one leaves
+// nothing to tap, so the pop-up never closes) and lies inside the dialog's window.
+TEST_F(TutorialTest, EveryPopUpShowsItsPictureInsideItsWindow) {
+    for (int number = 0; number < CTutorial::kTutorialCount; ++number) {
+        SCOPED_TRACE(number);
+        CTutorial* popup = Open(number, false);
+        ASSERT_NE(popup, nullptr);
+        mApp->StepFrames(30);
+        CAppModalUI2* dialog = popup->GetDialog();
+        eng::ui::Button* close = dialog->GetButtonInstance(CAppModalUI2::kButtonClose);
+        eng::ui::Widget* window = dialog->GetWidgetByName("image_window");
+        ASSERT_NE(close, nullptr);
+        ASSERT_NE(window, nullptr);
+        const eng::Size picture = close->getSize();
+        EXPECT_GT(picture.width, 100.0f);
+        EXPECT_GT(picture.height, 100.0f);
+        const eng::Point low = close->convertToWorldSpace(eng::Point(0, 0));
+        const eng::Point high = close->convertToWorldSpace(eng::Point(picture.width, picture.height));
+        const eng::Point windowLow = window->convertToWorldSpace(eng::Point(0, 0));
+        const eng::Size& windowSize = window->getSize();
+        const eng::Point windowHigh =
+            window->convertToWorldSpace(eng::Point(windowSize.width, windowSize.height));
+        EXPECT_GE(low.x, windowLow.x);
+        EXPECT_GE(low.y, windowLow.y);
+        EXPECT_LE(high.x, windowHigh.x);
+        EXPECT_LE(high.y, windowHigh.y);
+        CSceneManager::mpInstance->_PopStable(nullptr);
+        mApp->StepFrames(1);
+        ASSERT_EQ(mApp->CurrentScene(), kUnder);
+    }
 }
 
 }  // namespace

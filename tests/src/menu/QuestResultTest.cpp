@@ -688,6 +688,23 @@ TEST_F(QuestResultFollowUpTest, TheResultTutorialShowsOnlyForAQuestNotClearedBef
     }
 }
 
+// In the first run the wipe does not go back below the result: the result gives its place to the crew
+// name entry.
+TEST_F(QuestResultFollowUpTest, InTheFirstRunTheWipeGivesTheResultsPlaceToTheCrewNameEntry) {
+    const Names before = Stack();
+    User().mStatus.mIsTutorial = true;
+    ASSERT_NO_FATAL_FAILURE(EnterAfter(Battle{}, After{}));
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateOpenEnd));
+    Panel()->toNext(nullptr);
+    ASSERT_TRUE(StepUntil(&CUIQuestReward::StateListProgress, 3));
+    Panel()->PvpReward(nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayTheWipe());
+    Names expected = before;
+    expected.push_back("menufirstnameinpput");
+    EXPECT_EQ(Stack(), expected);
+    User().mStatus.mIsTutorial = false;
+}
+
 TEST(QuestResultShareMeta, NamesAreEscapedSoTheMetaTextStaysOneJsonObject) {
     const struct {
         std::vector<std::string> party;
