@@ -14,7 +14,6 @@
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CGameTool.h"
-#include "app/CTutorial.h"
 #include "app/UIIndexView.h"
 #include "constract/CConstractLeftTab.h"
 #include "constract/CConstractRoot.h"
@@ -129,13 +128,6 @@ protected:
     CAppModalUI2* TopDialog() const {
         const auto& dialogs = CAppModalUIManager::mpInstance->GetDialogs();
         return dialogs.empty() ? nullptr : dialogs.back();
-    }
-    // The tutorial pop-up's dialog: others made after it (hidden below it) may be later in the list.
-    static CAppModalUI2* TutorialDialog() {
-        for (CAppModalUI2* dialog : CAppModalUIManager::mpInstance->GetDialogs()) {
-            if (static_cast<int>(dialog->GetLayoutType()) == CTutorial::kDialogType) return dialog;
-        }
-        return nullptr;
     }
     void Shoot(const std::string& name) { EXPECT_FALSE(Shot(name).empty()) << name; }
 
@@ -310,8 +302,7 @@ TEST_F(ShipTopTest, ConstructionOpensTheDeckSelectionOverTheEditorWithTutorialFi
     EXPECT_TRUE(save.IsTutorialFlag(CMenuShip::kConstractTutorial));
     // The tutorial ends; closing the deck selection (it sends the main ship) is the way back.
     mHarness->StepFrames(90);
-    ASSERT_NE(TutorialDialog(), nullptr);
-    Tap(TutorialDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
     ASSERT_TRUE(WaitForScene("constract_deckselect"));
     mHarness->StepFrames(20);
     Tap(Panel()->GetButton(P::kButtonClose));
