@@ -14,6 +14,7 @@
 #include "app/CAppModalUI2.h"
 #include "app/CAppModalUIManager.h"
 #include "app/CGameTool.h"
+#include "app/CTutorial.h"
 #include "app/UIIndexView.h"
 #include "constract/CConstractLeftTab.h"
 #include "constract/CConstractRoot.h"
@@ -128,6 +129,14 @@ protected:
     CAppModalUI2* TopDialog() const {
         const auto& dialogs = CAppModalUIManager::mpInstance->GetDialogs();
         return dialogs.empty() ? nullptr : dialogs.back();
+    }
+    // The newest dialog of layout `type` (the top one may be a hidden dialog of the screen below).
+    static CAppModalUI2* DialogOf(CAppModalUI2::eModalWindowUIType type) {
+        const auto& dialogs = CAppModalUIManager::mpInstance->GetDialogs();
+        for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+            if ((*it)->GetLayoutType() == type) return *it;
+        }
+        return nullptr;
     }
     void Shoot(const std::string& name) { EXPECT_FALSE(Shot(name).empty()) << name; }
 
@@ -302,7 +311,9 @@ TEST_F(ShipTopTest, ConstructionOpensTheDeckSelectionOverTheEditorWithTutorialFi
     EXPECT_TRUE(save.IsTutorialFlag(CMenuShip::kConstractTutorial));
     // The tutorial ends; closing the deck selection (it sends the main ship) is the way back.
     mHarness->StepFrames(90);
-    Tap(TopDialog()->GetButtonInstance(CAppModalUI2::kButtonClose));
+    CAppModalUI2* tutorial = DialogOf(static_cast<CAppModalUI2::eModalWindowUIType>(CTutorial::kDialogType));
+    ASSERT_NE(tutorial, nullptr);
+    Tap(tutorial->GetButtonInstance(CAppModalUI2::kButtonClose));
     ASSERT_TRUE(WaitForScene("constract_deckselect"));
     mHarness->StepFrames(20);
     Tap(Panel()->GetButton(P::kButtonClose));
