@@ -141,9 +141,13 @@ void CBattleCockpit0::CBulletSelector::InitializeEx(eng::Node* parent, const tCa
         if (slot.mCard) slot.mCard->removeFromParentAndCleanup(true);
         slot.mCard = CCard::createFromCardId(card->mParam->Id(), card->mLevel, false, true, false);
         if (slot.mCard) {
-            slot.mCard->setPosition(eng::Point(0, 0));
+            // At the button's anchor point: the engine places a widget's children from its bottom-left
+            // corner, so (0, 0) would centre the card on that corner.
+            const eng::Point anchor = slot.mButton->getAnchorPoint();
+            const eng::Size size = slot.mButton->getSize();
+            slot.mCard->setPosition(eng::Point(size.width * anchor.x, size.height * anchor.y));
             slot.mCard->setScale(kCardScale);
-            slot.mCard->setAnchorPoint(slot.mButton->getAnchorPoint());
+            slot.mCard->setAnchorPoint(anchor);
             slot.mButton->addChild(slot.mCard);
         }
         snprintf(name, sizeof name, "image_button_on_%d", i);

@@ -85,11 +85,14 @@ TEST_F(DevServerPlayTest, QuestStartAndEndMoveTheProgress) {
     EXPECT_STREQ(At(end, {"qend", "fq"}).GetString(), "qu00012");
     EXPECT_EQ(At(end, {"qend", "fr"}).GetInt(), 0) << "a new first clear";
     EXPECT_STREQ(At(end, {"qend", "nm"}).GetString(), "mp0002") << "a first clear opens the next map once";
-    EXPECT_EQ(At(end, {"status", "mo"}).GetInt(), 12500 + 650);
+    EXPECT_EQ(At(end, {"status", "mo"}).GetInt(), 12500 + 650 + 300) << "the quest's pay and its gold reward";
     EXPECT_EQ(At(end, {"quest", "0", "c2"}).GetInt(), 0);
     EXPECT_EQ(At(end, {"quest", "0", "o2"}).GetInt(), 1);
-    EXPECT_STREQ(At(end, {"reward", "0", "id"}).GetString(), "it0001");
+    const char* const rewards[] = {"it0000", "cd0002", "cd0002", "it0001"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(At(end, {"reward", std::to_string(i).c_str(), "id"}).GetString(), rewards[i]) << i;
     EXPECT_EQ(At(end, {"item", "it0001"}).GetInt(), 320 + 20);
+    EXPECT_EQ(At(end, {"card"}).MemberCount(), 40u + 2u) << "the card reward is given twice";
 
     // Without a started quest there is nothing to end; a closed rank cannot start.
     EXPECT_EQ(Send(5, {}).ErrorCode(), 1014);
@@ -182,6 +185,44 @@ TEST_F(DevServerPlayTest, AQuestEndThatReachesARankGivesItsReward) {
     ASSERT_EQ(next.DataStatus(), "ok");
     EXPECT_EQ(At(next, {"status", "lv"}).GetInt(), 13);
     EXPECT_FALSE(next.document.HasMember("lrd"));
+}
+
+// The road's quest: a player just out of the first run finds the first map's third quest open beside the
+// first (the second stays closed), is offered the catalogue's helpers, none of them a friend, and has the
+// stamina for the quest.
+TEST_F(DevServerPlayTest, ANewPlayerCanPlayTheFirstMapsThirdQuestWithHelpersWhoAreNotItsFriends) {
+    Answer first = client->Send(0, {{"uuid", "new-device"}, {"ht", "0"}, {"pue", "0"}});
+    ASSERT_EQ(first.DataStatus(), "ok");
+    const std::string userId = At(first, {"status", "id"}).GetString();
+    const std::string networkId = At(first, {"ut", "sc"}).GetString();
+    Answer built = client->Send(29, {{"uuid", "new-device"}, {"na", "新しい船長"}, {"dt", "0"}, {"ht", "1"}});
+    ASSERT_EQ(built.DataStatus(), "ok");
+    EXPECT_STREQ(At(built, {"quest", "0", "mp"}).GetString(), "mp0001");
+    EXPECT_EQ(At(built, {"quest", "0", "o0"}).GetInt(), 0);
+    EXPECT_EQ(At(built, {"quest", "0", "o1"}).GetInt(), -1);
+    EXPECT_EQ(At(built, {"quest", "0", "o2"}).GetInt(), 0);
+    auto send = [&](int action, const Members& members) {
+        return client->Send(action, members, userId, networkId);
+    };
+    Answer helpers = send(18, {});
+    ASSERT_EQ(helpers.DataStatus(), "ok");
+    std::vector<std::string> offered;
+    for (const char* block : {"quhl", "qhro"}) {
+        const auto& list = At(helpers, {block, "li"});
+        for (auto it = list.MemberBegin(); it != list.MemberEnd(); ++it) {
+            if (it->value.IsObject() && it->value.HasMember("id"))
+                offered.push_back(it->value["id"].GetString());
+        }
+    }
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string>{"10000002", "10000003", "10000004"}));
+    EXPECT_EQ(At(built, {"fri", "ct"}).GetInt(), 0) << "no friends yet";
+
+    EXPECT_EQ(send(4, {{"map", "mp0001"}, {"que", "qu00002"}, {"rank", "0"}}).ErrorCode(), 1014);
+    Answer start =
+        send(4, {{"map", "mp0001"}, {"que", "qu00012"}, {"rank", "0"}, {"he", "10000003"}, {"ra", ""}});
+    ASSERT_EQ(start.DataStatus(), "ok") << *start.json;
+    EXPECT_EQ(At(start, {"status", "ap"}).GetInt(), 10 - 7);
 }
 
 TEST_F(DevServerPlayTest, TheHelperListLeavesOutThePlayersFriends) {

@@ -53,6 +53,23 @@ TEST_F(BulletSelectorTest, TheMaskTable) {
     EXPECT_EQ(CBattleCockpit0::NumBulletMask(40), 0u);
 }
 
+// Each card sits on its button: the card picture's centre is the button's centre, not its corner.
+TEST_F(BulletSelectorTest, EachCardIsCentredOnItsButton) {
+    for (unsigned slot = 0; slot < 6; ++slot) {
+        SCOPED_TRACE(slot);
+        const Selector::stBulletData& data = mSelector->mSlots[slot];
+        ASSERT_NE(data.mCard, nullptr);
+        ASSERT_NE(data.mCard->GetCardButton(), nullptr);
+        const eng::Size size = data.mButton->getSize();
+        ASSERT_GT(size.width, 0.0f);
+        const eng::Point button =
+            data.mButton->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
+        const eng::Point card = data.mCard->convertToWorldSpace(data.mCard->GetCardButton()->getPosition());
+        EXPECT_NEAR(card.x, button.x, 0.5f);
+        EXPECT_NEAR(card.y, button.y, 0.5f);
+    }
+}
+
 TEST_F(BulletSelectorTest, SelectingRaisesTheCardAndMaskedTapsChangeNothing) {
     ASSERT_NE(mSelector->mSlots[0].mCard, nullptr);
     const float low = Y(1);

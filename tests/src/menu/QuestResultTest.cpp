@@ -14,6 +14,7 @@
 #include "app/CFade.h"
 #include "app/CGameTool.h"
 #include "bridge/CRec.h"
+#include "bridge/FiveRocksBridge.h"
 #include "bridge/LobiAndroidRec.h"
 #include "data/CResourceData.h"
 #include "data/tBattleTemp.h"
@@ -525,12 +526,19 @@ TEST_F(QuestResultFollowUpTest, ADuelResultListsWhatItGaveThenOneDialogPerReachA
     EXPECT_EQ(Text("text_button_1"), "次へ");
     EXPECT_TRUE(Panel()->GetStrip()->isTouchEnabled());
     eng::AudioEngine::instance().clearRecord();
+    fiverocks::FiveRocksBridge::Reset();
     Panel()->toNext(nullptr);
     EXPECT_EQ(Effects(), (Names{CUIQuestReward::kSoundSelect}));
     ASSERT_TRUE(StepUntil(&CUIQuestReward::StateListProgress, 3));
     ASSERT_NE(Panel()->GetListDialog(), nullptr);
     const std::string card = tCardParam::Find("cd0002")->Name();
     EXPECT_EQ(ListRows(), (Names{"500ゴールド", "海賊P 30", card + " ×2", "スタミナ回復薬 ×3"}));
+    // The gold row reports once what the quest brought in all: its pay (1000) and the gold obtained.
+    const Names calls = fiverocks::FiveRocksBridge::GetCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                         R"(trackEvent("ゲーム内通貨","獲得","クエストクリア","",1500))"),
+              1)
+        << ::testing::PrintToString(calls);
     EXPECT_FALSE(Panel()->GetResultDialog()->IsShow());
     mHarness->StepFrames(5);
     ASSERT_NO_FATAL_FAILURE(Shoot("result-obtained.png"));
