@@ -57,8 +57,8 @@ if [ "$demo" -eq 1 ]; then
   # start-up, boot logo, title, the terms and the server start-up; the first run (the starter choice
   # and its confirmation, the tutorial gacha, the tutorial battle and its result, the crew name); the
   # download of the built-in resource set; home with the first day's login bonus and the notices; the
-  # character tab, the deck editor and a card's detail; home again.
-  # (The road's later part from home goes here.)
+  # character tab, the deck editor and a card's detail; a gacha draw, a card power-up and a gem pack
+  # bought; the quest "qu00012" with a helper, its battle and result; a duel; a friend search.
   shots="$PWD/brivel-screenshots"
   mkdir -p "$shots"
   # The tests' lrand48 seed, and the clock from 2026-12-30 12:00 in Tokyo (the duel tests' moment), so

@@ -265,8 +265,11 @@ TEST(HostRunTest, WithoutAScriptTheGameBootsThroughTheLogoToTheTitle) {
 // tutorial battle won by pulls with its pop-ups, its result without a quest end request, the obtained
 // list and the result's pop-up, the crew name registered; the download of the built-in resource set,
 // home with the first day's login bonus and the notices, then the character tab, the deck editor, a
-// card's detail and back without a deck save, and home again; a picture of each screen.
-TEST(HostRunTest, TheGameRoadPlaysTheFirstRunFromANewDeviceToHomeAndTheCardScreensWithAPictureOfEachScreen) {
+// card's detail and back without a deck save, and home again; then a friend-point gacha draw, a power-up
+// and a gem pack bought after the age question; the quest "qu00012" with a helper who is not a friend,
+// won by pulls, its result, the friend request and the unlocks; a duel won with the reach dialog its
+// points passed; a friend search by id and its request; a picture of each screen.
+TEST(HostRunTest, TheGameRoadPlaysAWholeSessionFromANewDeviceWithAPictureOfEachScreen) {
     testing_support::TempDir shots;
     // A new device, with the seed and clock scripts/run.sh pins, as it plays it.
     RunResult run = RunHost(
@@ -280,25 +283,17 @@ TEST(HostRunTest, TheGameRoadPlaysTheFirstRunFromANewDeviceToHomeAndTheCardScree
     // the host's: on a loaded machine its reply can land within the frame that pushed it, so no frame
     // starts with it on top; its request shows that it ran.
     const std::vector<std::vector<const char*>> sequences = {
-        {"resource server: the built-in set, version ",
-         " announced",
-         "scene boot\n",
-         "scene titlelogo\n",
-         "tap 568,320",
-         "scene menufirstpolicy (stack: titlelogo < menufirstpolicy)",
-         "agreeing to the terms starts play",
-         "scene startup_t (stack: titlelogo < startup_t)",
+        {"resource server: the built-in set, version ", " announced", "scene boot\n", "scene titlelogo\n",
+         "tap 568,320", "scene menufirstpolicy (stack: titlelogo < menufirstpolicy)",
+         "agreeing to the terms starts play", "scene startup_t (stack: titlelogo < startup_t)",
          "scene menufirstcharaselect (stack: menubg < menu < menufirstcharaselect)",
          "scene menufirstcharaselect_confirm (stack: menubg < menu < menufirstcharaselect < "
          "menufirstcharaselect_confirm)",
          "scene menugachascratchfirst (stack: menubg < menu < menugachascratchfirst)",
          "scene battle (stack: menubg < menu < battle)",
-         "scene Tutorial (stack: menubg < menu < battle < Tutorial)",
-         "the gun asks for a pull",
-         "the first ship sinks to one pull",
-         "scene Tutorial (stack: menubg < menu < battle < Tutorial)",
-         "the gun asks for a pull",
-         "the gun asks for a pull",
+         "scene Tutorial (stack: menubg < menu < battle < Tutorial)", "the gun asks for a pull",
+         "the first ship sinks to one pull", "scene Tutorial (stack: menubg < menu < battle < Tutorial)",
+         "the gun asks for a pull", "the gun asks for a pull",
          "scene Tutorial (stack: menubg < menu < battle < Tutorial)",
          "scene QuestReward (stack: menubg < menu < QuestReward)",
          "scene Tutorial (stack: menubg < menu < QuestReward < Tutorial)",
@@ -308,13 +303,63 @@ TEST(HostRunTest, TheGameRoadPlaysTheFirstRunFromANewDeviceToHomeAndTheCardScree
          "scene menuloginbonus (stack: menubg < menu < menuhome < menuloginbonus)",
          "scene menuetcnoticescene (stack: menubg < menu < menuhome < menuetcnoticescene)",
          "scene menuhome (stack: menubg < menu < menuhome)",
-         "scene menuchara (stack: menubg < menu < menuchara)",
-         "scene menucharadecklist",
-         "scene characarddetail",
-         "scene menuchara (stack: menubg < menu < menuchara)",
-         "scene menuhome (stack: menubg < menu < menuhome)"},
+         "scene menuchara (stack: menubg < menu < menuchara)", "scene menucharadecklist",
+         "scene characarddetail", "scene menuchara (stack: menubg < menu < menuchara)",
+         "scene menuhome (stack: menubg < menu < menuhome)",
+         // A gacha draw, a power-up and a gem pack bought after the age question.
+         "scene menugacha (stack: menubg < menu < menugacha)",
+         "scene menugachascratchfree (stack: menubg < menu < menugacha < menugachascratchfree)",
+         "scene menugacha (stack: menubg < menu < menugacha)",
+         "scene menucharacardpowerup (stack: menubg < menu < menuchara < menucharacardpowerup)",
+         "scene menucharacardpowerupconfirm",
+         "scene menucharacardpowerupeffect (stack: menubg < menu < menuchara < menucharacardpowerup < "
+         "menucharacardpowerupeffect)",
+         "scene menushopgemlist (stack: menubg < menu < menushop < menushopgemlist)",
+         "scene menushopageverification (stack: menubg < menu < menushop < menushopgemlist < "
+         "menushopageverification)",
+         "を購入しました。", "scene menuhome (stack: menubg < menu < menuhome)",
+         // The quest with a helper who is not a friend, its battle, result and follow-ups.
+         "scene menumap (stack: menubg < menu < menumap)",
+         "scene menuarea (stack: menubg < menu < menumap < menuarea)",
+         "scene menurank (stack: menubg < menu < menumap < menuarea < menurank)",
+         "scene menuhelper (stack: menubg < menu < menumap < menuarea < menurank < menuhelper)",
+         "scene menuquestconfirm (stack: menubg < menu < menumap < menuarea < menurank < menuhelper < "
+         "menuquestconfirm)",
+         "scene battle (stack: menubg < menu < menumap < menuarea < battle)",
+         "scene QuestReward (stack: menubg < menu < menumap < menuarea < QuestReward)",
+         "dialog UI/battle_rewardlist.json: \"獲得アイテム\" \"300ゴールド\"",
+         "scene menuetcfriendrequestscene (stack: menubg < menu < menumap < menuarea < QuestReward < "
+         "menuetcfriendrequestscene)",
+         "フレンド申請を行いました。",
+         "scene Tutorial (stack: menubg < menu < menumap < menuarea < QuestReward < Tutorial)",
+         "scene menucommonannounce",
+         "scene menuquestnewopen (stack: menubg < menu < menumap < menuquestnewopen)",
+         "scene menumap (stack: menubg < menu < menumap)", "scene menuhome (stack: menubg < menu < menuhome)",
+         // The duel the quest opened, won, with the reach its points passed.
+         "scene menudueltop (stack: menubg < menu < menudueltop)",
+         "scene menuduel_rivallist (stack: menubg < menu < menudueltop < menuduel_rivallist)",
+         "scene menuduel_deckselect (stack: menubg < menu < menudueltop < menuduel_rivallist < "
+         "menuduel_deckselect)",
+         "scene battle (stack: menubg < menu < menudueltop < battle)",
+         "scene QuestReward (stack: menubg < menu < menudueltop < QuestReward)",
+         "\"海賊P 15達成！\" \"銀貨×5 GET!\"", "scene menudueltop (stack: menubg < menu < menudueltop)",
+         "scene menuhome (stack: menubg < menu < menuhome)",
+         // A friend search by id and its request.
+         "scene menuetcfriendscene (stack: menubg < menu < menuetc < menuetcfriendscene)",
+         "scene menuetcfriendsearchscene (stack: menubg < menu < menuetc < menuetcfriendscene < "
+         "menuetcfriendsearchscene)",
+         "scene menuetcfriendrequestscene", "フレンド申請を行いました。",
+         "scene menuetcfriendscene (stack: menubg < menu < menuetc < menuetcfriendscene)",
+         "scene menuhome (stack: menubg < menu < menuhome)", "done"},
         {"server: action 0 /v10000/startup -> 200", "server: action 29 /v10000/startup/build?opid=",
-         "server: action -1 /res/", "server: action 45 /v10000/user/updateend?opid="}};
+         "server: action -1 /res/", "server: action 45 /v10000/user/updateend?opid=",
+         "server: action 6 /v10000/gacha/lot?opid=", "server: action 12 /v10000/composite/lv?opid=",
+         "server: action 39 /v10000/user/purchase?opid=", "server: action 40 /v10000/user/purchaseage?opid=",
+         "server: action 42 /v10000/user/item?opid=", "server: action 18 /v10000/quest/helper?opid=",
+         "server: action 4 /v10000/quest?opid=", "server: action 5 /v10000/questend?opid=",
+         "server: action 20 /v10000/friend/request?opid=", "server: action 51 /v10000/pvp/getlist?opid=",
+         "server: action 49 /v10000/pvp?opid=", "server: action 50 /v10000/pvpend?opid=",
+         "server: action 28 /v10000/friend/search?opid=", "server: action 20 /v10000/friend/request?opid="}};
     for (const auto& lines : sequences) {
         size_t at = 0;
         for (const char* line : lines) {
@@ -323,15 +368,31 @@ TEST(HostRunTest, TheGameRoadPlaysTheFirstRunFromANewDeviceToHomeAndTheCardScree
         }
     }
     EXPECT_EQ(run.output.find("is not registered"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("server: action 5 "), std::string::npos) << "the tutorial sends no quest end";
+    // The tutorial battle sends no quest end: the first one is the quest's, after its start.
+    EXPECT_GT(run.output.find("server: action 5 "), run.output.find("server: action 4 ")) << run.output;
     EXPECT_EQ(run.output.find("server: action 2 "), std::string::npos) << "nothing changed, nothing saved";
     // Every sound and picture the road asks for is in the built content.
     EXPECT_EQ(run.output.find("file not found"), std::string::npos) << run.output;
-    for (const char* file :
-         {"road-2a-terms.png", "road-3a-starter.png", "road-3b-confirm.png", "road-3c-gacha.png",
-          "road-3d-battle-popup.png", "road-3e-battle.png", "road-3f-result.png", "road-3g-obtained.png",
-          "road-3h-result-guide.png", "road-3i-name.png", "road-9-notice.png", "road-10-chara.png",
-          "road-11-deckedit.png", "road-12-detail.png"})
+    for (const char* file : {"road-2a-terms.png",      "road-3a-starter.png",      "road-3b-confirm.png",
+                             "road-3c-gacha.png",      "road-3d-battle-popup.png", "road-3e-battle.png",
+                             "road-3f-result.png",     "road-3g-obtained.png",     "road-3h-result-guide.png",
+                             "road-3i-name.png",       "road-9-notice.png",        "road-10-chara.png",
+                             "road-11-deckedit.png",   "road-12-detail.png",       "road-s1-gacha.png",
+                             "road-s2-scratch.png",    "road-s3-reveal.png",       "road-s4-explain.png",
+                             "road-s5-powerup.png",    "road-s6-material.png",     "road-s7-confirm.png",
+                             "road-s8-result.png",     "road-s9-shop.png",         "road-s10-gemlist.png",
+                             "road-s11-gembuy.png",    "road-s12-age.png",         "road-s13-bought.png",
+                             "road-q1-maplist.png",    "road-q2-area.png",         "road-q3-rank.png",
+                             "road-q4-helper.png",     "road-q5-confirm.png",      "road-q6-record.png",
+                             "road-q7-battle.png",     "road-q8-tips.png",         "road-q9-result.png",
+                             "road-q10-boxes.png",     "road-q11-obtained.png",    "road-q12-request.png",
+                             "road-q13-requested.png", "road-q14-tutorial.png",    "road-q15-battles.png",
+                             "road-q16-ships.png",     "road-q17-newmap.png",      "road-q18-maplist.png",
+                             "road-q19-home.png",      "road-d1-top.png",          "road-d2-rivals.png",
+                             "road-d3-deck.png",       "road-d4-record.png",       "road-d5-battle.png",
+                             "road-d6-result.png",     "road-d7-obtained.png",     "road-d8-reach.png",
+                             "road-d9-top-after.png",  "road-f1-etc.png",          "road-f2-friendtop.png",
+                             "road-f3-search.png",     "road-f4-request.png",      "road-f5-sent.png"})
         EXPECT_TRUE(std::filesystem::exists(shots.File(file))) << file;
     eng::Image pictures[9];
     const char* files[] = {"road-1-boot.png",          "road-2-title.png",       "road-3-startup.png",
