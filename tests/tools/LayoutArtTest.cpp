@@ -55,6 +55,8 @@ TEST(LayoutArtTest, TheTableChoosesTheKindFromTheFolderAndTheName) {
         {"bar_hp.png", ArtKind::Bar},
         {"bar_scroll.png", ArtKind::ScrollBar},
         {"menu_bg.png", ArtKind::MenuBack},
+        {"bg.png", ArtKind::MenuBack},
+        {"gmenu_bg.png", ArtKind::PlainBack},
         {"BG/tex/bg00_1.png", ArtKind::SeaSky},
         {"BG/tex/bg00_0.png", ArtKind::SeaNear},
         {"Card/cd0001.png", ArtKind::Card},

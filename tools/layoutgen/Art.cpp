@@ -95,6 +95,8 @@ const ArtRow kArtRows[] = {
     {"", "home_sea", "", K::SeaSky},
     {"", "bonus_glow", "", K::Marker},
     {"", "menu_bg", "", K::MenuBack},
+    {"", "bg", "bg", K::MenuBack},
+    {"", "gmenu_bg", "", K::PlainBack},
     {"", "menu_status_bar", "", K::MenuBar},
     {"", "menu_global_menu", "", K::MenuBar},
     {"", "wipe", "", K::Wipe},
@@ -1614,7 +1616,7 @@ void Banner(Painter& p, const std::string& stem, uint32_t seed) {
     PixelText(p, word, s * 1.1 + (room - width) / 2, (p.h - kGlyphHeight * scale) / 2, scale, Rgb(0xfff4d0));
 }
 
-void Fallback(Painter& p, const std::string& stem) {
+void PlainBack(Painter& p) {
     const double w = p.w, h = p.h;
     cairo_rectangle(p.cr, 0, 0, w, h);
     p.FillVertical(Rgb(0x4a5666), Rgb(0x36404d), 0, h);
@@ -1622,6 +1624,11 @@ void Fallback(Painter& p, const std::string& stem) {
         cairo_rectangle(p.cr, 0.5, 0.5, w - 1, h - 1);
         p.Stroke(Rgb(0x252c36), 1);
     }
+}
+
+void Fallback(Painter& p, const std::string& stem) {
+    PlainBack(p);
+    const double h = p.h;
     // The name as a small caption in the lower left corner, left out when it does not fit.
     const int captionWidth = static_cast<int>(stem.size()) * kGlyphAdvance - 1;
     if (captionWidth <= MaxCaptionWidth(p.w) && h >= kGlyphHeight + 6) {
@@ -1897,6 +1904,9 @@ std::vector<uint8_t> DrawArt(const std::string& path, int width, int height, con
             break;
         case K::Banner:
             Banner(p, stem, seed);
+            break;
+        case K::PlainBack:
+            PlainBack(p);
             break;
         case K::Fallback:
             Fallback(p, stem);

@@ -97,6 +97,8 @@ enum class ArtKind {
     Target,
     Invisible,
     Banner,
+    // A plain panel behind other widgets (the fallback without its caption).
+    PlainBack,
     Fallback,
 };
 
