@@ -40,6 +40,20 @@ protected:
         return *value;
     }
 
+    // The ids a helper list offers, from both of its blocks, sorted.
+    static std::vector<std::string> OfferedHelpers(const Answer& helpers) {
+        std::vector<std::string> offered;
+        for (const char* block : {"quhl", "qhro"}) {
+            const auto& list = At(helpers, {block, "li"});
+            for (auto it = list.MemberBegin(); it != list.MemberEnd(); ++it) {
+                if (it->value.IsObject() && it->value.HasMember("id"))
+                    offered.push_back(it->value["id"].GetString());
+            }
+        }
+        std::sort(offered.begin(), offered.end());
+        return offered;
+    }
+
     uint32_t now = kNow;
     std::unique_ptr<DevServer> server;
     std::unique_ptr<TestClient> client;
@@ -206,16 +220,7 @@ TEST_F(DevServerPlayTest, ANewPlayerCanPlayTheFirstMapsThirdQuestWithHelpersWhoA
     };
     Answer helpers = send(18, {});
     ASSERT_EQ(helpers.DataStatus(), "ok");
-    std::vector<std::string> offered;
-    for (const char* block : {"quhl", "qhro"}) {
-        const auto& list = At(helpers, {block, "li"});
-        for (auto it = list.MemberBegin(); it != list.MemberEnd(); ++it) {
-            if (it->value.IsObject() && it->value.HasMember("id"))
-                offered.push_back(it->value["id"].GetString());
-        }
-    }
-    std::sort(offered.begin(), offered.end());
-    EXPECT_EQ(offered, (std::vector<std::string>{"10000002", "10000003", "10000004"}));
+    EXPECT_EQ(OfferedHelpers(helpers), (std::vector<std::string>{"10000002", "10000003", "10000004"}));
     EXPECT_EQ(At(built, {"fri", "ct"}).GetInt(), 0) << "no friends yet";
 
     EXPECT_EQ(send(4, {{"map", "mp0001"}, {"que", "qu00002"}, {"rank", "0"}}).ErrorCode(), 1014);
@@ -228,14 +233,7 @@ TEST_F(DevServerPlayTest, ANewPlayerCanPlayTheFirstMapsThirdQuestWithHelpersWhoA
 TEST_F(DevServerPlayTest, TheHelperListLeavesOutThePlayersFriends) {
     Answer helpers = Send(18);
     ASSERT_EQ(helpers.DataStatus(), "ok");
-    std::vector<std::string> offered;
-    for (const char* block : {"quhl", "qhro"}) {
-        const auto& list = At(helpers, {block, "li"});
-        for (auto it = list.MemberBegin(); it != list.MemberEnd(); ++it) {
-            if (it->value.IsObject() && it->value.HasMember("id"))
-                offered.push_back(it->value["id"].GetString());
-        }
-    }
+    const std::vector<std::string> offered = OfferedHelpers(helpers);
     EXPECT_FALSE(offered.empty());
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "10000002"), 0) << "the seed player's friend";
     EXPECT_EQ(std::count(offered.begin(), offered.end(), std::string(kSeedUserId)), 0);
