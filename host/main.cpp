@@ -15,20 +15,15 @@
 #include "HostOptions.h"
 #include "HostRunner.h"
 #include "InputScript.h"
+#include "engine/base/Sanitizers.h"
 
 namespace {
 
 // The Java VM handles SIGSEGV itself and keeps its memory to the end; AddressSanitizer must let it.
 constexpr const char* kJvmSanitizerOptions = "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef BRIVEL_ASAN
 constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 #else
 constexpr bool kAddressSanitizer = false;
 #endif

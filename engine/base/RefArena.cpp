@@ -6,14 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIVEL_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIVEL_ARENA_ASAN 1
-#endif
-#endif
-#ifdef BRIVEL_ARENA_ASAN
+#include "engine/base/Sanitizers.h"
+
+#ifdef BRIVEL_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -52,7 +47,7 @@ bool InRegion(const void* chunk) {
 }
 
 void PoisonChunk(void* chunk) {
-#ifdef BRIVEL_ARENA_ASAN
+#ifdef BRIVEL_ASAN
     // A kept chunk is out of bounds until it is handed out again.
     ASAN_POISON_MEMORY_REGION(chunk, RefArena::kChunkBytes);
 #else
@@ -61,7 +56,7 @@ void PoisonChunk(void* chunk) {
 }
 
 void UnpoisonChunk(void* chunk) {
-#ifdef BRIVEL_ARENA_ASAN
+#ifdef BRIVEL_ASAN
     ASAN_UNPOISON_MEMORY_REGION(chunk, RefArena::kChunkBytes);
 #else
     (void)chunk;

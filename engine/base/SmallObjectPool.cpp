@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -29,7 +29,7 @@ void* SmallObjectPool::allocate(size_t bytes) {
     FreeBlock*& head = mFree[size / kGrain - 1];
     if (head) {
         FreeBlock* block = head;
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
         ASAN_UNPOISON_MEMORY_REGION(block, size);
 #endif
         head = block->next;
@@ -43,13 +43,13 @@ void* SmallObjectPool::allocate(size_t bytes) {
         mChunks.push_back(chunk);
         mCursor = static_cast<char*>(chunk);
         mEnd = mCursor + kChunkBytes;
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
         ASAN_POISON_MEMORY_REGION(chunk, kChunkBytes);
 #endif
     }
     void* block = mCursor;
     mCursor += size;
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
     ASAN_UNPOISON_MEMORY_REGION(block, size);
 #endif
     return block;
@@ -67,7 +67,7 @@ void SmallObjectPool::deallocate(void* block, size_t bytes) {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = head;
     head = freed;
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
     // Past the link: a use after the free is reported.
     ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(block) + sizeof(FreeBlock), size - sizeof(FreeBlock));
 #endif

@@ -10,13 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIVEL_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIVEL_POOL_ASAN 1
-#endif
-#endif
+#include "engine/base/Sanitizers.h"
 
 namespace eng {
 
@@ -45,7 +39,7 @@ public:
     static SmallObjectPool& actions();
     // Whether the shared pools are in use (off under AddressSanitizer).
     static constexpr bool sharedPoolsEnabled() {
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
         return false;
 #else
         return true;

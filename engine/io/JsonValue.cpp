@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIVEL_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIVEL_POOL_ASAN 1
-#endif
-#endif
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -43,7 +37,7 @@ struct SpareGuard {
     ~SpareGuard() {
         while (gSpare.count > 0) {
             void* chunk = gSpare.chunks[--gSpare.count];
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
             ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkBytes);
 #endif
             std::free(chunk);
@@ -55,7 +49,7 @@ struct SpareGuard {
 void* TakeChunk() {
     if (gSpare.count > 0) {
         void* chunk = gSpare.chunks[--gSpare.count];
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
         ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkBytes);
 #endif
         return chunk;
@@ -68,7 +62,7 @@ void* TakeChunk() {
 
 void GiveChunk(void* chunk) {
     if (!gSpare.closed && gSpare.count < kSpareChunks) {
-#ifdef BRIVEL_POOL_ASAN
+#ifdef BRIVEL_ASAN
         // A kept chunk is out of bounds until a tree takes it again.
         ASAN_POISON_MEMORY_REGION(chunk, kChunkBytes);
 #endif

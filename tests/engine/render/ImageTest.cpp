@@ -9,16 +9,10 @@
 #include <string>
 #include <tuple>
 
+#include "engine/base/Sanitizers.h"
 #include "support/TestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIVEL_HEAP_HOOKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIVEL_HEAP_HOOKS 1
-#endif
-#endif
-#if defined(BRIVEL_HEAP_HOOKS)
+#if defined(BRIVEL_ASAN)
 // In every sanitizer runtime; GCC ships no header for them.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                          void (*)(const volatile void*));
@@ -81,14 +75,14 @@ Bytes Png(const Bytes& header, const Bytes& extra, const Bytes& idat) {
 class HeapPeak {
 public:
     static bool Available() {
-#if defined(BRIVEL_HEAP_HOOKS)
+#if defined(BRIVEL_ASAN)
         return true;
 #else
         return false;
 #endif
     }
     HeapPeak() {
-#if defined(BRIVEL_HEAP_HOOKS)
+#if defined(BRIVEL_ASAN)
         static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
         (void)installed;
 #endif
@@ -112,7 +106,7 @@ private:
         }
     }
     static void OnFree(const volatile void* block) {
-#if defined(BRIVEL_HEAP_HOOKS)
+#if defined(BRIVEL_ASAN)
         if (sTracking) sLive -= static_cast<int64_t>(__sanitizer_get_allocated_size(block));
 #else
         (void)block;
