@@ -34,6 +34,7 @@
 #include "scene/CMenuShopScene.h"
 #include "scene/CSceneAnalytics.h"
 #include "support/DeveloperActionsOn.h"
+#include "support/MainThreadPump.h"
 #include "ui/gacha/CUIGachaTop.h"
 
 namespace {
@@ -114,10 +115,7 @@ TEST_F(CardShipGachaShopChainTest, APowerUpReportsItsMoneyAndEveryEvolveItemInSl
     EXPECT_EQ(Stack(), (std::vector<std::string>{kHome, "menucharacardpowerup", "menucharacardpowerupconfirm",
                                                  "menucharacardpowerupeffect"}));
     // The selection's card pictures still loading hold their cards until they arrive.
-    WaitFor([] {
-        return eng::TextureCache::instance().getPendingCount() == 0 &&
-               eng::MainThreadQueue::instance().getPendingCount() == 0;
-    });
+    WaitFor(testing_support::PicturesSettled);
 }
 
 TEST_F(CardShipGachaShopChainTest, ASaleOfOrdinaryCardsSendsNothingAndOneOfEvolveItemsReportsThem) {

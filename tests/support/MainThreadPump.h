@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/render/TextureCache.h"
 
 namespace testing_support {
 
@@ -24,6 +25,13 @@ bool PumpMainThreadUntil(Condition condition, std::chrono::milliseconds limit = 
         if (!condition()) std::this_thread::sleep_for(kPumpPause);
     }
     return condition();
+}
+
+// Whether no picture is still loading and nothing waits on the main-thread queue: a screen's pictures
+// hold their widgets until they arrive, so a test tears down only once this holds.
+inline bool PicturesSettled() {
+    return eng::TextureCache::instance().getPendingCount() == 0 &&
+           eng::MainThreadQueue::instance().getPendingCount() == 0;
 }
 
 }  // namespace testing_support

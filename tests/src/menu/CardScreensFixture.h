@@ -36,6 +36,7 @@
 #include "network/CNetworkManager.h"
 #include "network/CNetworkSceneBase.h"
 #include "network/CNetworkSceneFactory.h"
+#include "support/MainThreadPump.h"
 #include "support/SeedServer.h"
 #include "support/TestApp.h"
 #include "support/battle/BattleHarness.h"
@@ -90,10 +91,7 @@ protected:
     void TearDown() override {
         // Card pictures still loading hold their cards until they arrive.
         if (mHarness) {
-            WaitFor([] {
-                return eng::TextureCache::instance().getPendingCount() == 0 &&
-                       eng::MainThreadQueue::instance().getPendingCount() == 0;
-            });
+            WaitFor(testing_support::PicturesSettled);
         }
         mHarness.reset();
         tMenuTemp::Instance()->Clear();

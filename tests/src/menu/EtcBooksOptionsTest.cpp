@@ -31,6 +31,7 @@
 #include "menu/etc/CMenuEtcSerialCode.h"
 #include "menu/etc/CMenuEtcUserName.h"
 #include "scene/CMenuEtcScene.h"
+#include "support/MainThreadPump.h"
 #include "support/MasterTestFixture.h"
 #include "support/TestSupport.h"
 #include "ui/etc/CUIEtcLibBase.h"
@@ -61,10 +62,7 @@ protected:
     void TearDown() override {
         // Pictures still loading hold their cards until they arrive.
         if (mHarness) {
-            WaitFor([] {
-                return eng::TextureCache::instance().getPendingCount() == 0 &&
-                       eng::MainThreadQueue::instance().getPendingCount() == 0;
-            });
+            WaitFor(testing_support::PicturesSettled);
         }
         if (tSaveData* save = tSaveData::Instance()) {
             for (int option = 1; option <= tSaveData::kOptionRecord; ++option) save->UnsetOptionFlag(option);

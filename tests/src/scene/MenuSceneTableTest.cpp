@@ -46,6 +46,7 @@
 #include "scene/CMenuGachaScene.h"
 #include "scene/CMenuShipScene.h"
 #include "scene/CMenuShopScene.h"
+#include "support/MainThreadPump.h"
 #include "support/TestApp.h"
 #include "ui/CStandInScreen.h"
 #include "ui/etc/CUIEtcBrowser.h"
@@ -476,12 +477,8 @@ protected:
         CStandInScreen::ClearCalls();
         CAppSpeed::Speed(1.0f);
         // The card screens' pictures still loading hold their cards until they arrive.
-        mApp->StepWithPausesUntil(
-            [] {
-                return eng::TextureCache::instance().getPendingCount() == 0 &&
-                       eng::MainThreadQueue::instance().getPendingCount() == 0;
-            },
-            std::chrono::seconds(10), std::chrono::milliseconds(2));
+        mApp->StepWithPausesUntil(testing_support::PicturesSettled, std::chrono::seconds(10),
+                                  std::chrono::milliseconds(2));
         mApp.reset();
     }
     static CSceneManager* Scenes() { return CSceneManager::mpInstance; }
