@@ -158,6 +158,8 @@ TEST_F(EtcScreensTest, EachButtonReachesItsPageAndAnyWordPlaysTheSelectSound) {
         const char* scene;  // the top scene after the press
         int webPage;        // -1: not the web view; else the page and the flag below
         bool script;
+        // Where a request scene moves on to when its reply lands within the press's frame.
+        const char* answered = nullptr;
     };
     const Case cases[] = {
         {"button_friend", "menuetcfriendscene", -1, false},
@@ -170,7 +172,7 @@ TEST_F(EtcScreensTest, EachButtonReachesItsPageAndAnyWordPlaysTheSelectSound) {
         {"button_option", "menuetcoptionscene", -1, false},
         {"button_name", "menuetcusernamescene", -1, false},
         {"button_serialcode", "menuwebview", CNetworkManager::kUrlAmenity, true},
-        {"button_devicecode", "menuetcdevicecodescene_t", -1, false},
+        {"button_devicecode", "menuetcdevicecodescene_t", -1, false, "menuetcdevicecodescene"},
         {"button_terms", "menuetctermscene", -1, false},
     };
     CUIEtcTop* top = OpenEtc();
@@ -184,7 +186,11 @@ TEST_F(EtcScreensTest, EachButtonReachesItsPageAndAnyWordPlaysTheSelectSound) {
         mHarness->Tap(Centre(button));
         Names expected = below;
         expected.push_back(c.scene);
-        EXPECT_EQ(Stack(), expected);
+        Names answered = below;
+        if (c.answered) answered.push_back(c.answered);
+        if (!c.answered || Stack() != answered) {
+            EXPECT_EQ(Stack(), expected);
+        }
         EXPECT_EQ(Effects(), (Names{kSelect}));
         if (c.webPage >= 0) {
             auto* scene = Find<CMenuWebViewScene>(CMenuWebViewScene::kSceneKey);
